@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Installs everything the build and the tests need, from Debian packages.
+# Idempotent: when all is in place it only checks and returns in seconds.
+# Prints nothing but progress; sourcing it exports ZENDRAL_JSONCPP_DIR.
+set -euo pipefail
+
+ZENDRAL_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+ZENDRAL_CACHE=${ZENDRAL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zendral}
+
+packages=(
+  cmake ninja-build g++ gcc file python3 dpkg-dev
+  g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64
+  libz-mingw-w64-dev libstb-dev
+  wine64 xvfb xauth fonts-wqy-microhei fonts-dejavu-core
+  googletest libbenchmark-dev clang libclang-rt-14-dev
+  imagemagick sox
+  microsocks dante-server tinyproxy
+)
+
+if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi
+
+missing=()
+for p in "${packages[@]}"; do
+  st=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+  [ "$st" = "install ok installed" ] || missing+=("$p")
+done
+
+src_list=/etc/apt/sources.list.d/zendral-src.sources
+need_update=0
+if [ ! -f "$src_list" ]; then
+  # JsonCpp is built for MinGW from its Debian source package.
+  echo "setup: enabling Debian source packages"
+  "${SUDO[@]}" tee "$src_list" >/dev/null <<'SRC'
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm bookworm-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SRC
+  need_update=1
+fi
+
+jsoncpp_dir="$ZENDRAL_CACHE/jsoncpp"
+if [ ${#missing[@]} -gt 0 ] || [ ! -f "$jsoncpp_dir/.ready" ]; then
+  need_update=1
+fi
+
+if [ $need_update -eq 1 ]; then
+  echo "setup: apt-get update"
+  "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+fi
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "setup: installing ${missing[*]}"
+  "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# The proxy daemons come with system services we do not want running: tests
+# start their own instances on loopback ports.
+for svc in danted tinyproxy; do
+  if command -v systemctl >/dev/null 2>&1 && systemctl is-active --quiet "$svc" 2>/dev/null; then
+    "${SUDO[@]}" systemctl stop "$svc" || true
+  fi
+done
+
+if [ ! -f "$jsoncpp_dir/.ready" ]; then
+  echo "setup: fetching the JsonCpp source package"
+  rm -rf "$jsoncpp_dir" "$jsoncpp_dir.tmp"
+  mkdir -p "$jsoncpp_dir.tmp"
+  (cd "$jsoncpp_dir.tmp" && apt-get source -qq libjsoncpp-dev >/dev/null 2>&1)
+  src=$(find "$jsoncpp_dir.tmp" -maxdepth 1 -mindepth 1 -type d -name 'libjsoncpp-*' | head -n 1)
+  [ -n "$src" ] && [ -f "$src/src/lib_json/json_reader.cpp" ] || { echo "setup: JsonCpp source not found" >&2; exit 1; }
+  mv "$src" "$jsoncpp_dir"
+  rm -rf "$jsoncpp_dir.tmp"
+  touch "$jsoncpp_dir/.ready"
+fi
+
+export ZENDRAL_JSONCPP_DIR="$jsoncpp_dir"

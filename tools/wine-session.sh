@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Runs one command inside a Wine test environment and tears it down after:
+# a private Xvfb display, the build tree's own WINEPREFIX (created once, reused),
+# a persistent wineserver for fast test starts, code page 936.
+#   tools/wine-session.sh COMMAND [ARGS...]
+set -euo pipefail
+
+ZENDRAL_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+if [ -n "${ZENDRAL_WINE_SESSION:-}" ]; then
+  exec "$@"
+fi
+
+export WINE=${WINE:-/usr/lib/wine/wine64}
+WINESERVER=${WINESERVER:-/usr/lib/wine/wineserver}
+export WINEPREFIX=${ZENDRAL_WINEPREFIX:-$ZENDRAL_ROOT/build/win64/wineprefix}
+export WINEARCH=win64
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES="mscoree,mshtml="
+mkdir -p "$(dirname "$WINEPREFIX")"
+
+xvfb_pid=
+cleanup() {
+  "$WINESERVER" -k >/dev/null 2>&1 || true
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" >/dev/null 2>&1 || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  rm -f "${fdfile:-}"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# Xvfb picks a free display itself and reports it on the descriptor we give it.
+fdfile=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -nolisten unix 3>"$fdfile" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 1 100); do
+  [ -s "$fdfile" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || { echo "wine-session: Xvfb did not start" >&2; exit 1; }
+  sleep 0.05
+done
+[ -s "$fdfile" ] || { echo "wine-session: Xvfb gave no display" >&2; exit 1; }
+export DISPLAY=":$(head -n 1 "$fdfile")"
+
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "wine-session: creating $WINEPREFIX"
+  env LC_ALL=zh_CN.UTF-8 "$WINE" wineboot -i >/dev/null 2>&1 || true
+  "$WINESERVER" -w
+fi
+"$WINESERVER" -p
+env LC_ALL=zh_CN.UTF-8 "$WINE" cmd /c exit >/dev/null 2>&1 || true
+
+export ZENDRAL_WINE_SESSION=1
+set +e
+"$@"
+rc=$?
+set -e
+exit $rc
