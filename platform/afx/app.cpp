@@ -1,0 +1,206 @@
+#include "afx/app.h"
+#include "afx/module.h"
+
+#include <memory>
+
+namespace {
+CWinApp* g_pApp = nullptr;
+
+CString ModuleBaseName() {
+  char path[MAX_PATH] = {};
+  ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+  CString s(path);
+  s = s.Mid(s.ReverseFind('\\') + 1);
+  int dot = s.ReverseFind('.');
+  return dot > 0 ? s.Left(dot) : s;
+}
+}  // namespace
+
+CWinApp* AfxGetApp() { return g_pApp; }
+CWnd* AfxGetMainWnd() { return g_pApp ? g_pApp->m_pMainWnd : nullptr; }
+
+CWinApp::CWinApp(const char* lpszAppName) {
+  g_pApp = this;
+  m_strAppName = lpszAppName ? CString(lpszAppName) : ModuleBaseName();
+  m_strProfileName = m_strAppName + ".ini";
+}
+
+CWinApp::~CWinApp() {
+  if (g_pApp == this) g_pApp = nullptr;
+}
+
+void CWinApp::SetRegistryKey(const char* lpszRegistryKey) {
+  m_strRegistryKey = lpszRegistryKey;
+  m_strProfileName = m_strAppName;
+}
+
+BOOL CWinApp::OnIdle(LONG) { return FALSE; }
+
+BOOL CWinApp::PreTranslateMessage(MSG*) { return FALSE; }
+
+int CWinApp::Run() {
+  if (!m_pMainWnd) return ExitInstance();
+  MSG msg;
+  LONG idleCount = 0;
+  for (;;) {
+    while (!::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+      if (!OnIdle(idleCount++)) break;
+    }
+    BOOL r = ::GetMessageA(&msg, nullptr, 0, 0);
+    if (r == 0 || r == -1) break;
+    if (!PreTranslateMessage(&msg)) {
+      ::TranslateMessage(&msg);
+      ::DispatchMessageA(&msg);
+    }
+    idleCount = 0;
+  }
+  if (msg.message == WM_QUIT) m_nExitCode = int(msg.wParam);
+  return ExitInstance();
+}
+
+CString CWinApp::IniPath() const {
+  // As the system does for a bare ini name: it lives in the Windows folder.
+  return m_strProfileName;
+}
+
+HKEY CWinApp::GetAppRegistryKey() {
+  if (m_strRegistryKey.IsEmpty()) return nullptr;
+  HKEY hSoftware = nullptr, hKey = nullptr, hApp = nullptr;
+  if (::RegOpenKeyExA(HKEY_CURRENT_USER, "Software", 0, KEY_READ | KEY_WRITE, &hSoftware) != ERROR_SUCCESS)
+    return nullptr;
+  DWORD disp;
+  if (::RegCreateKeyExA(hSoftware, m_strRegistryKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE,
+                        nullptr, &hKey, &disp) == ERROR_SUCCESS) {
+    ::RegCreateKeyExA(hKey, m_strProfileName, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE, nullptr,
+                      &hApp, &disp);
+    ::RegCloseKey(hKey);
+  }
+  ::RegCloseKey(hSoftware);
+  return hApp;
+}
+
+HKEY CWinApp::GetSectionKey(const char* lpszSection) {
+  HKEY hApp = GetAppRegistryKey();
+  if (!hApp) return nullptr;
+  // An empty section is the profile key itself.
+  if (!lpszSection || !*lpszSection) return hApp;
+  HKEY hSection = nullptr;
+  DWORD disp;
+  ::RegCreateKeyExA(hApp, lpszSection, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE, nullptr,
+                    &hSection, &disp);
+  ::RegCloseKey(hApp);
+  return hSection;
+}
+
+UINT CWinApp::GetProfileInt(const char* lpszSection, const char* lpszEntry, int nDefault) {
+  if (m_strRegistryKey.IsEmpty())
+    return ::GetPrivateProfileIntA(lpszSection, lpszEntry, nDefault, IniPath());
+  HKEY h = GetSectionKey(lpszSection);
+  if (!h) return UINT(nDefault);
+  DWORD value = 0, type = 0, size = sizeof value;
+  LONG r = ::RegQueryValueExA(h, lpszEntry, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
+  ::RegCloseKey(h);
+  if (r != ERROR_SUCCESS || type != REG_DWORD || size != sizeof value) return UINT(nDefault);
+  return UINT(value);
+}
+
+CString CWinApp::GetProfileString(const char* lpszSection, const char* lpszEntry, const char* lpszDefault) {
+  if (m_strRegistryKey.IsEmpty()) {
+    char buf[4096] = {};
+    ::GetPrivateProfileStringA(lpszSection, lpszEntry, lpszDefault ? lpszDefault : "", buf, sizeof buf, IniPath());
+    return CString(buf);
+  }
+  HKEY h = GetSectionKey(lpszSection);
+  if (!h) return CString(lpszDefault);
+  DWORD type = 0, size = 0;
+  LONG r = ::RegQueryValueExA(h, lpszEntry, nullptr, &type, nullptr, &size);
+  CString out(lpszDefault);
+  if (r == ERROR_SUCCESS && (type == REG_SZ || type == REG_EXPAND_SZ)) {
+    std::string buf(size + 1, '\0');
+    DWORD got = size;
+    if (::RegQueryValueExA(h, lpszEntry, nullptr, &type, reinterpret_cast<BYTE*>(&buf[0]), &got) == ERROR_SUCCESS)
+      out = CString(buf.c_str());
+  }
+  ::RegCloseKey(h);
+  return out;
+}
+
+BOOL CWinApp::WriteProfileInt(const char* lpszSection, const char* lpszEntry, int nValue) {
+  if (m_strRegistryKey.IsEmpty()) {
+    CString s;
+    s.Format("%d", nValue);
+    return ::WritePrivateProfileStringA(lpszSection, lpszEntry, s, IniPath());
+  }
+  HKEY h = GetSectionKey(lpszSection);
+  if (!h) return FALSE;
+  DWORD value = DWORD(nValue);
+  LONG r = ::RegSetValueExA(h, lpszEntry, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+  ::RegCloseKey(h);
+  return r == ERROR_SUCCESS;
+}
+
+BOOL CWinApp::WriteProfileString(const char* lpszSection, const char* lpszEntry, const char* lpszValue) {
+  if (m_strRegistryKey.IsEmpty()) return ::WritePrivateProfileStringA(lpszSection, lpszEntry, lpszValue, IniPath());
+  if (!lpszEntry) {
+    HKEY hApp = GetAppRegistryKey();
+    if (!hApp) return FALSE;
+    LONG r = ::RegDeleteKeyA(hApp, lpszSection);
+    ::RegCloseKey(hApp);
+    return r == ERROR_SUCCESS;
+  }
+  HKEY h = GetSectionKey(lpszSection);
+  if (!h) return FALSE;
+  LONG r;
+  if (!lpszValue) {
+    r = ::RegDeleteValueA(h, lpszEntry);
+  } else {
+    r = ::RegSetValueExA(h, lpszEntry, 0, REG_SZ, reinterpret_cast<const BYTE*>(lpszValue),
+                         DWORD(strlen(lpszValue) + 1));
+  }
+  ::RegCloseKey(h);
+  return r == ERROR_SUCCESS;
+}
+
+BOOL CWinApp::GetProfileBinary(const char* lpszSection, const char* lpszEntry, BYTE** ppData, UINT* pBytes) {
+  *ppData = nullptr;
+  *pBytes = 0;
+  HKEY h = GetSectionKey(lpszSection);
+  if (!h) return FALSE;
+  DWORD type = 0, size = 0;
+  BOOL ok = FALSE;
+  if (::RegQueryValueExA(h, lpszEntry, nullptr, &type, nullptr, &size) == ERROR_SUCCESS && type == REG_BINARY) {
+    *ppData = new BYTE[size ? size : 1];
+    if (::RegQueryValueExA(h, lpszEntry, nullptr, &type, *ppData, &size) == ERROR_SUCCESS) {
+      *pBytes = size;
+      ok = TRUE;
+    } else {
+      delete[] *ppData;
+      *ppData = nullptr;
+    }
+  }
+  ::RegCloseKey(h);
+  return ok;
+}
+
+BOOL CWinApp::WriteProfileBinary(const char* lpszSection, const char* lpszEntry, const void* pData, UINT nBytes) {
+  HKEY h = GetSectionKey(lpszSection);
+  if (!h) return FALSE;
+  LONG r = ::RegSetValueExA(h, lpszEntry, 0, REG_BINARY, static_cast<const BYTE*>(pData), nBytes);
+  ::RegCloseKey(h);
+  return r == ERROR_SUCCESS;
+}
+
+int AfxWinMain(HINSTANCE hInstance, LPSTR lpCmdLine, int nCmdShow) {
+  CWinApp* app = AfxGetApp();
+  if (!app) return -1;
+  app->m_hInstance = hInstance;
+  AfxSetInstanceHandle(hInstance);
+  app->m_strCmdLine = lpCmdLine ? lpCmdLine : "";
+  app->m_nCmdShow = nCmdShow;
+  if (!app->InitInstance()) {
+    // Start-up failed: no main window, so Run returns at once.
+    app->m_pMainWnd = nullptr;
+    return app->ExitInstance();
+  }
+  return app->Run();
+}

@@ -1,0 +1,64 @@
+// CWinApp: the one application object, its start-up, message loop and profile.
+#pragma once
+
+#include "afx/cstring.h"
+#include "afx/object.h"
+
+#include <windows.h>
+
+class CWnd;
+
+class CWinApp : public CObject {
+ public:
+  explicit CWinApp(const char* lpszAppName = nullptr);
+  ~CWinApp() override;
+  CWinApp(const CWinApp&) = delete;
+  CWinApp& operator=(const CWinApp&) = delete;
+
+  // attributes
+  HINSTANCE m_hInstance = nullptr;
+  CString m_strCmdLine;
+  int m_nCmdShow = SW_SHOWNORMAL;
+  CWnd* m_pMainWnd = nullptr;
+  CString m_strAppName;
+  // The profile lives under HKCU\Software\<registry key>\<profile name>; with no
+  // registry key it is the ini file named by the profile name. Code may switch
+  // the profile name for a call and put it back.
+  CString m_strRegistryKey;
+  CString m_strProfileName;
+
+  // overridables
+  virtual BOOL InitInstance() { return TRUE; }
+  virtual int ExitInstance() { return m_nExitCode; }
+  // Message loop with idle processing; returns at once when there is no main window.
+  virtual int Run();
+  virtual BOOL OnIdle(LONG lCount);
+  virtual BOOL PreTranslateMessage(MSG* pMsg);
+
+  // operations
+  void SetRegistryKey(const char* lpszRegistryKey);
+  UINT GetProfileInt(const char* lpszSection, const char* lpszEntry, int nDefault);
+  CString GetProfileString(const char* lpszSection, const char* lpszEntry, const char* lpszDefault = nullptr);
+  BOOL WriteProfileInt(const char* lpszSection, const char* lpszEntry, int nValue);
+  // A null entry removes the section; a null value removes the entry.
+  BOOL WriteProfileString(const char* lpszSection, const char* lpszEntry, const char* lpszValue);
+  BOOL GetProfileBinary(const char* lpszSection, const char* lpszEntry, BYTE** ppData, UINT* pBytes);
+  BOOL WriteProfileBinary(const char* lpszSection, const char* lpszEntry, const void* pData, UINT nBytes);
+
+  // HKCU\Software\<key>\<profile> and its section subkey, opened for reading
+  // and writing (created when missing); the caller closes them.
+  HKEY GetAppRegistryKey();
+  HKEY GetSectionKey(const char* lpszSection);
+
+  void SetExitCode(int nCode) { m_nExitCode = nCode; }
+
+ private:
+  CString IniPath() const;
+  int m_nExitCode = 0;
+};
+
+CWinApp* AfxGetApp();
+CWnd* AfxGetMainWnd();
+
+// The program's entry: InitInstance, then Run when it succeeded, then ExitInstance.
+int AfxWinMain(HINSTANCE hInstance, LPSTR lpCmdLine, int nCmdShow);
