@@ -10,7 +10,7 @@ namespace {
 // Until the skinned boxes exist the system box stands in; it has no countdown.
 class CSystemBoxHost : public IZQMessageBoxHost {
  public:
-  int Show(const char* pszText, UINT nStyle, int, char** ppszAnswer) override {
+  int Show(const char* pszText, UINT, UINT nStyle, int, char** ppszAnswer) override {
     if (ppszAnswer) *ppszAnswer = nullptr;
     return ::MessageBoxA(nullptr, pszText, "Zendral", (nStyle & 0xFFF) | MB_TASKMODAL);
   }
@@ -42,15 +42,16 @@ int ZQDefaultResult(UINT nStyle) {
 }
 
 int ZQMessageBox(const char* pszText, UINT nStyle, int nSeconds) {
-  return Host()->Show(pszText ? pszText : "", nStyle & ~ZQMB_PASSWORD, nSeconds, nullptr);
+  return Host()->Show(pszText ? pszText : "", 0, nStyle & ~ZQMB_PASSWORD, nSeconds, nullptr);
 }
 
 int ZQMessageBoxId(UINT nTextId, UINT nStyle, int nSeconds) {
+  // A text the resource library lacks gives an empty box, not a failure.
   CString text;
   text.LoadString(nTextId);
-  return ZQMessageBox(text, nStyle, nSeconds);
+  return Host()->Show(text, nTextId, nStyle & ~ZQMB_PASSWORD, nSeconds, nullptr);
 }
 
 int ZQInputBox(const char* pszText, UINT nStyle, int nSeconds, char** ppszAnswer) {
-  return Host()->Show(pszText ? pszText : "", nStyle, nSeconds, ppszAnswer);
+  return Host()->Show(pszText ? pszText : "", 0, nStyle, nSeconds, ppszAnswer);
 }

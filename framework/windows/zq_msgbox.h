@@ -21,7 +21,8 @@ int ZQInputBox(const char* pszText, UINT nStyle, int nSeconds, char** ppszAnswer
 class IZQMessageBoxHost {
  public:
   virtual ~IZQMessageBoxHost() = default;
-  virtual int Show(const char* pszText, UINT nStyle, int nSeconds, char** ppszAnswer) = 0;
+  // nTextId is the resource string id for ZQMessageBoxId (0 for a plain text).
+  virtual int Show(const char* pszText, UINT nTextId, UINT nStyle, int nSeconds, char** ppszAnswer) = 0;
 };
 
 // Installs a host (null: the built-in one); returns the previous host.

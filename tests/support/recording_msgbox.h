@@ -14,6 +14,7 @@ class RecordingMessageBoxes : public IZQMessageBoxHost {
  public:
   struct Box {
     std::string text;
+    UINT textId;  // 0 for a box shown by text
     UINT style;
     int seconds;
     bool wantsAnswer;
@@ -27,8 +28,8 @@ class RecordingMessageBoxes : public IZQMessageBoxHost {
   // Queues the result (and the answer text for an input box) of the next box.
   void Answer(int result, const std::string& answer = std::string()) { m_script.push_back({result, answer}); }
 
-  int Show(const char* pszText, UINT nStyle, int nSeconds, char** ppszAnswer) override {
-    boxes.push_back({pszText, nStyle, nSeconds, ppszAnswer != nullptr});
+  int Show(const char* pszText, UINT nTextId, UINT nStyle, int nSeconds, char** ppszAnswer) override {
+    boxes.push_back({pszText, nTextId, nStyle, nSeconds, ppszAnswer != nullptr});
     Scripted next{ZQDefaultResult(nStyle), std::string()};
     if (!m_script.empty()) {
       next = m_script.front();
