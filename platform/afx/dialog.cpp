@@ -78,15 +78,17 @@ INT_PTR CDialog::DoModal() {
 
   m_nModalResult = -1;
   m_bContinueModal = TRUE;
-  if (CreateFromTemplate(pTemplate, hOwner, hInst)) {
-    RunModalLoop();
-    // Hidden first and the owner enabled before the window goes, so that
-    // activation returns to the owner.
-    if (m_hWnd)
-      ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
-                     SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+  if (!CreateFromTemplate(pTemplate, hOwner, hInst)) {
+    m_bContinueModal = FALSE;
+    if (bEnableOwner) ::EnableWindow(hOwner, TRUE);
+    return -1;
   }
-  m_bContinueModal = FALSE;
+  RunModalLoop();
+  // Hidden first and the owner enabled before the window goes, so that
+  // activation returns to the owner.
+  if (m_hWnd)
+    ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
+                   SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
   if (bEnableOwner) ::EnableWindow(hOwner, TRUE);
   if (hOwner && m_hWnd && ::GetActiveWindow() == m_hWnd) ::SetActiveWindow(hOwner);
   DestroyWindow();

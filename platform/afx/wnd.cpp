@@ -325,17 +325,9 @@ void CWnd::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct) {
   Default();
 }
 
-void CWnd::OnHScroll(UINT nSBCode, UINT nPos, CWnd* pScrollBar) {
+void CWnd::ReflectScroll(UINT message, UINT nSBCode, UINT nPos, CWnd* pScrollBar) {
   LRESULT lResult = 0;
-  if (pScrollBar && ReflectToChild(pScrollBar->m_hWnd, WM_HSCROLL, MAKEWPARAM(nSBCode, nPos),
-                                   reinterpret_cast<LPARAM>(pScrollBar->m_hWnd), &lResult))
-    return;
-  Default();
-}
-
-void CWnd::OnVScroll(UINT nSBCode, UINT nPos, CWnd* pScrollBar) {
-  LRESULT lResult = 0;
-  if (pScrollBar && ReflectToChild(pScrollBar->m_hWnd, WM_VSCROLL, MAKEWPARAM(nSBCode, nPos),
+  if (pScrollBar && ReflectToChild(pScrollBar->m_hWnd, message, MAKEWPARAM(nSBCode, nPos),
                                    reinterpret_cast<LPARAM>(pScrollBar->m_hWnd), &lResult))
     return;
   Default();
@@ -421,26 +413,25 @@ BOOL CWnd::WalkPreTranslateTree(HWND hWndStop, MSG* pMsg, BOOL* pbReachedStop) {
 
 // --- CWnd: operations ---------------------------------------------------------------
 
-BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags) {
-  DWORD dwStyle = GetStyle();
-  DWORD dwNew = (dwStyle & ~dwRemove) | dwAdd;
-  if (dwStyle == dwNew) return FALSE;
-  ::SetWindowLongPtrA(m_hWnd, GWL_STYLE, LONG_PTR(dwNew));
+namespace {
+BOOL ModifyWindowLong(HWND hWnd, int nIndex, DWORD dwRemove, DWORD dwAdd, UINT nFlags) {
+  DWORD dwOld = DWORD(::GetWindowLongPtrA(hWnd, nIndex));
+  DWORD dwNew = (dwOld & ~dwRemove) | dwAdd;
+  if (dwOld == dwNew) return FALSE;
+  ::SetWindowLongPtrA(hWnd, nIndex, LONG_PTR(dwNew));
   if (nFlags)
-    ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
+    ::SetWindowPos(hWnd, nullptr, 0, 0, 0, 0,
                    SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | nFlags);
   return TRUE;
 }
+}  // namespace
+
+BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags) {
+  return ModifyWindowLong(m_hWnd, GWL_STYLE, dwRemove, dwAdd, nFlags);
+}
 
 BOOL CWnd::ModifyStyleEx(DWORD dwRemove, DWORD dwAdd, UINT nFlags) {
-  DWORD dwStyle = GetExStyle();
-  DWORD dwNew = (dwStyle & ~dwRemove) | dwAdd;
-  if (dwStyle == dwNew) return FALSE;
-  ::SetWindowLongPtrA(m_hWnd, GWL_EXSTYLE, LONG_PTR(dwNew));
-  if (nFlags)
-    ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
-                   SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | nFlags);
-  return TRUE;
+  return ModifyWindowLong(m_hWnd, GWL_EXSTYLE, dwRemove, dwAdd, nFlags);
 }
 
 void AfxGetWindowText(HWND hWnd, CString& rString) {

@@ -293,8 +293,12 @@ class CWnd : public CCmdTarget {
   virtual HBRUSH OnCtlColor(CDCHandle* pDC, CWnd* pWnd, UINT nCtlColor);
   virtual void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
   virtual void OnMeasureItem(int, LPMEASUREITEMSTRUCT) { Default(); }
-  virtual void OnHScroll(UINT nSBCode, UINT nPos, CWnd* pScrollBar);
-  virtual void OnVScroll(UINT nSBCode, UINT nPos, CWnd* pScrollBar);
+  virtual void OnHScroll(UINT nSBCode, UINT nPos, CWnd* pScrollBar) {
+    ReflectScroll(WM_HSCROLL, nSBCode, nPos, pScrollBar);
+  }
+  virtual void OnVScroll(UINT nSBCode, UINT nPos, CWnd* pScrollBar) {
+    ReflectScroll(WM_VSCROLL, nSBCode, nPos, pScrollBar);
+  }
   virtual BOOL OnCopyData(CWnd*, COPYDATASTRUCT*) { return BOOL(Default()); }
   virtual void OnSysCommand(UINT, LPARAM) { Default(); }
   virtual void OnSettingChange(UINT, LPCSTR) { Default(); }
@@ -316,6 +320,8 @@ class CWnd : public CCmdTarget {
 
   // Gives a message to hWndChild's own object as a reflected notification.
   BOOL ReflectToChild(HWND hWndChild, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+  // A scroll bar control's own object first, else the default processing.
+  void ReflectScroll(UINT message, UINT nSBCode, UINT nPos, CWnd* pScrollBar);
 
  private:
   friend LRESULT CALLBACK AfxWndProc(HWND, UINT, WPARAM, LPARAM);

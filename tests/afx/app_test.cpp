@@ -64,32 +64,33 @@ TEST(Profile, MissingEntries_GiveTheDefaults) {
   EXPECT_EQ(CString("none"), app.GetProfileString("Settings", "Nothing", "none"));
 }
 
-TEST(Profile, LivesUnderSoftwareKeyAndApplicationName) {
-  ProfileApp app;
-  ASSERT_TRUE(app.WriteProfileInt("Settings", "Sound", 1));
-  DWORD value = 0;
-  EXPECT_TRUE(app.ReadDword("ZendralTestApp\\Settings", "Sound", &value));
-  EXPECT_EQ(1u, value);
+TEST(Profile, Value_LandsUnderSoftwareKeyProfileNameAndSection) {
+  struct Case {
+    const char* section;
+    const char* profileName;  // null: the application's own
+    const char* subkey;
+  } cases[] = {
+      {"Settings", nullptr, "ZendralTestApp\\Settings"},
+      {"", nullptr, "ZendralTestApp"},  // the empty section is the profile key itself
+      {"Settings", "Other", "Other\\Settings"},
+  };
+  for (const Case& c : cases) {
+    ProfileApp app;
+    if (c.profileName) app.m_strProfileName = c.profileName;
+    ASSERT_TRUE(app.WriteProfileInt(c.section, "KeyValue1", 7)) << c.subkey;
+    DWORD value = 0;
+    EXPECT_TRUE(app.ReadDword(c.subkey, "KeyValue1", &value)) << c.subkey;
+    EXPECT_EQ(7u, value) << c.subkey;
+    EXPECT_EQ(7u, app.GetProfileInt(c.section, "KeyValue1", 0)) << c.subkey;
+  }
 }
 
-TEST(Profile, EmptySection_IsTheProfileKeyItself) {
-  ProfileApp app;
-  ASSERT_TRUE(app.WriteProfileInt("", "KeyValue1", 7));
-  DWORD value = 0;
-  EXPECT_TRUE(app.ReadDword("ZendralTestApp", "KeyValue1", &value));
-  EXPECT_EQ(7u, value);
-  EXPECT_EQ(7u, app.GetProfileInt("", "KeyValue1", 0));
-}
-
-TEST(Profile, SwitchedProfileName_UsesThatKeyUntilSwitchedBack) {
+TEST(Profile, SwitchedProfileNamePutBack_ReadsTheApplicationsOwnAgain) {
   ProfileApp app;
   CString saved = app.m_strProfileName;
   app.m_strProfileName = "Other";
   ASSERT_TRUE(app.WriteProfileInt("Settings", "Sound", 5));
   app.m_strProfileName = saved;
-  DWORD value = 0;
-  EXPECT_TRUE(app.ReadDword("Other\\Settings", "Sound", &value));
-  EXPECT_EQ(5u, value);
   EXPECT_EQ(0u, app.GetProfileInt("Settings", "Sound", 0));
 }
 

@@ -188,6 +188,15 @@ TEST_F(DialogTest, DoModal_MissingTemplate_GivesMinusOne) {
   EXPECT_EQ(-1, dlg.DoModal());
 }
 
+TEST_F(DialogTest, DoModal_DialogThatHasAWindowAlready_GivesMinusOneAndKeepsIt) {
+  CDataDlg dlg;
+  ASSERT_TRUE(dlg.Create(IDD_DATA));
+  HWND hWnd = dlg.m_hWnd;
+  EXPECT_EQ(-1, dlg.DoModal());
+  EXPECT_EQ(hWnd, dlg.m_hWnd);
+  EXPECT_TRUE(::IsWindow(hWnd));
+}
+
 TEST_F(DialogTest, UpdateDataFalse_PutsTheMembersIntoTheControls) {
   CDataDlg dlg;
   dlg.m_strName = "\xD5\xC5\xC8\xFD";  // "张三" in GBK

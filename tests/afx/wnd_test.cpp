@@ -3,12 +3,14 @@
 #include "afx/app.h"
 #include "afx/controls.h"
 #include "afx/gdi.h"
+#include "afx/module.h"
 
 #include "tests/support/afx_printers.h"
 #include "tests/support/message_pump.h"
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -272,6 +274,22 @@ TEST(CWnd, SubclassedControl_ItsMessagesReachTheObjectTheRestTheControl) {
   EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(hEdit));
 }
 
+TEST(CWnd, Attach_TiesWithoutTakingMessages_DetachLeavesTheWindow) {
+  HWND hWnd = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                ::GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(nullptr, hWnd);
+  CProbeEdit attached;
+  ASSERT_TRUE(attached.Attach(hWnd));
+  EXPECT_EQ(&attached, CWnd::FromHandle(hWnd));
+  CWnd other;
+  EXPECT_FALSE(other.Attach(hWnd));                       // one object per window
+  EXPECT_EQ(0, ::SendMessageA(hWnd, WM_USER + 1, 0, 0));  // the static's own answer
+  EXPECT_EQ(hWnd, attached.Detach());
+  EXPECT_TRUE(::IsWindow(hWnd));
+  EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(hWnd));
+  ::DestroyWindow(hWnd);
+}
+
 namespace {
 
 class CReflectButton : public CButton {
@@ -325,6 +343,96 @@ TEST(CWnd, OwnerDrawnButton_PaintsInItsOwnDrawItem) {
   parent.ShowWindow(SW_SHOWNA);
   parent.UpdateWindow();
   EXPECT_TRUE(PumpUntil([&] { return button.nDraws > 0; }));
+}
+
+namespace {
+
+class CColorStatic : public CStatic {
+ public:
+  HBRUSH m_hBrush = nullptr;
+
+ protected:
+  HBRUSH CtlColor(CDCHandle*, UINT nCtlColor) {
+    return nCtlColor == CTLCOLOR_STATIC ? m_hBrush : nullptr;
+  }
+  void OnSelfNotify(NMHDR*, LRESULT* pResult) { *pResult = 21; }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CColorStatic, CStatic)
+  ON_WM_CTLCOLOR_REFLECT()
+  ON_NOTIFY_REFLECT(NM_CLICK, OnSelfNotify)
+END_MESSAGE_MAP()
+
+class CNotifyParent : public CProbeWnd {
+ protected:
+  void OnItemNotify(NMHDR* pHdr, LRESULT* pResult) {
+    log.push_back(AfxFormat("notify %u", unsigned(pHdr->idFrom)));
+    *pResult = 12;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CNotifyParent, CProbeWnd)
+  ON_NOTIFY(NM_CLICK, 70, OnItemNotify)
+  ON_NOTIFY(NM_CLICK, 71, OnItemNotify)
+END_MESSAGE_MAP()
+
+}  // namespace
+
+TEST(CWnd, Notify_ReflectedToTheControlFirstElseTheParentsEntry) {
+  CNotifyParent parent;
+  ASSERT_TRUE(parent.CreateProbe());
+  CColorStatic reflecting;
+  ASSERT_TRUE(reflecting.Create("", 0, CRect(0, 0, 10, 10), &parent, 70));
+  HWND hPlain = CreateRawChild("STATIC", parent, 71);
+  struct Case {
+    HWND hFrom;
+    UINT_PTR id;
+    LRESULT result;
+    Log log;
+  } cases[] = {{reflecting.m_hWnd, 70, 21, {}}, {hPlain, 71, 12, {"notify 71"}}};
+  for (const Case& c : cases) {
+    parent.log.clear();
+    NMHDR hdr{c.hFrom, c.id, UINT(NM_CLICK)};
+    EXPECT_EQ(c.result, parent.SendMessage(WM_NOTIFY, c.id, reinterpret_cast<LPARAM>(&hdr)))
+        << c.id;
+    EXPECT_EQ(c.log, parent.log) << c.id;
+  }
+}
+
+TEST(CWnd, CtlColor_ControlsOwnBrushWinsUnlessItGivesNone) {
+  CProbeWnd parent;
+  ASSERT_TRUE(parent.CreateProbe());
+  CColorStatic control;
+  ASSERT_TRUE(control.Create("", 0, CRect(0, 0, 10, 10), &parent, 72));
+  CBrush brush;
+  ASSERT_TRUE(brush.CreateSolidBrush(RGB(1, 2, 3)));
+  CClientDC dc(&control);
+  auto ask = [&](UINT message) {
+    return reinterpret_cast<HBRUSH>(parent.SendMessage(message, reinterpret_cast<WPARAM>(dc.m_hDC),
+                                                       reinterpret_cast<LPARAM>(control.m_hWnd)));
+  };
+  control.m_hBrush = brush;
+  EXPECT_EQ(brush.m_hObject, ask(WM_CTLCOLORSTATIC));
+  control.m_hBrush = nullptr;  // the parent's default colouring then
+  HBRUSH hDefault = ask(WM_CTLCOLORSTATIC);
+  EXPECT_NE(nullptr, hDefault);
+  EXPECT_NE(brush.m_hObject, hDefault);
+}
+
+TEST(AfxRegisterWndClass, SameLook_OneClassOtherLook_Another) {
+  HCURSOR hArrow = ::LoadCursorA(nullptr, IDC_ARROW);
+  LPCSTR a = AfxRegisterWndClass(CS_DBLCLKS, hArrow);
+  ASSERT_NE(nullptr, a);
+  EXPECT_EQ(a, AfxRegisterWndClass(CS_DBLCLKS, hArrow));
+  LPCSTR b = AfxRegisterWndClass(0);
+  ASSERT_NE(nullptr, b);
+  EXPECT_STRNE(a, b);
+  WNDCLASSA wc{};
+  ASSERT_TRUE(::GetClassInfoA(AfxGetInstanceHandle(), b, &wc));
+  EXPECT_EQ(0u, wc.style);
+  EXPECT_EQ(nullptr, wc.hCursor);
 }
 
 TEST(CWnd, GetDlgItem_ControlWithoutObject_GivesTemporaryThatNeverDestroysIt) {
