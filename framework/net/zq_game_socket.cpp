@@ -93,13 +93,17 @@ void CZQGameSocket::OnReceive(int nErrorCode) {
     return;
   }
   switch (m_recv.Commit(size_t(got))) {
-    case CZQFrameReader::Status::NeedMore: return;
-    case CZQFrameReader::Status::Complete: break;
+    case CZQFrameReader::Status::NeedMore:
+      return;
+    case CZQFrameReader::Status::Complete:
+      break;
     case CZQFrameReader::Status::TooLarge:
       WriteLog("%s(%d) message over the size limit, connection closed", ZQ_NET_LOGPOS);
       OnClose(ZQERR_CLOSED_BY_PROGRAM);
       return;
-    case CZQFrameReader::Status::NoMemory: OnClose(m_nLastError); return;
+    case CZQFrameReader::Status::NoMemory:
+      OnClose(m_nLastError);
+      return;
   }
   ZQMsgPtr msg = m_recv.Take();
   if (ZQIsCompressed(msg->dwMsgID)) {
@@ -155,7 +159,8 @@ ZQMsgPtr CZQGameSocket::UncompressMessage(const ZQMsgHeader* pMsg) {
 
 int CZQGameSocket::Receive(void* lpBuf, int nBufLen, int nFlags) {
   int n = CSocket::Receive(lpBuf, nBufLen, nFlags);
-  if (m_bRecvTransform && n > 0) m_pRecvBlock->fn(static_cast<BYTE*>(lpBuf), size_t(n), &m_dwRecvState);
+  if (m_bRecvTransform && n > 0)
+    m_pRecvBlock->fn(static_cast<BYTE*>(lpBuf), size_t(n), &m_dwRecvState);
   return n;
 }
 
@@ -181,7 +186,8 @@ int CZQGameSocket::Send(const void* lpBuf, int nBufLen, int nFlags) {
     out = copy.get();
   }
   m_bInSend = TRUE;
-  int n = m_bTunnelInUse ? m_tunnel.Send(out, nBufLen, nFlags) : CSocket::Send(out, nBufLen, nFlags);
+  int n =
+      m_bTunnelInUse ? m_tunnel.Send(out, nBufLen, nFlags) : CSocket::Send(out, nBufLen, nFlags);
   m_bInSend = FALSE;
   return n;
 }

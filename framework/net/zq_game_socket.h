@@ -67,8 +67,7 @@ class CZQGameSocket : public CSocket {
   void* m_pChatWnd = nullptr;
   void* m_pFloatText = nullptr;
   int m_nConnectState = 0;  // 0 idle or failed, 1 connecting, 2 connected
-  const char* m_pszTarget = nullptr;
-  int m_nTargetPort = 0;
+  int m_nTargetPort = 0;    // the worker connects to its own copy of the target
   int m_nLastError = 0;
   int m_nTimeout = 30;
   BOOL m_bUserCancelled = FALSE;

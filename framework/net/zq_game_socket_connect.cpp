@@ -114,7 +114,8 @@ struct CZQGameSocket::ConnectAttempt {
   }
 
   static unsigned __stdcall Entry(void* p) {
-    std::unique_ptr<std::shared_ptr<ConnectAttempt>> self(static_cast<std::shared_ptr<ConnectAttempt>*>(p));
+    std::unique_ptr<std::shared_ptr<ConnectAttempt>> self(
+        static_cast<std::shared_ptr<ConnectAttempt>*>(p));
     (*self)->Run();
     return 0;
   }
@@ -200,7 +201,6 @@ BOOL CZQGameSocket::Connect(const char* pszHost, int nPort, BOOL bPrompt) {
     attempt->host = pszHost ? pszHost : "";
     attempt->port = nGamePort;
   }
-  m_pszTarget = nullptr;  // the worker has its own copy
   m_nTargetPort = attempt->port;
 
   const BOOL bOldPrompt = m_bPrompt;
@@ -389,16 +389,26 @@ void CZQGameSocket::OnClose(int nErrorCode) {
 UINT CZQGameSocket::SocketErrorTextId(int nCode) {
   switch (nCode) {
     case 0:
-    case WSAECONNRESET: return 29900;
-    case WSAECONNREFUSED: return 29901;
-    case WSAENETRESET: return 29902;
-    case WSAECONNABORTED: return 29903;
-    case ZQERR_PROXY_UNREACHABLE: return 29904;
-    case ZQERR_PROXY_HANDSHAKE: return 29905;
-    case WSAETIMEDOUT: return 29907;
-    case WSAHOST_NOT_FOUND: return 29909;
-    case ZQERR_CLOSED_BY_PROGRAM: return 0;
-    default: return 29906;
+    case WSAECONNRESET:
+      return 29900;
+    case WSAECONNREFUSED:
+      return 29901;
+    case WSAENETRESET:
+      return 29902;
+    case WSAECONNABORTED:
+      return 29903;
+    case ZQERR_PROXY_UNREACHABLE:
+      return 29904;
+    case ZQERR_PROXY_HANDSHAKE:
+      return 29905;
+    case WSAETIMEDOUT:
+      return 29907;
+    case WSAHOST_NOT_FOUND:
+      return 29909;
+    case ZQERR_CLOSED_BY_PROGRAM:
+      return 0;
+    default:
+      return 29906;
   }
 }
 

@@ -109,10 +109,17 @@ CZQSocksHandshake::State CZQSocksHandshake::Feed(const BYTE* p, size_t n) {
     case Step::ReplyHead:
       if (p[0] != 5 || p[1] != 0) return Fail();
       switch (p[3]) {
-        case 1: Expect(Step::ReplyTail, 10 - 5); break;
-        case 4: Expect(Step::ReplyTail, 22 - 5); break;
-        case 3: Expect(Step::ReplyTail, size_t(7) + p[4] - 5); break;
-        default: return Fail();
+        case 1:
+          Expect(Step::ReplyTail, 10 - 5);
+          break;
+        case 4:
+          Expect(Step::ReplyTail, 22 - 5);
+          break;
+        case 3:
+          Expect(Step::ReplyTail, size_t(7) + p[4] - 5);
+          break;
+        default:
+          return Fail();
       }
       return m_state;
     case Step::ReplyTail:

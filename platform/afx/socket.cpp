@@ -33,8 +33,8 @@ HWND NotifyWindow() {
   wc.hInstance = hInst;
   wc.lpszClassName = kWndClass;
   ::RegisterClassA(&wc);  // fails harmlessly when another thread registered it
-  t_state.hWnd = ::CreateWindowExA(0, kWndClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, hInst,
-                                   nullptr);
+  t_state.hWnd =
+      ::CreateWindowExA(0, kWndClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, hInst, nullptr);
   return t_state.hWnd;
 }
 
@@ -123,11 +123,21 @@ int CAsyncSocket::Receive(void* lpBuf, int nBufLen, int nFlags) {
 
 void CAsyncSocket::DispatchNotification(int nEvent, int nErrorCode) {
   switch (nEvent) {
-    case FD_READ: OnReceive(nErrorCode); break;
-    case FD_WRITE: OnSend(nErrorCode); break;
-    case FD_OOB: OnOutOfBandData(nErrorCode); break;
-    case FD_ACCEPT: OnAccept(nErrorCode); break;
-    case FD_CONNECT: OnConnect(nErrorCode); break;
+    case FD_READ:
+      OnReceive(nErrorCode);
+      break;
+    case FD_WRITE:
+      OnSend(nErrorCode);
+      break;
+    case FD_OOB:
+      OnOutOfBandData(nErrorCode);
+      break;
+    case FD_ACCEPT:
+      OnAccept(nErrorCode);
+      break;
+    case FD_CONNECT:
+      OnConnect(nErrorCode);
+      break;
     case FD_CLOSE: {
       // The close can be reported while the peer's last bytes still wait:
       // hand them on first, as long as each read makes progress.
@@ -142,7 +152,8 @@ void CAsyncSocket::DispatchNotification(int nEvent, int nErrorCode) {
       OnClose(nErrorCode);
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 

@@ -7,8 +7,8 @@
 //                 messages while the socket is busy
 #pragma once
 
-#include <winsock2.h>
 #include <windows.h>
+#include <winsock2.h>
 
 // Starts Windows Sockets 1.1; the implementation's data (its highest version
 // word among it) goes to lpwsaData when given.
@@ -21,7 +21,8 @@ BOOL AfxPumpOneMessage();
 
 class CAsyncSocket {
  public:
-  static constexpr long kAllEvents = FD_READ | FD_WRITE | FD_OOB | FD_ACCEPT | FD_CONNECT | FD_CLOSE;
+  static constexpr long kAllEvents =
+      FD_READ | FD_WRITE | FD_OOB | FD_ACCEPT | FD_CONNECT | FD_CLOSE;
 
   CAsyncSocket() = default;
   virtual ~CAsyncSocket();

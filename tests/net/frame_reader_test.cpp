@@ -6,7 +6,8 @@
 
 namespace {
 // Feeds bytes in reads of at most nChunk, as the socket does with what is waiting.
-std::vector<Bytes> Feed(CZQFrameReader& r, const Bytes& in, size_t nChunk, bool* pTooLarge = nullptr) {
+std::vector<Bytes> Feed(CZQFrameReader& r, const Bytes& in, size_t nChunk,
+                        bool* pTooLarge = nullptr) {
   std::vector<Bytes> out;
   size_t pos = 0;
   while (pos < in.size()) {
@@ -69,7 +70,8 @@ TEST(FrameReader, EmptyBody_CompleteAtHeader) {
 TEST(FrameReader, LengthOverCap_RefusedBeforeTheBody) {
   struct Case {
     uint32_t id, length;
-  } cases[] = {{0x101, uint32_t(ZQMSG_MAX_INCOMING)}, {0x80000101, 0xFFFFFFFFu}, {0x101, 0xFFFFFFF8u}};
+  } cases[] = {
+      {0x101, uint32_t(ZQMSG_MAX_INCOMING)}, {0x80000101, 0xFFFFFFFFu}, {0x101, 0xFFFFFFF8u}};
   for (const Case& c : cases) {
     CZQFrameReader r;
     Bytes h;

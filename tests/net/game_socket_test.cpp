@@ -295,9 +295,9 @@ TEST(SocketErrorText, CodesMapToTheirTexts) {
   struct Case {
     int code;
     UINT text;
-  } cases[] = {{0, 29900},     {10054, 29900}, {10061, 29901}, {10052, 29902}, {10053, 29903},
-               {10201, 29904}, {10202, 29905}, {10060, 29907}, {11001, 29909}, {-1, 0},
-               {10300, 29906}, {10203, 29906}};
+  } cases[] = {{0, 29900},     {10054, 29900}, {10061, 29901}, {10052, 29902},
+               {10053, 29903}, {10201, 29904}, {10202, 29905}, {10060, 29907},
+               {11001, 29909}, {-1, 0},        {10300, 29906}, {10203, 29906}};
   for (const Case& c : cases) EXPECT_EQ(c.text, CZQGameSocket::SocketErrorTextId(c.code)) << c.code;
 }
 
@@ -309,14 +309,17 @@ class ProxySettingsTest : public testing::Test {
   void TearDown() override { ::RegDeleteKeyA(HKEY_CURRENT_USER, sock.m_key.c_str()); }
   void Dword(const char* name, DWORD v) {
     HKEY h;
-    ::RegCreateKeyExA(HKEY_CURRENT_USER, sock.m_key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &h, nullptr);
+    ::RegCreateKeyExA(HKEY_CURRENT_USER, sock.m_key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &h,
+                      nullptr);
     ::RegSetValueExA(h, name, 0, REG_DWORD, reinterpret_cast<BYTE*>(&v), sizeof v);
     ::RegCloseKey(h);
   }
   void Text(const char* name, const std::string& v) {
     HKEY h;
-    ::RegCreateKeyExA(HKEY_CURRENT_USER, sock.m_key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &h, nullptr);
-    ::RegSetValueExA(h, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(v.c_str()), DWORD(v.size() + 1));
+    ::RegCreateKeyExA(HKEY_CURRENT_USER, sock.m_key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &h,
+                      nullptr);
+    ::RegSetValueExA(h, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(v.c_str()),
+                     DWORD(v.size() + 1));
     ::RegCloseKey(h);
   }
   void Complete(DWORD version) {
@@ -350,7 +353,8 @@ TEST_F(ProxySettingsTest, IncompleteOrInvalid_NotUsedAndCleared) {
       {"version 2", [](ProxySettingsTest& t) { t.Dword("SocksVersion", 2); }},
       {"port 0", [](ProxySettingsTest& t) { t.Dword("SocksPort", 0); }},
       {"empty host", [](ProxySettingsTest& t) { t.Text("SocksServer", ""); }},
-      {"host of 40 bytes", [](ProxySettingsTest& t) { t.Text("SocksServer", std::string(40, 'h')); }},
+      {"host of 40 bytes",
+       [](ProxySettingsTest& t) { t.Text("SocksServer", std::string(40, 'h')); }},
       {"port as text", [](ProxySettingsTest& t) { t.Text("SocksPort", "1080"); }},
   };
   for (const Case& c : cases) {
@@ -369,6 +373,66 @@ TEST_F(ProxySettingsTest, HostOf39Bytes_Used) {
   Text("SocksServer", std::string(39, 'h'));
   sock.ReadProxySettings();
   EXPECT_TRUE(sock.m_bUseRegProxy);
+}
+
+// ---- connecting through a SOCKS5 proxy that answers slowly
+
+void WriteSocks5Key(const std::string& key, int port) {
+  HKEY h;
+  ::RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &h, nullptr);
+  DWORD one = 1, p = DWORD(port), five = 5;
+  ::RegSetValueExA(h, "ProxyEnable", 0, REG_DWORD, reinterpret_cast<BYTE*>(&one), 4);
+  ::RegSetValueExA(h, "SocksServer", 0, REG_SZ, reinterpret_cast<const BYTE*>("127.0.0.1"), 10);
+  ::RegSetValueExA(h, "SocksPort", 0, REG_DWORD, reinterpret_cast<BYTE*>(&p), 4);
+  ::RegSetValueExA(h, "SocksVersion", 0, REG_DWORD, reinterpret_cast<BYTE*>(&five), 4);
+  ::RegCloseKey(h);
+}
+
+// A proxy that takes its time over the greeting, then lets the client through.
+void SlowSocks5(PeerConn& c, DWORD dwDelayMs, Bytes* pRequest) {
+  if (c.Read(4).size() < 4) return;
+  c.Hold(dwDelayMs);
+  c.Write(FromHex("05 00"));
+  *pRequest = c.Read(10);
+  c.Write(FromHex("05 00 00 01 7F 00 00 01 1F 40"));
+  c.Hold(500);
+}
+
+class SlowProxyTest : public GameSocketTest {
+ protected:
+  void SetUp() override { WriteSocks5Key(sock.m_key, peer.Port()); }
+  void TearDown() override { ::RegDeleteKeyA(HKEY_CURRENT_USER, sock.m_key.c_str()); }
+  LoopbackPeer peer;
+};
+
+TEST_F(SlowProxyTest, ConnectDuringConnect_FailsAtOnceAndOuterGoesOn) {
+  Bytes request;
+  peer.Serve([&](PeerConn& c) { SlowSocks5(c, 600, &request); });
+  static TestSocket* s_sock;
+  static int s_nested;
+  s_sock = &sock;
+  s_nested = -1;
+  UINT_PTR timer = ::SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
+    ::KillTimer(nullptr, id);
+    s_nested = s_sock->Connect("127.0.0.1", 1, FALSE);
+  });
+  EXPECT_TRUE(sock.Connect("127.0.0.1", 8000, FALSE));
+  ::KillTimer(nullptr, timer);
+  EXPECT_EQ(FALSE, s_nested);
+  EXPECT_TRUE(sock.IsOpen());
+  EXPECT_EQ("05 01 00 01 7F 00 00 01 1F 40", ToHex(request));
+}
+
+TEST_F(SlowProxyTest, NoToTimeoutQuestionDuringConnect_NoErrorText) {
+  Bytes request;
+  peer.Serve([&](PeerConn& c) { SlowSocks5(c, 2500, &request); });
+  sock.SetTimeout(1);
+  boxes.Answer(IDNO);
+  EXPECT_FALSE(sock.Connect("127.0.0.1", 8000, TRUE));
+  ASSERT_EQ(1u, boxes.boxes.size());
+  EXPECT_EQ(29910u, boxes.boxes[0].textId);
+  ASSERT_EQ(1u, sock.closeCodes.size());
+  EXPECT_EQ(ZQERR_TIMEOUT, sock.closeCodes[0]);  // not turned into the handshake code
 }
 
 // ---- a handler that throws

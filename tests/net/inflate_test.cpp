@@ -26,7 +26,8 @@ Bytes Compressed(uint32_t id, const Bytes& body, uint32_t announced, uint32_t re
 
 ZQInflateResult Inflate(const Bytes& m, Bytes* pOut) {
   ZQMsgPtr out;
-  ZQInflateResult r = ZQInflateMessage(reinterpret_cast<const ZQMsgHeader*>(m.data()), Uncompress, &out);
+  ZQInflateResult r =
+      ZQInflateMessage(reinterpret_cast<const ZQMsgHeader*>(m.data()), Uncompress, &out);
   if (r == ZQInflateResult::Ok) {
     const uint8_t* p = reinterpret_cast<const uint8_t*>(out.get());
     pOut->assign(p, p + ZQMessageSize(out.get()));
@@ -44,7 +45,8 @@ TEST(Inflate, KnownMessage_InflatedWithBit30Cleared) {
 
 TEST(Inflate, CompressedReply_KeepsResult) {
   Bytes out;
-  ASSERT_EQ(ZQInflateResult::Ok, Inflate(Compressed(0x80000200, FromHex("11 22 33"), 3, 0x1234), &out));
+  ASSERT_EQ(ZQInflateResult::Ok,
+            Inflate(Compressed(0x80000200, FromHex("11 22 33"), 3, 0x1234), &out));
   EXPECT_EQ("00 02 00 80 03 00 00 00 34 12 00 00 11 22 33", ToHex(out));
 }
 
@@ -52,7 +54,8 @@ TEST(Inflate, WrongLengthWord_Fails) {
   Bytes body(100, 0x41);
   for (uint32_t announced : {99u, 101u, 0u}) {
     Bytes out;
-    EXPECT_EQ(ZQInflateResult::Failed, Inflate(Compressed(0x300, body, announced), &out)) << announced;
+    EXPECT_EQ(ZQInflateResult::Failed, Inflate(Compressed(0x300, body, announced), &out))
+        << announced;
   }
 }
 
@@ -69,5 +72,6 @@ TEST(Inflate, AnnouncedLengthOverCap_RefusedWithoutAllocating) {
 
 TEST(Inflate, GarbageStream_Fails) {
   Bytes out;
-  EXPECT_EQ(ZQInflateResult::Failed, Inflate(Message(0x40000300, FromHex("04 00 00 00 01 02 03 04 05")), &out));
+  EXPECT_EQ(ZQInflateResult::Failed,
+            Inflate(Message(0x40000300, FromHex("04 00 00 00 01 02 03 04 05")), &out));
 }

@@ -6,8 +6,8 @@
 
 #include "tests/net/net_bytes.h"
 
-#include <winsock2.h>
 #include <windows.h>
+#include <winsock2.h>
 
 #include <atomic>
 #include <functional>

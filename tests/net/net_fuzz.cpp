@@ -83,12 +83,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ++data;
   --size;
   switch (mode) {
-    case 0: Reassemble(data, size, 1); break;
-    case 1: Reassemble(data, size, 4096); break;
-    case 2: AsBody(0x40000123, data, size); break;
-    case 3: AsBody(0xC0000123, data, size); break;
-    case 4: AsBody(ZQID_TRANSFORM, data, size); break;
-    case 5: Socks(data, size, size % 2 == 0); break;
+    case 0:
+      Reassemble(data, size, 1);
+      break;
+    case 1:
+      Reassemble(data, size, 4096);
+      break;
+    case 2:
+      AsBody(0x40000123, data, size);
+      break;
+    case 3:
+      AsBody(0xC0000123, data, size);
+      break;
+    case 4:
+      AsBody(ZQID_TRANSFORM, data, size);
+      break;
+    case 5:
+      Socks(data, size, size % 2 == 0);
+      break;
   }
   return 0;
 }

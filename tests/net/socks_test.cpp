@@ -80,7 +80,8 @@ TEST(Socks5, ReplyLength_FollowsAddressType) {
   struct Case {
     const char* head;
     size_t rest;
-  } cases[] = {{"05 00 00 01 7F", 5}, {"05 00 00 04 00", 17}, {"05 00 00 03 09", 11}, {"05 00 00 03 00", 2}};
+  } cases[] = {
+      {"05 00 00 01 7F", 5}, {"05 00 00 04 00", 17}, {"05 00 00 03 09", 11}, {"05 00 00 03 00", 2}};
   for (const Case& c : cases) {
     CZQSocksHandshake h;
     h.StartSocks5("127.0.0.1", 1, "", "");
@@ -93,7 +94,8 @@ TEST(Socks5, ReplyLength_FollowsAddressType) {
 }
 
 TEST(Socks5, FailedOrMalformedReply_Fails) {
-  for (const char* head : {"05 01 00 01 00", "05 05 00 01 00", "04 00 00 01 00", "05 00 00 02 00"}) {
+  for (const char* head :
+       {"05 01 00 01 00", "05 05 00 01 00", "04 00 00 01 00", "05 00 00 02 00"}) {
     CZQSocksHandshake h;
     h.StartSocks5("127.0.0.1", 1, "", "");
     Feed(h, "05 00");

@@ -19,9 +19,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 #include <deque>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -45,7 +45,8 @@ std::string Hex(const BYTE* p, size_t n) {
 std::vector<BYTE> FromHex(const std::string& s) {
   std::vector<BYTE> out;
   if (s == "-") return out;
-  for (size_t i = 0; i + 1 < s.size(); i += 2) out.push_back(BYTE(std::stoul(s.substr(i, 2), nullptr, 16)));
+  for (size_t i = 0; i + 1 < s.size(); i += 2)
+    out.push_back(BYTE(std::stoul(s.substr(i, 2), nullptr, 16)));
   return out;
 }
 
@@ -123,8 +124,8 @@ void Run(ProbeSocket& sock, const std::string& line) {
       Say("reply " + Describe(reply));
     } else {
       int code = ::WSAGetLastError() == ZQERR_REPLY_WAIT ? ZQERR_REPLY_WAIT
-                 : sock.m_bClosedNow                    ? sock.m_nClosedWith
-                                                        : sock.m_nLastError;
+                 : sock.m_bClosedNow                     ? sock.m_nClosedWith
+                                                         : sock.m_nLastError;
       Say("error " + std::to_string(code));
     }
   } else if (cmd == "hold") {
@@ -189,7 +190,8 @@ int main() {
       continue;
     }
     if (done) break;
-    if (::MsgWaitForMultipleObjects(1, &hReady, FALSE, INFINITE, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) {
+    if (::MsgWaitForMultipleObjects(1, &hReady, FALSE, INFINITE, QS_ALLINPUT) ==
+        WAIT_OBJECT_0 + 1) {
       while (AfxPumpOneMessage()) {
       }
     }
