@@ -291,6 +291,24 @@ TEST_F(GameSocketTest, UnresolvableName_ConnectFailsWith11001) {
   EXPECT_EQ(WSAHOST_NOT_FOUND, sock.closeCodes[0]);
 }
 
+TEST_F(GameSocketTest, ShutdownSocket_LastMessageArrivesBeforeTheEnd) {
+  LoopbackPeer peer;
+  Bytes got, after;
+  peer.Serve([&](PeerConn& c) {
+    got = c.ReadMessage();
+    after = c.Read(1, 2000);  // nothing more: the stream ends
+  });
+  ConnectTo(peer);
+  Bytes bye = Message(514, Bytes(30000, 0x42));
+  EXPECT_TRUE(sock.Send(bye));
+  sock.ShutdownSocket();
+  sock.Close();
+  peer.Join();
+  EXPECT_EQ(bye.size(), got.size());
+  EXPECT_TRUE(after.empty());
+  EXPECT_TRUE(sock.closeCodes.empty());
+}
+
 TEST(SocketErrorText, CodesMapToTheirTexts) {
   struct Case {
     int code;
