@@ -423,20 +423,23 @@ class SlowProxyTest : public GameSocketTest {
   LoopbackPeer peer;
 };
 
+TestSocket* g_pTimerSock = nullptr;
+int g_nNestedConnect = -1;
+
+void CALLBACK ConnectFromTimer(HWND, UINT, UINT_PTR id, DWORD) {
+  ::KillTimer(nullptr, id);
+  g_nNestedConnect = g_pTimerSock->Connect("127.0.0.1", 1, FALSE);
+}
+
 TEST_F(SlowProxyTest, ConnectDuringConnect_FailsAtOnceAndOuterGoesOn) {
   Bytes request;
   peer.Serve([&](PeerConn& c) { SlowSocks5(c, 600, &request); });
-  static TestSocket* s_sock;
-  static int s_nested;
-  s_sock = &sock;
-  s_nested = -1;
-  UINT_PTR timer = ::SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
-    ::KillTimer(nullptr, id);
-    s_nested = s_sock->Connect("127.0.0.1", 1, FALSE);
-  });
+  g_pTimerSock = &sock;
+  g_nNestedConnect = -1;
+  UINT_PTR timer = ::SetTimer(nullptr, 0, 50, ConnectFromTimer);
   EXPECT_TRUE(sock.Connect("127.0.0.1", 8000, FALSE));
   ::KillTimer(nullptr, timer);
-  EXPECT_EQ(FALSE, s_nested);
+  EXPECT_EQ(FALSE, g_nNestedConnect);
   EXPECT_TRUE(sock.IsOpen());
   EXPECT_EQ("05 01 00 01 7F 00 00 01 1F 40", ToHex(request));
 }
