@@ -420,6 +420,7 @@ class SlowProxyTest : public GameSocketTest {
  protected:
   void SetUp() override { WriteSocks5Key(sock.m_key, peer.Port()); }
   void TearDown() override { ::RegDeleteKeyA(HKEY_CURRENT_USER, sock.m_key.c_str()); }
+  Bytes request;  // outlives the peer's thread, which writes it
   LoopbackPeer peer;
 };
 
@@ -432,7 +433,6 @@ void CALLBACK ConnectFromTimer(HWND, UINT, UINT_PTR id, DWORD) {
 }
 
 TEST_F(SlowProxyTest, ConnectDuringConnect_FailsAtOnceAndOuterGoesOn) {
-  Bytes request;
   peer.Serve([&](PeerConn& c) { SlowSocks5(c, 600, &request); });
   g_pTimerSock = &sock;
   g_nNestedConnect = -1;
@@ -445,7 +445,6 @@ TEST_F(SlowProxyTest, ConnectDuringConnect_FailsAtOnceAndOuterGoesOn) {
 }
 
 TEST_F(SlowProxyTest, NoToTimeoutQuestionDuringConnect_NoErrorText) {
-  Bytes request;
   peer.Serve([&](PeerConn& c) { SlowSocks5(c, 2500, &request); });
   sock.SetTimeout(1);
   boxes.Answer(IDNO);
