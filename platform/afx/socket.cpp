@@ -1,4 +1,5 @@
 #include "afx/socket.h"
+#include "afx/wnd.h"
 
 #include "afx/app.h"
 
@@ -53,9 +54,11 @@ BOOL AfxSocketInit(WSADATA* lpwsaData) {
 
 BOOL AfxPumpOneMessage() {
   MSG msg;
+  if (!::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) return FALSE;
+  // A quit stays queued for the outer loop; a nested wait must not eat it.
+  if (msg.message == WM_QUIT) return FALSE;
   if (!::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) return FALSE;
-  CWinApp* app = AfxGetApp();
-  if (!app || !app->PreTranslateMessage(&msg)) {
+  if (!AfxPreTranslateMessage(&msg)) {
     ::TranslateMessage(&msg);
     ::DispatchMessageA(&msg);
   }
