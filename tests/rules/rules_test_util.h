@@ -24,12 +24,16 @@ inline std::vector<CardRecord> MakeCards(const CZendralRules& rules, const std::
 }
 
 inline void SetHand(CZendralRules& rules, int nSide, const std::vector<CardRecord>& cards) {
-  std::memcpy(rules.m_aHands[nSide], cards.data(), sizeof(CardRecord) * cards.size());
+  if (!cards.empty()) {
+    std::memcpy(rules.m_aHands[nSide], cards.data(), sizeof(CardRecord) * cards.size());
+  }
   rules.SetHandCount(nSide, int(cards.size()));
 }
 
 inline void SetTable(CZendralRules& rules, int nSide, const std::vector<CardRecord>& cards) {
-  std::memcpy(rules.m_aTableCards[nSide], cards.data(), sizeof(CardRecord) * cards.size());
+  if (!cards.empty()) {
+    std::memcpy(rules.m_aTableCards[nSide], cards.data(), sizeof(CardRecord) * cards.size());
+  }
   rules.SetPlayedCount(nSide, int(cards.size()));
   rules.m_nLastSide = cards.empty() ? -1 : nSide;
 }

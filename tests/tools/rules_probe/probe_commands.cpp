@@ -70,10 +70,14 @@ std::string CRulesProbe::Hints(const std::string& args) {
   if (hand.size() > size_t(kHandCapacity)) return Error("more cards than a hand holds");
 
   // Side 0 made the last play; the own hand is side 3.
-  std::memcpy(m_rules.m_aTableCards[0], last.data(), sizeof(CardRecord) * last.size());
+  if (!last.empty()) {
+    std::memcpy(m_rules.m_aTableCards[0], last.data(), sizeof(CardRecord) * last.size());
+  }
   m_rules.SetPlayedCount(0, int(last.size()));
   m_rules.m_nLastSide = last.empty() ? -1 : 0;
-  std::memcpy(m_rules.m_aHands[kOwnSide], hand.data(), sizeof(CardRecord) * hand.size());
+  if (!hand.empty()) {
+    std::memcpy(m_rules.m_aHands[kOwnSide], hand.data(), sizeof(CardRecord) * hand.size());
+  }
   m_rules.SetHandCount(kOwnSide, int(hand.size()));
   m_rules.SetHintStale();
 
