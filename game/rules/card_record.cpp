@@ -23,7 +23,7 @@ unsigned WorkingRank(const CardRecord& c) { return c.bHun ? c.nReplacedWhat : c.
 // two physical cards always compare unequal and the order is total: a plain
 // comparator that leaves pairs open cannot be sorted on. Two copies of one card
 // whose keys tie above come out by byVal, as the hand orders want.
-uint32_t SortKey(const CardRecord& c, int nMode) {
+inline uint32_t SortKey(const CardRecord& c, int nMode) {
   const unsigned suit = SuitOrder(c.byColor);
   switch (nMode) {
     case SORT_GROUPS:
@@ -43,24 +43,37 @@ uint32_t SortKey(const CardRecord& c, int nMode) {
   }
 }
 
-// Stable insertion sort: sets are small, and equal keys (only possible for a set
-// holding the same record twice) keep their order on every platform.
+// Stable: equal keys (only possible for a set holding the same record twice) keep
+// their order on every platform. Small sets sort their keys with the index in the
+// low bits, then move each record once.
 void SortByKey(CardRecord* p, int n, int nMode) {
   constexpr int kKeyed = 64;
   if (n <= kKeyed) {
-    uint32_t keys[kKeyed];
-    for (int i = 0; i < n; ++i) keys[i] = SortKey(p[i], nMode);
-    for (int i = 1; i < n; ++i) {
-      const uint32_t k = keys[i];
-      const CardRecord c = p[i];
-      int j = i;
-      for (; j > 0 && keys[j - 1] > k; --j) {
-        keys[j] = keys[j - 1];
-        p[j] = p[j - 1];
-      }
-      keys[j] = k;
-      p[j] = c;
+    uint64_t keys[kKeyed];
+    switch (nMode) {  // one loop per mode, so that the key is computed inline
+#define ZQ_KEYS(mode) \
+  case mode:          \
+    for (int i = 0; i < n; ++i) keys[i] = uint64_t(SortKey(p[i], mode)) << 8 | uint64_t(i); \
+    break;
+      ZQ_KEYS(SORT_GROUPS)
+      ZQ_KEYS(SORT_RANK)
+      ZQ_KEYS(SORT_WORKING)
+      ZQ_KEYS(SORT_WORKING_DESC)
+      ZQ_KEYS(SORT_WORKING_SAME)
+#undef ZQ_KEYS
+      default:
+        for (int i = 0; i < n; ++i) keys[i] = uint64_t(SortKey(p[i], nMode)) << 8 | uint64_t(i);
+        break;
     }
+    for (int i = 1; i < n; ++i) {
+      const uint64_t k = keys[i];
+      int j = i;
+      for (; j > 0 && keys[j - 1] > k; --j) keys[j] = keys[j - 1];
+      keys[j] = k;
+    }
+    CardRecord sorted[kKeyed];
+    for (int i = 0; i < n; ++i) sorted[i] = p[keys[i] & 0xFF];
+    std::memcpy(p, sorted, sizeof(CardRecord) * size_t(n));
     return;
   }
   for (int i = 1; i < n; ++i) {
@@ -94,11 +107,22 @@ void CZendralRules::DecodeCard(CardRecord* pCard, int nValue) const {
 
 void CZendralRules::SortCards(CardRecord* pCards, int nCount, int nMode) const {
   if (!pCards || nCount <= 0) return;
-  uint16_t anCount[256] = {};
-  for (int i = 0; i < nCount; ++i) ++anCount[pCards[i].byWhat];
+  // Same-rank counts; a table only pays off for bigger sets.
+  constexpr int kCountDirectly = 12;
+  uint16_t anCount[256];
+  if (nCount > kCountDirectly) {
+    std::memset(anCount, 0, sizeof anCount);
+    for (int i = 0; i < nCount; ++i) ++anCount[pCards[i].byWhat];
+  }
   for (int i = 0; i < nCount; ++i) {
     CardRecord& c = pCards[i];
-    const uint8_t bySame = uint8_t(std::min<int>(anCount[c.byWhat], 255));
+    int nSame = 0;
+    if (nCount > kCountDirectly) {
+      nSame = anCount[c.byWhat];
+    } else {
+      for (int j = 0; j < nCount; ++j) nSame += pCards[j].byWhat == c.byWhat;
+    }
+    const uint8_t bySame = uint8_t(std::min(nSame, 255));
     if (IsJokerCard(c)) {
       c.bySortKey = uint8_t(c.byColor + 3);
       c.byGroupCount = bySame;
@@ -163,10 +187,6 @@ void CZendralRules::ResetHandSelection(int nSide) {
     m_aHands[nSide][i].bySelected = 0;
     m_aHands[nSide][i].bHun = 0;
   }
-}
-
-int CZendralRules::IsHun(const CardRecord* pCard) const {
-  return pCard && pCard->byColor == SUIT_HEARTS && pCard->byWhat == m_nLevel;
 }
 
 int CZendralRules::CountHun(const CardRecord* pCards, int nCount) const {

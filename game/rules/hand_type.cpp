@@ -55,7 +55,7 @@ int CZendralRules::GetCardType(CardRecord* pCards, int nCount) {
   const auto restore = [&] { std::memcpy(pCards, aStart, nBytes); };
 
   if (nCount == 5) {
-    SortCards(pCards, 5, SORT_WORKING);
+    // Still in working order from above: sorting again would change nothing.
     std::memcpy(aStart, pCards, nBytes);
     if (IsStraightFlush(pCards, 5)) return CARDTYPE_STRAIGHTFLUSH;
     restore();

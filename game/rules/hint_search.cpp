@@ -15,6 +15,23 @@ int CountMarked(const CardRecord* p, int n) {
   return m;
 }
 
+// Cards of each rank "2" ... A in a hand.
+struct RankCounts {
+  RankCounts(const CardRecord* p, int n) {
+    for (int i = 0; i < n; ++i) {
+      if (p[i].byWhat <= kRankAce) ++an[p[i].byWhat];
+    }
+  }
+  // False when n of a kind of rank r cannot be found (exact: the whole group is n
+  // cards; other: a group of another size, broken or completed with the free wild
+  // cards), so the finder need not be asked. Its answer would be no.
+  bool MayHold(int r, int n, int bSame, int nFree) const {
+    if (an[r] == 0) return false;
+    return bSame == 1 ? an[r] == n : an[r] != n && an[r] + nFree >= n;
+  }
+  int an[13] = {};
+};
+
 bool IsRunType(int nType, int nCount) {
   return nType == CARDTYPE_STRAIGHT || nType == CARDTYPE_STRAIGHTFLUSH ||
          ((nType == CARDTYPE_PAIR || nType == CARDTYPE_TRIPLE) && nCount == 6);
@@ -121,7 +138,7 @@ int CZendralRules::SearchByType(const CardRecord* pLast, int nLast, int nSide) {
 
   ClearMarks(hand, h, 1);
   nFree = CountHun(hand, h);
-  if (nType < CARDTYPE_FOUR || nType == CARDTYPE_STRAIGHTFLUSH) SearchBombs(nType, hand, h);
+  if (nType < CARDTYPE_FOUR || nType == CARDTYPE_STRAIGHTFLUSH) SearchBombs(nType, nFree, hand, h);
   ClearMarks(hand, h, 1);
   if (nType < CARDTYPE_STRAIGHTFLUSH) SearchFlushBombs(nFree, hand, h);
   ClearMarks(hand, h, 1);
@@ -293,36 +310,40 @@ void CZendralRules::SearchFullHousePairs(int t, int nPhase, CardRecord* hand, in
   }
 }
 
-void CZendralRules::SearchAllSame(int nSize, int L, int nLastCount, int /*nFree*/,
-                                  CardRecord* hand, int h) {
+void CZendralRules::SearchAllSame(int nSize, int L, int nLastCount, int nFree, CardRecord* hand,
+                                  int h) {
   if (!hand || h < nLastCount) return;
-  for (int r = L + 1; r <= 12 && !HintsFull(); ++r) {
-    if (SearchSameEx(r, nSize, hand, h, 1, 1, 1)) AddHint(100 * nSize + r, hand, h);
+  const RankCounts counts(hand, h);
+  const auto find = [&](int r, int m, int bSame) {
+    return counts.MayHold(r, m, bSame, nFree) && SearchSameEx(r, m, hand, h, bSame, 1, 1);
+  };
+  for (int r = std::max(L + 1, 0); r <= 12 && !HintsFull(); ++r) {
+    if (find(r, nSize, 1)) AddHint(100 * nSize + r, hand, h);
   }
-  for (int r = L + 1; r <= 12 && !HintsFull(); ++r) {
-    if (SearchSameEx(r, nSize, hand, h, 0, 1, 1)) AddHint(2000 + 100 * nSize + r, hand, h);
+  for (int r = std::max(L + 1, 0); r <= 12 && !HintsFull(); ++r) {
+    if (find(r, nSize, 0)) AddHint(2000 + 100 * nSize + r, hand, h);
   }
   // Every bigger bomb beats, up to ten of a kind (eight naturals and both wild cards).
   for (int m = nSize + 1; m <= 10 && h >= m && !HintsFull(); ++m) {
     for (int r = 0; r <= 12; ++r) {
-      if (SearchSameEx(r, m, hand, h, 1, 1, 1)) AddHint(100 * m + r, hand, h);
+      if (find(r, m, 1)) AddHint(100 * m + r, hand, h);
     }
     for (int r = 0; r <= 12; ++r) {
-      if (SearchSameEx(r, m, hand, h, 0, 1, 1)) AddHint(2000 + 100 * m + r, hand, h);
+      if (find(r, m, 0)) AddHint(2000 + 100 * m + r, hand, h);
     }
   }
 }
 
-void CZendralRules::SearchBombs(int nLastType, CardRecord* hand, int h) {
+void CZendralRules::SearchBombs(int nLastType, int nFree, CardRecord* hand, int h) {
   const int nFirst = nLastType == CARDTYPE_STRAIGHTFLUSH ? 6 : 4;
-  for (int m = nFirst; m <= 10 && h >= m && !HintsFull(); ++m) {
-    for (int r = 0; r <= 12; ++r) {
-      if (SearchSameEx(r, m, hand, h, 1, 1, 1)) AddHint(100 * m + HintRank(r), hand, h);
-    }
-  }
-  for (int m = nFirst; m <= 10 && h >= m && !HintsFull(); ++m) {
-    for (int r = 0; r <= 12; ++r) {
-      if (SearchSameEx(r, m, hand, h, 0, 1, 1)) AddHint(2000 + 100 * m + HintRank(r), hand, h);
+  const RankCounts counts(hand, h);
+  for (int bSame = 1; bSame >= 0; --bSame) {
+    for (int m = nFirst; m <= 10 && h >= m && !HintsFull(); ++m) {
+      for (int r = 0; r <= 12; ++r) {
+        if (counts.MayHold(r, m, bSame, nFree) && SearchSameEx(r, m, hand, h, bSame, 1, 1)) {
+          AddHint((bSame ? 0 : 2000) + 100 * m + HintRank(r), hand, h);
+        }
+      }
     }
   }
 }

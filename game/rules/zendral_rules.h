@@ -43,7 +43,9 @@ class CZendralRules {
   void ClearMarks(CardRecord* pCards, int nCount, int bFull) const;
   void ClearHandMarks(int nSide);
   void ResetHandSelection(int nSide);
-  int IsHun(const CardRecord* pCard) const;
+  int IsHun(const CardRecord* pCard) const {
+    return pCard && pCard->byColor == SUIT_HEARTS && pCard->byWhat == m_nLevel;
+  }
   int CountHun(const CardRecord* pCards, int nCount) const;
   void PlaySoundId(unsigned nResourceId) { PlayResourceSound(nResourceId); }
 
@@ -152,7 +154,7 @@ class CZendralRules {
   void SearchTriples(int nLast, int nLastCount, int nFree, CardRecord* pHand, int nHand);
   void SearchFullHouses(int nLast, CardRecord* pHand, int nHand);
   void SearchFullHousePairs(int nTriple, int nPhase, CardRecord* pHand, int nHand);
-  void SearchBombs(int nLastType, CardRecord* pHand, int nHand);
+  void SearchBombs(int nLastType, int nFree, CardRecord* pHand, int nHand);
   void SearchFlushBombs(int nFree, CardRecord* pHand, int nHand);
   void SearchFourJokers(CardRecord* pHand, int nHand);
   static void SortHintTable(CardHint* pHints, int nCount);
