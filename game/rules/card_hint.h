@@ -8,10 +8,10 @@
 #include <cstdint>
 
 struct CardHint {
-  int32_t nCardCount;  // cards in the hint, 1..27
-  int32_t nCode;       // sort code: orders the table and names the family
-  int32_t nHunCount;   // wild cards among the cards, in whatever role
-  int32_t nColor;      // straight-flush list only: the flush's suit
+  int32_t nCardCount;                // cards in the hint, 1..27
+  int32_t nCode;                     // sort code: orders the table and names the family
+  int32_t nHunCount;                 // wild cards among the cards, in whatever role
+  int32_t nColor;                    // straight-flush list only: the flush's suit
   CardRecord aCards[kMaxHandCards];  // the marked records, in hand order, with their roles
 };
 

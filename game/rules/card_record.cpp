@@ -10,10 +10,14 @@ namespace {
 // Suit order of the sort: hearts 0, clubs 1, diamonds 2, spades 3; jokers 0.
 unsigned SuitOrder(uint8_t byColor) {
   switch (byColor) {
-    case SUIT_CLUBS: return 1;
-    case SUIT_DIAMONDS: return 2;
-    case SUIT_SPADES: return 3;
-    default: return 0;
+    case SUIT_CLUBS:
+      return 1;
+    case SUIT_DIAMONDS:
+      return 2;
+    case SUIT_SPADES:
+      return 3;
+    default:
+      return 0;
   }
 }
 
@@ -43,6 +47,12 @@ inline uint32_t SortKey(const CardRecord& c, int nMode) {
   }
 }
 
+// Keys with the index in the low bits; one loop per mode, so the key is computed inline.
+template <int kMode>
+void FillKeys(const CardRecord* p, int n, uint64_t* keys) {
+  for (int i = 0; i < n; ++i) keys[i] = uint64_t(SortKey(p[i], kMode)) << 8 | uint64_t(i);
+}
+
 // Stable: equal keys (only possible for a set holding the same record twice) keep
 // their order on every platform. Small sets sort their keys with the index in the
 // low bits, then move each record once.
@@ -50,19 +60,24 @@ void SortByKey(CardRecord* p, int n, int nMode) {
   constexpr int kKeyed = 64;
   if (n <= kKeyed) {
     uint64_t keys[kKeyed];
-    switch (nMode) {  // one loop per mode, so that the key is computed inline
-#define ZQ_KEYS(mode) \
-  case mode:          \
-    for (int i = 0; i < n; ++i) keys[i] = uint64_t(SortKey(p[i], mode)) << 8 | uint64_t(i); \
-    break;
-      ZQ_KEYS(SORT_GROUPS)
-      ZQ_KEYS(SORT_RANK)
-      ZQ_KEYS(SORT_WORKING)
-      ZQ_KEYS(SORT_WORKING_DESC)
-      ZQ_KEYS(SORT_WORKING_SAME)
-#undef ZQ_KEYS
+    switch (nMode) {
+      case SORT_GROUPS:
+        FillKeys<SORT_GROUPS>(p, n, keys);
+        break;
+      case SORT_RANK:
+        FillKeys<SORT_RANK>(p, n, keys);
+        break;
+      case SORT_WORKING:
+        FillKeys<SORT_WORKING>(p, n, keys);
+        break;
+      case SORT_WORKING_DESC:
+        FillKeys<SORT_WORKING_DESC>(p, n, keys);
+        break;
+      case SORT_WORKING_SAME:
+        FillKeys<SORT_WORKING_SAME>(p, n, keys);
+        break;
       default:
-        for (int i = 0; i < n; ++i) keys[i] = uint64_t(SortKey(p[i], nMode)) << 8 | uint64_t(i);
+        FillKeys<-1>(p, n, keys);
         break;
     }
     for (int i = 1; i < n; ++i) {

@@ -57,7 +57,7 @@ constexpr int kLevelRankKey = 51;  // sort key and hint rank of the level rank
 enum CardType : int {
   CARDTYPE_INVALID = 0,
   CARDTYPE_SINGLE = 1,
-  CARDTYPE_PAIR = 2,  // or three consecutive pairs (6 cards)
+  CARDTYPE_PAIR = 2,    // or three consecutive pairs (6 cards)
   CARDTYPE_TRIPLE = 3,  // or two consecutive triples (6 cards)
   CARDTYPE_STRAIGHT = 4,
   CARDTYPE_FULLHOUSE = 6,

@@ -188,7 +188,8 @@ void CZendralRules::SearchSingles(int L, CardRecord* hand, int h) {
     CardRecord& c = hand[i];
     const int w = c.byWhat;
     const bool bJoker = IsJokerCard(c);
-    const bool bBeats = L == kLevelRankKey ? bJoker : (w > L || (w == m_nLevel && L < kLevelRankKey));
+    const bool bBeats =
+        L == kLevelRankKey ? bJoker : (w > L || (w == m_nLevel && L < kLevelRankKey));
     if (bBeats) {
       int nCode = bJoker ? w : HintRank(w);
       if (GroupSize(c) > 1) nCode += 2000;

@@ -79,14 +79,14 @@ class CZendralRules {
 
   // Group finders and the straight-flush list --------------------------------
 
-  int SearchSameEx(int nWhat, int nSize, CardRecord* pCards, int nCount, int bSame,
-                   int bClearFirst, int bReset) const;
-  int SearchSame_Ex(int nPerRank, int nStart, int nLen, int nFree, CardRecord* pCards,
-                    int nCount, int bClearFirst, int bSame, int bReset) const;
-  int SearchSame2(int nStart, int nLen, int nFree, CardRecord* pCards, int nCount,
-                  int bClearFirst, int bSame, int bReset) const;
-  int SearchSame3(int nStart, int nLen, int nFree, CardRecord* pCards, int nCount,
-                  int bClearFirst, int bSame, int bReset) const;
+  int SearchSameEx(int nWhat, int nSize, CardRecord* pCards, int nCount, int bSame, int bClearFirst,
+                   int bReset) const;
+  int SearchSame_Ex(int nPerRank, int nStart, int nLen, int nFree, CardRecord* pCards, int nCount,
+                    int bClearFirst, int bSame, int bReset) const;
+  int SearchSame2(int nStart, int nLen, int nFree, CardRecord* pCards, int nCount, int bClearFirst,
+                  int bSame, int bReset) const;
+  int SearchSame3(int nStart, int nLen, int nFree, CardRecord* pCards, int nCount, int bClearFirst,
+                  int bSame, int bReset) const;
   int SearchStraight(int nStart, int nLen, int nFree, CardRecord* pCards, int nCount,
                      int bReset) const;
   int SearchFlush(int nStart, int nLen, int nFree, CardRecord* pCards, int nCount, int bReset,

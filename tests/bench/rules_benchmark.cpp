@@ -79,25 +79,36 @@ bool LoadCases(const std::string& path, std::vector<HintCase>* pAll) {
 const char* FamilyName(CZendralRules& rules, std::vector<CardRecord> last) {
   const int n = int(last.size());
   switch (rules.GetCardType(last.data(), n)) {
-    case CARDTYPE_SINGLE: return "single";
-    case CARDTYPE_PAIR: return n == 2 ? "pair" : "three-pairs";
-    case CARDTYPE_TRIPLE: return n == 3 ? "triple" : "two-triples";
-    case CARDTYPE_STRAIGHT: return "straight";
-    case CARDTYPE_FULLHOUSE: return "full-house";
-    case CARDTYPE_FOUR: return "four";
-    case CARDTYPE_FIVE: return "five";
-    case CARDTYPE_STRAIGHTFLUSH: return "straight-flush";
-    case CARDTYPE_SIX: return "six";
-    case CARDTYPE_FOURJOKERS: return "four-jokers";
-    default: return nullptr;
+    case CARDTYPE_SINGLE:
+      return "single";
+    case CARDTYPE_PAIR:
+      return n == 2 ? "pair" : "three-pairs";
+    case CARDTYPE_TRIPLE:
+      return n == 3 ? "triple" : "two-triples";
+    case CARDTYPE_STRAIGHT:
+      return "straight";
+    case CARDTYPE_FULLHOUSE:
+      return "full-house";
+    case CARDTYPE_FOUR:
+      return "four";
+    case CARDTYPE_FIVE:
+      return "five";
+    case CARDTYPE_STRAIGHTFLUSH:
+      return "straight-flush";
+    case CARDTYPE_SIX:
+      return "six";
+    case CARDTYPE_FOURJOKERS:
+      return "four-jokers";
+    default:
+      return nullptr;
   }
 }
 
 // The families the file lacks: low plays of each (so that much beats them),
 // against the file's hands that hold both wild cards.
 const char* const kLowPlays[] = {
-    "c3 d3 s3",          "c3 d3 s3 c4 d4", "c3 d3 c4 d4 c5 d5", "c3 d3 s3 c4 d4 s4",
-    "c3 c4 c5 c6 c7",    "c3 d3 s3 c3 d3", "c3 d3 s3 c3 d3 s3", "SJ SJ BJ BJ",
+    "c3 d3 s3",       "c3 d3 s3 c4 d4", "c3 d3 c4 d4 c5 d5", "c3 d3 s3 c4 d4 s4",
+    "c3 c4 c5 c6 c7", "c3 d3 s3 c3 d3", "c3 d3 s3 c3 d3 s3", "SJ SJ BJ BJ",
 };
 
 void BuildFamilies(const std::vector<HintCase>& all) {

@@ -19,16 +19,16 @@ struct DecodeCase {
 };
 
 const DecodeCase kDecodeCases[] = {
-    {0, 0, 0},     // clubs "2"
-    {12, 0, 12},   // clubs A
-    {13, 1, 0},    // diamonds "2"
-    {38, 2, 12},   // hearts A
-    {51, 3, 12},   // spades A
-    {52, 52, 52},  // small joker
-    {53, 53, 53},  // big joker
-    {54, 0, 0},    // clubs "2", second deck
-    {106, 52, 52}, // small joker, second deck
-    {107, 53, 53}, // big joker, second deck
+    {0, 0, 0},      // clubs "2"
+    {12, 0, 12},    // clubs A
+    {13, 1, 0},     // diamonds "2"
+    {38, 2, 12},    // hearts A
+    {51, 3, 12},    // spades A
+    {52, 52, 52},   // small joker
+    {53, 53, 53},   // big joker
+    {54, 0, 0},     // clubs "2", second deck
+    {106, 52, 52},  // small joker, second deck
+    {107, 53, 53},  // big joker, second deck
 };
 
 TEST(DecodeCard, ServerValues_GiveSuitRankAndValue) {

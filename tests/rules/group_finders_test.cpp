@@ -165,9 +165,9 @@ TEST(BuildFlushHints, JackToAceWithWildCard_Code1048) {
 
 TEST(BuildFlushHints, SeveralSuits_SortedByCode) {
   FlushList f('2', "c3 c4 c5 c6 c7 c8 d9 dT dJ dQ dK");
-  EXPECT_EQ((std::vector<std::string>{"1 0 c3 c4 c5 c6 c7", "2 0 c4 c5 c6 c7 c8",
-                                      "20 1 d9 dT dJ dQ dK"}),
-            f.Lines());
+  EXPECT_EQ(
+      (std::vector<std::string>{"1 0 c3 c4 c5 c6 c7", "2 0 c4 c5 c6 c7 c8", "20 1 d9 dT dJ dQ dK"}),
+      f.Lines());
   EXPECT_EQ(1, f.rules.m_abFlushSuit[SUIT_CLUBS]);
   EXPECT_EQ(1, f.rules.m_abFlushSuit[SUIT_DIAMONDS]);
 }

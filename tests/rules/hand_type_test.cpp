@@ -25,12 +25,12 @@ std::string Typed(CZendralRules& rules, char cLevel, const char* pszCards) {
 }
 
 const TypeCase kPairsAndKinds[] = {
-    {'7', "s7 h7", "2 h7 s7"},            // level card and wild card: no role needed
-    {'7', "h7 h7", "2 h7 h7"},            // two wild cards alone
-    {'7', "SJ h7", "2 h7>SJ SJ"},         // the wild card stands for the joker
+    {'7', "s7 h7", "2 h7 s7"},     // level card and wild card: no role needed
+    {'7', "h7 h7", "2 h7 h7"},     // two wild cards alone
+    {'7', "SJ h7", "2 h7>SJ SJ"},  // the wild card stands for the joker
     {'7', "SJ BJ", "0"},
     {'7', "SJ SJ", "2 SJ SJ"},
-    {'7', "SJ h7 SJ", "0"},      // jokers make no triple
+    {'7', "SJ h7 SJ", "0"},  // jokers make no triple
     {'7', "cK h7 sK", "3 h7>hK cK sK"},
     {'7', "SJ BJ SJ BJ", "22 SJ SJ BJ BJ"},
     {'7', "SJ BJ SJ h7", "0"},
@@ -160,8 +160,9 @@ TEST(GetCardType, MoreThanTenCards_IsInvalid) {
   CZendralRules rules;
   rules.m_nLevel = Rank('2');
   std::vector<CardRecord> cards =
-      MakeCards(rules, "c9 c9 d9 d9 h9 h9 s9 s9 c8 c8 d8 d8 h8 h8 s8 s8 c7 c7 d7 d7 h7 h7 s7 s7 "
-                       "c6 c6 d6 d6 h6 h6 s6 s6 c5 c5 d5 d5 h5 h5 s5 s5");
+      MakeCards(rules,
+                "c9 c9 d9 d9 h9 h9 s9 s9 c8 c8 d8 d8 h8 h8 s8 s8 c7 c7 d7 d7 h7 h7 s7 s7 "
+                "c6 c6 d6 d6 h6 h6 s6 s6 c5 c5 d5 d5 h5 h5 s5 s5");
   ASSERT_EQ(40u, cards.size());
   EXPECT_EQ(0, rules.GetCardType(cards.data(), 40));
   EXPECT_EQ(0, rules.GetCardType(cards.data(), 0));

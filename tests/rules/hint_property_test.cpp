@@ -17,19 +17,24 @@
 namespace {
 
 struct Strength {
-  int nBomb;   // 0 no bomb; 1 four, 2 five, 3 straight flush, 4..8 six to ten, 9 four jokers
-  int nType;   // the non-bomb family
+  int nBomb;  // 0 no bomb; 1 four, 2 five, 3 straight flush, 4..8 six to ten, 9 four jokers
+  int nType;  // the non-bomb family
   int nCount;
-  int nRank;   // rank within the family; the level rank is 51, the jokers 52 / 53
+  int nRank;  // rank within the family; the level rank is 51, the jokers 52 / 53
 };
 
 int BombClass(int nType) {
   switch (nType) {
-    case CARDTYPE_FOUR: return 1;
-    case CARDTYPE_FIVE: return 2;
-    case CARDTYPE_STRAIGHTFLUSH: return 3;
-    case CARDTYPE_FOURJOKERS: return 9;
-    default: return nType >= CARDTYPE_SIX && nType <= CARDTYPE_TEN ? 4 + nType - CARDTYPE_SIX : 0;
+    case CARDTYPE_FOUR:
+      return 1;
+    case CARDTYPE_FIVE:
+      return 2;
+    case CARDTYPE_STRAIGHTFLUSH:
+      return 3;
+    case CARDTYPE_FOURJOKERS:
+      return 9;
+    default:
+      return nType >= CARDTYPE_SIX && nType <= CARDTYPE_TEN ? 4 + nType - CARDTYPE_SIX : 0;
   }
 }
 
@@ -109,8 +114,16 @@ std::vector<CardRecord> AsPlayed(CZendralRules& rules, const CardHint& e, int* p
 
 // Weak plays of each family that the other players' hints are drawn from.
 const char* const kSeeds[] = {
-    "c3",          "c3 d3",          "c3 d3 s3",          "cA d2 c3 d4 c5",    "c3 d3 s3 c4 d4",
-    "cA dA c2 d2 c3 d3", "cA dA sA c2 d2 s2", "c3 d3 s3 c3", "c3 d3 s3 c3 d3", "c3 d3 s3 c3 d3 s3",
+    "c3",
+    "c3 d3",
+    "c3 d3 s3",
+    "cA d2 c3 d4 c5",
+    "c3 d3 s3 c4 d4",
+    "cA dA c2 d2 c3 d3",
+    "cA dA sA c2 d2 s2",
+    "c3 d3 s3 c3",
+    "c3 d3 s3 c3 d3",
+    "c3 d3 s3 c3 d3 s3",
     "c2 c3 c4 c5 c6",
 };
 
@@ -126,7 +139,8 @@ TEST(SearchProperty, RandomDeals_EveryHintIsOwnCardsAndBeatsTheLastPlay) {
     std::shuffle(deck.begin(), deck.end(), rng);
     CardRecord hands[4][kMaxHandCards];
     for (int s = 0; s < 4; ++s) {
-      for (int i = 0; i < kMaxHandCards; ++i) rules.DecodeCard(&hands[s][i], deck[size_t(s * 27 + i)]);
+      for (int i = 0; i < kMaxHandCards; ++i)
+        rules.DecodeCard(&hands[s][i], deck[size_t(s * 27 + i)]);
     }
     std::memcpy(rules.m_aHands[3], hands[3], sizeof hands[3]);
     rules.SetHandCount(3, kMaxHandCards);
@@ -175,8 +189,8 @@ TEST(SearchProperty, RandomDeals_EveryHintIsOwnCardsAndBeatsTheLastPlay) {
                                FormatCards(last.data(), int(last.size()));
       for (int i = 0; i < n; ++i) {
         const CardHint& e = rules.GetHint(i);
-        const std::string hint = what + " hint " + std::to_string(e.nCode) + " " +
-                                 FormatCards(e.aCards, e.nCardCount);
+        const std::string hint =
+            what + " hint " + std::to_string(e.nCode) + " " + FormatCards(e.aCards, e.nCardCount);
         ASSERT_GE(e.nCardCount, 1) << hint;
         ASSERT_LE(e.nCardCount, kMaxHandCards) << hint;
         std::set<int> used;

@@ -23,8 +23,7 @@ const HintCase kHintCases[] = {
     {"hints 2 | d2 | SJ SJ BJ cA cK", "2\n53 BJ\n2052 SJ\n"},
     // A pair of K at level "5": a pair from the three aces, a pair from the three
     // level-rank cards, then the bomb the wild card completes.
-    {"hints 5 | cK dK | cA dA sA s5 c5 h5",
-     "3\n2012 sA dA\n2051 s5 c5\n2412 h5>?A sA dA cA\n"},
+    {"hints 5 | cK dK | cA dA sA s5 c5 h5", "3\n2012 sA dA\n2051 s5 c5\n2412 h5>?A sA dA cA\n"},
     // 3-4-5-6-7: straights from the "4" to the "10"; 2-3-4-5-6 does not beat it.
     {"hints K | c3 d4 c5 d6 c7 | c2 d3 c4 d5 c6 d7 c8 d9 cT dJ cQ dK cA",
      "7\n2 c4 d5 c6 d7 c8\n3 d5 c6 d7 c8 d9\n4 c6 d7 c8 d9 cT\n5 d7 c8 d9 cT dJ\n"
@@ -82,14 +81,15 @@ TEST(Search, ThirtyPossibleHints_KeepsFirst26Found) {
   rules.m_nLevel = Rank('A');
   SetTable(rules, 0, MakeCards(rules, "c2"));
   SetHand(rules, 3,
-          MakeCards(rules, "c3 d3 c4 d4 c5 d5 c6 d6 c7 d7 c8 d8 c9 d9 cT dT cJ dJ cQ dQ cK dK "
-                           "SJ SJ BJ BJ cA"));
+          MakeCards(rules,
+                    "c3 d3 c4 d4 c5 d5 c6 d6 c7 d7 c8 d8 c9 d9 cT dT cJ dJ cQ dQ cK dK "
+                    "SJ SJ BJ BJ cA"));
   ASSERT_EQ(26, rules.Search(3));
   std::vector<int> codes;
   for (int i = 0; i < 26; ++i) codes.push_back(rules.GetHint(i).nCode);
-  EXPECT_EQ((std::vector<int>{51, 551, 551, 552, 552, 553, 553, 554, 554, 555, 556, 557, 558, 2001,
-                              2002, 2003, 2004, 2005, 2006, 2007, 2008, 2009, 2010, 2011, 2052,
-                              2053}),
+  EXPECT_EQ((std::vector<int>{51,   551,  551,  552,  552,  553,  553,  554,  554,
+                              555,  556,  557,  558,  2001, 2002, 2003, 2004, 2005,
+                              2006, 2007, 2008, 2009, 2010, 2011, 2052, 2053}),
             codes);
   // Equal codes keep the order they were found in: clubs before diamonds.
   EXPECT_EQ(SUIT_CLUBS, rules.GetHint(1).aCards[0].byColor);
@@ -226,9 +226,10 @@ TEST(Search, LogLinesCarrySourceAndUser) {
   EXPECT_EQ(0u, sink.lines[0].find("\xA1\xBE\xCB\xD1\xCB\xF7\xA1\xBFhint_search.cpp("));
   EXPECT_NE(std::string::npos, sink.lines[0].find(") nStartWhat:1"));
   // "【搜索，牌型】username:bob, nStartWhat:1, nCardType:4, nCardCount:5"
-  EXPECT_EQ("\xA1\xBE\xCB\xD1\xCB\xF7\xA3\xAC\xC5\xC6\xD0\xCD\xA1\xBFusername:bob, nStartWhat:1, "
-            "nCardType:4, nCardCount:5",
-            sink.lines[1]);
+  EXPECT_EQ(
+      "\xA1\xBE\xCB\xD1\xCB\xF7\xA3\xAC\xC5\xC6\xD0\xCD\xA1\xBFusername:bob, nStartWhat:1, "
+      "nCardType:4, nCardCount:5",
+      sink.lines[1]);
 }
 
 }  // namespace

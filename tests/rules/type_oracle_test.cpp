@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <iterator>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -54,7 +55,9 @@ uint32_t NaturalTypes(const Face* f, int n, bool* pbWildJokerHouse = nullptr) {
     bSameSuit = bSameSuit && x.nColor == f[0].nColor;
     r[i] = x.nWhat;
   }
-  std::sort(r, r + n);
+  for (int i = 1; i < n; ++i) {  // ranks ascending
+    for (int j = i; j > 0 && r[j - 1] > r[j]; --j) std::swap(r[j - 1], r[j]);
+  }
   uint32_t m = 0;
   if (n == 1) m |= Bit(CARDTYPE_SINGLE);
   if (n == 2 && bSameRank) m |= Bit(CARDTYPE_PAIR);
@@ -88,7 +91,7 @@ uint32_t NaturalTypes(const Face* f, int n, bool* pbWildJokerHouse = nullptr) {
 }
 
 struct Readings {
-  uint32_t required = 0;  // types some reading of the wild cards makes
+  uint32_t required = 0;   // types some reading of the wild cards makes
   uint32_t tolerated = 0;  // a triple with a pair whose pair has a wild card as a joker
 };
 
@@ -168,9 +171,10 @@ std::vector<CardRecord> NumberedSet(CZendralRules& rules, int i) {
     }
     case 3:  // triple with a pair
       for (int k = 0; k < 3; ++k) add(face(int(rng() % 4), r));
-      for (int k = 0; k < 2; ++k) add(rng() % 5 ? face(int(rng() % 4), (r + 1 + int(rng() % 12)) % 13) : 52);
+      for (int k = 0; k < 2; ++k)
+        add(rng() % 5 ? face(int(rng() % 4), (r + 1 + int(rng() % 12)) % 13) : 52);
       break;
-    case 4:  // three pairs
+    case 4:    // three pairs
     case 5: {  // two triples
       const int nPer = rng() % 2 ? 2 : 3;
       const int nLen = nPer == 2 ? 3 : 2;
@@ -214,7 +218,8 @@ TEST(GetCardType, MatchesBruteForceOverNumberedSets) {
                              std::to_string(rules.m_nLevel) + ": " + FormatCards(cards.data(), n);
     const Readings reachable = ReachableTypes(rules, cards);
     const int nType = rules.GetCardType(cards.data(), n);
-    const std::string typed = " typed " + std::to_string(nType) + " " + FormatCards(cards.data(), n);
+    const std::string typed =
+        " typed " + std::to_string(nType) + " " + FormatCards(cards.data(), n);
     if (reachable.required == 0) {
       // A wild card as the joker of a triple's pair is taken in some card orders only.
       if (nType != 0) {
@@ -228,9 +233,10 @@ TEST(GetCardType, MatchesBruteForceOverNumberedSets) {
     for (int t = 1; t <= CARDTYPE_FOURJOKERS && !nExpected; ++t) {
       if (reachable.required & Bit(t)) nExpected = t;
     }
-    const std::vector<int> preferred = n == 5   ? std::vector<int>(std::begin(kPreferred5), std::end(kPreferred5))
-                                       : n == 6 ? std::vector<int>(std::begin(kPreferred6), std::end(kPreferred6))
-                                                : std::vector<int>();
+    const std::vector<int> preferred =
+        n == 5   ? std::vector<int>(std::begin(kPreferred5), std::end(kPreferred5))
+        : n == 6 ? std::vector<int>(std::begin(kPreferred6), std::end(kPreferred6))
+                 : std::vector<int>();
     for (int t : preferred) {
       if (reachable.required & Bit(t)) {
         nExpected = t;
