@@ -81,20 +81,27 @@ int CZendralRules::SearchSameEx(int nWhat, int nSize, CardRecord* p, int n, int 
 
 int CZendralRules::SearchSame_Ex(int nPerRank, int nStart, int nLen, int nFree, CardRecord* p,
                                  int n, int bClearFirst, int bSame, int bReset) const {
-  if (!p || n <= 0 || nPerRank <= 0 || nLen <= 0 || nLen > kMaxRunRanks) return 0;
+  if (!p || n <= 0) return 0;
   if (bClearFirst) ClearMarks(p, n, bReset);
+  return FindSame(nPerRank, nStart, nLen, nFree, p, n, bSame, true);
+}
+
+// k cards of each rank from nStart on, nLen ranks, gaps closed with free wild cards.
+// A run (bSame -1) takes any cards of its ranks; a single group (nLen 1) looks at
+// the group sizes and leaves the level rank, which is searched apart.
+int CZendralRules::FindSame(int nPerRank, int nStart, int nLen, int nFree, CardRecord* p, int n,
+                            int bSame, bool bLog) const {
+  if (nPerRank <= 0 || nLen <= 0 || nLen > kMaxRunRanks) return 0;
   // Never more than k cards of one rank: a fifth "9" must not spill into the
   // next rank's places.
   int anTaken[kMaxRunRanks] = {};
   for (int i = 0; i < n; ++i) {
     CardRecord& c = p[i];
     const int r = c.byWhat - nStart;
-    if (r < 0 || r >= nLen || c.bMark || IsJokerCard(c)) continue;
-    if (bSame == 1 && GroupSize(c) != nPerRank) continue;
-    if (bSame == 0 && GroupSize(c) == nPerRank) continue;
+    if (r < 0 || r >= nLen || c.bMark || IsJokerCard(c) || anTaken[r] >= nPerRank) continue;
+    if (!GroupFits(c, nPerRank, bSame)) continue;
     if (nPerRank >= 4 && GroupSize(c) > nPerRank) continue;
-    if (nLen == 1 && c.byWhat == m_nLevel) continue;  // the level rank is searched apart
-    if (anTaken[r] >= nPerRank) continue;
+    if (nLen == 1 && c.byWhat == m_nLevel) continue;
     c.bMark = 1;
     ++anTaken[r];
     if (IsHun(&c)) --nFree;
@@ -113,6 +120,7 @@ int CZendralRules::SearchSame_Ex(int nPerRank, int nStart, int nLen, int nFree, 
       w->nReplacedColor = w->byColor;
       w->nReplacedWhat = uint8_t(nStart + r);
       w->bMark = 1;
+      if (!bLog) continue;
       // "%s(%d)【SearchSame_Ex Mark混】 username:%s, Color:%d, What:%d, bMark:%d, nCurWhat:%d,
       //  nWhat:%d, nCardNum:%d, bSame:%d"
       Log("%s(%d)\xA1\xBESearchSame_Ex Mark\xBB\xEC\xA1\xBF username:%s, Color:%d, What:%d, "
@@ -124,85 +132,37 @@ int CZendralRules::SearchSame_Ex(int nPerRank, int nStart, int nLen, int nFree, 
   return 1;
 }
 
-int CZendralRules::RunSame(int nPerRank, int nStart, int nLen, int nFree, CardRecord* p, int n,
-                           int bReset) const {
-  if (!p || n <= 0 || nLen > kMaxRunRanks) return 0;
-  ClearMarks(p, n, bReset);
-  int anTaken[kMaxRunRanks] = {};
-  for (int i = 0; i < n; ++i) {
-    CardRecord& c = p[i];
-    const int r = c.byWhat - nStart;
-    if (r < 0 || r >= nLen || c.bMark || IsJokerCard(c) || anTaken[r] >= nPerRank) continue;
-    c.bMark = 1;
-    ++anTaken[r];
-    if (IsHun(&c)) --nFree;
-  }
-  int nMissing = 0;
-  for (int r = 0; r < nLen; ++r) nMissing += nPerRank - anTaken[r];
-  if (nMissing == 0) return 1;
-  if (nMissing >= nPerRank * nLen || nMissing > nFree) return 0;
-  for (int r = 0; r < nLen; ++r) {
-    for (int k = anTaken[r]; k < nPerRank; ++k) {
-      CardRecord* w = NextFiller(*this, p, n, nStart + r, false);
-      if (!w) return 0;
-      w->bHun = 1;
-      w->nReplacedColor = w->byColor;
-      w->nReplacedWhat = uint8_t(nStart + r);
-      w->bMark = 1;
-    }
-  }
-  return 1;
-}
-
 int CZendralRules::SearchSame2(int nStart, int nLen, int nFree, CardRecord* p, int n,
                                int bClearFirst, int bSame, int bReset) const {
   if (nLen <= 1) return SearchSame_Ex(2, nStart, nLen, nFree, p, n, bClearFirst, bSame, bReset);
-  return RunSame(2, nStart, nLen, nFree, p, n, bReset);
+  if (!p || n <= 0) return 0;
+  ClearMarks(p, n, bReset);  // a run always starts afresh
+  return FindSame(2, nStart, nLen, nFree, p, n, -1, false);
 }
 
 int CZendralRules::SearchSame3(int nStart, int nLen, int nFree, CardRecord* p, int n,
                                int bClearFirst, int bSame, int bReset) const {
   if (nLen <= 1) return SearchSame_Ex(3, nStart, nLen, nFree, p, n, bClearFirst, bSame, bReset);
-  return RunSame(3, nStart, nLen, nFree, p, n, bReset);
+  if (!p || n <= 0) return 0;
+  ClearMarks(p, n, bReset);
+  return FindSame(3, nStart, nLen, nFree, p, n, -1, false);
 }
 
 int CZendralRules::SearchStraight(int nStart, int nLen, int nFree, CardRecord* p, int n,
                                   int bReset) const {
-  if (!p || n <= 0 || nLen <= 0 || nLen > kMaxRunRanks) return 0;
-  ClearMarks(p, n, bReset);
-  bool abHave[kMaxRunRanks] = {};
-  for (int i = 0; i < n; ++i) {
-    CardRecord& c = p[i];
-    const int r = c.byWhat - nStart;
-    if (r < 0 || r >= nLen || abHave[r] || IsJokerCard(c) || IsFreeHun(*this, c)) continue;
-    c.bMark = 1;
-    abHave[r] = true;
-  }
-  int nMissing = 0;
-  for (int r = 0; r < nLen; ++r) nMissing += !abHave[r];
-  if (nMissing >= nLen || nMissing > nFree) {
-    ClearMarks(p, n, bReset);
-    return 0;
-  }
-  for (int r = 0; r < nLen; ++r) {
-    if (abHave[r]) continue;
-    CardRecord* w = NextFiller(*this, p, n, nStart + r, true);
-    if (!w) {
-      ClearMarks(p, n, bReset);
-      return 0;
-    }
-    if (w->byWhat != nStart + r) {
-      w->bHun = 1;
-      w->nReplacedColor = w->byColor;
-      w->nReplacedWhat = uint8_t(nStart + r);
-    }
-    w->bMark = 1;
-  }
-  return 1;
+  return FindRun(nStart, nLen, nFree, p, n, bReset, -1, nullptr);
 }
 
 int CZendralRules::SearchFlush(int nStart, int nLen, int nFree, CardRecord* p, int n, int bReset,
                                int* pnUsed, int nSuit) const {
+  return FindRun(nStart, nLen, nFree, p, n, bReset, nSuit, pnUsed);
+}
+
+// One card of each of nLen ranks from nStart on, of one suit (nSuit 0..3) or any
+// (-1); the gaps take free wild cards, which in a flush stand for the flush's suit.
+// Slots past the ace (from a J or a Q) are gaps like any other.
+int CZendralRules::FindRun(int nStart, int nLen, int nFree, CardRecord* p, int n, int bReset,
+                           int nSuit, int* pnUsed) const {
   if (pnUsed) *pnUsed = 0;
   if (!p || n <= 0 || nLen <= 0 || nLen > kMaxRunRanks) return 0;
   ClearMarks(p, n, bReset);
@@ -210,36 +170,35 @@ int CZendralRules::SearchFlush(int nStart, int nLen, int nFree, CardRecord* p, i
   for (int i = 0; i < n; ++i) {
     CardRecord& c = p[i];
     const int r = c.byWhat - nStart;
-    if (r < 0 || r >= nLen || abHave[r] || c.byColor != nSuit || IsJokerCard(c) || IsHun(&c)) {
-      continue;
-    }
+    if (r < 0 || r >= nLen || abHave[r] || IsJokerCard(c)) continue;
+    if (nSuit < 0 ? IsFreeHun(*this, c) : c.byColor != nSuit || IsHun(&c)) continue;
     c.bMark = 1;
     abHave[r] = true;
   }
   int nMissing = 0;
   for (int r = 0; r < nLen; ++r) nMissing += !abHave[r];
   if (pnUsed) *pnUsed = nMissing;
-  if (nMissing >= nLen || (nMissing > 0 && nMissing > nFree)) {
-    ClearMarks(p, n, bReset);
-    return 0;
-  }
-  // Slots past the ace (from a J or a Q) are gaps like any other.
-  for (int r = 0; r < nLen; ++r) {
+  bool bFound = nMissing < nLen && nMissing <= nFree;
+  for (int r = 0; r < nLen && bFound; ++r) {
     if (abHave[r]) continue;
     CardRecord* w = NextFiller(*this, p, n, nStart + r, true);
     if (!w) {
-      ClearMarks(p, n, bReset);
-      if (pnUsed) *pnUsed = 0;
-      return 0;
+      bFound = false;
+      break;
     }
+    // A wild card of the gap's own rank stands as itself.
     if (w->byWhat != nStart + r) {
       w->bHun = 1;
-      w->nReplacedColor = uint8_t(nSuit);
+      w->nReplacedColor = uint8_t(nSuit < 0 ? w->byColor : nSuit);
       w->nReplacedWhat = uint8_t(nStart + r);
     }
     w->bMark = 1;
   }
-  return 1;
+  if (!bFound) {
+    ClearMarks(p, n, bReset);
+    if (pnUsed) *pnUsed = 0;
+  }
+  return bFound;
 }
 
 int CZendralRules::SearchFlushSuit(int nFree, CardRecord* p, int n, int bReset, int* pnUsed,

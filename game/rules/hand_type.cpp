@@ -33,6 +33,49 @@ int CountRank(const CZendralRules& rules, const CardRecord* p, int n, int nWhat)
   return c;
 }
 
+// The lowest natural rank of records in working order (-1 if all are wild), whether
+// a natural ace is among them, and whether a joker is.
+int LowestNatural(const CZendralRules& rules, const CardRecord* p, int n, bool* pbAce,
+                  bool* pbJoker) {
+  int nMin = -1;
+  for (int i = 0; i < n; ++i) {
+    if (IsJokerCard(p[i])) *pbJoker = true;
+    if (rules.IsHun(&p[i])) continue;
+    if (p[i].byWhat == kRankAce) *pbAce = true;
+    if (nMin < 0) nMin = p[i].byWhat;
+  }
+  return nMin;
+}
+
+// Three pairs (nPer 2) or two triples (nPer 3) from nMin on, or the ace-low run
+// (A-2-3, A-2): every rank needs nPer cards, the gaps take free wild cards.
+int FillGroups(const CZendralRules& rules, CardRecord* p, int n, int nPer, int nMin, bool bAceLow,
+               int nFree, bool bOwnRankToo) {
+  const int nLen = nPer == 2 ? 3 : 2;
+  int anRanks[3], anHave[3], nRanks = 0, nAces = 0;
+  if (bAceLow) {
+    nAces = CountRank(rules, p, n, kRankAce);
+    if (nAces > nPer || nAces + nFree < nPer) return 0;
+    nFree -= nPer - nAces;
+    for (int r = 0; r < nLen - 1; ++r) anRanks[nRanks++] = r;
+  } else {
+    for (int r = nMin; r < nMin + nLen; ++r) anRanks[nRanks++] = r;
+  }
+  for (int k = 0; k < nRanks; ++k) {
+    const int c = CountRank(rules, p, n, anRanks[k]);
+    if (c > nPer || c + nFree < nPer) return 0;
+    nFree -= nPer - c;
+    anHave[k] = c;
+  }
+  if (bAceLow) {
+    for (int j = nAces; j < nPer; ++j) GiveRole(rules, p, n, kRankAce, false, bOwnRankToo);
+  }
+  for (int k = 0; k < nRanks; ++k) {
+    for (int j = anHave[k]; j < nPer; ++j) GiveRole(rules, p, n, anRanks[k], false, bOwnRankToo);
+  }
+  return 1;
+}
+
 }  // namespace
 
 int CZendralRules::GetCardType(CardRecord* pCards, int nCount) {
@@ -231,14 +274,9 @@ int CZendralRules::IsFullHouse(CardRecord* p, int n) const {
 int CZendralRules::IsManySame2(CardRecord* p, int n) const {
   if (!p || n < 6 || HasJoker(p, n)) return 0;
   SortCards(p, n, SORT_WORKING);
-  int nFree = CountHun(p, n);
-  bool bHasAce = false;
-  int nMin = -1;
-  for (int i = 0; i < n; ++i) {
-    if (IsHun(&p[i])) continue;
-    if (p[i].byWhat == kRankAce) bHasAce = true;
-    if (nMin < 0) nMin = p[i].byWhat;
-  }
+  const int nFree = CountHun(p, n);
+  bool bHasAce = false, bJoker = false;
+  int nMin = LowestNatural(*this, p, n, &bHasAce, &bJoker);
   if (IsLogOn()) {
     const char* pszUser = GetOwnUserName();
     // "【IsManySame2统计】 username:%s, nMinWhat:%d, nHunCount:%d, bHasA:%d"
@@ -248,82 +286,19 @@ int CZendralRules::IsManySame2(CardRecord* p, int n) const {
   }
   if (nMin < 0) return 0;
   if (nMin > 10) nMin = 10;  // Q-K-A is the highest
-
   // A-2-3 when an ace meets a "2" or a "3": with "3"s alone both "2"s come from
   // wild cards, and the ace can belong to no other run of pairs.
-  const bool bAceLow = bHasAce && nMin <= 1;
-  int nAces = 0;
-  int anRanks[3], nRanks;
-  if (bAceLow) {
-    nAces = CountRank(*this, p, n, kRankAce);
-    if (nAces > 2 || nAces + nFree < 2) return 0;
-    nFree -= 2 - nAces;
-    anRanks[0] = 0;
-    anRanks[1] = 1;
-    nRanks = 2;
-  } else {
-    anRanks[0] = nMin;
-    anRanks[1] = nMin + 1;
-    anRanks[2] = nMin + 2;
-    nRanks = 3;
-  }
-  int anHave[3];
-  for (int k = 0; k < nRanks; ++k) {
-    const int c = CountRank(*this, p, n, anRanks[k]);
-    if (c > 2 || c + nFree < 2) return 0;
-    nFree -= 2 - c;
-    anHave[k] = c;
-  }
-  if (bAceLow) {
-    for (int j = nAces; j < 2; ++j) GiveRole(*this, p, n, kRankAce, false, false);
-  }
-  for (int k = 0; k < nRanks; ++k) {
-    for (int j = anHave[k]; j < 2; ++j) GiveRole(*this, p, n, anRanks[k], false, false);
-  }
-  return 1;
+  return FillGroups(*this, p, n, 2, nMin, bHasAce && nMin <= 1, nFree, false);
 }
 
 int CZendralRules::IsManySame3(CardRecord* p, int n) const {
   if (!p || n < 6 || n % 3 != 0) return 0;
   SortCards(p, n, SORT_WORKING);
-  int nFree = CountHun(p, n);
-  bool bHasAce = false;
-  int nMin = -1;
-  for (int i = 0; i < n; ++i) {
-    if (IsJokerCard(p[i])) return 0;
-    if (IsHun(&p[i])) continue;
-    if (p[i].byWhat == kRankAce) bHasAce = true;
-    if (nMin < 0) nMin = p[i].byWhat;
-  }
-  if (nMin < 0) return 0;
+  const int nFree = CountHun(p, n);
+  bool bHasAce = false, bJoker = false;
+  int nMin = LowestNatural(*this, p, n, &bHasAce, &bJoker);
+  if (bJoker || nMin < 0) return 0;
   if (nMin > 11) nMin = 11;  // K-A is the highest
-
-  const bool bAceLow = bHasAce && nMin == 0;
-  int nAces = 0;
-  int anRanks[2], nRanks;
-  if (bAceLow) {
-    nAces = CountRank(*this, p, n, kRankAce);
-    if (nAces > 3 || nAces + nFree < 3) return 0;
-    nFree -= 3 - nAces;
-    anRanks[0] = 0;
-    nRanks = 1;
-  } else {
-    anRanks[0] = nMin;
-    anRanks[1] = nMin + 1;
-    nRanks = 2;
-  }
-  int anHave[2];
-  for (int k = 0; k < nRanks; ++k) {
-    const int c = CountRank(*this, p, n, anRanks[k]);
-    if (c > 3 || c + nFree < 3) return 0;
-    nFree -= 3 - c;
-    anHave[k] = c;
-  }
-  if (bAceLow) {
-    for (int j = nAces; j < 3; ++j) GiveRole(*this, p, n, kRankAce, false, true);
-  }
-  for (int k = 0; k < nRanks; ++k) {
-    for (int j = anHave[k]; j < 3; ++j) GiveRole(*this, p, n, anRanks[k], false, true);
-  }
-  return 1;
+  // Here a wild card of the rank it fills takes the role too.
+  return FillGroups(*this, p, n, 3, nMin, bHasAce && nMin == 0, nFree, true);
 }

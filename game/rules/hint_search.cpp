@@ -204,22 +204,30 @@ void CZendralRules::SearchSingles(int L, CardRecord* hand, int h) {
   }
 }
 
+// Pairs or triples (nPer), or their six-card runs, above the last rank: exact groups
+// first, then, for a single pair or triple, groups broken or completed.
+void CZendralRules::SearchHigherGroups(int nPer, int L, int c, int nFree, CardRecord* hand, int h) {
+  if (h < c) return;
+  const int nLen = c / nPer;
+  const auto find = [&](int r, int len, int bSame) {
+    return nPer == 2 ? SearchSame2(r, len, nFree, hand, h, 1, bSame, 1)
+                     : SearchSame3(r, len, nFree, hand, h, 1, bSame, 1);
+  };
+  for (int r = L + 1; r <= 13 - nLen && !HintsFull(); ++r) {
+    if (find(r, nLen, 1)) AddHint(r, hand, h);
+    ClearMarks(hand, h, 1);
+  }
+  if (nLen != 1) return;
+  for (int r = L + 1; r <= 12 && !HintsFull(); ++r) {
+    if (find(r, 1, 0)) AddHint(r + 2000, hand, h);
+    ClearMarks(hand, h, 1);
+  }
+}
+
 void CZendralRules::SearchPairs(int L, int c, int nFree, CardRecord* hand, int h) {
   const char* pszUser = GetOwnUserName();
   if (!pszUser) pszUser = "";
-  if (h >= c) {
-    const int nLen = c / 2;
-    for (int r = L + 1; r <= 13 - nLen && !HintsFull(); ++r) {
-      if (SearchSame2(r, nLen, nFree, hand, h, 1, 1, 1)) AddHint(r, hand, h);
-      ClearMarks(hand, h, 1);
-    }
-    if (c == 2) {
-      for (int r = L + 1; r <= 12 && !HintsFull(); ++r) {
-        if (SearchSame2(r, 1, nFree, hand, h, 1, 0, 1)) AddHint(r + 2000, hand, h);
-        ClearMarks(hand, h, 1);
-      }
-    }
-  }
+  SearchHigherGroups(2, L, c, nFree, hand, h);
   // "%s(%d)【SearchSame2Ex】 username:%s, nStartWhat:%d, nCardNum:%d  m_nLevel:%d"
   static const char kSame2Ex[] =
       "%s(%d)\xA1\xBESearchSame2Ex\xA1\xBF username:%s, nStartWhat:%d, nCardNum:%d  m_nLevel:%d";
@@ -236,19 +244,7 @@ void CZendralRules::SearchPairs(int L, int c, int nFree, CardRecord* hand, int h
 }
 
 void CZendralRules::SearchTriples(int L, int c, int nFree, CardRecord* hand, int h) {
-  if (h >= c) {
-    const int nLen = c / 3;
-    for (int r = L + 1; r <= 13 - nLen && !HintsFull(); ++r) {
-      if (SearchSame3(r, nLen, nFree, hand, h, 1, 1, 1)) AddHint(r, hand, h);
-      ClearMarks(hand, h, 1);
-    }
-    if (c == 3) {
-      for (int r = L + 1; r <= 12 && !HintsFull(); ++r) {
-        if (SearchSame3(r, 1, nFree, hand, h, 1, 0, 1)) AddHint(r + 2000, hand, h);
-        ClearMarks(hand, h, 1);
-      }
-    }
-  }
+  SearchHigherGroups(3, L, c, nFree, hand, h);
   if (L != kLevelRankKey) {
     if (SearchSameEx(m_nLevel, c, hand, h, 1, 1, 1)) AddHint(kLevelRankKey, hand, h);
     if (SearchSameEx(m_nLevel, c, hand, h, 0, 1, 1)) AddHint(2051, hand, h);

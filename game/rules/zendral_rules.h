@@ -146,10 +146,14 @@ class CZendralRules {
  private:
   // Implementation ------------------------------------------------------------
 
-  int RunSame(int nPerRank, int nStart, int nLen, int nFree, CardRecord* pCards, int nCount,
-              int bReset) const;
+  int FindSame(int nPerRank, int nStart, int nLen, int nFree, CardRecord* pCards, int nCount,
+               int bSame, bool bLog) const;
+  int FindRun(int nStart, int nLen, int nFree, CardRecord* pCards, int nCount, int bReset,
+              int nSuit, int* pnUsed) const;
   int LastRank(const CardRecord* pLast, int nLastCount, int nType, const CardRecord* pTyped) const;
   void SearchSingles(int nLast, CardRecord* pHand, int nHand);
+  void SearchHigherGroups(int nPer, int nLast, int nLastCount, int nFree, CardRecord* pHand,
+                          int nHand);
   void SearchPairs(int nLast, int nLastCount, int nFree, CardRecord* pHand, int nHand);
   void SearchTriples(int nLast, int nLastCount, int nFree, CardRecord* pHand, int nHand);
   void SearchFullHouses(int nLast, CardRecord* pHand, int nHand);

@@ -24,6 +24,15 @@ std::string Typed(CZendralRules& rules, char cLevel, const char* pszCards) {
   return std::to_string(nType) + " " + FormatCards(cards.data(), int(cards.size()));
 }
 
+template <size_t N>
+void ExpectTyped(const TypeCase (&cases)[N]) {
+  CZendralRules rules;
+  for (const TypeCase& t : cases) {
+    SCOPED_TRACE(t.pszCards);
+    EXPECT_EQ(t.pszTyped, Typed(rules, t.cLevel, t.pszCards));
+  }
+}
+
 const TypeCase kPairsAndKinds[] = {
     {'7', "s7 h7", "2 h7 s7"},     // level card and wild card: no role needed
     {'7', "h7 h7", "2 h7 h7"},     // two wild cards alone
@@ -41,13 +50,7 @@ const TypeCase kPairsAndKinds[] = {
     {'5', "c9 d8", "0"},
 };
 
-TEST(GetCardType, PairsTriplesAndKinds) {
-  CZendralRules rules;
-  for (const TypeCase& t : kPairsAndKinds) {
-    SCOPED_TRACE(t.pszCards);
-    EXPECT_EQ(t.pszTyped, Typed(rules, t.cLevel, t.pszCards));
-  }
-}
+TEST(GetCardType, PairsTriplesAndKinds) { ExpectTyped(kPairsAndKinds); }
 
 const TypeCase kStraights[] = {
     // Level "2": the hearts "2" as itself inside A-2-3-4-5.
@@ -67,13 +70,7 @@ const TypeCase kStraights[] = {
     {'7', "s5 s6 s8 s9 h7", "16 s5 s6 h7>s7 s8 s9"},
 };
 
-TEST(GetCardType, StraightsAndStraightFlushes) {
-  CZendralRules rules;
-  for (const TypeCase& t : kStraights) {
-    SCOPED_TRACE(t.pszCards);
-    EXPECT_EQ(t.pszTyped, Typed(rules, t.cLevel, t.pszCards));
-  }
-}
+TEST(GetCardType, StraightsAndStraightFlushes) { ExpectTyped(kStraights); }
 
 // A flush test that fails on its last card has already given the wild card the
 // flush's suit; the straight that is typed next must not inherit it.
@@ -82,13 +79,7 @@ const TypeCase kNoLeakedRoles[] = {
     {'5', "s3 s4 h5 s6 d7", "4 s3 s4 h5 s6 d7"},
 };
 
-TEST(GetCardType, FailedFlushTest_LeavesNoRoleForTheStraight) {
-  CZendralRules rules;
-  for (const TypeCase& t : kNoLeakedRoles) {
-    SCOPED_TRACE(t.pszCards);
-    EXPECT_EQ(t.pszTyped, Typed(rules, t.cLevel, t.pszCards));
-  }
-}
+TEST(GetCardType, FailedFlushTest_LeavesNoRoleForTheStraight) { ExpectTyped(kNoLeakedRoles); }
 
 const TypeCase kFullHouses[] = {
     {'2', "cK dK sK c5 d5", "6 cK dK sK c5 d5"},
@@ -101,13 +92,7 @@ const TypeCase kFullHouses[] = {
     {'2', "SJ c5 d5 s5 c3", "0"},
 };
 
-TEST(GetCardType, TripleWithPair) {
-  CZendralRules rules;
-  for (const TypeCase& t : kFullHouses) {
-    SCOPED_TRACE(t.pszCards);
-    EXPECT_EQ(t.pszTyped, Typed(rules, t.cLevel, t.pszCards));
-  }
-}
+TEST(GetCardType, TripleWithPair) { ExpectTyped(kFullHouses); }
 
 const TypeCase kRuns[] = {
     {'2', "cA dA c2 d2 c3 d3", "2 c2 d2 c3 d3 cA dA"},
@@ -120,13 +105,7 @@ const TypeCase kRuns[] = {
     {'9', "cA dA c3 d3 h9 h9", "2 c3 d3 h9>h2 h9>h2 cA dA"},
 };
 
-TEST(GetCardType, ConsecutivePairsAndTriples) {
-  CZendralRules rules;
-  for (const TypeCase& t : kRuns) {
-    SCOPED_TRACE(t.pszCards);
-    EXPECT_EQ(t.pszTyped, Typed(rules, t.cLevel, t.pszCards));
-  }
-}
+TEST(GetCardType, ConsecutivePairsAndTriples) { ExpectTyped(kRuns); }
 
 TEST(IsManySame3, TwoPairsAndTwoWildCards_AreTwoTriples) {
   CZendralRules rules;
