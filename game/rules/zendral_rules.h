@@ -12,6 +12,7 @@
 #include "game/rules/rules_log.h"
 
 #include <functional>
+#include <utility>
 
 class CZendralRules {
  public:
