@@ -24,6 +24,14 @@ if(ZENDRAL_SANITIZE AND NOT WIN32)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Fuzz builds instrument every library too: coverage guides libFuzzer into the code
+# under test, and ASan catches its out-of-bounds accesses, not only the target's.
+if(ZENDRAL_FUZZ AND NOT WIN32)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 # Our own code gets the strict warning set; outside sources (gtest, jsoncpp) keep theirs.
 function(zendral_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
