@@ -15,7 +15,7 @@ function(zendral_art target)
     list(APPEND outs ${A_OUTDIR}/${o})
   endforeach()
   add_custom_command(OUTPUT ${outs}
-    COMMAND ${ZENDRAL_PYTHON} ${ZENDRAL_ART_TOOLS}/${A_SCRIPT} ${A_OUTDIR}
+    COMMAND ${ZENDRAL_PYTHON} -B ${ZENDRAL_ART_TOOLS}/${A_SCRIPT} ${A_OUTDIR}
     DEPENDS ${ZENDRAL_ART_TOOLS}/${A_SCRIPT} ${ZENDRAL_ART_TOOLS}/artlib.py
     COMMENT "Drawing ${target}"
     VERBATIM)

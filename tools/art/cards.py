@@ -133,7 +133,7 @@ class Layout:
     def __init__(self, w, h):
         self.w, self.h = w, h
         self.small = w < 40
-        self.radius = max(2, int(round(w * 0.075)))
+        self.radius = max(4, int(round(w * 0.1)))
         self.margin = max(1.5, w * 0.04)
         self.rank_size = {27: 11, 42: 11.5, 54: 14, 80: 19, 106: 24}.get(w, h * 0.18)
         self.cap = self.rank_size * artlib.CAP_HEIGHT
