@@ -1015,12 +1015,15 @@ TEST_F(ResourceLibrary, TableForm142_ControlsTheViewTakesOver) {
   EXPECT_EQ("Static", t.Find(1057)->cls);
 }
 
+namespace {
+INT_PTR CALLBACK QuietDialogProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+}  // namespace
+
 TEST_F(ResourceLibrary, Templates_CreateAsWindows) {
   // Every template builds a real window from this library (hidden, destroyed at once).
   for (int id : kDialogs) {
     if (id == 131 || id == 142 || id == 212 || id == 300 || id == 301) continue;  // child forms
-    HWND h = ::CreateDialogParamA(s_hLib, MAKEINTRESOURCEA(id), nullptr,
-                                  [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
+    HWND h = ::CreateDialogParamA(s_hLib, MAKEINTRESOURCEA(id), nullptr, QuietDialogProc, 0);
     EXPECT_NE(nullptr, h) << "dialog " << id;
     if (h) ::DestroyWindow(h);
   }
