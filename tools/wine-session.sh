@@ -47,6 +47,11 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
 fi
 "$WINESERVER" -p
 env LC_ALL=zh_CN.UTF-8 "$WINE" cmd /c exit >/dev/null 2>&1 || true
+# The display has no window manager, and Wine would wait 2 s for one each time
+# it hides a captioned window; windows it does not hand to a manager need none.
+if ! grep -q '"Managed"="N"' "$WINEPREFIX/user.reg" 2>/dev/null; then
+  env LC_ALL=zh_CN.UTF-8 "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
+fi
 
 export ZENDRAL_WINE_SESSION=1
 set +e

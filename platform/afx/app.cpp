@@ -1,5 +1,7 @@
 #include "afx/app.h"
+
 #include "afx/module.h"
+#include "afx/wnd.h"
 
 #include <memory>
 
@@ -36,26 +38,48 @@ void CWinApp::SetRegistryKey(const char* lpszRegistryKey) {
 
 BOOL CWinApp::OnIdle(LONG) { return FALSE; }
 
-BOOL CWinApp::PreTranslateMessage(MSG*) { return FALSE; }
+BOOL CWinApp::PreTranslateMessage(MSG* pMsg) {
+  if (!pMsg->hwnd) return FALSE;  // a thread message
+  HWND hMain = m_pMainWnd ? m_pMainWnd->GetSafeHwnd() : nullptr;
+  BOOL bReachedMain = FALSE;
+  if (CWnd::WalkPreTranslateTree(hMain, pMsg, &bReachedMain)) return TRUE;
+  // A window outside the main window's family still gets the main window's
+  // look at its keys (accelerators).
+  if (hMain && !bReachedMain) return m_pMainWnd->PreTranslateMessage(pMsg);
+  return FALSE;
+}
 
 int CWinApp::Run() {
   if (!m_pMainWnd) return ExitInstance();
-  MSG msg;
-  LONG idleCount = 0;
+  MSG msg{};
   for (;;) {
-    while (!::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+    for (LONG idleCount = 0; !::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);) {
+      // No handler runs now, so no temporary window wrapper is in use.
+      if (idleCount == 0) AfxDeleteTempWnds();
       if (!OnIdle(idleCount++)) break;
     }
-    BOOL r = ::GetMessageA(&msg, nullptr, 0, 0);
-    if (r == 0 || r == -1) break;
-    if (!PreTranslateMessage(&msg)) {
-      ::TranslateMessage(&msg);
-      ::DispatchMessageA(&msg);
-    }
-    idleCount = 0;
+    if (!AfxPumpMessage(msg)) break;
   }
   if (msg.message == WM_QUIT) m_nExitCode = int(msg.wParam);
   return ExitInstance();
+}
+
+int CWinApp::DoMessageBox(LPCSTR lpszPrompt, UINT nType, UINT) {
+  HWND hOwner = ::GetActiveWindow();
+  if (!hOwner && m_pMainWnd) hOwner = m_pMainWnd->GetSafeHwnd();
+  return ::MessageBoxA(hOwner, lpszPrompt, m_strAppName, nType);
+}
+
+int AfxMessageBox(LPCSTR lpszText, UINT nType, UINT) {
+  if (CWinApp* pApp = AfxGetApp()) return pApp->DoMessageBox(lpszText ? lpszText : "", nType, 0);
+  return ::MessageBoxA(::GetActiveWindow(), lpszText ? lpszText : "", "", nType);
+}
+
+int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT) {
+  CString text;
+  text.LoadString(nIDPrompt);
+  if (CWinApp* pApp = AfxGetApp()) return pApp->DoMessageBox(text, nType, nIDPrompt);
+  return ::MessageBoxA(::GetActiveWindow(), text, "", nType);
 }
 
 CString CWinApp::IniPath() const {

@@ -33,7 +33,13 @@ class CWinApp : public CObject {
   // Message loop with idle processing; returns at once when there is no main window.
   virtual int Run();
   virtual BOOL OnIdle(LONG lCount);
+  // Offers a message to the PreTranslateMessage of its window and each parent
+  // up to the main window; a message of a window outside the main window's
+  // family is offered to the main window last. TRUE when one consumed it.
   virtual BOOL PreTranslateMessage(MSG* pMsg);
+  // Shows AfxMessageBox's box (nIDPrompt: its string id, 0 for a text). The
+  // program replaces it to show its own boxes; tests to answer them.
+  virtual int DoMessageBox(LPCSTR lpszPrompt, UINT nType, UINT nIDPrompt);
 
   // operations
   void SetRegistryKey(const char* lpszRegistryKey);
@@ -59,6 +65,12 @@ class CWinApp : public CObject {
 
 CWinApp* AfxGetApp();
 CWnd* AfxGetMainWnd();
+
+// A box through the application's DoMessageBox (a system box when there is
+// no application object); returns the button's result code.
+int AfxMessageBox(LPCSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
+// The same with a string of the resource module.
+int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = UINT(-1));
 
 // The program's entry: InitInstance, then Run when it succeeded, then ExitInstance.
 int AfxWinMain(HINSTANCE hInstance, LPSTR lpCmdLine, int nCmdShow);
