@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+// CBitmap carries no run-time class of its own: the base reported is CObject's.
 IMPLEMENT_DYNAMIC(CZQBitmap, CObject)
 
 namespace {
@@ -122,25 +123,11 @@ class SelectScope {
 };
 }  // namespace
 
-CZQBitmap::~CZQBitmap() {
+CZQBitmap::~CZQBitmap() { DeletePalette(); }
+
+void CZQBitmap::DeletePalette() {
   if (m_hPalette) ::DeleteObject(m_hPalette);
-  DeleteObject();
-}
-
-void CZQBitmap::Attach(HBITMAP hBitmap) {
-  DeleteObject();
-  m_hObject = hBitmap;
-}
-
-HBITMAP CZQBitmap::Detach() {
-  HBITMAP h = m_hObject;
-  m_hObject = nullptr;
-  return h;
-}
-
-void CZQBitmap::DeleteObject() {
-  if (m_hObject) ::DeleteObject(m_hObject);
-  m_hObject = nullptr;
+  m_hPalette = nullptr;
 }
 
 BOOL CZQBitmap::GetSize(int& nWidth, int& nHeight) const {
@@ -160,8 +147,7 @@ BOOL CZQBitmap::LoadFile(LPCSTR lpszPath, BOOL /*bDib*/, int nOffset, int nLengt
   ZQDibLayout layout;
   if (!ZQCheckBmpFile(block.data(), block.size(), &layout)) {
     // Past "BM" the old bitmap is gone, as with LoadDib.
-    if (m_hPalette) ::DeleteObject(m_hPalette);
-    m_hPalette = nullptr;
+    DeletePalette();
     DeleteObject();
     return FALSE;
   }
@@ -175,8 +161,7 @@ BOOL CZQBitmap::LoadDib(const void* pPackedDib, size_t nSize) {
   const uint8_t* p = static_cast<const uint8_t*>(pPackedDib);
   if (!ZQCheckPackedDib(p, nSize, &layout)) {
     // The old bitmap goes first, as with every load that reaches the DIB step.
-    if (m_hPalette) ::DeleteObject(m_hPalette);
-    m_hPalette = nullptr;
+    DeletePalette();
     DeleteObject();
     return FALSE;
   }
@@ -185,8 +170,7 @@ BOOL CZQBitmap::LoadDib(const void* pPackedDib, size_t nSize) {
 }
 
 BOOL CZQBitmap::MakeFromDib(const BITMAPINFO* pInfo, const void* pBits, UINT nColors) {
-  if (m_hPalette) ::DeleteObject(m_hPalette);
-  m_hPalette = nullptr;
+  DeletePalette();
   DeleteObject();
   m_nColors = int(nColors);
 
@@ -214,7 +198,7 @@ BOOL CZQBitmap::MakeFromDib(const BITMAPINFO* pInfo, const void* pBits, UINT nCo
     hOldPal = ::SelectPalette(hScreen, m_hPalette, FALSE);
     ::RealizePalette(hScreen);
   }
-  m_hObject = ::CreateDIBitmap(hScreen, &bih, CBM_INIT, pBits, pInfo, DIB_RGB_COLORS);
+  Attach(::CreateDIBitmap(hScreen, &bih, CBM_INIT, pBits, pInfo, DIB_RGB_COLORS));
   if (hOldPal) ::SelectPalette(hScreen, hOldPal, FALSE);
   ::ReleaseDC(nullptr, hScreen);
   return m_hObject != nullptr;

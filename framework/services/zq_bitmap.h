@@ -4,13 +4,15 @@
 // grid. Beside it, free functions that load pictures from a module's resources.
 #pragma once
 
+#include "afx/gdi.h"
 #include "afx/object.h"
 
 #include <windows.h>
 
 #include <cstddef>
 
-class CZQBitmap : public CObject {
+// A CBitmap (it owns the handle) with run-time class information.
+class CZQBitmap : public CBitmap, public CObject {
   DECLARE_DYNAMIC(CZQBitmap)
 
  public:
@@ -29,8 +31,6 @@ class CZQBitmap : public CObject {
   CZQBitmap& operator=(const CZQBitmap&) = delete;
 
   // attributes
-  HBITMAP GetSafeHandle() const { return m_hObject; }
-  operator HBITMAP() const { return m_hObject; }  // NOLINT: passes to the API as MFC does
   BOOL GetSize(int& nWidth, int& nHeight) const;
   HPALETTE GetPalette() const { return m_hPalette; }
   int GetColorCount() const { return m_nColors; }
@@ -47,10 +47,6 @@ class CZQBitmap : public CObject {
   // RT_BITMAP resource of the resource module through LoadDib, keeping its palette.
   BOOL LoadResource(LPCSTR lpszName, BOOL bDib);
   BOOL LoadResourceId(UINT nId, BOOL bDib) { return LoadResource(MAKEINTRESOURCEA(nId), bDib); }
-  // Takes over a bitmap handle (the old one is deleted); Detach gives it up.
-  void Attach(HBITMAP hBitmap);
-  HBITMAP Detach();
-  void DeleteObject();
 
   // Draws into (x, y) with the given size (0 x 0: the source's size, no clipping).
   // pSrc, pMask and pSrcSize may be null. 0 when there is no bitmap, else 1.
@@ -74,8 +70,7 @@ class CZQBitmap : public CObject {
   BOOL MakeFromDib(const BITMAPINFO* pInfo, const void* pBits, UINT nColors);
   void DrawOne(HDC hDC, HDC hMem, HDC hScratch, int x, int y, int nSrcX, int nSrcY, int nMaskX,
                int nMaskY, int nSrcW, int nSrcH, bool bMasked) const;
-
-  HBITMAP m_hObject = nullptr;
+  void DeletePalette();
 
  public:
   DWORD m_dwRop = SRCCOPY;        // raster operation of unmasked drawing
