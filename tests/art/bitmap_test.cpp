@@ -298,3 +298,23 @@ TEST(Bitmap, RuntimeClass_NamesItself) {
   EXPECT_STREQ("CZQBitmap", b.GetRuntimeClass()->m_lpszClassName);
   EXPECT_TRUE(b.IsKindOf(RUNTIME_CLASS(CObject)));
 }
+
+TEST(Bitmap, LoadResourceImage_BitmapTypeOnly) {
+  HMODULE h = ::LoadLibraryExA((ProgramFolder() + "Zendral_Res_936.dll").c_str(), nullptr,
+                               LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(nullptr, h);
+  HBITMAP bmp = LoadResourceImageId(h, 136, 0);
+  EXPECT_NE(nullptr, bmp);
+  if (bmp) ::DeleteObject(bmp);
+  EXPECT_EQ(nullptr, LoadResourceImageId(h, 136, 4));       // no such type
+  EXPECT_EQ(nullptr, LoadResourceImageId(h, 136, 1));       // no "JPG" resource of that id
+  EXPECT_EQ(nullptr, LoadPictureResource(h, MAKEINTRESOURCEA(166), "WAVE"));  // not a picture
+  ::FreeLibrary(h);
+}
+
+TEST(Bitmap, RealizePalette_WithoutPalette_Zero) {
+  CZQBitmap b;
+  Load(b, 2, 2, [](int, int) { return kBlue; });
+  EXPECT_EQ(nullptr, b.GetPalette());  // only palette screens get one
+  EXPECT_EQ(0, b.RealizePalette(nullptr, nullptr, FALSE));
+}

@@ -61,6 +61,12 @@ TEST(Renderer, Init_AllFiveSizes) {
     ASSERT_NE(nullptr, r.GetSheet(flags[i])) << "size " << flags[i];
     r.GetSheet(flags[i])->GetSize(w, h);
     EXPECT_EQ(widths[i], w) << "size " << flags[i];
+    // The 80 x 108 sheet has 24 bits, the others a colour table.
+    if (flags[i] == 8) {
+      EXPECT_EQ(0, r.GetSheet(flags[i])->GetColorCount());
+    } else {
+      EXPECT_GT(r.GetSheet(flags[i])->GetColorCount(), 16) << "size " << flags[i];
+    }
   }
 }
 
@@ -137,6 +143,10 @@ struct CodeCase {
   bool dc;
   int expected;
 };
+
+void PrintTo(const CodeCase& c, std::ostream* os) {
+  *os << "code " << std::hex << c.code << std::dec << " size " << c.size << (c.dc ? "" : " no DC");
+}
 
 class RendererCodes : public ::testing::TestWithParam<CodeCase> {};
 

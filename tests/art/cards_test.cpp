@@ -98,6 +98,8 @@ struct ShowCase {
   int expected;
 };
 
+void PrintTo(const ShowCase& c, std::ostream* os) { *os << c.name; }
+
 class CardsCodes : public ::testing::TestWithParam<ShowCase> {};
 
 TEST_P(CardsCodes, ShowCard_CodeAndNothingDrawn) {

@@ -87,6 +87,8 @@ struct Broken {
   std::function<void(std::vector<uint8_t>&)> spoil;
 };
 
+void PrintTo(const Broken& b, std::ostream* os) { *os << b.name; }
+
 class MalformedFile : public ::testing::TestWithParam<Broken> {};
 
 TEST_P(MalformedFile, Refused) {
