@@ -12,6 +12,21 @@
 #include <vector>
 
 namespace {
+BOOL CALLBACK CollectDialog(HWND h, LPARAM l) {
+  char cls[32] = {};
+  ::GetClassNameA(h, cls, sizeof cls);
+  if (std::strcmp(cls, "#32770") == 0 && ::IsWindowVisible(h))
+    reinterpret_cast<std::vector<HWND>*>(l)->push_back(h);
+  return TRUE;
+}
+
+BOOL CALLBACK AppendText(HWND h, LPARAM l) {
+  wchar_t t[256] = {};
+  ::GetWindowTextW(h, t, 256);
+  *reinterpret_cast<std::wstring*>(l) += t;
+  return TRUE;
+}
+
 using GetPropertyFn = int(__cdecl*)(char*);
 using ShowPropertyFn = int(__cdecl*)(const char*);
 
@@ -53,16 +68,7 @@ class DialogDriver {
  public:
   static std::vector<HWND> Dialogs() {
     std::vector<HWND> out;
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND h, LPARAM l) -> BOOL {
-          char cls[32] = {};
-          ::GetClassNameA(h, cls, sizeof cls);
-          if (std::strcmp(cls, "#32770") == 0 && ::IsWindowVisible(h))
-            reinterpret_cast<std::vector<HWND>*>(l)->push_back(h);
-          return TRUE;
-        },
-        LPARAM(&out));
+    ::EnumThreadWindows(::GetCurrentThreadId(), CollectDialog, LPARAM(&out));
     return out;
   }
   static HWND Find(const char* utf8Caption) {
@@ -191,15 +197,7 @@ TEST_P(RulesValidation, GetProperty_OutOfRange_DialogStaysOpen) {
        [&] {
          HWND box = DialogDriver::FindOther(rules);
          if (!box) return false;
-         ::EnumChildWindows(
-             box,
-             [](HWND h, LPARAM l) -> BOOL {
-               wchar_t t[256] = {};
-               ::GetWindowTextW(h, t, 256);
-               *reinterpret_cast<std::wstring*>(l) += t;
-               return TRUE;
-             },
-             LPARAM(&boxText));
+         ::EnumChildWindows(box, AppendText, LPARAM(&boxText));
          Press(box, IDOK);
          return true;
        },
