@@ -12,7 +12,7 @@ struct ShowDefaults {
   unsigned short wFlag, w, h, sw, sh;
 };
 constexpr ShowDefaults kDefaults[5] = {
-    {1, 54, 72, 54, 72}, {2, 42, 56, 42, 56}, {4, 27, 38, 27, 38},
+    {1, 54, 72, 54, 72},    {2, 42, 56, 42, 56},      {4, 27, 38, 27, 38},
     {8, 160, 216, 80, 108}, {16, 212, 288, 106, 144},
 };
 }  // namespace

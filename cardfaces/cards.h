@@ -42,8 +42,8 @@ class ZQCARDS_CLASS Cards : public CObject {
                const SIZE* pSrcSize);
 
   // attributes, in the order the class has always kept them
-  HMODULE m_hModule;            // the library's own module
-  HINSTANCE m_hOldResource;     // the resource module while Initialization runs
-  CZQBitmap* m_pSheets[5];      // size flags 1, 4, 2, 8, 16; owned, or null
-  unsigned short m_wFlags;      // the size flags asked for
+  HMODULE m_hModule;         // the library's own module
+  HINSTANCE m_hOldResource;  // the resource module while Initialization runs
+  CZQBitmap* m_pSheets[5];   // size flags 1, 4, 2, 8, 16; owned, or null
+  unsigned short m_wFlags;   // the size flags asked for
 };

@@ -18,7 +18,8 @@ IMPLEMENT_DYNAMIC(CZQBitmap, CObject)
 namespace {
 bool HasBmpExtension(LPCSTR lpszPath) {
   std::string s(lpszPath);
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return char(std::tolower(c)); });
   return s.find(".bmp") != std::string::npos;
 }
 
@@ -96,8 +97,7 @@ HBITMAP RenderPicture(IPicture* pPicture) {
   if (hMem) {
     HGDIOBJ hOld = ::SelectObject(hMem, hBitmap);
     // OLE pictures are drawn upside down: source from the bottom, negative height.
-    ok = SUCCEEDED(pPicture->Render(hMem, 0, 0, cx, cy, 0, hmHeight, hmWidth, -hmHeight,
-                                    nullptr));
+    ok = SUCCEEDED(pPicture->Render(hMem, 0, 0, cx, cy, 0, hmHeight, hmWidth, -hmHeight, nullptr));
     ::SelectObject(hMem, hOld);
     ::DeleteDC(hMem);
   }
@@ -246,8 +246,8 @@ void CZQBitmap::DrawOne(HDC hDC, HDC hMem, HDC hScratch, int x, int y, int nSrcX
   ::BitBlt(hDC, x, y, nSrcW, nSrcH, hScratch, 0, 0, SRCCOPY);
 }
 
-int CZQBitmap::Draw(HDC hDC, int x, int y, int nWidth, int nHeight, UINT nFlags,
-                    const POINT* pSrc, const POINT* pMask, const SIZE* pSrcSize) {
+int CZQBitmap::Draw(HDC hDC, int x, int y, int nWidth, int nHeight, UINT nFlags, const POINT* pSrc,
+                    const POINT* pMask, const SIZE* pSrcSize) {
   BITMAP bm;
   if (!m_hObject || !hDC || !::GetObjectA(m_hObject, sizeof bm, &bm)) return 0;
   const bool bMasked = (nFlags & DRAW_MASKED) != 0;
@@ -406,10 +406,15 @@ HBITMAP LoadPictureResource(HMODULE hModule, LPCSTR lpszName, LPCSTR lpszType) {
 
 HBITMAP LoadResourceImage(HMODULE hModule, LPCSTR lpszName, int nType) {
   switch (nType) {
-    case 0: return ::LoadBitmapA(hModule, lpszName);
-    case 1: return LoadPictureResource(hModule, lpszName, "JPG");
-    case 2: return LoadPictureResource(hModule, lpszName, "JPEG");
-    case 3: return LoadPictureResource(hModule, lpszName, "GIF");
-    default: return nullptr;
+    case 0:
+      return ::LoadBitmapA(hModule, lpszName);
+    case 1:
+      return LoadPictureResource(hModule, lpszName, "JPG");
+    case 2:
+      return LoadPictureResource(hModule, lpszName, "JPEG");
+    case 3:
+      return LoadPictureResource(hModule, lpszName, "GIF");
+    default:
+      return nullptr;
   }
 }

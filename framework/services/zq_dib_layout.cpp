@@ -35,15 +35,30 @@ bool CheckDib(const uint8_t* pData, size_t nSize, size_t nBitsOffset, ZQDibLayou
   if (uint64_t(l.nWidth) * nRows > kZQDibMaxPixels) return false;
   if (nPlanes != 1) return false;
   switch (l.nBitCount) {
-    case 1: case 4: case 8: case 16: case 24: case 32: break;
-    default: return false;
+    case 1:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32:
+      break;
+    default:
+      return false;
   }
   switch (l.nCompression) {
-    case kRgb: break;
-    case kRle8: if (l.nBitCount != 8 || l.nHeight < 0) return false; break;
-    case kRle4: if (l.nBitCount != 4 || l.nHeight < 0) return false; break;
-    case kBitFields: if (l.nBitCount != 16 && l.nBitCount != 32) return false; break;
-    default: return false;
+    case kRgb:
+      break;
+    case kRle8:
+      if (l.nBitCount != 8 || l.nHeight < 0) return false;
+      break;
+    case kRle4:
+      if (l.nBitCount != 4 || l.nHeight < 0) return false;
+      break;
+    case kBitFields:
+      if (l.nBitCount != 16 && l.nBitCount != 32) return false;
+      break;
+    default:
+      return false;
   }
 
   if (l.nBitCount <= 8) {

@@ -13,11 +13,11 @@ struct ZQDibLayout {
   int32_t nHeight = 0;  // negative: rows run top-down
   uint16_t nBitCount = 0;
   uint32_t nCompression = 0;
-  uint32_t nColors = 0;       // entries of the colour table (RGBQUADs)
-  size_t nTableOffset = 0;    // first colour table entry (after any bit-field masks)
-  size_t nInfoSize = 0;       // header, masks and colour table together
-  size_t nBitsOffset = 0;     // first byte of the pixels
-  size_t nBitsSize = 0;       // bytes of pixels the header asks for
+  uint32_t nColors = 0;     // entries of the colour table (RGBQUADs)
+  size_t nTableOffset = 0;  // first colour table entry (after any bit-field masks)
+  size_t nInfoSize = 0;     // header, masks and colour table together
+  size_t nBitsOffset = 0;   // first byte of the pixels
+  size_t nBitsSize = 0;     // bytes of pixels the header asks for
 };
 
 // The largest side and area a bitmap may have; a bitmap beyond them is refused

@@ -63,10 +63,10 @@ TEST(Bitmap, MaskedStripWithoutSourcePoint_DrawsLeftHalfThroughRightHalf) {
   ASSERT_EQ(1, b.DrawAt(dst.dc(), 5, 5, CZQBitmap::DRAW_MASKED));
   EXPECT_EQ(Ref(kBlue), dst.Pixel(5, 5));
   EXPECT_EQ(Ref(kBlue), dst.Pixel(24, 44));
-  EXPECT_EQ(kBack, dst.Pixel(25, 20));   // transparent part of the picture
-  EXPECT_EQ(kBack, dst.Pixel(54, 20));   // last column of the 50-wide picture
-  EXPECT_EQ(kBack, dst.Pixel(55, 20));   // the mask half is never drawn
-  EXPECT_EQ(kBack, dst.Pixel(5, 45));    // 40 rows only
+  EXPECT_EQ(kBack, dst.Pixel(25, 20));  // transparent part of the picture
+  EXPECT_EQ(kBack, dst.Pixel(54, 20));  // last column of the 50-wide picture
+  EXPECT_EQ(kBack, dst.Pixel(55, 20));  // the mask half is never drawn
+  EXPECT_EQ(kBack, dst.Pixel(5, 45));   // 40 rows only
 }
 
 TEST(Bitmap, Tile30Into70x40_TilesAt0_30_60AndClipped) {
@@ -131,8 +131,8 @@ TEST(Bitmap, StretchMasked_SourceAndMaskPoints) {
   const POINT src = {0, 0}, mask = {4, 0};
   const SIZE size = {4, 4};
   DibSurface dst(8, 8, kBack);
-  ASSERT_EQ(1, b.Draw(dst.dc(), 0, 0, 8, 8, CZQBitmap::DRAW_STRETCH | CZQBitmap::DRAW_MASKED,
-                      &src, &mask, &size));
+  ASSERT_EQ(1, b.Draw(dst.dc(), 0, 0, 8, 8, CZQBitmap::DRAW_STRETCH | CZQBitmap::DRAW_MASKED, &src,
+                      &mask, &size));
   EXPECT_EQ(Ref(kBlue), dst.Pixel(0, 0));
   EXPECT_EQ(Ref(kBlue), dst.Pixel(5, 7));
   EXPECT_EQ(kBack, dst.Pixel(6, 0));
@@ -306,8 +306,8 @@ TEST(Bitmap, LoadResourceImage_BitmapTypeOnly) {
   HBITMAP bmp = LoadResourceImageId(h, 136, 0);
   EXPECT_NE(nullptr, bmp);
   if (bmp) ::DeleteObject(bmp);
-  EXPECT_EQ(nullptr, LoadResourceImageId(h, 136, 4));       // no such type
-  EXPECT_EQ(nullptr, LoadResourceImageId(h, 136, 1));       // no "JPG" resource of that id
+  EXPECT_EQ(nullptr, LoadResourceImageId(h, 136, 4));  // no such type
+  EXPECT_EQ(nullptr, LoadResourceImageId(h, 136, 1));  // no "JPG" resource of that id
   EXPECT_EQ(nullptr, LoadPictureResource(h, MAKEINTRESOURCEA(166), "WAVE"));  // not a picture
   ::FreeLibrary(h);
 }

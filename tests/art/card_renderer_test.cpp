@@ -204,12 +204,13 @@ TEST(Renderer, LibraryMissing_InitFailsAndDrawsNothing) {
   const std::string copy = dir.file("renderer_alone.exe");
   ASSERT_TRUE(::CopyFileA(self, copy.c_str(), FALSE));
   ::SetEnvironmentVariableA("ZENDRAL_RENDERER_CHILD", "1");
-  std::string cmd = "\"" + copy + "\" --gtest_filter=Renderer.LibraryMissing_InitFailsAndDrawsNothing";
+  std::string cmd =
+      "\"" + copy + "\" --gtest_filter=Renderer.LibraryMissing_InitFailsAndDrawsNothing";
   STARTUPINFOA si = {};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi = {};
-  const BOOL started = ::CreateProcessA(copy.c_str(), &cmd[0], nullptr, nullptr, FALSE, 0,
-                                        nullptr, dir.path().c_str(), &si, &pi);
+  const BOOL started = ::CreateProcessA(copy.c_str(), &cmd[0], nullptr, nullptr, FALSE, 0, nullptr,
+                                        dir.path().c_str(), &si, &pi);
   ::SetEnvironmentVariableA("ZENDRAL_RENDERER_CHILD", nullptr);
   ASSERT_TRUE(started);
   ::WaitForSingleObject(pi.hProcess, 60000);
@@ -233,9 +234,9 @@ TEST(TransparentBlt, KeyColourKeepsDestination) {
   CZQTransparentBlt blt;
   blt.Draw(dst.dc(), RECT{2, 3, 6, 5}, hCopy, POINT{0, 0});
   ::DeleteObject(hCopy);
-  EXPECT_EQ(RGB(10, 20, 30), dst.Pixel(2, 3));   // key
+  EXPECT_EQ(RGB(10, 20, 30), dst.Pixel(2, 3));  // key
   EXPECT_EQ(RGB(0, 0, 255), dst.Pixel(3, 3));
   EXPECT_EQ(RGB(0, 255, 0), dst.Pixel(3, 4));
-  EXPECT_EQ(RGB(10, 20, 30), dst.Pixel(5, 4));   // key
-  EXPECT_EQ(RGB(10, 20, 30), dst.Pixel(6, 3));   // outside the rectangle
+  EXPECT_EQ(RGB(10, 20, 30), dst.Pixel(5, 4));  // key
+  EXPECT_EQ(RGB(10, 20, 30), dst.Pixel(6, 3));  // outside the rectangle
 }

@@ -22,8 +22,8 @@ struct Size {
   int w, h, id, bits;
 };
 constexpr Size kSizes[] = {
-    {4, 27, 38, 132, 8}, {2, 42, 56, 133, 8}, {1, 54, 72, 135, 8}, {8, 80, 108, 131, 24},
-    {16, 106, 144, 151, 8},
+    {4, 27, 38, 132, 8},   {2, 42, 56, 133, 8},    {1, 54, 72, 135, 8},
+    {8, 80, 108, 131, 24}, {16, 106, 144, 151, 8},
 };
 
 class CardsTest : public ::testing::Test {
@@ -107,7 +107,8 @@ TEST_P(CardsCodes, ShowCard_CodeAndNothingDrawn) {
   Cards cards;
   ASSERT_EQ(1, cards.Initialization(1 | 2 | 8));
   DibSurface dst(240, 240, kRed);
-  EXPECT_EQ(c.expected, cards.ShowCard(c.dc ? dst.dc() : nullptr, c.code, 0, 0, 0, 0, c.size, 0, 0));
+  EXPECT_EQ(c.expected,
+            cards.ShowCard(c.dc ? dst.dc() : nullptr, c.code, 0, 0, 0, 0, c.size, 0, 0));
   if (c.expected != 1) {
     EXPECT_EQ(0, CountNot(dst, kRed));
   }
@@ -115,10 +116,9 @@ TEST_P(CardsCodes, ShowCard_CodeAndNothingDrawn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, CardsCodes,
-    ::testing::Values(ShowCase{"BigJoker", 0x1E, 8, true, 1},
-                      ShowCase{"Code0F", 0x0F, 8, true, 40}, ShowCase{"Code50", 0x50, 8, true, 40},
-                      ShowCase{"Code10", 0x10, 8, true, 30}, ShowCase{"Code1F", 0x1F, 8, true, 30},
-                      ShowCase{"NullDc", 0x1E, 8, false, 10},
+    ::testing::Values(ShowCase{"BigJoker", 0x1E, 8, true, 1}, ShowCase{"Code0F", 0x0F, 8, true, 40},
+                      ShowCase{"Code50", 0x50, 8, true, 40}, ShowCase{"Code10", 0x10, 8, true, 30},
+                      ShowCase{"Code1F", 0x1F, 8, true, 30}, ShowCase{"NullDc", 0x1E, 8, false, 10},
                       ShowCase{"NullDcBeforeBadCode", 0x50, 8, false, 10},
                       ShowCase{"Size16NotInitialised", 0x1E, 16, true, 20},
                       ShowCase{"NotInitialisedBeforeBadCode", 0x50, 16, true, 20},
@@ -247,7 +247,8 @@ TEST_F(CardsTest, Sheets_FacesBlackOutsideTheMask) {
     EXPECT_EQ(0, notBlack) << "size " << s.flag;
     EXPECT_GT(whiteInMask, 4) << "size " << s.flag << ": the corners are rounded";
     EXPECT_EQ(RGB(255, 255, 255), sheet.Pixel(13 * s.w, 3 * s.h)) << "size " << s.flag;
-    EXPECT_EQ(RGB(0, 0, 0), sheet.Pixel(13 * s.w + s.w / 2, 3 * s.h + s.h / 2)) << "size " << s.flag;
+    EXPECT_EQ(RGB(0, 0, 0), sheet.Pixel(13 * s.w + s.w / 2, 3 * s.h + s.h / 2))
+        << "size " << s.flag;
   }
 }
 

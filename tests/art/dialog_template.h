@@ -13,8 +13,8 @@ struct DialogItem {
   DWORD exStyle = 0;
   short x = 0, y = 0, cx = 0, cy = 0;
   int id = 0;
-  std::string cls;       // "Button", "Edit", "Static", "ComboBox", ... or the class text
-  std::wstring text;     // empty for an ordinal title
+  std::string cls;        // "Button", "Edit", "Static", "ComboBox", ... or the class text
+  std::wstring text;      // empty for an ordinal title
   int titleOrdinal = -1;  // an ICON control's icon id
 };
 
@@ -99,7 +99,7 @@ inline DialogTemplate ReadDialogTemplate(HMODULE hModule, int id) {
   t.caption = wstr();
   if (t.style & (DS_SETFONT | DS_SHELLFONT)) {
     t.pointSize = word();
-    word();  // weight
+    word();   // weight
     at += 2;  // italic, character set
     t.face = wstr();
   }
@@ -117,7 +117,8 @@ inline DialogTemplate ReadDialogTemplate(HMODULE hModule, int id) {
     int clsOrdinal = -1;
     std::wstring clsText;
     szOrOrd(&clsOrdinal, &clsText);
-    static const char* kClasses[] = {"Button", "Edit", "Static", "ListBox", "ScrollBar", "ComboBox"};
+    static const char* kClasses[] = {"Button",  "Edit",      "Static",
+                                     "ListBox", "ScrollBar", "ComboBox"};
     if (clsOrdinal >= 0x80 && clsOrdinal <= 0x85) {
       item.cls = kClasses[clsOrdinal - 0x80];
     } else {

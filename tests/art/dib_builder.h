@@ -7,7 +7,8 @@
 #include <vector>
 
 // A 24-bit bottom-up DIB; colour(x, y) gives 0xRRGGBB.
-inline std::vector<uint8_t> PackedDib24(int w, int h, const std::function<uint32_t(int, int)>& colour) {
+inline std::vector<uint8_t> PackedDib24(int w, int h,
+                                        const std::function<uint32_t(int, int)>& colour) {
   const int stride = (w * 3 + 3) & ~3;
   std::vector<uint8_t> out(40 + size_t(stride) * size_t(h));
   uint8_t* p = out.data();
@@ -51,7 +52,8 @@ inline std::vector<uint8_t> PackedDib8(int w, int h, const std::vector<uint32_t>
     p[42 + i * 4] = uint8_t(table[i] >> 16);
   }
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) p[head + size_t(h - 1 - y) * size_t(stride) + size_t(x)] = index(x, y);
+    for (int x = 0; x < w; ++x)
+      p[head + size_t(h - 1 - y) * size_t(stride) + size_t(x)] = index(x, y);
   return out;
 }
 

@@ -21,7 +21,8 @@ void CheckFile(const std::vector<uint8_t>& f) {
   if (!ZQCheckBmpFile(f.data(), f.size(), &l)) return;
   const size_t dibSize = f.size() - 14;
   if (l.nInfoSize > dibSize || l.nBitsOffset < l.nInfoSize || l.nBitsOffset > dibSize ||
-      l.nBitsSize > dibSize - l.nBitsOffset || l.nTableOffset + size_t(l.nColors) * 4 != l.nInfoSize)
+      l.nBitsSize > dibSize - l.nBitsOffset ||
+      l.nTableOffset + size_t(l.nColors) * 4 != l.nInfoSize)
     std::abort();
   volatile uint8_t sink = Touch(f.data() + 14 + l.nBitsOffset, l.nBitsSize);
   sink = Touch(f.data() + 14 + l.nTableOffset, size_t(l.nColors) * 4);
@@ -47,9 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // number of (position, value) pairs that change it; the rest becomes the colour
   // table and pixels.
   static const uint8_t kHeader[54] = {
-      'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54 + 64, 0, 0, 0, 40, 0, 0, 0, 4, 0, 0, 0, 4, 0,
-      0,   0,   1, 0, 8, 0, 0, 0, 0, 0, 16,     0, 0, 0, 0,  0, 0, 0, 0, 0, 0, 0, 16, 0,
-      0,   0,   0, 0, 0, 0};
+      'B', 'M', 0, 0, 0, 0, 0, 0,  0, 0, 54 + 64, 0, 0, 0, 40, 0, 0, 0, 4, 0,  0, 0, 4, 0, 0, 0, 1,
+      0,   8,   0, 0, 0, 0, 0, 16, 0, 0, 0,       0, 0, 0, 0,  0, 0, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0};
   std::vector<uint8_t> f(kHeader, kHeader + 54);
   size_t used = 0;
   if (size > 0) {

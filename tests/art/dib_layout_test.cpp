@@ -42,8 +42,8 @@ TEST(DibLayout, Valid8BitFile_ColorsUsedSizeTheTable) {
 }
 
 TEST(DibLayout, EightBitsWithoutColorsUsed_FullTable) {
-  std::vector<uint8_t> dib = PackedDib8(2, 2, std::vector<uint32_t>(256, 0x123456),
-                                        [](int, int) { return uint8_t(7); });
+  std::vector<uint8_t> dib =
+      PackedDib8(2, 2, std::vector<uint32_t>(256, 0x123456), [](int, int) { return uint8_t(7); });
   Put32(dib, 32, 0);
   ZQDibLayout l;
   ASSERT_TRUE(ZQCheckPackedDib(dib.data(), dib.size(), &l));
@@ -98,6 +98,7 @@ TEST_P(MalformedFile, Refused) {
   EXPECT_FALSE(ZQCheckBmpFile(f.data(), f.size(), &l)) << GetParam().name;
 }
 
+// clang-format off
 // Offsets in the file: 10 bit offset, 14 header size, 18 width, 22 height, 26 planes,
 // 28 bit count, 30 compression, 34 image size, 46 colours used; table at 54.
 INSTANTIATE_TEST_SUITE_P(
@@ -141,6 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
         if (!isalnum(static_cast<unsigned char>(c))) c = '_';
       return s;
     });
+// clang-format on
 
 TEST(DibLayout, PackedDibTruncated_Refused) {
   std::vector<uint8_t> dib = PackedDib24(4, 4, [](int, int) { return 0u; });

@@ -33,7 +33,8 @@ inline bool Write(const std::string& path, int width, int height, const std::vec
   std::vector<uint8_t> raw;
   for (int y = 0; y < height; ++y) {
     raw.push_back(0);
-    raw.insert(raw.end(), rgb.begin() + size_t(y) * width * 3, rgb.begin() + size_t(y + 1) * width * 3);
+    raw.insert(raw.end(), rgb.begin() + size_t(y) * width * 3,
+               rgb.begin() + size_t(y + 1) * width * 3);
   }
   std::vector<uint8_t> z = {0x78, 0x01};
   for (size_t at = 0; at < raw.size() || at == 0; at += 65535) {

@@ -597,13 +597,13 @@ const Range kStringIds[] = {
     {9005, 9005},   {9007, 9007},   {10018, 10018}, {29600, 29621}, {29626, 29642}, {29644, 29644},
     {29646, 29662}, {29674, 29674}, {29700, 29706}, {29900, 29937}, {29940, 29947}, {29999, 29999},
     {57344, 57344}, {57666, 57693}};
-const int kDialogs[] = {102, 131, 142, 148, 155, 164, 186, 207, 208, 212, 213, 214, 300, 301,
-                        302, 303, 304, 305, 306, 29663, 29721, 29723, 29733, 29734, 29735, 29800,
-                        29810, 29820, 29821, 29890, 29891};
-const Range kBitmapIds[] = {{136, 136},     {168, 168},     {185, 186},     {29714, 29717},
-                            {153, 153},     {166, 166},     {169, 169},     {171, 175},
-                            {177, 182},     {202, 202},     {211, 211},     {176, 176},
-                            {184, 184},     {29664, 29673}, {29708, 29713}, {29722, 29725}};
+const int kDialogs[] = {102,   131,   142,   148,   155,   164,   186,   207,   208,   212,   213,
+                        214,   300,   301,   302,   303,   304,   305,   306,   29663, 29721, 29723,
+                        29733, 29734, 29735, 29800, 29810, 29820, 29821, 29890, 29891};
+const Range kBitmapIds[] = {{136, 136}, {168, 168},     {185, 186},     {29714, 29717},
+                            {153, 153}, {166, 166},     {169, 169},     {171, 175},
+                            {177, 182}, {202, 202},     {211, 211},     {176, 176},
+                            {184, 184}, {29664, 29673}, {29708, 29713}, {29722, 29725}};
 const int kWaves[] = {166, 171, 172, 173, 177, 183, 184, 185, 186, 187, 188, 189, 190, 196};
 const int kIcons[] = {128, 209, 29801, 29846, 29847, 29894};
 }  // namespace
@@ -672,7 +672,8 @@ TEST_F(ResourceLibrary, VersionBlock_Fields) {
                                reinterpret_cast<void**>(&translation), &n));
   EXPECT_EQ(0x0804, translation[0]);
   char block[64];
-  std::snprintf(block, sizeof block, "\\StringFileInfo\\%04x%04x\\", translation[0], translation[1]);
+  std::snprintf(block, sizeof block, "\\StringFileInfo\\%04x%04x\\", translation[0],
+                translation[1]);
   auto value = [&](const char* key) {
     char* v = nullptr;
     UINT len = 0;
@@ -703,8 +704,8 @@ TEST_F(ResourceLibrary, Accelerators_Table128) {
     WORD key;
     WORD cmd;
   };
-  const Want want[] = {{FALT, 'C', 1036},  {FALT, 'H', 1008},  {FALT, 'O', 1007},
-                       {FALT, 'R', 1033},  {FALT, 'S', 1006},  {0, VK_F1, 57670},
+  const Want want[] = {{FALT, 'C', 1036},     {FALT, 'H', 1008}, {FALT, 'O', 1007},
+                       {FALT, 'R', 1033},     {FALT, 'S', 1006}, {0, VK_F1, 57670},
                        {FSHIFT, VK_F1, 57669}};
   ASSERT_EQ(7, n);
   for (int i = 0; i < n; ++i) {
@@ -723,8 +724,8 @@ TEST_F(ResourceLibrary, Menu128_FileAndHelp) {
     ::GetMenuStringA(m, item, buf, sizeof buf, flags);
     return std::string(buf);
   };
-  EXPECT_EQ("\xCE\xC4\xBC\xFE(&F)", text(h, 0, MF_BYPOSITION));   // 文件(&F)
-  EXPECT_EQ("\xB0\xEF\xD6\xFA(&H)", text(h, 1, MF_BYPOSITION));   // 帮助(&H)
+  EXPECT_EQ("\xCE\xC4\xBC\xFE(&F)", text(h, 0, MF_BYPOSITION));  // 文件(&F)
+  EXPECT_EQ("\xB0\xEF\xD6\xFA(&H)", text(h, 1, MF_BYPOSITION));  // 帮助(&H)
   HMENU file = ::GetSubMenu(h, 0), help = ::GetSubMenu(h, 1);
   EXPECT_EQ("\xCD\xCB\xB3\xF6(&X)", text(file, 57665, MF_BYCOMMAND));  // 退出(&X)
   EXPECT_EQ("\xB9\xD8\xD3\xDAVorl", text(file, 32771, MF_BYCOMMAND));  // 关于Vorl
@@ -757,8 +758,8 @@ TEST_F(ResourceLibrary, Bitmaps_ShippedSizes) {
   struct Want {
     int id, w, h;
   };
-  const Want want[] = {{29664, 5, 25}, {29665, 1, 25},  {29666, 5, 25}, {29667, 5, 1},
-                       {29668, 5, 1},  {29669, 5, 5},   {29670, 1, 5},  {29671, 5, 5},
+  const Want want[] = {{29664, 5, 25},  {29665, 1, 25},  {29666, 5, 25}, {29667, 5, 1},
+                       {29668, 5, 1},   {29669, 5, 5},   {29670, 1, 5},  {29671, 5, 5},
                        {29672, 1, 400}, {29673, 48, 10}, {184, 160, 32}};
   for (const Want& w : want) {
     HBITMAP h = ::LoadBitmapA(s_hLib, MAKEINTRESOURCEA(w.id));
@@ -843,8 +844,8 @@ TEST_F(ResourceLibrary, Dialog207_RulesViewAllDisabled) {
     ASSERT_NE(nullptr, t.Find(id)) << id;
     EXPECT_TRUE(t.Find(id)->style & WS_DISABLED) << id;
   }
-  for (const char* s : {"默认的游戏规则如下：", "记录得分", "每张牌允许考虑", "秒", "按轮记分，超过",
-                        "局算一轮", "聊天："}) {
+  for (const char* s : {"默认的游戏规则如下：", "记录得分", "每张牌允许考虑", "秒",
+                        "按轮记分，超过", "局算一轮", "聊天："}) {
     EXPECT_NE(nullptr, t.FindText(Wide(s))) << s;
   }
   ASSERT_NE(nullptr, t.Find(1));
@@ -878,7 +879,8 @@ TEST_F(ResourceLibrary, DialogInitData_ChatModesInCodePage936) {
       EXPECT_EQ(0x0403, msg);
       ASSERT_EQ(std::strlen(mode) + 1, len) << mode;
       ASSERT_LE(at + 8 + len, size);
-      EXPECT_EQ(std::string(mode, len), std::string(reinterpret_cast<const char*>(p + at + 8), len));
+      EXPECT_EQ(std::string(mode, len),
+                std::string(reinterpret_cast<const char*>(p + at + 8), len));
       at += 8 + len;
     }
     WORD end = 1;
@@ -894,7 +896,8 @@ TEST_F(ResourceLibrary, Dialog155_Settings) {
   EXPECT_EQ(199, t.cx);
   EXPECT_EQ(89, t.cy);
   EXPECT_NE(nullptr, t.FindText(Wide("声音")));
-  for (const char* row : {"动  画", "音  效", "背景音乐"}) EXPECT_NE(nullptr, t.FindText(Wide(row))) << row;
+  for (const char* row : {"动  画", "音  效", "背景音乐"})
+    EXPECT_NE(nullptr, t.FindText(Wide(row))) << row;
   for (int id = 1045; id <= 1050; ++id) {
     ASSERT_NE(nullptr, t.Find(id)) << id;
     EXPECT_EQ(Wide(id % 2 ? "开" : "关"), t.Find(id)->text) << id;
@@ -912,7 +915,8 @@ TEST_F(ResourceLibrary, Dialog148_ExitChoice) {
   ExpectItems(t, {{-1, "Button", "警告", 7, 18, 225, 46},
                   {-1, "Static", "", 14, 32, 20, 20},
                   {1017, "Static",
-                   "游戏正在进行中,您如果退出游戏,其他玩家将无法继续,强行退出您将被扣分,您想请求其它玩家同意结束游戏吗？",
+                   "游戏正在进行中,您如果退出游戏,其他玩家将无法继续,强行退出您将被扣分,"
+                   "您想请求其它玩家同意结束游戏吗？",
                    39, 32, 184, 26},
                   {1004, "Button", "请求同意", 37, 70, 42, 14},
                   {1003, "Button", "强行退出", 89, 71, 42, 14},
@@ -1008,8 +1012,8 @@ TEST_F(ResourceLibrary, TableForm142_ControlsTheViewTakesOver) {
   const DialogTemplate t = ReadDialogTemplate(s_hLib, 142);
   ASSERT_TRUE(t.ok);
   EXPECT_TRUE(t.style & WS_CHILD);
-  for (int id : {1030, 1057, 1012, 1018, 1019, 1006, 1020, 1033, 1009, 1038, 1070, 1071, 1072,
-                 1073, 1008, 1026, 1027, 1016, 1007, 1029, 1036})
+  for (int id : {1030, 1057, 1012, 1018, 1019, 1006, 1020, 1033, 1009, 1038, 1070,
+                 1071, 1072, 1073, 1008, 1026, 1027, 1016, 1007, 1029, 1036})
     EXPECT_NE(nullptr, t.Find(id)) << id;
   EXPECT_EQ("Static", t.Find(1030)->cls);
   EXPECT_EQ("Static", t.Find(1057)->cls);

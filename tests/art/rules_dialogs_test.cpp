@@ -186,28 +186,28 @@ TEST_P(RulesValidation, GetProperty_OutOfRange_DialogStaysOpen) {
   HWND rules = nullptr;
   std::wstring boxText;
   bool stillOpen = false;
-  DialogDriver driver(
-      {[&] {
-         rules = DialogDriver::Find(kSetCaption);
-         if (!rules) return false;
-         SetText(rules, c.id, c.bad);
-         Press(rules, IDOK);
-         return true;
-       },
-       [&] {
-         HWND box = DialogDriver::FindOther(rules);
-         if (!box) return false;
-         ::EnumChildWindows(box, AppendText, LPARAM(&boxText));
-         Press(box, IDOK);
-         return true;
-       },
-       [&] {
-         if (DialogDriver::FindOther(rules)) return false;  // the box is still closing
-         stillOpen = ::IsWindow(rules) && ::IsWindowVisible(rules);
-         SetText(rules, c.id, c.good);
-         Press(rules, IDOK);
-         return true;
-       }});
+  DialogDriver driver({[&] {
+                         rules = DialogDriver::Find(kSetCaption);
+                         if (!rules) return false;
+                         SetText(rules, c.id, c.bad);
+                         Press(rules, IDOK);
+                         return true;
+                       },
+                       [&] {
+                         HWND box = DialogDriver::FindOther(rules);
+                         if (!box) return false;
+                         ::EnumChildWindows(box, AppendText, LPARAM(&boxText));
+                         Press(box, IDOK);
+                         return true;
+                       },
+                       [&] {
+                         if (DialogDriver::FindOther(rules))
+                           return false;  // the box is still closing
+                         stillOpen = ::IsWindow(rules) && ::IsWindowVisible(rules);
+                         SetText(rules, c.id, c.good);
+                         Press(rules, IDOK);
+                         return true;
+                       }});
   char buf[64] = {};
   const int n = m_get(buf);
   EXPECT_TRUE(driver.finished());
@@ -264,8 +264,9 @@ TEST_F(RulesDialogs, GetProperty_ChatModesFromInitData) {
   EXPECT_EQ(0, m_get(buf));
   ASSERT_EQ(4u, items.size());
   // 谁都能说话，谁都能看见 / 禁止游戏者说话 / ...互不干扰 / ...看不到旁观者的话, in code page 936
-  EXPECT_EQ("\xCB\xAD\xB6\xBC\xC4\xDC\xCB\xB5\xBB\xB0\xA3\xAC\xCB\xAD\xB6\xBC\xC4\xDC\xBF\xB4\xBC\xFB",
-            items[0]);
+  EXPECT_EQ(
+      "\xCB\xAD\xB6\xBC\xC4\xDC\xCB\xB5\xBB\xB0\xA3\xAC\xCB\xAD\xB6\xBC\xC4\xDC\xBF\xB4\xBC\xFB",
+      items[0]);
   EXPECT_EQ("\xBD\xFB\xD6\xB9\xD3\xCE\xCF\xB7\xD5\xDF\xCB\xB5\xBB\xB0", items[1]);
   EXPECT_EQ(34u, items[2].size());
   EXPECT_EQ(48u, items[3].size());
@@ -283,9 +284,10 @@ struct Shown {
 };
 
 Shown ReadAndConfirm(HWND d) {
-  Shown s{Checked(d, 1001), GetText(d, 1004), Checked(d, 1066), GetText(d, 1069), ComboIndex(d),
-          false};
-  for (int id : {1066, 1069, 1001, 1004, 1068}) s.anyEnabled |= ::IsWindowEnabled(::GetDlgItem(d, id)) != 0;
+  Shown s{Checked(d, 1001), GetText(d, 1004), Checked(d, 1066),
+          GetText(d, 1069), ComboIndex(d),    false};
+  for (int id : {1066, 1069, 1001, 1004, 1068})
+    s.anyEnabled |= ::IsWindowEnabled(::GetDlgItem(d, id)) != 0;
   Press(d, IDOK);
   return s;
 }
