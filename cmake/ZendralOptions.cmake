@@ -5,6 +5,13 @@ option(ZENDRAL_BUILD_TESTS "Build the tests" ON)
 option(ZENDRAL_BUILD_BENCHMARKS "Build the benchmarks (host only)" ON)
 set(ZENDRAL_JSONCPP_DIR "" CACHE PATH "Unpacked JsonCpp source tree (tools/setup.sh fetches it)")
 
+# Sources are UTF-8; the program's narrow strings are code page 936 at run time,
+# as every text it logs, compares or sends is (u8"" literals stay UTF-8). Clang
+# knows no other execution charset; its fuzz builds look only for crashes.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(-finput-charset=UTF-8 -fexec-charset=CP936)
+endif()
+
 if(WIN32)
   # Lean: winsock2.h can follow windows.h; callers include the rest they need.
   add_compile_definitions(_WIN32_WINNT=0x0601 WINVER=0x0601 NOMINMAX STRICT _WIN32_IE=0x0700 WIN32_LEAN_AND_MEAN)

@@ -10,7 +10,7 @@ ZENDRAL_CACHE=${ZENDRAL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zendral}
 packages=(
   cmake ninja-build g++ gcc file python3 dpkg-dev
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64
-  libz-mingw-w64-dev libstb-dev
+  libz-mingw-w64-dev zlib1g-dev libstb-dev
   wine64 xvfb xauth fonts-wqy-microhei fonts-dejavu-core
   googletest libbenchmark-dev clang libclang-rt-14-dev
   imagemagick sox

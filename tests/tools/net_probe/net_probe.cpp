@@ -1,0 +1,204 @@
+// net_probe: one CZQGameSocket driven by lines on standard input, for the
+// scripted-peer tests. Prompts are off; proxy settings come from the registry
+// as the program reads them. Each command is answered by one line:
+//   connect HOST PORT        -> connected | error CODE
+//   send ID HEX              -> sent | error CODE
+//   request ID HEX SECONDS   -> reply ID RESULT HEX | error CODE
+//   hold | release           -> ok
+//   close                    -> closed
+// Besides: "msg ID RESULT HEX" for every message delivered to OnMessage,
+// "closed CODE" from the close hook and "box TEXTID" for a message box.
+#include "afx/socket.h"
+#include "framework/net/zq_game_socket.h"
+#include "framework/windows/zq_msgbox.h"
+
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+void Say(const std::string& line) {
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+std::string Hex(const BYTE* p, size_t n) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  std::string s;
+  for (size_t i = 0; i < n; ++i) {
+    s += kDigits[p[i] >> 4];
+    s += kDigits[p[i] & 15];
+  }
+  return s.empty() ? "-" : s;
+}
+
+std::vector<BYTE> FromHex(const std::string& s) {
+  std::vector<BYTE> out;
+  if (s == "-") return out;
+  for (size_t i = 0; i + 1 < s.size(); i += 2)
+    out.push_back(BYTE(std::stoul(s.substr(i, 2), nullptr, 16)));
+  return out;
+}
+
+std::string Describe(const ZQMsgHeader* p) {
+  char head[64];
+  DWORD id = p->dwMsgID;
+  if (id & ZQMSG_HAS_RESULT)
+    std::snprintf(head, sizeof head, "%X %u ", unsigned(id), unsigned(ZQMsgResult(p)));
+  else
+    std::snprintf(head, sizeof head, "%X - ", unsigned(id));
+  return head + Hex(ZQMsgBody(p), p->dwLength);
+}
+
+class ProbeBoxes : public IZQMessageBoxHost {
+ public:
+  int Show(const char*, UINT nTextId, UINT nStyle, int, char** ppszAnswer) override {
+    if (ppszAnswer) *ppszAnswer = nullptr;
+    Say("box " + std::to_string(nTextId));
+    return ZQDefaultResult(nStyle);
+  }
+};
+
+class ProbeSocket : public CZQGameSocket {
+ public:
+  BOOL OnMessage(const ZQMsgHeader* pMsg) override {
+    if (pMsg->dwMsgID != ZQID_TRANSFORM) Say("msg " + Describe(pMsg));
+    return CZQGameSocket::OnMessage(pMsg);
+  }
+  void OnClose(int nErrorCode) override {
+    m_nClosedWith = nErrorCode;
+    m_bClosedNow = TRUE;
+    Say("closed " + std::to_string(nErrorCode));
+    CZQGameSocket::OnClose(nErrorCode);
+  }
+  int m_nClosedWith = 0;
+  BOOL m_bClosedNow = FALSE;
+};
+
+std::vector<BYTE> Build(DWORD id, const std::vector<BYTE>& body) {
+  std::vector<BYTE> m(ZQHeaderSize(id) + body.size());
+  ZQReplyHeader h = {id, DWORD(body.size()), 0};
+  std::memcpy(m.data(), &h, ZQHeaderSize(id));
+  if (!body.empty()) std::memcpy(m.data() + ZQHeaderSize(id), body.data(), body.size());
+  return m;
+}
+
+void Run(ProbeSocket& sock, const std::string& line) {
+  std::vector<std::string> w;
+  size_t pos = 0;
+  while (pos < line.size()) {
+    size_t end = line.find(' ', pos);
+    if (end == std::string::npos) end = line.size();
+    if (end > pos) w.push_back(line.substr(pos, end - pos));
+    pos = end + 1;
+  }
+  if (w.empty()) return;
+  sock.m_bClosedNow = FALSE;
+  const std::string& cmd = w[0];
+  if (cmd == "connect" && w.size() == 3) {
+    if (sock.Connect(w[1].c_str(), std::atoi(w[2].c_str()), FALSE))
+      Say("connected");
+    else
+      Say("error " + std::to_string(sock.m_bClosedNow ? sock.m_nClosedWith : sock.m_nLastError));
+  } else if (cmd == "send" && w.size() == 3) {
+    auto m = Build(DWORD(std::stoul(w[1], nullptr, 16)), FromHex(w[2]));
+    if (sock.SendMsg(reinterpret_cast<const ZQMsgHeader*>(m.data())))
+      Say("sent");
+    else
+      Say("error " + std::to_string(sock.m_bClosedNow ? sock.m_nClosedWith : sock.m_nLastError));
+  } else if (cmd == "request" && w.size() == 4) {
+    auto m = Build(DWORD(std::stoul(w[1], nullptr, 16)), FromHex(w[2]));
+    sock.SetTimeout(std::atoi(w[3].c_str()));
+    ZQMsgHeader* reply = nullptr;
+    if (sock.SendMsg(reinterpret_cast<const ZQMsgHeader*>(m.data()), &reply)) {
+      Say("reply " + Describe(reply));
+    } else {
+      int code = ::WSAGetLastError() == ZQERR_REPLY_WAIT ? ZQERR_REPLY_WAIT
+                 : sock.m_bClosedNow                     ? sock.m_nClosedWith
+                                                         : sock.m_nLastError;
+      Say("error " + std::to_string(code));
+    }
+  } else if (cmd == "hold") {
+    sock.DisableReceive();
+    Say("ok");
+  } else if (cmd == "release") {
+    sock.EnableReceive();
+    Say("ok");
+  } else if (cmd == "close") {
+    sock.Close();
+    Say("closed");
+  } else {
+    Say("error bad-command");
+  }
+}
+}  // namespace
+
+int main() {
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stdin), _O_BINARY);
+  if (!ZQSocketInit()) return 2;
+  ProbeBoxes boxes;
+  ZQSetMessageBoxHost(&boxes);
+  ProbeSocket sock;
+  sock.m_bPrompt = FALSE;
+
+  // Standard input blocks, so it is read on a thread of its own. Lines wait in a
+  // queue until the loop here is back at the top: a command that waits runs a
+  // nested message loop, and the next line must not start inside it.
+  std::mutex lock;
+  std::deque<std::string> lines;
+  bool eof = false;
+  HANDLE hReady = ::CreateEventA(nullptr, FALSE, FALSE, nullptr);
+  std::thread reader([&] {
+    static char buf[1 << 17];
+    while (std::fgets(buf, sizeof buf, stdin)) {
+      std::string line(buf);
+      while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+      std::lock_guard<std::mutex> g(lock);
+      lines.push_back(line);
+      ::SetEvent(hReady);
+    }
+    std::lock_guard<std::mutex> g(lock);
+    eof = true;
+    ::SetEvent(hReady);
+  });
+  for (;;) {
+    std::string line;
+    bool have = false, done = false;
+    {
+      std::lock_guard<std::mutex> g(lock);
+      if (!lines.empty()) {
+        line = lines.front();
+        lines.pop_front();
+        have = true;
+      } else {
+        done = eof;
+      }
+    }
+    if (have) {
+      Run(sock, line);
+      continue;
+    }
+    if (done) break;
+    if (::MsgWaitForMultipleObjects(1, &hReady, FALSE, INFINITE, QS_ALLINPUT) ==
+        WAIT_OBJECT_0 + 1) {
+      while (AfxPumpOneMessage()) {
+      }
+    }
+  }
+  reader.join();
+  ::CloseHandle(hReady);
+  sock.Close();
+  ZQSetMessageBoxHost(nullptr);
+  return 0;
+}
