@@ -40,6 +40,7 @@ struct DialogTemplate {
   }
 };
 
+// A UTF-8 text (a u8"" literal: plain literals are code page 936) as UTF-16.
 inline std::wstring Wide(const char* utf8) {
   const int n = ::MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
   std::wstring w(size_t(n > 0 ? n - 1 : 0), L'\0');

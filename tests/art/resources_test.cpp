@@ -804,24 +804,24 @@ void ExpectItems(const DialogTemplate& t, const std::vector<ItemWant>& want) {
 TEST_F(ResourceLibrary, Dialog186_RulesSet) {
   const DialogTemplate t = ReadDialogTemplate(s_hLib, 186);
   ASSERT_TRUE(t.ok);
-  EXPECT_EQ(Wide("设置游戏规则"), t.caption);
+  EXPECT_EQ(Wide(u8"设置游戏规则"), t.caption);
   EXPECT_EQ(219, t.cx);
   EXPECT_EQ(93, t.cy);
   EXPECT_EQ(9, t.pointSize);
-  EXPECT_EQ(Wide("宋体"), t.face);
-  ExpectItems(t, {{-1, "Button", "游戏规则", 6, 5, 208, 58},
-                  {1066, "Button", "记录得分", 11, 16, 48, 10},
-                  {-1, "Static", "每张牌允许考虑：", 61, 16, 65, 8},
+  EXPECT_EQ(Wide(u8"宋体"), t.face);
+  ExpectItems(t, {{-1, "Button", u8"游戏规则", 6, 5, 208, 58},
+                  {1066, "Button", u8"记录得分", 11, 16, 48, 10},
+                  {-1, "Static", u8"每张牌允许考虑：", 61, 16, 65, 8},
                   {1069, "Edit", "", 127, 13, 29, 12},
-                  {-1, "Static", "秒", 160, 15, 9, 8},
-                  {1001, "Button", "按轮记分，超过", 11, 29, 69, 10},
+                  {-1, "Static", u8"秒", 160, 15, 9, 8},
+                  {1001, "Button", u8"按轮记分，超过", 11, 29, 69, 10},
                   {1004, "Edit", "", 84, 28, 36, 12},
-                  {-1, "Static", "副牌算一轮", 126, 30, 41, 8},
-                  {-1, "Static", "聊天方式：", 11, 47, 41, 8},
+                  {-1, "Static", u8"副牌算一轮", 126, 30, 41, 8},
+                  {-1, "Static", u8"聊天方式：", 11, 47, 41, 8},
                   {1068, "ComboBox", "", 54, 45, 156, 84},
                   {-1, "Static", "", 3, 68, 213, 1},
-                  {1, "Button", "确认(&O)", 60, 73, 45, 17},
-                  {2, "Button", "取消(&C)", 114, 73, 45, 17}});
+                  {1, "Button", u8"确认(&O)", 60, 73, 45, 17},
+                  {2, "Button", u8"取消(&C)", 114, 73, 45, 17}});
   EXPECT_EQ(DWORD(BS_GROUPBOX), t.items[0].style & 0xF);
   EXPECT_EQ(DWORD(BS_AUTOCHECKBOX), t.Find(1066)->style & 0xF);
   EXPECT_EQ(DWORD(BS_AUTOCHECKBOX), t.Find(1001)->style & 0xF);
@@ -836,20 +836,20 @@ TEST_F(ResourceLibrary, Dialog186_RulesSet) {
 TEST_F(ResourceLibrary, Dialog207_RulesViewAllDisabled) {
   const DialogTemplate t = ReadDialogTemplate(s_hLib, 207);
   ASSERT_TRUE(t.ok);
-  EXPECT_EQ(Wide("默认游戏规则"), t.caption);
+  EXPECT_EQ(Wide(u8"默认游戏规则"), t.caption);
   EXPECT_EQ(209, t.cx);
   EXPECT_EQ(85, t.cy);
-  EXPECT_EQ(Wide("宋体"), t.face);
+  EXPECT_EQ(Wide(u8"宋体"), t.face);
   for (int id : {1066, 1069, 1001, 1004, 1068}) {
     ASSERT_NE(nullptr, t.Find(id)) << id;
     EXPECT_TRUE(t.Find(id)->style & WS_DISABLED) << id;
   }
-  for (const char* s : {"默认的游戏规则如下：", "记录得分", "每张牌允许考虑", "秒",
-                        "按轮记分，超过", "局算一轮", "聊天："}) {
+  for (const char* s : {u8"默认的游戏规则如下：", u8"记录得分", u8"每张牌允许考虑", u8"秒",
+                        u8"按轮记分，超过", u8"局算一轮", u8"聊天："}) {
     EXPECT_NE(nullptr, t.FindText(Wide(s))) << s;
   }
   ASSERT_NE(nullptr, t.Find(1));
-  EXPECT_EQ(Wide("确认(&O)"), t.Find(1)->text);
+  EXPECT_EQ(Wide(u8"确认(&O)"), t.Find(1)->text);
   EXPECT_EQ(nullptr, t.Find(2));
 }
 
@@ -895,16 +895,16 @@ TEST_F(ResourceLibrary, Dialog155_Settings) {
   ASSERT_TRUE(t.ok);
   EXPECT_EQ(199, t.cx);
   EXPECT_EQ(89, t.cy);
-  EXPECT_NE(nullptr, t.FindText(Wide("声音")));
-  for (const char* row : {"动  画", "音  效", "背景音乐"})
+  EXPECT_NE(nullptr, t.FindText(Wide(u8"声音")));
+  for (const char* row : {u8"动  画", u8"音  效", u8"背景音乐"})
     EXPECT_NE(nullptr, t.FindText(Wide(row))) << row;
   for (int id = 1045; id <= 1050; ++id) {
     ASSERT_NE(nullptr, t.Find(id)) << id;
-    EXPECT_EQ(Wide(id % 2 ? "开" : "关"), t.Find(id)->text) << id;
+    EXPECT_EQ(Wide(id % 2 ? u8"开" : u8"关"), t.Find(id)->text) << id;
     EXPECT_EQ(DWORD(BS_AUTORADIOBUTTON), t.Find(id)->style & 0xF) << id;
   }
-  EXPECT_EQ(Wide("确认"), t.Find(IDOK)->text);
-  EXPECT_EQ(Wide("取消"), t.Find(IDCANCEL)->text);
+  EXPECT_EQ(Wide(u8"确认"), t.Find(IDOK)->text);
+  EXPECT_EQ(Wide(u8"取消"), t.Find(IDCANCEL)->text);
 }
 
 TEST_F(ResourceLibrary, Dialog148_ExitChoice) {
@@ -912,16 +912,16 @@ TEST_F(ResourceLibrary, Dialog148_ExitChoice) {
   ASSERT_TRUE(t.ok);
   EXPECT_EQ(239, t.cx);
   EXPECT_EQ(86, t.cy);
-  ExpectItems(t, {{-1, "Button", "警告", 7, 18, 225, 46},
+  ExpectItems(t, {{-1, "Button", u8"警告", 7, 18, 225, 46},
                   {-1, "Static", "", 14, 32, 20, 20},
                   {1017, "Static",
-                   "游戏正在进行中,您如果退出游戏,其他玩家将无法继续,强行退出您将被扣分,"
-                   "您想请求其它玩家同意结束游戏吗？",
+                   u8"游戏正在进行中,您如果退出游戏,其他玩家将无法继续,强行退出您将被扣分,"
+                   u8"您想请求其它玩家同意结束游戏吗？",
                    39, 32, 184, 26},
-                  {1004, "Button", "请求同意", 37, 70, 42, 14},
-                  {1003, "Button", "强行退出", 89, 71, 42, 14},
-                  {1028, "Button", "托管退出", 91, 70, 42, 14},
-                  {1152, "Button", "取消", 145, 70, 42, 14}});
+                  {1004, "Button", u8"请求同意", 37, 70, 42, 14},
+                  {1003, "Button", u8"强行退出", 89, 71, 42, 14},
+                  {1028, "Button", u8"托管退出", 91, 70, 42, 14},
+                  {1152, "Button", u8"取消", 145, 70, 42, 14}});
   EXPECT_EQ(150, t.items[1].titleOrdinal);
   EXPECT_TRUE(Has(RT_GROUP_ICON, MAKEINTRESOURCEA(150)));
 }
@@ -942,7 +942,7 @@ TEST_F(ResourceLibrary, Dialog29891_About) {
   ASSERT_TRUE(t.ok);
   EXPECT_EQ(223, t.cx);
   EXPECT_EQ(71, t.cy);
-  ExpectItems(t, {{1, "Button", "确定", 178, 7, 38, 16},
+  ExpectItems(t, {{1, "Button", u8"确定", 178, 7, 38, 16},
                   {29893, "Static", "", 7, 7, 20, 20},
                   {29891, "Static", "Zendral", 34, 7, 133, 20},
                   {29892, "Static", "Copyright", 33, 29, 136, 42}});
@@ -954,23 +954,23 @@ TEST_F(ResourceLibrary, Dialog29735_Help) {
   ASSERT_TRUE(t.ok);
   EXPECT_EQ(293, t.cx);
   EXPECT_EQ(284, t.cy);
-  EXPECT_EQ(Wide("关闭(&C)"), t.Find(IDOK)->text);
-  EXPECT_EQ(Wide("下次启动再次提示(&T)"), t.Find(29753)->text);
-  EXPECT_EQ(Wide("详细帮助请点击%s这里%s。"), t.Find(29750)->text);
+  EXPECT_EQ(Wide(u8"关闭(&C)"), t.Find(IDOK)->text);
+  EXPECT_EQ(Wide(u8"下次启动再次提示(&T)"), t.Find(29753)->text);
+  EXPECT_EQ(Wide(u8"详细帮助请点击%s这里%s。"), t.Find(29750)->text);
 }
 
 TEST_F(ResourceLibrary, MessageBoxTemplates_SameControls) {
   for (int id : {29733, 29810}) {
     const DialogTemplate t = ReadDialogTemplate(s_hLib, id);
     ASSERT_TRUE(t.ok) << id;
-    EXPECT_EQ(Wide("宋体"), t.face) << id;
+    EXPECT_EQ(Wide(u8"宋体"), t.face) << id;
     for (int c : {29811, 29812, 29813, 29714, 29715, 29716, 29852, 29853})
       EXPECT_NE(nullptr, t.Find(c)) << id << " control " << c;
     EXPECT_TRUE(t.Find(29853)->style & ES_PASSWORD) << id;
     for (int b : {29714, 29715, 29716}) EXPECT_FALSE(t.Find(b)->style & WS_VISIBLE) << id;
   }
   const DialogTemplate plain = ReadDialogTemplate(s_hLib, 29810);
-  EXPECT_EQ(Wide("提示信息"), plain.caption);
+  EXPECT_EQ(Wide(u8"提示信息"), plain.caption);
   EXPECT_TRUE(plain.exStyle & WS_EX_APPWINDOW);
   EXPECT_TRUE(plain.style & WS_CAPTION);
   const DialogTemplate skinned = ReadDialogTemplate(s_hLib, 29733);

@@ -96,8 +96,8 @@ class DialogDriver {
 };
 DialogDriver* DialogDriver::s_current = nullptr;
 
-const char kSetCaption[] = "设置游戏规则";
-const char kViewCaption[] = "默认游戏规则";
+const char kSetCaption[] = u8"设置游戏规则";
+const char kViewCaption[] = u8"默认游戏规则";
 
 void SetText(HWND dlg, int id, const char* text) { ::SetDlgItemTextA(dlg, id, text); }
 std::string GetText(HWND dlg, int id) {
