@@ -41,7 +41,7 @@ class ZQCARDS_CLASS Cards : public CObject {
   int ShowCard(HDC hDC, unsigned short nCode, const RECT* pRect, unsigned short wSize,
                const SIZE* pSrcSize);
 
-  // attributes, in the order the class has always kept them
+  // attributes, in the order of the class layout
   HMODULE m_hModule;         // the library's own module
   HINSTANCE m_hOldResource;  // the resource module while Initialization runs
   CZQBitmap* m_pSheets[5];   // size flags 1, 4, 2, 8, 16; owned, or null
