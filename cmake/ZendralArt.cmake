@@ -1,0 +1,24 @@
+# Art is drawn at build time by the generators in tools/art, into the build tree
+# only: bitmaps, icons, cursors and sounds are never committed.
+find_program(ZENDRAL_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
+if(NOT ZENDRAL_PYTHON)
+  find_program(ZENDRAL_PYTHON NAMES python3 REQUIRED)
+endif()
+set(ZENDRAL_ART_TOOLS ${PROJECT_SOURCE_DIR}/tools/art)
+
+# zendral_art(<target> SCRIPT <script.py> OUTDIR <dir> OUTPUTS <file names...>)
+# Runs the script once for all its outputs; <target>_FILES lists them in full.
+function(zendral_art target)
+  cmake_parse_arguments(A "" "SCRIPT;OUTDIR" "OUTPUTS" ${ARGN})
+  set(outs)
+  foreach(o IN LISTS A_OUTPUTS)
+    list(APPEND outs ${A_OUTDIR}/${o})
+  endforeach()
+  add_custom_command(OUTPUT ${outs}
+    COMMAND ${ZENDRAL_PYTHON} -B ${ZENDRAL_ART_TOOLS}/${A_SCRIPT} ${A_OUTDIR}
+    DEPENDS ${ZENDRAL_ART_TOOLS}/${A_SCRIPT} ${ZENDRAL_ART_TOOLS}/artlib.py
+    COMMENT "Drawing ${target}"
+    VERBATIM)
+  add_custom_target(${target} DEPENDS ${outs})
+  set(${target}_FILES ${outs} PARENT_SCOPE)
+endfunction()
