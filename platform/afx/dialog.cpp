@@ -7,6 +7,19 @@
 #include <climits>
 #include <cstdlib>
 
+// Validation prompts come from the resource module when it has them, so they show
+// in the program's language; "%1" and "%2" stand for the bounds.
+CString AfxPromptText(UINT nID, const char* pszFallback, int n1, int n2) {
+  CString text;
+  if (!text.LoadString(nID) || text.IsEmpty()) text = pszFallback;
+  CString a, b;
+  a.Format("%d", n1);
+  b.Format("%d", n2);
+  text.Replace("%1", a);
+  text.Replace("%2", b);
+  return text;
+}
+
 namespace {
 // The dialog's window procedure is AfxWndProc (subclassed at creation, with
 // the dialog manager's procedure behind it); the dialog procedure only lets
@@ -215,7 +228,7 @@ void DDX_Text(CDataExchange* pDX, int nIDC, int& value) {
   errno = 0;
   long n = std::strtol(text, &end, 10);
   if (text.IsEmpty() || *end != '\0' || errno == ERANGE || n < INT_MIN || n > INT_MAX) {
-    AfxMessageBox("Please enter an integer.", MB_ICONEXCLAMATION);
+    AfxMessageBox(AfxPromptText(AFX_IDP_PARSE_INT, "Please enter an integer.", 0, 0), MB_ICONEXCLAMATION);
     pDX->Fail();
     return;
   }
@@ -266,8 +279,7 @@ void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl) {
 void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal) {
   if (!pDX->m_bSaveAndValidate || pDX->m_bFailed) return;
   if (value >= minVal && value <= maxVal) return;
-  CString text;
-  text.Format("Please enter an integer between %d and %d.", minVal, maxVal);
-  AfxMessageBox(text, MB_ICONEXCLAMATION);
+  AfxMessageBox(AfxPromptText(AFX_IDP_PARSE_INT_RANGE, "Please enter an integer between %1 and %2.", minVal, maxVal),
+                MB_ICONEXCLAMATION);
   pDX->Fail();
 }

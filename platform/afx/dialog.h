@@ -110,4 +110,9 @@ void DDX_CBIndex(CDataExchange* pDX, int nIDC, int& index);
 // Subclasses control nIDC into rControl once, in either direction.
 void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl);
 // On saving: value must lie in minVal..maxVal, else a box and a failed pass.
+// Resource ids of the validation prompts (the values the system's own prompts use).
+constexpr UINT AFX_IDP_PARSE_INT = 0xF110;
+constexpr UINT AFX_IDP_PARSE_INT_RANGE = 0xF111;
+CString AfxPromptText(UINT nID, const char* pszFallback, int n1, int n2);
+
 void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal);

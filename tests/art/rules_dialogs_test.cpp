@@ -173,7 +173,7 @@ struct Refused {
   int id;
   const char* bad;
   const char* good;
-  const char* range;  // as the box names it
+  const char* range;  // as the box names it (UTF-8)
   const char* result;
 };
 
@@ -219,10 +219,10 @@ TEST_P(RulesValidation, GetProperty_OutOfRange_DialogStaysOpen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ranges, RulesValidation,
-    ::testing::Values(Refused{"Rounds3", 1004, "3", "4", "between 4 and 100", "1 0 100 1 0"},
-                      Refused{"Rounds101", 1004, "101", "100", "between 4 and 100", "1 0 100 1 0"},
-                      Refused{"Seconds5", 1069, "5", "10", "between 10 and 600", "1 0 10 1 0"},
-                      Refused{"Seconds601", 1069, "601", "600", "between 10 and 600",
+    ::testing::Values(Refused{"Rounds3", 1004, "3", "4", u8"介于 4 和 100 之间", "1 0 100 1 0"},
+                      Refused{"Rounds101", 1004, "101", "100", u8"介于 4 和 100 之间", "1 0 100 1 0"},
+                      Refused{"Seconds5", 1069, "5", "10", u8"介于 10 和 600 之间", "1 0 10 1 0"},
+                      Refused{"Seconds601", 1069, "601", "600", u8"介于 10 和 600 之间",
                               "1 0 600 1 0"}),
     [](const ::testing::TestParamInfo<Refused>& info) { return std::string(info.param.name); });
 
