@@ -29,7 +29,8 @@ inline HBITMAP BitmapFromRgba(const unsigned char* rgba, int w, int h) {
   if (!rgba || w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return nullptr;
   BITMAPINFOHEADER bih = TopDown32(w, h);
   void* bits = nullptr;
-  HBITMAP hbm = ::CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&bih), DIB_RGB_COLORS, &bits, nullptr, 0);
+  HBITMAP hbm = ::CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&bih), DIB_RGB_COLORS,
+                                   &bits, nullptr, 0);
   if (!hbm || !bits) return nullptr;
   unsigned char* out = static_cast<unsigned char*>(bits);
   const size_t count = size_t(w) * size_t(h);
@@ -51,7 +52,8 @@ inline HBITMAP MaskFromRgba(const unsigned char* rgba, int w, int h, bool* pbAny
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       if (rgba[(size_t(y) * size_t(w) + size_t(x)) * 4 + 3] < 128) {
-        bits[size_t(y) * size_t(stride) + size_t(x / 8)] |= static_cast<unsigned char>(0x80 >> (x % 8));
+        bits[size_t(y) * size_t(stride) + size_t(x / 8)] |=
+            static_cast<unsigned char>(0x80 >> (x % 8));
         if (pbAnyTransparent) *pbAnyTransparent = true;
       }
     }
@@ -69,7 +71,8 @@ inline bool RgbaFromBitmap(HBITMAP hbm, std::vector<unsigned char>* pRgba, int* 
   BITMAPINFOHEADER bih = TopDown32(w, h);
   std::vector<unsigned char> bgra(size_t(w) * size_t(h) * 4);
   HDC hdc = ::GetDC(nullptr);
-  const int rows = ::GetDIBits(hdc, hbm, 0, UINT(h), bgra.data(), reinterpret_cast<BITMAPINFO*>(&bih), DIB_RGB_COLORS);
+  const int rows = ::GetDIBits(hdc, hbm, 0, UINT(h), bgra.data(),
+                               reinterpret_cast<BITMAPINFO*>(&bih), DIB_RGB_COLORS);
   ::ReleaseDC(nullptr, hdc);
   if (rows != h) return false;
   pRgba->resize(bgra.size());
@@ -101,8 +104,9 @@ inline bool RgbaFromPackedDib(HGLOBAL hDib, std::vector<unsigned char>* pRgba, i
   BITMAPINFOHEADER bih;
   std::memcpy(&bih, p, sizeof bih);
   const LONG w = bih.biWidth, h = bih.biHeight < 0 ? -bih.biHeight : bih.biHeight;
-  if (bih.biSize >= sizeof bih && bih.biSize < size && w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide &&
-      bih.biPlanes == 1 && (bih.biCompression == BI_RGB || bih.biCompression == BI_BITFIELDS)) {
+  if (bih.biSize >= sizeof bih && bih.biSize < size && w > 0 && h > 0 && w <= kMaxSide &&
+      h <= kMaxSide && bih.biPlanes == 1 &&
+      (bih.biCompression == BI_RGB || bih.biCompression == BI_BITFIELDS)) {
     DWORD colours = bih.biClrUsed;
     if (colours == 0 && bih.biBitCount <= 8) colours = 1u << bih.biBitCount;
     if (colours > 256) colours = 256;
@@ -113,12 +117,12 @@ inline bool RgbaFromPackedDib(HGLOBAL hDib, std::vector<unsigned char>* pRgba, i
       // GDI turns every format it knows into one 32-bit section.
       BITMAPINFOHEADER out = TopDown32(int(w), int(h));
       void* bits = nullptr;
-      HBITMAP hbm =
-          ::CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&out), DIB_RGB_COLORS, &bits, nullptr, 0);
+      HBITMAP hbm = ::CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&out), DIB_RGB_COLORS,
+                                       &bits, nullptr, 0);
       if (hbm) {
         HDC hdc = ::GetDC(nullptr);
-        int rows = ::SetDIBits(hdc, hbm, 0, UINT(h), p + bih.biSize + table, reinterpret_cast<const BITMAPINFO*>(p),
-                               DIB_RGB_COLORS);
+        int rows = ::SetDIBits(hdc, hbm, 0, UINT(h), p + bih.biSize + table,
+                               reinterpret_cast<const BITMAPINFO*>(p), DIB_RGB_COLORS);
         ::ReleaseDC(nullptr, hdc);
         if (rows == h) {
           ::GdiFlush();

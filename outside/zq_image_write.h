@@ -16,7 +16,8 @@ inline void CollectBytes(void* context, void* data, int size) {
 
 inline bool WriteWholeFile(const char* pszPath, const std::vector<unsigned char>& bytes) {
   if (!pszPath || !*pszPath || bytes.empty()) return false;
-  HANDLE h = ::CreateFileA(pszPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE h = ::CreateFileA(pszPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                           nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;
   DWORD put = 0;
   bool ok = ::WriteFile(h, bytes.data(), DWORD(bytes.size()), &put, nullptr) && put == bytes.size();

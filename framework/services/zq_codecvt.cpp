@@ -57,7 +57,8 @@ PFN_TranStrCodePage ZQGetTranStrCodePage() {
   return ZQCodecvtLibrary().Get<PFN_TranStrCodePage>(kCvtTranStrCodePage);
 }
 
-int ZQTranStrCodePage(const char* pszSource, char* pszDest, int nDestSize, UINT nFromCodePage, UINT nToCodePage) {
+int ZQTranStrCodePage(const char* pszSource, char* pszDest, int nDestSize, UINT nFromCodePage,
+                      UINT nToCodePage) {
   if (!pszDest || nDestSize <= 0) return 0;
   if (!pszSource) {
     pszDest[0] = '\0';

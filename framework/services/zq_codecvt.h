@@ -18,4 +18,5 @@ PFN_TranStrCodePage ZQGetTranStrCodePage();
 // Converts into a destination of nDestSize bytes, cut between whole characters
 // of the target code page; without the converter, or when conversion fails,
 // the text is copied unchanged (cut the same way). Returns the length.
-int ZQTranStrCodePage(const char* pszSource, char* pszDest, int nDestSize, UINT nFromCodePage, UINT nToCodePage);
+int ZQTranStrCodePage(const char* pszSource, char* pszDest, int nDestSize, UINT nFromCodePage,
+                      UINT nToCodePage);

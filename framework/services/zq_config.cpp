@@ -32,10 +32,12 @@ CString GetRegString(const char* pszSubKey, const char* pszValueName, const char
   CString fallback(pszDefault);
   if (!pszSubKey) return fallback;
   HKEY hKey = nullptr;
-  if (::RegOpenKeyExA(HKEY_CURRENT_USER, pszSubKey, 0, KEY_QUERY_VALUE, &hKey) != ERROR_SUCCESS) return fallback;
+  if (::RegOpenKeyExA(HKEY_CURRENT_USER, pszSubKey, 0, KEY_QUERY_VALUE, &hKey) != ERROR_SUCCESS)
+    return fallback;
   char value[1025] = {};
   DWORD type = 0, size = 1024;
-  LONG r = ::RegQueryValueExA(hKey, pszValueName, nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
+  LONG r =
+      ::RegQueryValueExA(hKey, pszValueName, nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
   ::RegCloseKey(hKey);
   if (r != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) return fallback;
   value[size <= 1024 ? size : 1024] = '\0';
@@ -44,7 +46,9 @@ CString GetRegString(const char* pszSubKey, const char* pszValueName, const char
 
 std::string ZQGetShareFolder() { return GetRegString(ZQ_SHARE_KEY, "Path", "").str(); }
 
-CString GetLangRscUrl(const char* pszKey) { return CString(ReadIni(LangRscPath(), "URL", pszKey, 256)); }
+CString GetLangRscUrl(const char* pszKey) {
+  return CString(ReadIni(LangRscPath(), "URL", pszKey, 256));
+}
 
 CString GetLangRscString(int nTextId) {
   char key[16];

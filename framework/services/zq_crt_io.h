@@ -2,11 +2,11 @@
 // reads the same on Windows and elsewhere.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <cstddef>
+#include <cstdint>
 
 #ifdef _WIN32
 #include <io.h>
@@ -19,7 +19,9 @@ namespace zqio {
 #ifdef _WIN32
 constexpr int kBinary = _O_BINARY;
 constexpr int kUserReadWrite = _S_IREAD | _S_IWRITE;
-inline int Open(const char* p, int flags, int mode = 0) { return ::_open(p, flags | kBinary, mode); }
+inline int Open(const char* p, int flags, int mode = 0) {
+  return ::_open(p, flags | kBinary, mode);
+}
 inline int Close(int fd) { return ::_close(fd); }
 inline int64_t Seek(int fd, int64_t off, int whence) { return ::_lseeki64(fd, off, whence); }
 inline int Truncate(int fd, int64_t len) { return ::_chsize_s(fd, len) == 0 ? 0 : -1; }
@@ -29,7 +31,9 @@ inline long WriteSome(int fd, const void* p, size_t n) { return ::_write(fd, p, 
 constexpr int kUserReadWrite = S_IRUSR | S_IWUSR;
 inline int Open(const char* p, int flags, int mode = 0) { return ::open(p, flags, mode); }
 inline int Close(int fd) { return ::close(fd); }
-inline int64_t Seek(int fd, int64_t off, int whence) { return int64_t(::lseek(fd, off_t(off), whence)); }
+inline int64_t Seek(int fd, int64_t off, int whence) {
+  return int64_t(::lseek(fd, off_t(off), whence));
+}
 inline int Truncate(int fd, int64_t len) { return ::ftruncate(fd, off_t(len)); }
 inline long ReadSome(int fd, void* p, size_t n) { return long(::read(fd, p, n)); }
 inline long WriteSome(int fd, const void* p, size_t n) { return long(::write(fd, p, n)); }

@@ -1,10 +1,10 @@
 #include "framework/services/zq_file_io.h"
 
-#include <cstdio>
 #include <fcntl.h>
-#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cstdio>
+#include <string>
 
 BOOL ZQReadWholeFile(const char* pszPath, BOOL bCreate, std::vector<BYTE>* pBytes) {
   if (!pszPath || !*pszPath || !pBytes) return FALSE;
@@ -18,8 +18,10 @@ BOOL ZQReadWholeFile(const char* pszPath, BOOL bCreate, std::vector<BYTE>* pByte
     size_t got = 0;
     while (ok && got < pBytes->size()) {
       ssize_t n = ::read(fd, pBytes->data() + got, pBytes->size() - got);
-      if (n <= 0) ok = FALSE;
-      else got += size_t(n);
+      if (n <= 0)
+        ok = FALSE;
+      else
+        got += size_t(n);
     }
   }
   ::close(fd);
@@ -37,8 +39,10 @@ BOOL ZQReplaceFileContents(const char* pszPath, const void* pData, size_t cbData
   bool ok = true;
   while (ok && done < cbData) {
     ssize_t n = ::write(fd, p + done, cbData - done);
-    if (n <= 0) ok = false;
-    else done += size_t(n);
+    if (n <= 0)
+      ok = false;
+    else
+      done += size_t(n);
   }
   if (ok && ::fsync(fd) != 0) ok = false;
   if (::close(fd) != 0) ok = false;

@@ -14,7 +14,8 @@ int GetModuleDir(char* pszBuffer, HMODULE hModule) {
     return 1;
   }
   char* last = nullptr;
-  for (char* p = pszBuffer; *p; p += (afx::IsLeadByte936(static_cast<unsigned char>(*p)) && p[1]) ? 2 : 1) {
+  for (char* p = pszBuffer; *p;
+       p += (afx::IsLeadByte936(static_cast<unsigned char>(*p)) && p[1]) ? 2 : 1) {
     if (*p == '\\') last = p;
   }
   if (last) last[1] = '\0';
@@ -31,7 +32,8 @@ BOOL MakeDirectoryPath(const char* pszPath) {
   if (!pszPath || !*pszPath) return FALSE;
   char path[MAX_PATH];
   ZQCopyText(path, sizeof path, pszPath);
-  for (char* p = path; *p; p += (afx::IsLeadByte936(static_cast<unsigned char>(*p)) && p[1]) ? 2 : 1) {
+  for (char* p = path; *p;
+       p += (afx::IsLeadByte936(static_cast<unsigned char>(*p)) && p[1]) ? 2 : 1) {
     if (*p != '\\') continue;
     *p = '\0';
     BOOL ok = IsDirectory(path) || ::CreateDirectoryA(path, nullptr);
@@ -52,7 +54,8 @@ std::string ZQGetProgramFolder() {
   return path;
 }
 
-HMODULE ZQLoadLibraryIn(const std::string& strFolder, const char* pszFileName, std::string* pstrPath) {
+HMODULE ZQLoadLibraryIn(const std::string& strFolder, const char* pszFileName,
+                        std::string* pstrPath) {
   if (pstrPath) pstrPath->clear();
   if (!pszFileName || strFolder.empty()) return nullptr;
   std::string full = strFolder;
@@ -60,7 +63,8 @@ HMODULE ZQLoadLibraryIn(const std::string& strFolder, const char* pszFileName, s
   full += pszFileName;
   if (pstrPath) *pstrPath = full;
   // Only a full path: a drive and a backslash, or a share.
-  const bool absolute = (full.size() > 2 && full[1] == ':' && full[2] == '\\') || full.compare(0, 2, "\\\\") == 0;
+  const bool absolute =
+      (full.size() > 2 && full[1] == ':' && full[2] == '\\') || full.compare(0, 2, "\\\\") == 0;
   if (!absolute || full.size() >= MAX_PATH) return nullptr;
   return ::LoadLibraryExA(full.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
 }

@@ -19,4 +19,5 @@ bool FileExists(const char* pszPath);
 std::string ZQGetProgramFolder();
 // Loads a library by its full path in the folder (never through the search
 // path); none when the folder is empty or not absolute.
-HMODULE ZQLoadLibraryIn(const std::string& strFolder, const char* pszFileName, std::string* pstrPath = nullptr);
+HMODULE ZQLoadLibraryIn(const std::string& strFolder, const char* pszFileName,
+                        std::string* pstrPath = nullptr);

@@ -31,17 +31,20 @@ CZQIniFile::CZQIniFile() = default;
 
 CZQIniFile::~CZQIniFile() { Clear(); }
 
-BOOL CZQIniFile::LoadFile(const char* pszPath, BOOL bStoreEnciphered, const char* pszKey, BOOL bCreate) {
+BOOL CZQIniFile::LoadFile(const char* pszPath, BOOL bStoreEnciphered, const char* pszKey,
+                          BOOL bCreate) {
   if (!pszPath || !*pszPath || std::strlen(pszPath) >= MAX_PATH) return FALSE;
   std::vector<BYTE> bytes;
-  if (!ZQReadWholeFile(pszPath, bCreate, &bytes) || bytes.size() > size_t(INT_MAX - 4)) return FALSE;
+  if (!ZQReadWholeFile(pszPath, bCreate, &bytes) || bytes.size() > size_t(INT_MAX - 4))
+    return FALSE;
   if (!LoadBuffer(bytes.data(), int(bytes.size()), bStoreEnciphered, pszKey)) return FALSE;
   std::lock_guard<std::mutex> guard(m_lock);
   m_strPath = pszPath;
   return TRUE;
 }
 
-BOOL CZQIniFile::LoadBuffer(const void* pData, int nLength, BOOL bStoreEnciphered, const char* pszKey) {
+BOOL CZQIniFile::LoadBuffer(const void* pData, int nLength, BOOL bStoreEnciphered,
+                            const char* pszKey) {
   // Not loaded any more, so this Clear never rewrites the previous file.
   m_bLoaded = FALSE;
   Clear();
@@ -148,8 +151,8 @@ CZQIniFile::Section* CZQIniFile::FindSection(const char* pszName) const {
   return nullptr;
 }
 
-int CZQIniFile::GetString(const char* pszSection, const char* pszKey, const char* pszDefault, char* pszBuffer,
-                          int nSize) {
+int CZQIniFile::GetString(const char* pszSection, const char* pszKey, const char* pszDefault,
+                          char* pszBuffer, int nSize) {
   if (!pszBuffer || nSize <= 0 || !pszKey) return 0;
   std::lock_guard<std::mutex> guard(m_lock);
   if (const Section* section = FindSection(pszSection)) {

@@ -29,11 +29,13 @@ class CZQIniFile {
   BOOL LoadFile(const char* pszPath, BOOL bStoreEnciphered = FALSE, const char* pszKey = nullptr,
                 BOOL bCreate = FALSE);
   // Parses a copy of the bytes; a text loaded this way is never written back.
-  BOOL LoadBuffer(const void* pData, int nLength, BOOL bStoreEnciphered = FALSE, const char* pszKey = nullptr);
+  BOOL LoadBuffer(const void* pData, int nLength, BOOL bStoreEnciphered = FALSE,
+                  const char* pszKey = nullptr);
   // The value cut to nSize - 1 bytes; a missing key gives the default (its
   // length), or with no default leaves the buffer alone and gives 0. A null
   // section is the nameless one before the first header.
-  int GetString(const char* pszSection, const char* pszKey, const char* pszDefault, char* pszBuffer, int nSize);
+  int GetString(const char* pszSection, const char* pszKey, const char* pszDefault, char* pszBuffer,
+                int nSize);
   // Key names of a section, each ended by a NUL, the list by a second NUL;
   // returns the bytes written.
   int GetSectionKeys(const char* pszSection, char* pszBuffer, int nSize);

@@ -9,21 +9,21 @@
 #include <cstdint>
 
 struct ZQLaunchArgs {
-  int32_t nSeat;            // 0..7 once filled: 0..3 a player, 4..7 a spectator of nSeat - 4
+  int32_t nSeat;  // 0..7 once filled: 0..3 a player, 4..7 a spectator of nSeat - 4
   char szUserName[20];
-  char szNickName[20];      // shown in the window title and the chat
+  char szNickName[20];  // shown in the window title and the chat
   char szRoomName[40];
-  uint16_t wLoginNo;        // sent in the login
-  char szLoginText[40];     // sent in the login, handed to the chat control
-  char szGameServer[40];    // host name or dotted address
+  uint16_t wLoginNo;      // sent in the login
+  char szLoginText[40];   // sent in the login, handed to the chat control
+  char szGameServer[40];  // host name or dotted address
   uint16_t wGamePort;
-  char szSpare[256];        // filled, never read
+  char szSpare[256];  // filled, never read
   char szChatServer[40];
   uint16_t wChatPort;
-  char szLevel[16];         // the player's level as text, for the chat control
+  char szLevel[16];  // the player's level as text, for the chat control
   uint8_t abyPad[2];
   int32_t nScore;
-  int32_t nHiddenStart;     // non-zero: start hidden until the server shows the game
+  int32_t nHiddenStart;  // non-zero: start hidden until the server shows the game
   int32_t nReserved;
 };
 

@@ -9,7 +9,8 @@
 
 HMODULE GetOwnModuleHandle() {
   MEMORY_BASIC_INFORMATION mbi;
-  if (!::VirtualQuery(reinterpret_cast<LPCVOID>(&GetOwnModuleHandle), &mbi, sizeof mbi)) return nullptr;
+  if (!::VirtualQuery(reinterpret_cast<LPCVOID>(&GetOwnModuleHandle), &mbi, sizeof mbi))
+    return nullptr;
   return static_cast<HMODULE>(mbi.AllocationBase);
 }
 
@@ -45,22 +46,24 @@ DWORD ZQVersionTranslation(const std::vector<BYTE>& block) {
   if (block.empty()) return 0;
   WORD* pair = nullptr;
   UINT len = 0;
-  if (!::VerQueryValueA(const_cast<BYTE*>(block.data()), "\\VarFileInfo\\Translation", reinterpret_cast<void**>(&pair),
-                        &len) ||
+  if (!::VerQueryValueA(const_cast<BYTE*>(block.data()), "\\VarFileInfo\\Translation",
+                        reinterpret_cast<void**>(&pair), &len) ||
       !pair || len < 4)
     return 0;
   return DWORD(pair[0]) | DWORD(pair[1]) << 16;
 }
 
-std::string ZQVersionString(const std::vector<BYTE>& block, DWORD dwTranslation, const char* pszKey) {
+std::string ZQVersionString(const std::vector<BYTE>& block, DWORD dwTranslation,
+                            const char* pszKey) {
   if (block.empty() || !pszKey) return std::string();
   char query[128];
-  std::snprintf(query, sizeof query, "\\StringFileInfo\\%04x%04x\\%s", unsigned(dwTranslation & 0xFFFF),
-                unsigned(dwTranslation >> 16), pszKey);
+  std::snprintf(query, sizeof query, "\\StringFileInfo\\%04x%04x\\%s",
+                unsigned(dwTranslation & 0xFFFF), unsigned(dwTranslation >> 16), pszKey);
   char* value = nullptr;
   UINT len = 0;
-  if (!::VerQueryValueA(const_cast<BYTE*>(block.data()), query, reinterpret_cast<void**>(&value), &len) || !value ||
-      len == 0)
+  if (!::VerQueryValueA(const_cast<BYTE*>(block.data()), query, reinterpret_cast<void**>(&value),
+                        &len) ||
+      !value || len == 0)
     return std::string();
   char cut[60];
   std::string text(value, strnlen(value, len));
@@ -97,7 +100,8 @@ BOOL CZQModuleVersion::Load(const char* pszPath) {
   m_wMinor = LOWORD(fixed.dwFileVersionMS);
   m_wBuild = HIWORD(fixed.dwFileVersionLS);
   m_wRevision = LOWORD(fixed.dwFileVersionLS);
-  std::snprintf(m_szVersion, sizeof m_szVersion, "%d.%d.%d.%d", m_wMajor, m_wMinor, m_wBuild, m_wRevision);
+  std::snprintf(m_szVersion, sizeof m_szVersion, "%d.%d.%d.%d", m_wMajor, m_wMinor, m_wBuild,
+                m_wRevision);
   ZQCopyText(m_szPath, sizeof m_szPath, path);
   return TRUE;
 }
@@ -127,7 +131,8 @@ BOOL CZQModuleVersion::ReadInstallPath(const char* pszProduct, char* pszPath) {
   char subkey[MAX_PATH];
   std::snprintf(subkey, sizeof subkey, "Software\\Brennolux\\Game\\%s", pszProduct);
   HKEY hKey = nullptr;
-  if (::RegOpenKeyExA(HKEY_CURRENT_USER, subkey, 0, KEY_QUERY_VALUE, &hKey) != ERROR_SUCCESS) return FALSE;
+  if (::RegOpenKeyExA(HKEY_CURRENT_USER, subkey, 0, KEY_QUERY_VALUE, &hKey) != ERROR_SUCCESS)
+    return FALSE;
   char value[MAX_PATH] = {};
   DWORD type = 0, size = MAX_PATH - 1;
   LONG r = ::RegQueryValueExA(hKey, "path", nullptr, &type, reinterpret_cast<BYTE*>(value), &size);

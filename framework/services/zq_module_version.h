@@ -41,6 +41,7 @@ BOOL ZQReadVersionBlock(const char* pszPath, std::vector<BYTE>* pBlock, VS_FIXED
                         bool* pbOutOfMemory = nullptr);
 // A string of the block ("\StringFileInfo\%04x%04x\<key>" with the translation),
 // cut to 59 characters; empty when missing.
-std::string ZQVersionString(const std::vector<BYTE>& block, DWORD dwTranslation, const char* pszKey);
+std::string ZQVersionString(const std::vector<BYTE>& block, DWORD dwTranslation,
+                            const char* pszKey);
 // The first "\VarFileInfo\Translation" entry: language in the low word, code page in the high one.
 DWORD ZQVersionTranslation(const std::vector<BYTE>& block);

@@ -3,7 +3,8 @@
 #include "framework/services/zq_file_utils.h"
 #include "framework/services/zq_pack_file.h"
 
-CZQOutsideLibrary::CZQOutsideLibrary(const char* pszFileName, std::vector<const char*> exports, size_t nRequired)
+CZQOutsideLibrary::CZQOutsideLibrary(const char* pszFileName, std::vector<const char*> exports,
+                                     size_t nRequired)
     : m_strFileName(pszFileName), m_exports(std::move(exports)), m_nRequired(nRequired) {}
 
 // A bound library is never freed: its exports may be in use until the end.
@@ -12,11 +13,11 @@ CZQOutsideLibrary::~CZQOutsideLibrary() = default;
 BOOL CZQOutsideLibrary::Bind() { return BindFrom(ZQGetProgramFolder()); }
 
 BOOL CZQOutsideLibrary::BindFrom(const std::string& strFolder) {
-  if (m_hModule) return TRUE;
-  if (m_bFailed) return FALSE;
+  if (m_hModule.load()) return TRUE;
+  if (m_bFailed.load()) return FALSE;
   std::lock_guard<std::mutex> guard(m_lock);
-  if (m_hModule) return TRUE;
-  if (m_bFailed) return FALSE;
+  if (m_hModule.load()) return TRUE;
+  if (m_bFailed.load()) return FALSE;
   HMODULE h = ZQLoadLibraryIn(strFolder, m_strFileName.c_str());
   if (!h) {
     m_bFailed = true;
@@ -32,12 +33,12 @@ BOOL CZQOutsideLibrary::BindFrom(const std::string& strFolder) {
     }
   }
   m_procs.swap(procs);
-  m_hModule = h;
+  m_hModule.store(h);
   return TRUE;
 }
 
 FARPROC CZQOutsideLibrary::Proc(size_t nIndex) const {
-  return m_hModule && nIndex < m_procs.size() ? m_procs[nIndex] : nullptr;
+  return m_hModule.load() && nIndex < m_procs.size() ? m_procs[nIndex] : nullptr;
 }
 
 CZQOutsideLibrary* ZQNewCompressLibrary() {
@@ -45,31 +46,50 @@ CZQOutsideLibrary* ZQNewCompressLibrary() {
 }
 
 CZQOutsideLibrary* ZQNewGifTgaLibrary() {
-  return new CZQOutsideLibrary(
-      "ZQGIFTGA.dll",
-      {"GetNextRawFrameData", "GetGlobalColorIndexData", "GetGlobalColorIndexTotal", "GetNextImage", "GetImageSize",
-       "CloseGifHandle", "LoadGifFromMem", "LoadGifFile", "Reset", "CreateCurrentBmp", "LoadTGAFile",
-       "LoadTgaFromMem", "CreateBitmapFromTGA", "CloseTGAHandle", "GetTgaWidth", "GetTgaHeight", "GetTgaPalNum",
-       "GetTgaPixelDepth", "GetTgaGetImageData", "GetTgaGetImagePalData", "GetTgaGetImageAlphaData"},
-      10);
+  return new CZQOutsideLibrary("ZQGIFTGA.dll",
+                               {"GetNextRawFrameData",
+                                "GetGlobalColorIndexData",
+                                "GetGlobalColorIndexTotal",
+                                "GetNextImage",
+                                "GetImageSize",
+                                "CloseGifHandle",
+                                "LoadGifFromMem",
+                                "LoadGifFile",
+                                "Reset",
+                                "CreateCurrentBmp",
+                                "LoadTGAFile",
+                                "LoadTgaFromMem",
+                                "CreateBitmapFromTGA",
+                                "CloseTGAHandle",
+                                "GetTgaWidth",
+                                "GetTgaHeight",
+                                "GetTgaPalNum",
+                                "GetTgaPixelDepth",
+                                "GetTgaGetImageData",
+                                "GetTgaGetImagePalData",
+                                "GetTgaGetImageAlphaData"},
+                               10);
 }
 
 CZQOutsideLibrary* ZQNewJpegLibrary() {
   return new CZQOutsideLibrary(
       "ZQJPG.dll",
-      {"LoadJpgFileImageData", "LoadJpgImageDataFromMem", "LoadJpgFile", "LoadJpgFromMem", "WriteBitmapToJpeg",
-       "WriteDibToJpeg", "WriteDibToJpegMEM", "GetPointerFromHandleLock", "UnLockDataHandle", "FreeDataHandle"},
+      {"LoadJpgFileImageData", "LoadJpgImageDataFromMem", "LoadJpgFile", "LoadJpgFromMem",
+       "WriteBitmapToJpeg", "WriteDibToJpeg", "WriteDibToJpegMEM", "GetPointerFromHandleLock",
+       "UnLockDataHandle", "FreeDataHandle"},
       10);
 }
 
 CZQOutsideLibrary* ZQNewPngLibrary() {
-  return new CZQOutsideLibrary(
-      "ZQPNG.dll",
-      {"LoadPNGFile", "LoadPNGFromMem", "WriteBmpToPNGMem", "WriteBmpToPNGFile", "WriteImageDataToPNGMem"}, 5);
+  return new CZQOutsideLibrary("ZQPNG.dll",
+                               {"LoadPNGFile", "LoadPNGFromMem", "WriteBmpToPNGMem",
+                                "WriteBmpToPNGFile", "WriteImageDataToPNGMem"},
+                               5);
 }
 
 CZQOutsideLibrary* ZQNewCodecvtLibrary() {
-  return new CZQOutsideLibrary("codecvt.dll", {"TranCodePage", "TranDatCodePage", "TranStrCodePage"}, 3);
+  return new CZQOutsideLibrary("codecvt.dll",
+                               {"TranCodePage", "TranDatCodePage", "TranStrCodePage"}, 3);
 }
 
 // Process-wide objects, made on first use and kept to the end.
@@ -111,15 +131,15 @@ BYTE* UncompressBlock(const BYTE* pBlock, UINT nBlockLength, UINT* pnLength) {
 
 ZQInflateFn ZQDefaultInflate() { return ZipUncompress; }
 
-BOOL JpegLoadFromMem(const void* pData, int nLength, HBITMAP* phBitmap, HPALETTE* phPalette, int* pnWidth,
-                     int* pnHeight) {
+BOOL JpegLoadFromMem(const void* pData, int nLength, HBITMAP* phBitmap, HPALETTE* phPalette,
+                     int* pnWidth, int* pnHeight) {
   if (!LoadJpegLib()) return FALSE;
   auto fn = ZQJpegLibrary().Get<PFN_LoadJpgFromMem>(kJpgLoadJpgFromMem);
   return fn ? fn(pData, nLength, phBitmap, phPalette, pnWidth, pnHeight) : FALSE;
 }
 
-BOOL PngLoadFromMem(const void* pData, int nLength, HBITMAP* phBitmap, HPALETTE* phPalette, int* pnWidth,
-                    int* pnHeight) {
+BOOL PngLoadFromMem(const void* pData, int nLength, HBITMAP* phBitmap, HPALETTE* phPalette,
+                    int* pnWidth, int* pnHeight) {
   if (!LoadPngLib()) return FALSE;
   auto fn = ZQPngLibrary().Get<PFN_LoadPNGFromMem>(kPngLoadPNGFromMem);
   return fn ? fn(pData, nLength, phBitmap, phPalette, pnWidth, pnHeight) : FALSE;
@@ -127,7 +147,8 @@ BOOL PngLoadFromMem(const void* pData, int nLength, HBITMAP* phBitmap, HPALETTE*
 
 void SaveDibAsJpeg(HGLOBAL hDib, const char* pszPath, int nQuality) {
   if (!LoadJpegLib()) return;
-  if (auto fn = ZQJpegLibrary().Get<PFN_WriteDibToJpeg>(kJpgWriteDibToJpeg)) fn(hDib, pszPath, nQuality);
+  if (auto fn = ZQJpegLibrary().Get<PFN_WriteDibToJpeg>(kJpgWriteDibToJpeg))
+    fn(hDib, pszPath, nQuality);
 }
 
 CZQGifImage::~CZQGifImage() { Close(); }
@@ -153,12 +174,12 @@ int CZQGifImage::GetImageSize(int* pnWidth, int* pnHeight, int* pnThird) {
   return m_hGif && fn ? fn(m_hGif, pnWidth, pnHeight, pnThird) : 0;
 }
 
-int CZQGifImage::GetNextImage(int* pnLeft, int* pnTop, int* pnWidth, int* pnHeight, HBITMAP* phBitmap,
-                              HBITMAP* phMask, int* pnDelay, HPALETTE* phPalette, int* pnTransparent,
-                              int* pnDisposal) {
+int CZQGifImage::GetNextImage(int* pnLeft, int* pnTop, int* pnWidth, int* pnHeight,
+                              HBITMAP* phBitmap, HBITMAP* phMask, int* pnDelay, HPALETTE* phPalette,
+                              int* pnTransparent, int* pnDisposal) {
   auto fn = ZQGifTgaLibrary().Get<PFN_GetNextImage>(kGifGetNextImage);
-  return m_hGif && fn ? fn(m_hGif, pnLeft, pnTop, pnWidth, pnHeight, phBitmap, phMask, pnDelay, phPalette,
-                           pnTransparent, pnDisposal)
+  return m_hGif && fn ? fn(m_hGif, pnLeft, pnTop, pnWidth, pnHeight, phBitmap, phMask, pnDelay,
+                           phPalette, pnTransparent, pnDisposal)
                       : 0;
 }
 

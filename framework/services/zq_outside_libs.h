@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -25,8 +26,8 @@ class CZQOutsideLibrary {
   // From the given folder (the first attempt decides, whatever the folder).
   BOOL BindFrom(const std::string& strFolder);
 
-  BOOL IsBound() const { return m_hModule != nullptr; }
-  BOOL HasFailed() const { return m_bFailed; }
+  BOOL IsBound() const { return m_hModule.load() != nullptr; }
+  BOOL HasFailed() const { return m_bFailed.load(); }
   // The export's address, or none (also when not bound).
   FARPROC Proc(size_t nIndex) const;
   template <class T>
@@ -38,8 +39,10 @@ class CZQOutsideLibrary {
   std::string m_strFileName;
   std::vector<const char*> m_exports;
   size_t m_nRequired;
-  HMODULE m_hModule = nullptr;
-  bool m_bFailed = false;
+  // Checked before the lock is taken: the exports are in place before the
+  // handle is published.
+  std::atomic<HMODULE> m_hModule{nullptr};
+  std::atomic<bool> m_bFailed{false};
   std::mutex m_lock;
   std::vector<FARPROC> m_procs;
 };
@@ -47,19 +50,47 @@ class CZQOutsideLibrary {
 // Export indices, in the order the libraries are looked up.
 enum ZQCompressExport { kZipCompress, kZipUncompress };
 enum ZQGifExport {
-  kGifGetNextRawFrameData, kGifGetGlobalColorIndexData, kGifGetGlobalColorIndexTotal, kGifGetNextImage,
-  kGifGetImageSize, kGifCloseGifHandle, kGifLoadGifFromMem, kGifLoadGifFile, kGifReset, kGifCreateCurrentBmp,
-  kGifLoadTGAFile, kGifLoadTgaFromMem, kGifCreateBitmapFromTGA, kGifCloseTGAHandle, kGifGetTgaWidth,
-  kGifGetTgaHeight, kGifGetTgaPalNum, kGifGetTgaPixelDepth, kGifGetTgaGetImageData, kGifGetTgaGetImagePalData,
+  kGifGetNextRawFrameData,
+  kGifGetGlobalColorIndexData,
+  kGifGetGlobalColorIndexTotal,
+  kGifGetNextImage,
+  kGifGetImageSize,
+  kGifCloseGifHandle,
+  kGifLoadGifFromMem,
+  kGifLoadGifFile,
+  kGifReset,
+  kGifCreateCurrentBmp,
+  kGifLoadTGAFile,
+  kGifLoadTgaFromMem,
+  kGifCreateBitmapFromTGA,
+  kGifCloseTGAHandle,
+  kGifGetTgaWidth,
+  kGifGetTgaHeight,
+  kGifGetTgaPalNum,
+  kGifGetTgaPixelDepth,
+  kGifGetTgaGetImageData,
+  kGifGetTgaGetImagePalData,
   kGifGetTgaGetImageAlphaData
 };
 enum ZQJpegExport {
-  kJpgLoadJpgFileImageData, kJpgLoadJpgImageDataFromMem, kJpgLoadJpgFile, kJpgLoadJpgFromMem,
-  kJpgWriteBitmapToJpeg, kJpgWriteDibToJpeg, kJpgWriteDibToJpegMEM, kJpgGetPointerFromHandleLock,
-  kJpgUnLockDataHandle, kJpgFreeDataHandle
+  kJpgLoadJpgFileImageData,
+  kJpgLoadJpgImageDataFromMem,
+  kJpgLoadJpgFile,
+  kJpgLoadJpgFromMem,
+  kJpgWriteBitmapToJpeg,
+  kJpgWriteDibToJpeg,
+  kJpgWriteDibToJpegMEM,
+  kJpgGetPointerFromHandleLock,
+  kJpgUnLockDataHandle,
+  kJpgFreeDataHandle
 };
-enum ZQPngExport { kPngLoadPNGFile, kPngLoadPNGFromMem, kPngWriteBmpToPNGMem, kPngWriteBmpToPNGFile,
-                   kPngWriteImageDataToPNGMem };
+enum ZQPngExport {
+  kPngLoadPNGFile,
+  kPngLoadPNGFromMem,
+  kPngWriteBmpToPNGMem,
+  kPngWriteBmpToPNGFile,
+  kPngWriteImageDataToPNGMem
+};
 enum ZQCodecvtExport { kCvtTranCodePage, kCvtTranDatCodePage, kCvtTranStrCodePage };
 
 // The program's bindings (each one object for the process).
@@ -86,10 +117,10 @@ UINT ZipUncompress(void* pDest, UINT nCapacity, const void* pSource, UINT nLengt
 // length, or none.
 BYTE* UncompressBlock(const BYTE* pBlock, UINT nBlockLength, UINT* pnLength);
 // Decoding from memory: non-zero with a new bitmap (and palette, always none).
-BOOL JpegLoadFromMem(const void* pData, int nLength, HBITMAP* phBitmap, HPALETTE* phPalette, int* pnWidth,
-                     int* pnHeight);
-BOOL PngLoadFromMem(const void* pData, int nLength, HBITMAP* phBitmap, HPALETTE* phPalette, int* pnWidth,
-                    int* pnHeight);
+BOOL JpegLoadFromMem(const void* pData, int nLength, HBITMAP* phBitmap, HPALETTE* phPalette,
+                     int* pnWidth, int* pnHeight);
+BOOL PngLoadFromMem(const void* pData, int nLength, HBITMAP* phBitmap, HPALETTE* phPalette,
+                    int* pnWidth, int* pnHeight);
 // Writes a packed DIB in global memory as a JPEG file; nothing without the library.
 void SaveDibAsJpeg(HGLOBAL hDib, const char* pszPath, int nQuality);
 
@@ -109,8 +140,9 @@ class CZQGifImage {
   int LoadFile(const char* pszPath);
   // The export's result; 0 with nothing open or the export not bound.
   int GetImageSize(int* pnWidth, int* pnHeight, int* pnThird);
-  int GetNextImage(int* pnLeft, int* pnTop, int* pnWidth, int* pnHeight, HBITMAP* phBitmap, HBITMAP* phMask,
-                   int* pnDelay, HPALETTE* phPalette, int* pnTransparent, int* pnDisposal);
+  int GetNextImage(int* pnLeft, int* pnTop, int* pnWidth, int* pnHeight, HBITMAP* phBitmap,
+                   HBITMAP* phMask, int* pnDelay, HPALETTE* phPalette, int* pnTransparent,
+                   int* pnDisposal);
   void Close();
   BOOL IsOpen() const { return m_hGif != nullptr; }
 

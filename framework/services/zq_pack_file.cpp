@@ -34,8 +34,9 @@ double NowAsOleDate() {
 #else
   localtime_r(&t, &tm);
 #endif
-  const int64_t days = DaysFromCivil(tm.tm_year + 1900, unsigned(tm.tm_mon + 1), unsigned(tm.tm_mday)) -
-                       DaysFromCivil(1899, 12, 30);
+  const int64_t days =
+      DaysFromCivil(tm.tm_year + 1900, unsigned(tm.tm_mon + 1), unsigned(tm.tm_mday)) -
+      DaysFromCivil(1899, 12, 30);
   return double(days) + (tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec) / 86400.0;
 }
 
@@ -190,7 +191,8 @@ BOOL CZQPackFile::ScanEntries() {
   return TRUE;
 }
 
-BOOL CZQPackFile::ReadEntry(const char* pszName, BYTE** ppData, int* pnSize, BYTE** ppExtra, int* pnExtraSize) {
+BOOL CZQPackFile::ReadEntry(const char* pszName, BYTE** ppData, int* pnSize, BYTE** ppExtra,
+                            int* pnExtraSize) {
   if (!pszName || !ppData || !pnSize || m_hFile == -1) return FALSE;
   const Entry* found = nullptr;
   for (const Entry& e : m_entries) {

@@ -12,13 +12,13 @@
 
 #pragma pack(push, 1)
 struct ZQPackHeader {
-  char szMagic[4];   // "ZQS" and a NUL
+  char szMagic[4];  // "ZQS" and a NUL
   char szName[128];
   int32_t nVersion;  // 1 or 257
   double dDate;      // version 257 only: OLE automation date of creation
 };
 struct ZQPackEntryHeader {
-  BYTE byDeleted;     // 0 live
+  BYTE byDeleted;  // 0 live
   char szName[263];
   int32_t nDataSize;  // > 0
   int32_t nCompressed;

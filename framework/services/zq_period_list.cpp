@@ -106,12 +106,14 @@ ZQTimeStamp ZQLocalTimeNow() {
 #else
   localtime_r(&now, &tm);
 #endif
-  ZQTimeStamp t = ZQMakeTime(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+  ZQTimeStamp t =
+      ZQMakeTime(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
   t.wDayOfWeek = WORD(tm.tm_wday);
   return t;
 }
 
-CZQTimePeriodList::CZQTimePeriodList(int nInitial, int nGrowBy) : m_nGrowBy(nGrowBy > 0 ? nGrowBy : 8) {
+CZQTimePeriodList::CZQTimePeriodList(int nInitial, int nGrowBy)
+    : m_nGrowBy(nGrowBy > 0 ? nGrowBy : 8) {
   m_items.reserve(size_t(nInitial > 0 ? nInitial : 4));
 }
 
@@ -122,7 +124,8 @@ void CZQTimePeriodList::RemoveAll() {
   m_items.shrink_to_fit();
 }
 
-BOOL CZQTimePeriodList::Add(const char* pszPeriod, int nValue, BOOL bRejectEnded, const ZQTimeStamp* pToday) {
+BOOL CZQTimePeriodList::Add(const char* pszPeriod, int nValue, BOOL bRejectEnded,
+                            const ZQTimeStamp* pToday) {
   if (!pszPeriod) return FALSE;
   std::string text(pszPeriod, strnlen(pszPeriod, 127));
   size_t lead = text.find_first_not_of(' ');

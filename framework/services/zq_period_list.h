@@ -20,14 +20,15 @@ struct ZQTimeStamp {
 };
 static_assert(sizeof(ZQTimeStamp) == 16, "SYSTEMTIME layout");
 
-ZQTimeStamp ZQMakeTime(int nYear, int nMonth, int nDay, int nHour = 0, int nMinute = 0, int nSecond = 0);
+ZQTimeStamp ZQMakeTime(int nYear, int nMonth, int nDay, int nHour = 0, int nMinute = 0,
+                       int nSecond = 0);
 // The local time now.
 ZQTimeStamp ZQLocalTimeNow();
 
 struct ZQTimePeriod {
   ZQTimeStamp stStart;
   ZQTimeStamp stEnd;
-  int nForm;   // 1 range, 2 range of days with a daily window
+  int nForm;  // 1 range, 2 range of days with a daily window
   int nValue;
 };
 
@@ -46,7 +47,8 @@ class CZQTimePeriodList {
   // Parses a period and appends it. bRejectEnded also refuses a period whose
   // end date lies before today (pToday: the local date now when null) or
   // whose start lies after its end.
-  BOOL Add(const char* pszPeriod, int nValue, BOOL bRejectEnded, const ZQTimeStamp* pToday = nullptr);
+  BOOL Add(const char* pszPeriod, int nValue, BOOL bRejectEnded,
+           const ZQTimeStamp* pToday = nullptr);
   // The value of the first period containing the time (null: now).
   BOOL FindCurrent(const ZQTimeStamp* pTime, int* pnValue) const;
   // Every period lies wholly before now (and an empty list).

@@ -71,7 +71,8 @@ BOOL CheckResourceLib(const char* pszName) {
     Say("%s_Res.dll is not a valid resource file !", pszName);
     return FALSE;
   }
-  if (progFixed.dwFileVersionMS != libFixed.dwFileVersionMS || progFixed.dwFileVersionLS != libFixed.dwFileVersionLS) {
+  if (progFixed.dwFileVersionMS != libFixed.dwFileVersionMS ||
+      progFixed.dwFileVersionLS != libFixed.dwFileVersionLS) {
     Say("Incorrect version of %s_Res.dll !", pszName);
     return FALSE;
   }
@@ -86,9 +87,12 @@ BOOL CheckResourceLib(const char* pszName) {
   info.strShortVersion = ZQFormatShortVersion(info.dwProgramMS, info.dwProgramLS);
   info.dwProgramTranslation = ZQVersionTranslation(progBlock);
   info.dwLibraryTranslation = ZQVersionTranslation(libBlock);
-  info.strProgramInternalName = ZQVersionString(progBlock, info.dwProgramTranslation, "InternalName");
-  info.strLibraryInternalName = ZQVersionString(libBlock, info.dwLibraryTranslation, "InternalName");
-  if (!ZQInternalNameMatches(info.strProgramInternalName.c_str(), info.strLibraryInternalName.c_str())) {
+  info.strProgramInternalName =
+      ZQVersionString(progBlock, info.dwProgramTranslation, "InternalName");
+  info.strLibraryInternalName =
+      ZQVersionString(libBlock, info.dwLibraryTranslation, "InternalName");
+  if (!ZQInternalNameMatches(info.strProgramInternalName.c_str(),
+                             info.strLibraryInternalName.c_str())) {
     Say("Incorrect version of %s_Res.dll !", pszName);
     return FALSE;
   }

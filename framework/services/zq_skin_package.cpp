@@ -18,7 +18,8 @@ CZQSkinPackage::CZQSkinPackage() {
 CZQSkinPackage::~CZQSkinPackage() = default;
 
 BOOL CZQSkinPackage::Init(const char* pcszGameName, const char* pcszSkinIdentify) {
-  if (m_szGameName[0] || !pcszGameName || !*pcszGameName || !pcszSkinIdentify || !*pcszSkinIdentify) return FALSE;
+  if (m_szGameName[0] || !pcszGameName || !*pcszGameName || !pcszSkinIdentify || !*pcszSkinIdentify)
+    return FALSE;
   ZQCopyText(m_szGameName, sizeof m_szGameName, pcszGameName);
   ZQCopyText(m_szSkinIdentify, sizeof m_szSkinIdentify, pcszSkinIdentify);
   // Without a shared folder there is no skin folder, rather than one at the drive's root.
@@ -40,7 +41,9 @@ void CZQSkinPackage::SetDefaultPaths() {
   ZQCopyText(m_szPath4, sizeof m_szPath4, path);
 }
 
-BOOL CZQSkinPackage::ParseIniLine(const char* pszLine, ZQSkinLine* pLine) { return ZQParseSkinLine(pszLine, pLine); }
+BOOL CZQSkinPackage::ParseIniLine(const char* pszLine, ZQSkinLine* pLine) {
+  return ZQParseSkinLine(pszLine, pLine);
+}
 
 std::string CZQSkinPackage::PackageFolder(const ZQSkinLine& line) const {
   return std::string(m_szSkinFolder) + "\\" + m_szGameName + "\\" + line.szSkinId;
@@ -60,7 +63,8 @@ BOOL CZQSkinPackage::IsInstalled(const ZQSkinLine& line) {
 }
 
 BOOL CZQSkinPackage::IsOutdated(const ZQSkinLine& line) {
-  return line.nFlag != 0 && ZQEqualNoCase(line.szIdentify, m_szSkinIdentify) && !line.periods.AllExpired() &&
+  return line.nFlag != 0 && ZQEqualNoCase(line.szIdentify, m_szSkinIdentify) &&
+         !line.periods.AllExpired() &&
          !ZQEqualNoCase(InstalledVersion(line).c_str(), line.szVersion);
 }
 

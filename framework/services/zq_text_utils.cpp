@@ -53,7 +53,8 @@ int ZQCompareNoCase(const char* a, const char* b) {
       b += 2;
       continue;
     }
-    int la = static_cast<unsigned char>(LowerAscii(*a)), lb = static_cast<unsigned char>(LowerAscii(*b));
+    int la = static_cast<unsigned char>(LowerAscii(*a)),
+        lb = static_cast<unsigned char>(LowerAscii(*b));
     if (la != lb || la == 0) return la - lb;
     ++a;
     ++b;
@@ -91,10 +92,14 @@ int ParseIntHexOrDec(const char* pszText) {
     uint32_t v = 0;
     for (const char* p = pszText + 2;; ++p) {
       int d;
-      if (*p >= '0' && *p <= '9') d = *p - '0';
-      else if (*p >= 'a' && *p <= 'f') d = *p - 'a' + 10;
-      else if (*p >= 'A' && *p <= 'F') d = *p - 'A' + 10;
-      else break;
+      if (*p >= '0' && *p <= '9')
+        d = *p - '0';
+      else if (*p >= 'a' && *p <= 'f')
+        d = *p - 'a' + 10;
+      else if (*p >= 'A' && *p <= 'F')
+        d = *p - 'A' + 10;
+      else
+        break;
       v = (v << 4) | uint32_t(d);
     }
     return static_cast<int>(v);
@@ -147,8 +152,8 @@ DWORD PackDottedVersion(const char* pszText) {
 
 std::string ZQFormatFullVersion(DWORD dwMS, DWORD dwLS) {
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%d.%02d.%d.%d", int(dwMS >> 16), int(dwMS & 0xFFFF), int(dwLS >> 16),
-                int(dwLS & 0xFFFF));
+  std::snprintf(buf, sizeof buf, "%d.%02d.%d.%d", int(dwMS >> 16), int(dwMS & 0xFFFF),
+                int(dwLS >> 16), int(dwLS & 0xFFFF));
   return buf;
 }
 
@@ -268,8 +273,10 @@ size_t ZQEllipsisKeepLength(const char* pszText, size_t nLength, int nWidth, int
   if (first > n) first = n;
   size_t best = first;
   for (size_t i = first; i < n;) {
-    if (pfnMeasure(pContext, pszText, int(i)) + dots + nExtra <= nWidth) best = i;
-    else break;
+    if (pfnMeasure(pContext, pszText, int(i)) + dots + nExtra <= nWidth)
+      best = i;
+    else
+      break;
     i += CharLength(pszText + i);
   }
   return best;

@@ -14,7 +14,8 @@ char g_szThemeFolder[MAX_PATH];
 char g_szThemeFile[MAX_PATH];
 BOOL g_bSkinnedLook = FALSE;
 
-void ReadValue(const char* pszSection, const char* pszKey, const char* pszIniFile, char (&value)[64]) {
+void ReadValue(const char* pszSection, const char* pszKey, const char* pszIniFile,
+               char (&value)[64]) {
   value[0] = '\0';
   if (!pszSection || !pszKey || !pszIniFile) return;
   ::GetPrivateProfileStringA(pszSection, pszKey, "", value, sizeof value, pszIniFile);
@@ -37,7 +38,8 @@ BOOL SetupThemePaths(const char* pszGameName, const CZQSkinPackage* pSkinPackage
     if (root.empty()) return FALSE;
   }
   std::snprintf(g_szThemeFolder, sizeof g_szThemeFolder, "%s\\Theme\\", root.c_str());
-  std::snprintf(g_szThemeFile, sizeof g_szThemeFile, "%s\\%s.thm", root.c_str(), pszGameName ? pszGameName : "");
+  std::snprintf(g_szThemeFile, sizeof g_szThemeFile, "%s\\%s.thm", root.c_str(),
+                pszGameName ? pszGameName : "");
   g_bSkinnedLook = TRUE;
   return TRUE;
 }
@@ -46,7 +48,8 @@ const char* ZQGetThemeFolder() { return g_szThemeFolder; }
 const char* ZQGetThemeFile() { return g_szThemeFile; }
 BOOL ZQIsSkinnedLook() { return g_bSkinnedLook; }
 
-int GetThemeColor(const char* pszSection, const char* pszKey, int nDefault, const char* pszIniFile) {
+int GetThemeColor(const char* pszSection, const char* pszKey, int nDefault,
+                  const char* pszIniFile) {
   char value[64];
   ReadValue(pszSection, pszKey, pszIniFile, value);
   return ZQThemeColorFromText(value, nDefault);
@@ -63,7 +66,8 @@ const char* EllipsisText(HDC hdc, const char* pszText, int nWidth, int nExtra) {
   static char s_szBuffer[1024];
   if (!pszText || !*pszText || !hdc) return pszText;
   bool shortened = false;
-  size_t keep = ZQEllipsisKeepLength(pszText, std::strlen(pszText), nWidth, nExtra, MeasureOnDc, hdc, &shortened);
+  size_t keep = ZQEllipsisKeepLength(pszText, std::strlen(pszText), nWidth, nExtra, MeasureOnDc,
+                                     hdc, &shortened);
   if (!shortened) return pszText;
   std::memcpy(s_szBuffer, pszText, keep);
   std::memcpy(s_szBuffer + keep, "...", 4);

@@ -20,7 +20,8 @@ BOOL ZQIsSkinnedLook();
 // decimal number turned into a Windows colour; "r,g,b" and "x,y" packed bytes.
 int GetThemeColor(const char* pszSection, const char* pszKey, int nDefault, const char* pszIniFile);
 // The value's first and second numbers; parts not written keep their values.
-void GetThemePair(const char* pszSection, const char* pszKey, int* pnFirst, int* pnSecond, const char* pszIniFile);
+void GetThemePair(const char* pszSection, const char* pszKey, int* pnFirst, int* pnSecond,
+                  const char* pszIniFile);
 
 // The text, or a copy shortened to fit nWidth (with nExtra to spare) ending in
 // "...", measured on the device context. The copy lives in one buffer until the

@@ -8,13 +8,14 @@ namespace {
 
 // Code pages for which WideCharToMultiByte takes no replacement character.
 bool TakesNoDefaultChar(UINT cp) {
-  return cp == CP_UTF7 || cp == CP_UTF8 || cp == 42 || cp == 54936 || (cp >= 50220 && cp <= 50229) ||
-         (cp >= 57002 && cp <= 57011);
+  return cp == CP_UTF7 || cp == CP_UTF8 || cp == 42 || cp == 54936 ||
+         (cp >= 50220 && cp <= 50229) || (cp >= 57002 && cp <= 57011);
 }
 
 // Converts nLength bytes; the result's length, or -1 when it cannot be made or
 // would need more than nCapacity bytes.
-int Convert(const char* pSource, int nLength, char* pDest, int nCapacity, UINT nFrom, UINT nTo, char chDefault) {
+int Convert(const char* pSource, int nLength, char* pDest, int nCapacity, UINT nFrom, UINT nTo,
+            char chDefault) {
   if (nLength == 0) return 0;
   int wide = ::MultiByteToWideChar(nFrom, 0, pSource, nLength, nullptr, 0);
   if (wide <= 0) return -1;
@@ -24,15 +25,17 @@ int Convert(const char* pSource, int nLength, char* pDest, int nCapacity, UINT n
   const char* pDefault = TakesNoDefaultChar(nTo) ? nullptr : defaultChar;
   int need = ::WideCharToMultiByte(nTo, 0, w.data(), wide, nullptr, 0, pDefault, nullptr);
   if (need <= 0 || need > nCapacity) return -1;
-  return ::WideCharToMultiByte(nTo, 0, w.data(), wide, pDest, nCapacity, pDefault, nullptr) == need ? need : -1;
+  return ::WideCharToMultiByte(nTo, 0, w.data(), wide, pDest, nCapacity, pDefault, nullptr) == need
+             ? need
+             : -1;
 }
 
 }  // namespace
 
 extern "C" {
 
-int ZQ_OUTSIDE_CALL TranStrCodePage(const char* pszSource, char* pszDest, UINT nFromCodePage, UINT nToCodePage,
-                                    UINT nDefaultChars) {
+int ZQ_OUTSIDE_CALL TranStrCodePage(const char* pszSource, char* pszDest, UINT nFromCodePage,
+                                    UINT nToCodePage, UINT nDefaultChars) {
   if (!pszSource || !pszDest) return -1;
   const size_t n = std::strlen(pszSource);
   if (n > 0x1FFFFFFF) {
@@ -40,13 +43,14 @@ int ZQ_OUTSIDE_CALL TranStrCodePage(const char* pszSource, char* pszDest, UINT n
     return -1;
   }
   // The destination holds 4 x the source's length and its NUL.
-  int r = Convert(pszSource, int(n), pszDest, int(n) * 4, nFromCodePage, nToCodePage, char(nDefaultChars & 0xFF));
+  int r = Convert(pszSource, int(n), pszDest, int(n) * 4, nFromCodePage, nToCodePage,
+                  char(nDefaultChars & 0xFF));
   pszDest[r > 0 ? r : 0] = '\0';
   return r;
 }
 
-int ZQ_OUTSIDE_CALL TranCodePage(const char* pSource, int nLength, char* pDest, int nCapacity, UINT nFromCodePage,
-                                 UINT nToCodePage) {
+int ZQ_OUTSIDE_CALL TranCodePage(const char* pSource, int nLength, char* pDest, int nCapacity,
+                                 UINT nFromCodePage, UINT nToCodePage) {
   if (!pSource || !pDest || nLength < 0 || nCapacity < 0) return -1;
   return Convert(pSource, nLength, pDest, nCapacity, nFromCodePage, nToCodePage, '?');
 }

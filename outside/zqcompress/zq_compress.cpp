@@ -6,7 +6,8 @@
 
 extern "C" {
 
-UINT ZQ_OUTSIDE_CALL ZQ_ZIPCompress(void* pDest, UINT nCapacity, const void* pSource, UINT nLength) {
+UINT ZQ_OUTSIDE_CALL ZQ_ZIPCompress(void* pDest, UINT nCapacity, const void* pSource,
+                                    UINT nLength) {
   if (!pDest || (!pSource && nLength)) return 0;
   uLongf out = nCapacity;
   if (compress2(static_cast<Bytef*>(pDest), &out, static_cast<const Bytef*>(pSource), nLength,
@@ -15,7 +16,8 @@ UINT ZQ_OUTSIDE_CALL ZQ_ZIPCompress(void* pDest, UINT nCapacity, const void* pSo
   return UINT(out);
 }
 
-UINT ZQ_OUTSIDE_CALL ZQ_ZIPUncompress(void* pDest, UINT nCapacity, const void* pSource, UINT nLength) {
+UINT ZQ_OUTSIDE_CALL ZQ_ZIPUncompress(void* pDest, UINT nCapacity, const void* pSource,
+                                      UINT nLength) {
   if (!pDest || !pSource || nCapacity == 0 || nLength == 0) return 0;
   // A stream that inflates to less than the capacity is fine: the length word
   // of an entry may overstate it. More than the capacity is an error.

@@ -15,9 +15,11 @@ struct GifPicture {
   int width = 0, height = 0, frames = 0;
   std::vector<unsigned char> rgba;  // frames one after the other
   std::vector<int> delays;
-  int next = 0;      // frame GetNextImage delivers next
-  int current = 0;   // frame last delivered
-  const unsigned char* Frame(int i) const { return rgba.data() + size_t(i) * size_t(width) * size_t(height) * 4; }
+  int next = 0;     // frame GetNextImage delivers next
+  int current = 0;  // frame last delivered
+  const unsigned char* Frame(int i) const {
+    return rgba.data() + size_t(i) * size_t(width) * size_t(height) * 4;
+  }
 };
 
 struct TgaPicture {
@@ -30,8 +32,8 @@ GifPicture* DecodeGif(const void* pData, int nLength) {
   if (!pData || nLength <= 0) return nullptr;
   int* delays = nullptr;
   int w = 0, h = 0, z = 0, comp = 0;
-  stbi_uc* pixels = stbi_load_gif_from_memory(static_cast<const stbi_uc*>(pData), nLength, &delays, &w, &h, &z,
-                                              &comp, 4);
+  stbi_uc* pixels = stbi_load_gif_from_memory(static_cast<const stbi_uc*>(pData), nLength, &delays,
+                                              &w, &h, &z, &comp, 4);
   if (!pixels) return nullptr;
   GifPicture* g = new (std::nothrow) GifPicture;
   if (g && w > 0 && h > 0 && z > 0) {
@@ -53,7 +55,8 @@ GifPicture* DecodeGif(const void* pData, int nLength) {
 TgaPicture* DecodeTga(const void* pData, int nLength) {
   if (!pData || nLength <= 0) return nullptr;
   int w = 0, h = 0, comp = 0;
-  stbi_uc* pixels = stbi_load_from_memory(static_cast<const stbi_uc*>(pData), nLength, &w, &h, &comp, 4);
+  stbi_uc* pixels =
+      stbi_load_from_memory(static_cast<const stbi_uc*>(pData), nLength, &w, &h, &comp, 4);
   if (!pixels) return nullptr;
   TgaPicture* t = new (std::nothrow) TgaPicture;
   if (t) {
@@ -103,9 +106,9 @@ int ZQ_OUTSIDE_CALL GetImageSize(ZQGIFHANDLE h, int* pnWidth, int* pnHeight, int
   return 1;
 }
 
-int ZQ_OUTSIDE_CALL GetNextImage(ZQGIFHANDLE h, int* pnLeft, int* pnTop, int* pnWidth, int* pnHeight,
-                                 HBITMAP* phBitmap, HBITMAP* phMask, int* pnDelay, HPALETTE* phPalette,
-                                 int* pnTransparent, int* pnDisposal) {
+int ZQ_OUTSIDE_CALL GetNextImage(ZQGIFHANDLE h, int* pnLeft, int* pnTop, int* pnWidth,
+                                 int* pnHeight, HBITMAP* phBitmap, HBITMAP* phMask, int* pnDelay,
+                                 HPALETTE* phPalette, int* pnTransparent, int* pnDisposal) {
   GifPicture* g = Gif(h);
   if (!g || g->next >= g->frames) return 0;
   const unsigned char* frame = g->Frame(g->next);
@@ -117,10 +120,14 @@ int ZQ_OUTSIDE_CALL GetNextImage(ZQGIFHANDLE h, int* pnLeft, int* pnTop, int* pn
   if (pnTop) *pnTop = 0;
   if (pnWidth) *pnWidth = g->width;
   if (pnHeight) *pnHeight = g->height;
-  if (phBitmap) *phBitmap = hbm;
-  else ::DeleteObject(hbm);
-  if (phMask) *phMask = mask;
-  else if (mask) ::DeleteObject(mask);
+  if (phBitmap)
+    *phBitmap = hbm;
+  else
+    ::DeleteObject(hbm);
+  if (phMask)
+    *phMask = mask;
+  else if (mask)
+    ::DeleteObject(mask);
   if (pnDelay) *pnDelay = g->delays[size_t(g->next)];
   if (phPalette) *phPalette = nullptr;
   if (pnTransparent) *pnTransparent = transparent ? 1 : 0;
@@ -142,7 +149,8 @@ HBITMAP ZQ_OUTSIDE_CALL CreateCurrentBmp(ZQGIFHANDLE h) {
   return g ? zqimg::BitmapFromRgba(g->Frame(g->current), g->width, g->height) : nullptr;
 }
 
-int ZQ_OUTSIDE_CALL GetNextRawFrameData(ZQGIFHANDLE h, void* pBuffer, int nCapacity, int* pnWidth, int* pnHeight) {
+int ZQ_OUTSIDE_CALL GetNextRawFrameData(ZQGIFHANDLE h, void* pBuffer, int nCapacity, int* pnWidth,
+                                        int* pnHeight) {
   GifPicture* g = Gif(h);
   if (!g || !pBuffer || g->next >= g->frames) return 0;
   const size_t bytes = size_t(g->width) * size_t(g->height) * 4;
@@ -165,7 +173,9 @@ int ZQ_OUTSIDE_CALL GetGlobalColorIndexTotal(ZQGIFHANDLE) { return 0; }
 
 int ZQ_OUTSIDE_CALL GetGlobalColorIndexData(ZQGIFHANDLE, BYTE*, int) { return 0; }
 
-ZQTGAHANDLE ZQ_OUTSIDE_CALL LoadTgaFromMem(const void* pData, int nLength) { return DecodeTga(pData, nLength); }
+ZQTGAHANDLE ZQ_OUTSIDE_CALL LoadTgaFromMem(const void* pData, int nLength) {
+  return DecodeTga(pData, nLength);
+}
 
 ZQTGAHANDLE ZQ_OUTSIDE_CALL LoadTGAFile(const char* pszPath) {
   std::vector<unsigned char> bytes;
@@ -178,7 +188,8 @@ HBITMAP ZQ_OUTSIDE_CALL CreateBitmapFromTGA(ZQTGAHANDLE h) {
   if (!t) return nullptr;
   BITMAPINFOHEADER bih = zqimg::TopDown32(t->width, t->height);
   void* bits = nullptr;
-  HBITMAP hbm = ::CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&bih), DIB_RGB_COLORS, &bits, nullptr, 0);
+  HBITMAP hbm = ::CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&bih), DIB_RGB_COLORS,
+                                   &bits, nullptr, 0);
   if (hbm && bits) std::memcpy(bits, t->bgra.data(), t->bgra.size());
   return hbm;
 }
@@ -188,9 +199,13 @@ int ZQ_OUTSIDE_CALL GetTgaWidth(ZQTGAHANDLE h) { return Tga(h) ? Tga(h)->width :
 int ZQ_OUTSIDE_CALL GetTgaHeight(ZQTGAHANDLE h) { return Tga(h) ? Tga(h)->height : 0; }
 int ZQ_OUTSIDE_CALL GetTgaPalNum(ZQTGAHANDLE) { return 0; }
 int ZQ_OUTSIDE_CALL GetTgaPixelDepth(ZQTGAHANDLE h) { return Tga(h) ? Tga(h)->depth : 0; }
-const void* ZQ_OUTSIDE_CALL GetTgaGetImageData(ZQTGAHANDLE h) { return Tga(h) ? Tga(h)->bgra.data() : nullptr; }
+const void* ZQ_OUTSIDE_CALL GetTgaGetImageData(ZQTGAHANDLE h) {
+  return Tga(h) ? Tga(h)->bgra.data() : nullptr;
+}
 const void* ZQ_OUTSIDE_CALL GetTgaGetImagePalData(ZQTGAHANDLE) { return nullptr; }
-const BYTE* ZQ_OUTSIDE_CALL GetTgaGetImageAlphaData(ZQTGAHANDLE h) { return Tga(h) ? Tga(h)->alpha.data() : nullptr; }
+const BYTE* ZQ_OUTSIDE_CALL GetTgaGetImageAlphaData(ZQTGAHANDLE h) {
+  return Tga(h) ? Tga(h)->alpha.data() : nullptr;
+}
 
 }  // extern "C"
 

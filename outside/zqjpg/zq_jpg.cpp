@@ -24,11 +24,13 @@ struct Decoded {
 bool Decode(const void* pData, int nLength, Decoded* d) {
   if (!pData || nLength <= 0) return false;
   int comp = 0;
-  d->rgba = stbi_load_from_memory(static_cast<const stbi_uc*>(pData), nLength, &d->w, &d->h, &comp, 4);
+  d->rgba =
+      stbi_load_from_memory(static_cast<const stbi_uc*>(pData), nLength, &d->w, &d->h, &comp, 4);
   return d->rgba != nullptr;
 }
 
-BOOL ToBitmap(const void* pData, int nLength, HBITMAP* phBitmap, HPALETTE* phPalette, int* pnWidth, int* pnHeight) {
+BOOL ToBitmap(const void* pData, int nLength, HBITMAP* phBitmap, HPALETTE* phPalette, int* pnWidth,
+              int* pnHeight) {
   if (phPalette) *phPalette = nullptr;
   Decoded d;
   if (!phBitmap || !Decode(pData, nLength, &d)) return FALSE;
@@ -73,29 +75,32 @@ HGLOBAL ToPackedDib(const void* pData, int nLength, int* pnWidth, int* pnHeight)
   return hg;
 }
 
-bool Encode(const std::vector<unsigned char>& rgba, int w, int h, int nQuality, std::vector<unsigned char>* out) {
+bool Encode(const std::vector<unsigned char>& rgba, int w, int h, int nQuality,
+            std::vector<unsigned char>* out) {
   if (nQuality < 1) nQuality = 1;
   if (nQuality > 100) nQuality = 100;
-  return stbi_write_jpg_to_func(zqimg::CollectBytes, out, w, h, 4, rgba.data(), nQuality) != 0 && !out->empty();
+  return stbi_write_jpg_to_func(zqimg::CollectBytes, out, w, h, 4, rgba.data(), nQuality) != 0 &&
+         !out->empty();
 }
 
 }  // namespace
 
 extern "C" {
 
-BOOL ZQ_OUTSIDE_CALL LoadJpgFromMem(const void* pData, int nLength, HBITMAP* phBitmap, HPALETTE* phPalette,
-                                    int* pnWidth, int* pnHeight) {
+BOOL ZQ_OUTSIDE_CALL LoadJpgFromMem(const void* pData, int nLength, HBITMAP* phBitmap,
+                                    HPALETTE* phPalette, int* pnWidth, int* pnHeight) {
   return ToBitmap(pData, nLength, phBitmap, phPalette, pnWidth, pnHeight);
 }
 
-BOOL ZQ_OUTSIDE_CALL LoadJpgFile(const char* pszPath, HBITMAP* phBitmap, HPALETTE* phPalette, int* pnWidth,
-                                 int* pnHeight) {
+BOOL ZQ_OUTSIDE_CALL LoadJpgFile(const char* pszPath, HBITMAP* phBitmap, HPALETTE* phPalette,
+                                 int* pnWidth, int* pnHeight) {
   std::vector<unsigned char> bytes;
   if (!zqimg::ReadWholeFile(pszPath, &bytes)) return FALSE;
   return ToBitmap(bytes.data(), int(bytes.size()), phBitmap, phPalette, pnWidth, pnHeight);
 }
 
-HGLOBAL ZQ_OUTSIDE_CALL LoadJpgImageDataFromMem(const void* pData, int nLength, int* pnWidth, int* pnHeight) {
+HGLOBAL ZQ_OUTSIDE_CALL LoadJpgImageDataFromMem(const void* pData, int nLength, int* pnWidth,
+                                                int* pnHeight) {
   return ToPackedDib(pData, nLength, pnWidth, pnHeight);
 }
 
@@ -108,21 +113,24 @@ HGLOBAL ZQ_OUTSIDE_CALL LoadJpgFileImageData(const char* pszPath, int* pnWidth, 
 BOOL ZQ_OUTSIDE_CALL WriteDibToJpeg(HGLOBAL hDib, const char* pszPath, int nQuality) {
   std::vector<unsigned char> rgba, jpeg;
   int w = 0, h = 0;
-  if (!zqimg::RgbaFromPackedDib(hDib, &rgba, &w, &h) || !Encode(rgba, w, h, nQuality, &jpeg)) return FALSE;
+  if (!zqimg::RgbaFromPackedDib(hDib, &rgba, &w, &h) || !Encode(rgba, w, h, nQuality, &jpeg))
+    return FALSE;
   return zqimg::WriteWholeFile(pszPath, jpeg);
 }
 
 BOOL ZQ_OUTSIDE_CALL WriteBitmapToJpeg(HBITMAP hBitmap, const char* pszPath, int nQuality) {
   std::vector<unsigned char> rgba, jpeg;
   int w = 0, h = 0;
-  if (!zqimg::RgbaFromBitmap(hBitmap, &rgba, &w, &h) || !Encode(rgba, w, h, nQuality, &jpeg)) return FALSE;
+  if (!zqimg::RgbaFromBitmap(hBitmap, &rgba, &w, &h) || !Encode(rgba, w, h, nQuality, &jpeg))
+    return FALSE;
   return zqimg::WriteWholeFile(pszPath, jpeg);
 }
 
 HGLOBAL ZQ_OUTSIDE_CALL WriteDibToJpegMEM(HGLOBAL hDib, int nQuality, int* pnSize) {
   std::vector<unsigned char> rgba, jpeg;
   int w = 0, h = 0;
-  if (!zqimg::RgbaFromPackedDib(hDib, &rgba, &w, &h) || !Encode(rgba, w, h, nQuality, &jpeg)) return nullptr;
+  if (!zqimg::RgbaFromPackedDib(hDib, &rgba, &w, &h) || !Encode(rgba, w, h, nQuality, &jpeg))
+    return nullptr;
   HGLOBAL hg = zqimg::GlobalFromBytes(jpeg.data(), jpeg.size());
   if (hg && pnSize) *pnSize = int(jpeg.size());
   return hg;

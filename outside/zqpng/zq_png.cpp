@@ -12,11 +12,13 @@
 
 namespace {
 
-BOOL ToBitmap(const void* pData, int nLength, HBITMAP* phBitmap, HPALETTE* phPalette, int* pnWidth, int* pnHeight) {
+BOOL ToBitmap(const void* pData, int nLength, HBITMAP* phBitmap, HPALETTE* phPalette, int* pnWidth,
+              int* pnHeight) {
   if (phPalette) *phPalette = nullptr;
   if (!phBitmap || !pData || nLength <= 0) return FALSE;
   int w = 0, h = 0, comp = 0;
-  stbi_uc* rgba = stbi_load_from_memory(static_cast<const stbi_uc*>(pData), nLength, &w, &h, &comp, 4);
+  stbi_uc* rgba =
+      stbi_load_from_memory(static_cast<const stbi_uc*>(pData), nLength, &w, &h, &comp, 4);
   if (!rgba) return FALSE;
   HBITMAP hbm = zqimg::BitmapFromRgba(rgba, w, h);
   stbi_image_free(rgba);
@@ -28,7 +30,8 @@ BOOL ToBitmap(const void* pData, int nLength, HBITMAP* phBitmap, HPALETTE* phPal
 }
 
 bool Encode(const unsigned char* rgba, int w, int h, int stride, std::vector<unsigned char>* out) {
-  return stbi_write_png_to_func(zqimg::CollectBytes, out, w, h, 4, rgba, stride) != 0 && !out->empty();
+  return stbi_write_png_to_func(zqimg::CollectBytes, out, w, h, 4, rgba, stride) != 0 &&
+         !out->empty();
 }
 
 bool EncodeBitmap(HBITMAP hBitmap, std::vector<unsigned char>* out) {
@@ -41,13 +44,13 @@ bool EncodeBitmap(HBITMAP hBitmap, std::vector<unsigned char>* out) {
 
 extern "C" {
 
-BOOL ZQ_OUTSIDE_CALL LoadPNGFromMem(const void* pData, int nLength, HBITMAP* phBitmap, HPALETTE* phPalette,
-                                    int* pnWidth, int* pnHeight) {
+BOOL ZQ_OUTSIDE_CALL LoadPNGFromMem(const void* pData, int nLength, HBITMAP* phBitmap,
+                                    HPALETTE* phPalette, int* pnWidth, int* pnHeight) {
   return ToBitmap(pData, nLength, phBitmap, phPalette, pnWidth, pnHeight);
 }
 
-BOOL ZQ_OUTSIDE_CALL LoadPNGFile(const char* pszPath, HBITMAP* phBitmap, HPALETTE* phPalette, int* pnWidth,
-                                 int* pnHeight) {
+BOOL ZQ_OUTSIDE_CALL LoadPNGFile(const char* pszPath, HBITMAP* phBitmap, HPALETTE* phPalette,
+                                 int* pnWidth, int* pnHeight) {
   std::vector<unsigned char> bytes;
   if (!zqimg::ReadWholeFile(pszPath, &bytes)) return FALSE;
   return ToBitmap(bytes.data(), int(bytes.size()), phBitmap, phPalette, pnWidth, pnHeight);
@@ -66,14 +69,15 @@ BOOL ZQ_OUTSIDE_CALL WriteBmpToPNGFile(HBITMAP hBitmap, const char* pszPath) {
   return EncodeBitmap(hBitmap, &png) && zqimg::WriteWholeFile(pszPath, png);
 }
 
-HGLOBAL ZQ_OUTSIDE_CALL WriteImageDataToPNGMem(const void* pPixels, int nWidth, int nHeight, int nStride,
-                                               int* pnSize) {
-  if (!pPixels || nWidth <= 0 || nHeight <= 0 || nWidth > zqimg::kMaxSide || nHeight > zqimg::kMaxSide ||
-      nStride < nWidth * 4)
+HGLOBAL ZQ_OUTSIDE_CALL WriteImageDataToPNGMem(const void* pPixels, int nWidth, int nHeight,
+                                               int nStride, int* pnSize) {
+  if (!pPixels || nWidth <= 0 || nHeight <= 0 || nWidth > zqimg::kMaxSide ||
+      nHeight > zqimg::kMaxSide || nStride < nWidth * 4)
     return nullptr;
   std::vector<unsigned char> rgba(size_t(nWidth) * size_t(nHeight) * 4), png;
   for (int y = 0; y < nHeight; ++y) {
-    const unsigned char* src = static_cast<const unsigned char*>(pPixels) + size_t(y) * size_t(nStride);
+    const unsigned char* src =
+        static_cast<const unsigned char*>(pPixels) + size_t(y) * size_t(nStride);
     unsigned char* dst = rgba.data() + size_t(y) * size_t(nWidth) * 4;
     for (int x = 0; x < nWidth; ++x) {
       dst[4 * x + 0] = src[4 * x + 2];

@@ -10,7 +10,8 @@ namespace {
 
 std::vector<BYTE> Hex(const char* hex) {
   std::vector<BYTE> out;
-  for (size_t i = 0; hex[i] && hex[i + 1]; i += 2) out.push_back(BYTE(std::stoi(std::string(hex + i, 2), nullptr, 16)));
+  for (size_t i = 0; hex[i] && hex[i + 1]; i += 2)
+    out.push_back(BYTE(std::stoi(std::string(hex + i, 2), nullptr, 16)));
   return out;
 }
 

@@ -71,7 +71,8 @@ TEST(ModuleVersion, IsAtLeast_ComparesPartsInOrder) {
   v.m_wMinor = 5;
   v.m_wBuild = 1;
   v.m_wRevision = 29;
-  for (const char* older : {"2.5.1.29", "2.5.0.99", "2,4,9,9"}) EXPECT_TRUE(v.IsAtLeast(older)) << older;
+  for (const char* older : {"2.5.1.29", "2.5.0.99", "2,4,9,9"})
+    EXPECT_TRUE(v.IsAtLeast(older)) << older;
   for (const char* newer : {"2.5.1.30", "3.0.0.0"}) EXPECT_FALSE(v.IsAtLeast(newer)) << newer;
 }
 

@@ -231,8 +231,10 @@ TEST(IniRewrite, PlainFileAskedPlain_IsNeverWritten) {
   ScratchDir dir;
   const std::string path = dir.file("a.ini");
   ScratchDir::Write(path, "; comment kept\n[S]\nk=v\n");
-  { CZQIniFile ini;
-    ASSERT_TRUE(ini.LoadFile(path.c_str())); }
+  {
+    CZQIniFile ini;
+    ASSERT_TRUE(ini.LoadFile(path.c_str()));
+  }
   EXPECT_EQ("; comment kept\n[S]\nk=v\n", ScratchDir::Read(path));
 }
 

@@ -8,7 +8,8 @@
 #include <vector>
 
 TEST(ParseLaunchParams, ProgramAndThirteenValues_FillTheRecord) {
-  const char* argv[] = {"zendral.exe", "5", "alice", "Ali", "R1", "7", "tok", "h", "8000", "x", "ch", "9000", "L3", "1200"};
+  const char* argv[] = {"zendral.exe", "5",    "alice", "Ali", "R1",   "7",  "tok",
+                        "h",           "8000", "x",     "ch",  "9000", "L3", "1200"};
   ZQLaunchArgs a;
   ASSERT_TRUE(ParseLaunchParams(14, argv, &a));
   EXPECT_EQ(4, a.nSeat);

@@ -13,7 +13,9 @@
 
 namespace {
 
-std::string ReadFixture(const std::string& name) { return TempDir::ReadAll(FixtureFolder("images") + "\\" + name); }
+std::string ReadFixture(const std::string& name) {
+  return TempDir::ReadAll(FixtureFolder("images") + "\\" + name);
+}
 
 struct Pixel {
   int r, g, b, a;
@@ -31,7 +33,8 @@ Pixel PixelAt(HBITMAP hbm, int x, int y) {
   bih.biBitCount = 32;
   std::vector<BYTE> bits(size_t(bm.bmWidth) * size_t(bm.bmHeight) * 4);
   HDC hdc = ::GetDC(nullptr);
-  ::GetDIBits(hdc, hbm, 0, UINT(bm.bmHeight), bits.data(), reinterpret_cast<BITMAPINFO*>(&bih), DIB_RGB_COLORS);
+  ::GetDIBits(hdc, hbm, 0, UINT(bm.bmHeight), bits.data(), reinterpret_cast<BITMAPINFO*>(&bih),
+              DIB_RGB_COLORS);
   ::ReleaseDC(nullptr, hdc);
   const BYTE* p = &bits[(size_t(y) * size_t(bm.bmWidth) + size_t(x)) * 4];
   return {p[2], p[1], p[0], p[3]};
@@ -42,8 +45,9 @@ std::string Show(const Pixel& p) {
 }
 
 // The quad fixture: red, green, blue, white / black, yellow, cyan, magenta.
-const Pixel kQuad[2][4] = {{{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}},
-                           {{0, 0, 0, 255}, {255, 255, 0, 255}, {0, 255, 255, 255}, {255, 0, 255, 255}}};
+const Pixel kQuad[2][4] = {
+    {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}},
+    {{0, 0, 0, 255}, {255, 255, 0, 255}, {0, 255, 255, 255}, {255, 0, 255, 255}}};
 
 void ExpectQuad(HBITMAP hbm, bool firstRowReversed = false) {
   for (int y = 0; y < 2; ++y) {
@@ -75,10 +79,8 @@ TEST(OutsideBinding, LibraryMissingOneRequiredExport_CountsAsAbsent) {
   } cases[] = {
       {"nocompress", ZQNewCompressLibrary, false},  // ZQ_ZIPUncompress without ZQ_ZIPCompress
       {"gifnotga", ZQNewGifTgaLibrary, true},       // the TGA exports are not required
-      {"gifnoreset", ZQNewGifTgaLibrary, false},
-      {"jpgnofree", ZQNewJpegLibrary, false},
-      {"pngnowrite", ZQNewPngLibrary, false},
-      {"cvtnodat", ZQNewCodecvtLibrary, false},
+      {"gifnoreset", ZQNewGifTgaLibrary, false},   {"jpgnofree", ZQNewJpegLibrary, false},
+      {"pngnowrite", ZQNewPngLibrary, false},      {"cvtnodat", ZQNewCodecvtLibrary, false},
   };
   for (const Case& c : cases) {
     std::unique_ptr<CZQOutsideLibrary> lib(c.make());
@@ -91,14 +93,16 @@ TEST(OutsideBinding, OurLibraries_BindFromTheProgramFolder) {
   EXPECT_TRUE(LoadGifTgaLib());
   EXPECT_TRUE(LoadJpegLib());
   EXPECT_TRUE(LoadPngLib());
-  EXPECT_NE(nullptr, ZQGifTgaLibrary().Proc(kGifGetTgaGetImageAlphaData)) << "optional exports are looked up too";
+  EXPECT_NE(nullptr, ZQGifTgaLibrary().Proc(kGifGetTgaGetImageAlphaData))
+      << "optional exports are looked up too";
 }
 
 TEST(OutsideBinding, FailedBinding_StaysFailedWhenTheFileAppears) {
   TempDir dir;
   std::unique_ptr<CZQOutsideLibrary> lib(ZQNewPngLibrary());
   EXPECT_FALSE(lib->BindFrom(dir.path()));
-  ASSERT_TRUE(::CopyFileA((ProgramFolder() + "ZQPNG.dll").c_str(), dir.file("ZQPNG.dll").c_str(), FALSE));
+  ASSERT_TRUE(
+      ::CopyFileA((ProgramFolder() + "ZQPNG.dll").c_str(), dir.file("ZQPNG.dll").c_str(), FALSE));
   EXPECT_FALSE(lib->BindFrom(dir.path()));
   EXPECT_TRUE(lib->HasFailed());
   std::unique_ptr<CZQOutsideLibrary> fresh(ZQNewPngLibrary());
@@ -115,7 +119,8 @@ TEST(Compress, StreamRoundTripsThroughTheLibrary) {
   const std::string stream = Deflate(plain);
   ASSERT_FALSE(stream.empty());
   std::string back(plain.size(), '\0');
-  EXPECT_EQ(plain.size(), ZipUncompress(&back[0], UINT(back.size()), stream.data(), UINT(stream.size())));
+  EXPECT_EQ(plain.size(),
+            ZipUncompress(&back[0], UINT(back.size()), stream.data(), UINT(stream.size())));
   EXPECT_EQ(plain, back);
 }
 
@@ -134,9 +139,11 @@ TEST(Compress, StreamLongerThanLengthWordOrDamaged_Fails) {
   const std::string plain(800, 'q');
   std::string tooLong = Le32(100) + Deflate(plain);
   UINT n = 0;
-  EXPECT_EQ(nullptr, UncompressBlock(reinterpret_cast<const BYTE*>(tooLong.data()), UINT(tooLong.size()), &n));
+  EXPECT_EQ(nullptr, UncompressBlock(reinterpret_cast<const BYTE*>(tooLong.data()),
+                                     UINT(tooLong.size()), &n));
   std::string damaged = Le32(800) + std::string(40, '\x55');
-  EXPECT_EQ(nullptr, UncompressBlock(reinterpret_cast<const BYTE*>(damaged.data()), UINT(damaged.size()), &n));
+  EXPECT_EQ(nullptr, UncompressBlock(reinterpret_cast<const BYTE*>(damaged.data()),
+                                     UINT(damaged.size()), &n));
 }
 
 TEST(Compress, PackEntryStoredCompressed_IsInflatedByDefault) {
@@ -216,7 +223,8 @@ TEST(GifImage, TwoFrameFixture_DeliversBothFramesThenStops) {
     int left = -1, top = -1, fw = 0, fh = 0, delay = 0, transparent = -1, disposal = -1;
     HBITMAP bmp = nullptr, mask = nullptr;
     HPALETTE pal = nullptr;
-    ASSERT_EQ(1, image.GetNextImage(&left, &top, &fw, &fh, &bmp, &mask, &delay, &pal, &transparent, &disposal))
+    ASSERT_EQ(1, image.GetNextImage(&left, &top, &fw, &fh, &bmp, &mask, &delay, &pal, &transparent,
+                                    &disposal))
         << "frame " << i;
     EXPECT_EQ(4, fw);
     EXPECT_EQ(100, delay) << "10 hundredths of a second";
@@ -225,7 +233,8 @@ TEST(GifImage, TwoFrameFixture_DeliversBothFramesThenStops) {
     ::DeleteObject(mask);
   }
   int fw = 0;
-  EXPECT_EQ(0, image.GetNextImage(nullptr, nullptr, &fw, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
+  EXPECT_EQ(0, image.GetNextImage(nullptr, nullptr, &fw, nullptr, nullptr, nullptr, nullptr,
+                                  nullptr, nullptr, nullptr));
 }
 
 TEST(GifImage, FromFileAndAfterClose) {

@@ -89,7 +89,8 @@ TEST_F(PackFileTest, Pack145Bytes_OpensWithNoEntries) {
 TEST_F(PackFileTest, BadHeaders_Fail) {
   std::string badMagic = Header(ZQ_PACK_VERSION_257);
   badMagic[2] = 'X';
-  const std::string cases[] = {Header(2), Header(0), badMagic, Header(ZQ_PACK_VERSION_257).substr(0, 100),
+  const std::string cases[] = {Header(2), Header(0), badMagic,
+                               Header(ZQ_PACK_VERSION_257).substr(0, 100),
                                Header(ZQ_PACK_VERSION_257).substr(0, 140)};
   for (const std::string& bytes : cases) {
     CZQPackFile pack(CopyInflate);
@@ -101,7 +102,9 @@ TEST_F(PackFileTest, BadHeaders_Fail) {
 TEST_F(PackFileTest, EntriesAreReadByNameWithoutCase) {
   CZQPackFile pack(CopyInflate);
   ASSERT_TRUE(pack.Open(Make(Header(ZQ_PACK_VERSION_257) + Entry("ZQTheme.ini", "[S]\nk=1\n") +
-                             Entry("a.bmp", "BMdata")).c_str(), 0));
+                             Entry("a.bmp", "BMdata"))
+                            .c_str(),
+                        0));
   EXPECT_EQ("[S]\nk=1\n", ReadEntryText(pack, "zqtheme.INI"));
   EXPECT_EQ("BMdata", ReadEntryText(pack, "A.BMP"));
   EXPECT_EQ("<none>", ReadEntryText(pack, "b.bmp"));
@@ -125,7 +128,8 @@ TEST_F(PackFileTest, OversizedThirdEntry_LeavesTwoAndCutsWritablePackThere) {
 }
 
 TEST_F(PackFileTest, Version1PackOpenedWritable_IsReadOnlyAndNeverCut) {
-  const std::string bytes = Header(ZQ_PACK_VERSION_1) + Entry("one", "1111") + std::string(100, 'j');
+  const std::string bytes =
+      Header(ZQ_PACK_VERSION_1) + Entry("one", "1111") + std::string(100, 'j');
   CZQPackFile pack(CopyInflate);
   ASSERT_TRUE(pack.Open(Make(bytes).c_str(), 1));
   EXPECT_TRUE(pack.IsReadOnly());
@@ -136,29 +140,34 @@ TEST_F(PackFileTest, Version1PackOpenedWritable_IsReadOnlyAndNeverCut) {
 TEST_F(PackFileTest, DeletedEntry_IsNeverReturned) {
   CZQPackFile pack(CopyInflate);
   ASSERT_TRUE(pack.Open(Make(Header(ZQ_PACK_VERSION_257) + Entry("gone", "old", 0, "", 0, 1) +
-                             Entry("dup", "first") + Entry("DUP", "second")).c_str(), 0));
+                             Entry("dup", "first") + Entry("DUP", "second"))
+                            .c_str(),
+                        0));
   EXPECT_EQ("<none>", ReadEntryText(pack, "gone"));
   EXPECT_EQ("first", ReadEntryText(pack, "dup")) << "the earlier of two live entries";
 }
 
 TEST_F(PackFileTest, DeletedEarlierCopy_LaterLiveOneIsReturned) {
   CZQPackFile pack(CopyInflate);
-  ASSERT_TRUE(pack.Open(Make(Header(ZQ_PACK_VERSION_257) + Entry("x", "old", 0, "", 0, 1) +
-                             Entry("x", "new")).c_str(), 0));
+  ASSERT_TRUE(pack.Open(
+      Make(Header(ZQ_PACK_VERSION_257) + Entry("x", "old", 0, "", 0, 1) + Entry("x", "new"))
+          .c_str(),
+      0));
   EXPECT_EQ("new", ReadEntryText(pack, "x"));
 }
 
 TEST_F(PackFileTest, LengthWord1000InflatingTo800_Gives800) {
   const std::string stream(800, 's');
   CZQPackFile pack(CopyInflate);
-  ASSERT_TRUE(pack.Open(Make(Header(ZQ_PACK_VERSION_257) + Entry("c", Le32(1000) + stream, 1)).c_str(), 0));
+  ASSERT_TRUE(
+      pack.Open(Make(Header(ZQ_PACK_VERSION_257) + Entry("c", Le32(1000) + stream, 1)).c_str(), 0));
   EXPECT_EQ(stream, ReadEntryText(pack, "c"));
 }
 
 TEST_F(PackFileTest, CompressedEntriesThatCannotBeInflated_AreRefused) {
   const std::string bytes = Header(ZQ_PACK_VERSION_257) +
-                            Entry("short", "abc", 1) +                       // shorter than its length word
-                            Entry("zero", Le32(0) + "data", 1) +             // nothing to produce
+                            Entry("short", "abc", 1) +            // shorter than its length word
+                            Entry("zero", Le32(0) + "data", 1) +  // nothing to produce
                             Entry("huge", Le32(int32_t(ZQ_PACK_MAX_INFLATED + 1)) + "data", 1) +
                             Entry("ok", Le32(4) + "data", 1);
   CZQPackFile pack(CopyInflate);
@@ -186,7 +195,9 @@ TEST_F(PackFileTest, InflateFailureOrNoLibrary_LeavesOutputsUntouched) {
 TEST_F(PackFileTest, ExtraBlock_ReturnedBesideData_NegativeSizeMeansNone) {
   CZQPackFile pack(CopyInflate);
   ASSERT_TRUE(pack.Open(Make(Header(ZQ_PACK_VERSION_257) + Entry("e", "dd", 0, "XTRA") +
-                             Entry("neg", "nn", 0, "", -5) + Entry("after", "aa")).c_str(), 0));
+                             Entry("neg", "nn", 0, "", -5) + Entry("after", "aa"))
+                            .c_str(),
+                        0));
   BYTE *data = nullptr, *extra = nullptr;
   int size = 0, extraSize = 0;
   ASSERT_TRUE(pack.ReadEntry("e", &data, &size, &extra, &extraSize));
@@ -202,15 +213,18 @@ TEST_F(PackFileTest, ExtraBlock_ReturnedBesideData_NegativeSizeMeansNone) {
 
 TEST_F(PackFileTest, NameWithoutTerminator_IsLeftOutOthersStillFound) {
   CZQPackFile pack(CopyInflate);
-  ASSERT_TRUE(pack.Open(Make(Header(ZQ_PACK_VERSION_257) + Entry(std::string(263, 'n'), "x") +
-                             Entry("next", "found")).c_str(), 0));
+  ASSERT_TRUE(pack.Open(
+      Make(Header(ZQ_PACK_VERSION_257) + Entry(std::string(263, 'n'), "x") + Entry("next", "found"))
+          .c_str(),
+      0));
   ASSERT_EQ(1u, pack.GetEntries().size());
   EXPECT_EQ("found", ReadEntryText(pack, "next"));
 }
 
 TEST_F(PackFileTest, SizesNearTheLimit_EndTheScanWithoutWrapping) {
   const std::string bytes = Header(ZQ_PACK_VERSION_257) + Entry("one", "1") +
-                            Entry("big", "x", 0, "", 0x7FFFFFFF, 0, 0x7FFFFFFF) + Entry("hidden", "h");
+                            Entry("big", "x", 0, "", 0x7FFFFFFF, 0, 0x7FFFFFFF) +
+                            Entry("hidden", "h");
   CZQPackFile pack(CopyInflate);
   ASSERT_TRUE(pack.Open(Make(bytes).c_str(), 0));
   EXPECT_EQ(1u, pack.GetEntries().size());

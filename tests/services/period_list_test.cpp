@@ -8,8 +8,8 @@ const ZQTimeStamp kToday = ZQMakeTime(2021, 6, 1);
 
 std::string Describe(const ZQTimeStamp& t) {
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute,
-                t.wSecond);
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", t.wYear, t.wMonth, t.wDay,
+                t.wHour, t.wMinute, t.wSecond);
   return buf;
 }
 
@@ -31,7 +31,8 @@ TEST(PeriodList, DailyWindow_BeforeInsideAfter) {
   } cases[] = {
       {ZQMakeTime(2021, 6, 10, 21, 0), CZQTimePeriodList::kInside},
       {ZQMakeTime(2021, 6, 10, 19, 0), CZQTimePeriodList::kBefore},
-      {ZQMakeTime(2021, 6, 10, 23, 0), CZQTimePeriodList::kBefore},  // the next day's window is to come
+      {ZQMakeTime(2021, 6, 10, 23, 0),
+       CZQTimePeriodList::kBefore},  // the next day's window is to come
       {ZQMakeTime(2021, 6, 30, 23, 0), CZQTimePeriodList::kAfter},
       {ZQMakeTime(2021, 5, 31, 21, 0), CZQTimePeriodList::kBefore},
       {ZQMakeTime(2021, 7, 1, 21, 0), CZQTimePeriodList::kAfter},
@@ -63,15 +64,16 @@ TEST(PeriodList, RangeBoundaries_AreInside) {
 }
 
 TEST(PeriodList, OutOfRangeParts_AreRefused) {
-  for (const char* bad : {"2021.13.1-2022", "2021.6.0-2022", "2021.6.1 25:00-2022", "10001-2022", "2021",
-                          "-2021", "2021.1.1.1-2022"}) {
+  for (const char* bad : {"2021.13.1-2022", "2021.6.0-2022", "2021.6.1 25:00-2022", "10001-2022",
+                          "2021", "-2021", "2021.1.1.1-2022"}) {
     CZQTimePeriodList list;
     EXPECT_FALSE(list.Add(bad, 0, FALSE)) << bad;
   }
 }
 
 TEST(PeriodList, SplitFormWithoutBothRanges_IsRefused) {
-  for (const char* bad : {"2021.1.1-2021.2.1&20:00", "2021.1.1&20:00-21:00", "2021.1.1-2021.2.1&25:00-26:00"}) {
+  for (const char* bad :
+       {"2021.1.1-2021.2.1&20:00", "2021.1.1&20:00-21:00", "2021.1.1-2021.2.1&25:00-26:00"}) {
     CZQTimePeriodList list;
     list.SetTimeSeparator('&');
     EXPECT_FALSE(list.Add(bad, 0, FALSE)) << bad;

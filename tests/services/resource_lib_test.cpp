@@ -25,7 +25,10 @@ class ResourceLibTest : public ::testing::Test {
     AfxSetResourceHandle(m_hOld);
     ::RegDeleteKeyA(HKEY_CURRENT_USER, ("Software\\Brennolux\\Game\\" + m_profile).c_str());
   }
-  std::string OnlyBoxText() const { return m_boxes.boxes.size() == 1 ? m_boxes.boxes[0].text : "<boxes: " + std::to_string(m_boxes.boxes.size()) + ">"; }
+  std::string OnlyBoxText() const {
+    return m_boxes.boxes.size() == 1 ? m_boxes.boxes[0].text
+                                     : "<boxes: " + std::to_string(m_boxes.boxes.size()) + ">";
+  }
 
   std::string m_profile = "ZqResTest" + std::to_string(::GetCurrentProcessId());
   CWinApp m_app{"ZqResTest"};
@@ -38,7 +41,8 @@ class ResourceLibTest : public ::testing::Test {
 TEST_F(ResourceLibTest, MatchingLibrary_IsAcceptedAndBecomesResourceModule) {
   ASSERT_TRUE(CheckResourceLib("ZqFixOk"));
   EXPECT_EQ(0u, m_boxes.boxes.size());
-  EXPECT_EQ(::GetModuleHandleA((ProgramFolder() + "ZqFixOk_Res.dll").c_str()), AfxGetResourceHandle());
+  EXPECT_EQ(::GetModuleHandleA((ProgramFolder() + "ZqFixOk_Res.dll").c_str()),
+            AfxGetResourceHandle());
   const ZQVersionInfo& info = ZQGetVersionInfo();
   EXPECT_EQ("zendral_936_Resource", info.strLibraryInternalName);
   EXPECT_EQ("Brennolux", info.strCompanyName);
@@ -51,9 +55,11 @@ TEST_F(ResourceLibTest, VersionTexts_FollowTheBuildVersion) {
   char full[64], shortText[64];
   std::snprintf(full, sizeof full, "%d.%02d.%d.%d", ZENDRAL_VERSION_MAJOR, ZENDRAL_VERSION_MINOR,
                 ZENDRAL_VERSION_PATCH, ZENDRAL_VERSION_BUILD);
-  std::snprintf(shortText, sizeof shortText, "%d.%02d", ZENDRAL_VERSION_MAJOR, ZENDRAL_VERSION_MINOR);
+  std::snprintf(shortText, sizeof shortText, "%d.%02d", ZENDRAL_VERSION_MAJOR,
+                ZENDRAL_VERSION_MINOR);
   std::string expectedShort = shortText;
-  if (ZENDRAL_VERSION_BUILD != 255) expectedShort += " Beta" + std::to_string(ZENDRAL_VERSION_BUILD);
+  if (ZENDRAL_VERSION_BUILD != 255)
+    expectedShort += " Beta" + std::to_string(ZENDRAL_VERSION_BUILD);
   EXPECT_EQ(full, ZQGetVersionInfo().strProgramVersion);
   EXPECT_EQ(full, ZQGetVersionInfo().strLibraryVersion);
   EXPECT_EQ(expectedShort, ZQGetVersionInfo().strShortVersion);

@@ -10,8 +10,9 @@ const ZQTimeStamp kNow = ZQMakeTime(2021, 6, 10, 12, 0);
 
 TEST(SkinLine, SevenFields_AreStored) {
   ZQSkinLine line;
-  ASSERT_TRUE(ZQParseSkinLine("1,Zendral_skin_1,spring,2021.6.1-2021.6.30&10:00-22:00,Spring Pack,1.0.2.3,3",
-                              &line, &kNow));
+  ASSERT_TRUE(ZQParseSkinLine(
+      "1,Zendral_skin_1,spring,2021.6.1-2021.6.30&10:00-22:00,Spring Pack,1.0.2.3,3", &line,
+      &kNow));
   EXPECT_EQ(1, line.nFlag);
   EXPECT_STREQ("Zendral_skin_1", line.szIdentify);
   EXPECT_STREQ("spring", line.szSkinId);
@@ -34,7 +35,8 @@ TEST(SkinLine, PathFlags_KeepOnlyBits1_2And8) {
   } cases[] = {{"4", 0}, {"9", 9}, {"15", 11}, {"2", 2}};
   for (const Case& c : cases) {
     ZQSkinLine line;
-    ASSERT_TRUE(ZQParseSkinLine((std::string("1,id,skin,2021-2022,p,1.0.0.1,") + c.flags).c_str(), &line, &kNow));
+    ASSERT_TRUE(ZQParseSkinLine((std::string("1,id,skin,2021-2022,p,1.0.0.1,") + c.flags).c_str(),
+                                &line, &kNow));
     EXPECT_EQ(c.kept, line.nPathFlags) << c.flags;
   }
 }
@@ -42,7 +44,8 @@ TEST(SkinLine, PathFlags_KeepOnlyBits1_2And8) {
 TEST(SkinLine, EndedOrBadPeriod_LineStillParsesWithNoPeriod) {
   for (const char* period : {"2019-2020", "nonsense"}) {
     ZQSkinLine line;
-    ASSERT_TRUE(ZQParseSkinLine((std::string("1,id,skin,") + period + ",p,1.0.0.1,1").c_str(), &line, &kNow));
+    ASSERT_TRUE(ZQParseSkinLine((std::string("1,id,skin,") + period + ",p,1.0.0.1,1").c_str(),
+                                &line, &kNow));
     EXPECT_EQ(0, line.periods.GetCount()) << period;
   }
 }
@@ -50,7 +53,8 @@ TEST(SkinLine, EndedOrBadPeriod_LineStillParsesWithNoPeriod) {
 TEST(SkinLine, SkinIdThatIsNoSingleFolderName_IsRefused) {
   for (const char* id : {"..", "..\\..\\Windows", "a/b", "c:", "", "x\\y"}) {
     ZQSkinLine line;
-    EXPECT_FALSE(ZQParseSkinLine((std::string("1,id,") + id + ",2021-2022,p,1.0.0.1,1").c_str(), &line, &kNow))
+    EXPECT_FALSE(ZQParseSkinLine((std::string("1,id,") + id + ",2021-2022,p,1.0.0.1,1").c_str(),
+                                 &line, &kNow))
         << "'" << id << "'";
   }
 }

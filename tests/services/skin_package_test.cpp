@@ -20,19 +20,24 @@ class SkinPackageTest : public ::testing::Test {
   void SetUp() override { ASSERT_TRUE(::CreateDirectoryA(m_share.file("skin").c_str(), nullptr)); }
 
   void WriteList(const std::string& lines) {
-    ASSERT_TRUE(TempDir::WriteAll(m_share.file("skin\\GameClientSkin.ini"), std::string("[") + kGame + "]\r\n" + lines));
+    ASSERT_TRUE(TempDir::WriteAll(m_share.file("skin\\GameClientSkin.ini"),
+                                  std::string("[") + kGame + "]\r\n" + lines));
   }
   void Install(const std::string& skinId, const std::string& version) {
     const std::string folder = Folder(skinId);
     ::CreateDirectoryA(m_share.file(std::string("skin\\") + kGame).c_str(), nullptr);
     ::CreateDirectoryA(folder.c_str(), nullptr);
-    ASSERT_TRUE(TempDir::WriteAll(folder + "\\version.ini", "[Version]\r\nVersion=" + version + "\r\n"));
+    ASSERT_TRUE(
+        TempDir::WriteAll(folder + "\\version.ini", "[Version]\r\nVersion=" + version + "\r\n"));
   }
-  std::string Folder(const std::string& skinId) const { return m_share.file(std::string("skin\\") + kGame + "\\" + skinId); }
+  std::string Folder(const std::string& skinId) const {
+    return m_share.file(std::string("skin\\") + kGame + "\\" + skinId);
+  }
 
   TempDir m_share;
   ScopedRegValue m_path{ZQ_SHARE_KEY, "Path", m_share.path()};
-  ScopedRegValue m_gamePath{std::string("Software\\Brennolux\\Game\\") + kGame, "Path", "C:\\Games\\Default"};
+  ScopedRegValue m_gamePath{std::string("Software\\Brennolux\\Game\\") + kGame, "Path",
+                            "C:\\Games\\Default"};
   CZQSkinPackage m_package;
 };
 
@@ -57,9 +62,10 @@ TEST_F(SkinPackageTest, MissingList_LeavesDefaultPaths) {
 TEST_F(SkinPackageTest, OnlyTheLineInItsPeriod_SetsPaths2And4) {
   Install("spring", "1.0.0.2");
   Install("summer", "1.0.0.3");
-  WriteList("a=1,Zendral_skin_1,spring,2000-2099,Spring,1.0.0.2,2\r\n"
-            "b=1,ZENDRAL_SKIN_1,summer,2000-2001,Summer,1.0.0.3,9\r\n"
-            "c=1,other,spring,2000-2099,Autumn,1.0.0.2,1\r\n");
+  WriteList(
+      "a=1,Zendral_skin_1,spring,2000-2099,Spring,1.0.0.2,2\r\n"
+      "b=1,ZENDRAL_SKIN_1,summer,2000-2001,Summer,1.0.0.3,9\r\n"
+      "c=1,other,spring,2000-2099,Autumn,1.0.0.2,1\r\n");
   ASSERT_TRUE(m_package.Init(kGame, kIdentity));
   EXPECT_TRUE(m_package.GetSkinPaths());
   EXPECT_STREQ("C:\\Games\\Default", m_package.m_szPath1);
@@ -81,8 +87,9 @@ TEST_F(SkinPackageTest, PathFlags9_SetsPaths1_2And3) {
 
 TEST_F(SkinPackageTest, WrongInstalledVersionOrFlagOff_SetsNothing) {
   Install("spring", "1.0.0.1");
-  WriteList("a=1,Zendral_skin_1,spring,2000-2099,Spring,1.0.0.2,2\r\n"
-            "b=0,Zendral_skin_1,spring,2000-2099,Spring,1.0.0.1,2\r\n");
+  WriteList(
+      "a=1,Zendral_skin_1,spring,2000-2099,Spring,1.0.0.2,2\r\n"
+      "b=0,Zendral_skin_1,spring,2000-2099,Spring,1.0.0.1,2\r\n");
   ASSERT_TRUE(m_package.Init(kGame, kIdentity));
   EXPECT_FALSE(m_package.GetSkinPaths());
 }
@@ -112,7 +119,9 @@ TEST_F(SkinPackageTest, ServerList_ReplacesSectionAndRequestsOutdatedPackages) {
   m_package.HandleNetSkinData(data, int(sizeof data - 1));
   const auto requests = lobby.Requests();
   ASSERT_EQ(2u, requests.size());
-  EXPECT_NE(std::string::npos, requests[0].find("text=Spring Pack value=" + std::to_string(int(PackDottedVersion("2.21.6.26")))))
+  EXPECT_NE(std::string::npos,
+            requests[0].find("text=Spring Pack value=" +
+                             std::to_string(int(PackDottedVersion("2.21.6.26")))))
       << requests[0];
   EXPECT_NE(std::string::npos, requests[1].find("text=Winter value=")) << requests[1];
   char old[16] = "";

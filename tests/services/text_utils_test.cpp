@@ -10,11 +10,8 @@ TEST(Version4, DottedOrCommaParts_MissingPartsZero) {
     const char* text;
     WORD parts[4];
   } cases[] = {
-      {"1.2", {1, 2, 0, 0}},
-      {"1,2,3,4,5", {1, 2, 3, 4}},
-      {"2.5.1.29", {2, 5, 1, 29}},
-      {"2,4,9,9", {2, 4, 9, 9}},
-      {"", {0, 0, 0, 0}},
+      {"1.2", {1, 2, 0, 0}},     {"1,2,3,4,5", {1, 2, 3, 4}}, {"2.5.1.29", {2, 5, 1, 29}},
+      {"2,4,9,9", {2, 4, 9, 9}}, {"", {0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
     WORD got[4];
@@ -83,7 +80,9 @@ TEST(CutLastPathPart, NoSeparatorOrNoPath_CutsNothing) {
 
 TEST(CutLastPathPart, TrailByteLikeBackslash_IsNoSeparator) {
   // 0x95 0x5C is one double-byte character whose second byte looks like '\'.
-  char path[] = "C:\\dir\\a\x95\x5C" "b.exe";
+  char path[] =
+      "C:\\dir\\a\x95\x5C"
+      "b.exe";
   EXPECT_EQ(1, CutLastPathPart(path));
   EXPECT_STREQ("C:\\dir", path);
 }
@@ -102,7 +101,9 @@ TEST(ReverseFindText, LastOccurrenceAtOrBeforeStart) {
   EXPECT_EQ(-1, ReverseFindText("abc", "x", 99));
 }
 
-TEST(ReverseFindText, PatternAtTheStart_IsFound) { EXPECT_EQ(0, ReverseFindText("abcabc", "abc", 2)); }
+TEST(ReverseFindText, PatternAtTheStart_IsFound) {
+  EXPECT_EQ(0, ReverseFindText("abcabc", "abc", 2));
+}
 
 TEST(VersionTexts, OneTwoThreeFour_FullAndShort) {
   const DWORD ms = (1u << 16) | 2, ls = (3u << 16) | 4;
@@ -159,13 +160,13 @@ TEST(ThemeColor, ValueForms) {
     const char* value;
     int expected;
   } cases[] = {
-      {"255,0,0", 0x0000FF},     // pure red as a Windows colour
-      {"0xFF0000", 0x0000FF},    // the same written as 0xRRGGBB
-      {"7", 7},                  // one character: its number
-      {"10,2", 10 + 2 * 256},    // x,y
-      {"1,2,", 1 + 2 * 256},     // missing third number counts 0
-      {"300,0,0", 300},          // numbers are not limited to 255
-      {"", -5},                  // empty: the default
+      {"255,0,0", 0x0000FF},   // pure red as a Windows colour
+      {"0xFF0000", 0x0000FF},  // the same written as 0xRRGGBB
+      {"7", 7},                // one character: its number
+      {"10,2", 10 + 2 * 256},  // x,y
+      {"1,2,", 1 + 2 * 256},   // missing third number counts 0
+      {"300,0,0", 300},        // numbers are not limited to 255
+      {"", -5},                // empty: the default
   };
   for (const Case& c : cases) EXPECT_EQ(c.expected, ZQThemeColorFromText(c.value, -5)) << c.value;
 }

@@ -27,7 +27,8 @@ TEST(ThemePaths, SkinPackageFourthPath_IsTheRoot) {
 TEST(ThemeValues, ReadFromTheThemeFile) {
   TempDir dir;
   const std::string thm = dir.file("Zendral.thm");
-  ASSERT_TRUE(TempDir::WriteAll(thm, "[ZQDLG]\r\nRed=255,0,0\r\nHexRed=0xFF0000\r\nDigit=7\r\nPos=12\r\nSize=30,40\r\n"));
+  ASSERT_TRUE(TempDir::WriteAll(
+      thm, "[ZQDLG]\r\nRed=255,0,0\r\nHexRed=0xFF0000\r\nDigit=7\r\nPos=12\r\nSize=30,40\r\n"));
   EXPECT_EQ(0x0000FF, GetThemeColor("ZQDLG", "Red", -1, thm.c_str()));
   EXPECT_EQ(0x0000FF, GetThemeColor("ZQDLG", "HexRed", -1, thm.c_str()));
   EXPECT_EQ(7, GetThemeColor("ZQDLG", "Digit", -1, thm.c_str()));
@@ -68,10 +69,13 @@ TEST(EllipsisText, LongTitle_IsShortenedToFitWithDots) {
 
 TEST(EllipsisText, ChineseTitle_IsCutBetweenWholeCharacters) {
   HDC hdc = ::CreateCompatibleDC(nullptr);
-  HFONT font = ::CreateFontA(16, 0, 0, 0, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 0, "WenQuanYi Micro Hei");
+  HFONT font = ::CreateFontA(16, 0, 0, 0, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 0,
+                             "WenQuanYi Micro Hei");
   HGDIOBJ old = ::SelectObject(hdc, font);
-  const char* title = "\xD6\xD0\xCE\xC4\xB1\xEA\xCC\xE2\xB2\xE2\xCA\xD4\xD6\xD0\xCE\xC4";  // eight characters
-  const std::string out = EllipsisText(hdc, title, Width(hdc, "\xD6\xD0\xCE\xC4\xB1\xEA...") + 1, 0);
+  const char* title =
+      "\xD6\xD0\xCE\xC4\xB1\xEA\xCC\xE2\xB2\xE2\xCA\xD4\xD6\xD0\xCE\xC4";  // eight characters
+  const std::string out =
+      EllipsisText(hdc, title, Width(hdc, "\xD6\xD0\xCE\xC4\xB1\xEA...") + 1, 0);
   ASSERT_GE(out.size(), 5u);
   const std::string kept = out.substr(0, out.size() - 3);
   EXPECT_EQ(0u, kept.size() % 2) << "a whole number of two-byte characters";

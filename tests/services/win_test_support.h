@@ -18,11 +18,13 @@ class ScopedRegValue {
   ScopedRegValue(const std::string& subkey, const std::string& name, const std::string& value)
       : m_subkey(subkey), m_name(name) {
     HKEY h = nullptr;
-    if (::RegOpenKeyExA(HKEY_CURRENT_USER, subkey.c_str(), 0, KEY_QUERY_VALUE, &h) == ERROR_SUCCESS) {
+    if (::RegOpenKeyExA(HKEY_CURRENT_USER, subkey.c_str(), 0, KEY_QUERY_VALUE, &h) ==
+        ERROR_SUCCESS) {
       m_keyExisted = true;
       char buf[2048];
       DWORD size = sizeof buf - 1, type = 0;
-      if (::RegQueryValueExA(h, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buf), &size) == ERROR_SUCCESS) {
+      if (::RegQueryValueExA(h, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buf),
+                             &size) == ERROR_SUCCESS) {
         m_hadValue = true;
         m_type = type;
         m_old.assign(buf, size);
@@ -33,11 +35,12 @@ class ScopedRegValue {
   }
   ~ScopedRegValue() {
     HKEY h = nullptr;
-    if (::RegCreateKeyExA(HKEY_CURRENT_USER, m_subkey.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &h, nullptr) !=
-        ERROR_SUCCESS)
+    if (::RegCreateKeyExA(HKEY_CURRENT_USER, m_subkey.c_str(), 0, nullptr, 0, KEY_SET_VALUE,
+                          nullptr, &h, nullptr) != ERROR_SUCCESS)
       return;
     if (m_hadValue)
-      ::RegSetValueExA(h, m_name.c_str(), 0, m_type, reinterpret_cast<const BYTE*>(m_old.data()), DWORD(m_old.size()));
+      ::RegSetValueExA(h, m_name.c_str(), 0, m_type, reinterpret_cast<const BYTE*>(m_old.data()),
+                       DWORD(m_old.size()));
     else
       ::RegDeleteValueA(h, m_name.c_str());
     ::RegCloseKey(h);
@@ -48,8 +51,8 @@ class ScopedRegValue {
 
   void Set(const std::string& value) {
     HKEY h = nullptr;
-    if (::RegCreateKeyExA(HKEY_CURRENT_USER, m_subkey.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &h, nullptr) ==
-        ERROR_SUCCESS) {
+    if (::RegCreateKeyExA(HKEY_CURRENT_USER, m_subkey.c_str(), 0, nullptr, 0, KEY_SET_VALUE,
+                          nullptr, &h, nullptr) == ERROR_SUCCESS) {
       ::RegSetValueExA(h, m_name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                        DWORD(value.size() + 1));
       ::RegCloseKey(h);
@@ -68,14 +71,17 @@ class FakeLobby {
   explicit FakeLobby(const std::string& args) {
     static unsigned counter = 0;
     m_report = m_dir.file("report.txt");
-    const std::string event = "zq_fake_lobby_" + std::to_string(::GetCurrentProcessId()) + "_" + std::to_string(counter++);
+    const std::string event = "zq_fake_lobby_" + std::to_string(::GetCurrentProcessId()) + "_" +
+                              std::to_string(counter++);
     HANDLE ready = ::CreateEventA(nullptr, TRUE, FALSE, event.c_str());
-    std::string cmd = "\"" + ProgramFolder() + "fake_lobby.exe\" " + event + " \"" + m_report + "\" " + args;
+    std::string cmd =
+        "\"" + ProgramFolder() + "fake_lobby.exe\" " + event + " \"" + m_report + "\" " + args;
     STARTUPINFOA si{};
     si.cb = sizeof si;
     std::vector<char> line(cmd.begin(), cmd.end());
     line.push_back('\0');
-    if (::CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &m_pi)) {
+    if (::CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                         &m_pi)) {
       HANDLE waits[2] = {ready, m_pi.hProcess};
       m_started = ::WaitForMultipleObjects(2, waits, FALSE, 30000) == WAIT_OBJECT_0;
     }
@@ -104,7 +110,8 @@ class FakeLobby {
   void Stop() {
     if (!m_pi.hProcess) return;
     if (m_hwnd) ::PostMessageA(m_hwnd, WM_CLOSE, 0, 0);
-    if (::WaitForSingleObject(m_pi.hProcess, 10000) != WAIT_OBJECT_0) ::TerminateProcess(m_pi.hProcess, 1);
+    if (::WaitForSingleObject(m_pi.hProcess, 10000) != WAIT_OBJECT_0)
+      ::TerminateProcess(m_pi.hProcess, 1);
     ::CloseHandle(m_pi.hProcess);
     ::CloseHandle(m_pi.hThread);
     m_pi = PROCESS_INFORMATION{};
@@ -124,4 +131,6 @@ class FakeLobby {
   HWND m_hwnd = nullptr;
 };
 
-inline std::string FixtureFolder(const std::string& name) { return ProgramFolder() + "fixtures\\" + name; }
+inline std::string FixtureFolder(const std::string& name) {
+  return ProgramFolder() + "fixtures\\" + name;
+}

@@ -16,7 +16,8 @@ class ScratchDir {
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
     const auto base = std::filesystem::temp_directory_path();
     for (;;) {
-      m_path = base / ("zendral_scratch_" + std::to_string(stamp) + "_" + std::to_string(counter++));
+      m_path =
+          base / ("zendral_scratch_" + std::to_string(stamp) + "_" + std::to_string(counter++));
       std::error_code ec;
       if (std::filesystem::create_directory(m_path, ec)) break;
     }

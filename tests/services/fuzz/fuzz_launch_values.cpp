@@ -10,8 +10,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::string> values(1);
   for (size_t i = 0; i < size && values.size() <= 16; ++i) {
-    if (data[i] == 0) values.emplace_back();
-    else values.back() += char(data[i]);
+    if (data[i] == 0)
+      values.emplace_back();
+    else
+      values.back() += char(data[i]);
   }
   std::vector<const char*> ptrs;
   for (const auto& v : values) ptrs.push_back(v.c_str());
@@ -21,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!std::memchr(args.szUserName, 0, sizeof args.szUserName)) __builtin_trap();
   }
   if (ZQLaunchArgsFromRecord(data, size, &args)) {
-    if (!std::memchr(args.szSpare, 0, sizeof args.szSpare) || !std::memchr(args.szLevel, 0, sizeof args.szLevel))
+    if (!std::memchr(args.szSpare, 0, sizeof args.szSpare) ||
+        !std::memchr(args.szLevel, 0, sizeof args.szLevel))
       __builtin_trap();
   }
   return 0;

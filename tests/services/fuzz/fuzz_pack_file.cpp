@@ -4,13 +4,13 @@
 // entry read.
 #include "framework/services/zq_pack_file.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -39,11 +39,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ZQPackHeader h{};
   std::memcpy(h.szMagic, "ZQS", 4);
   h.nVersion = (data[0] & 1) ? ZQ_PACK_VERSION_1 : ZQ_PACK_VERSION_257;
-  std::string bytes(reinterpret_cast<const char*>(&h), h.nVersion == ZQ_PACK_VERSION_1 ? 136 : sizeof h);
+  std::string bytes(reinterpret_cast<const char*>(&h),
+                    h.nVersion == ZQ_PACK_VERSION_1 ? 136 : sizeof h);
   bytes += '\0';
   size_t i = 1;
   while (i + 4 <= size) {
-    const uint8_t control = data[i], dataLen = data[i + 1], extraLen = data[i + 2], nameLen = data[i + 3];
+    const uint8_t control = data[i], dataLen = data[i + 1], extraLen = data[i + 2],
+                  nameLen = data[i + 3];
     i += 4;
     if (control & 0x80) {  // raw bytes as they come
       const size_t n = std::min<size_t>(dataLen, size - i);
@@ -55,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::memset(&e, 0, sizeof e);
     e.byDeleted = control & 1;
     e.nCompressed = (control >> 1) & 1;
-    for (size_t k = 0; k < 263 && k < size_t(nameLen) * 2; ++k) e.szName[k] = char('a' + (k + control) % 3);
+    for (size_t k = 0; k < 263 && k < size_t(nameLen) * 2; ++k)
+      e.szName[k] = char('a' + (k + control) % 3);
     e.nDataSize = dataLen;
     e.nExtraSize = (control & 4) ? -int32_t(extraLen) : int32_t(extraLen);
     if (control & 8) e.nDataSize += int32_t(extraLen) << 16;  // claims more than there is

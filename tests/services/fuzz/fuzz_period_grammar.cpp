@@ -7,7 +7,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  const ZQTimeStamp times[] = {ZQMakeTime(2021, 6, 10, 21, 0), ZQMakeTime(1999, 1, 1), ZQMakeTime(2100, 12, 31, 23, 59, 59)};
+  const ZQTimeStamp times[] = {ZQMakeTime(2021, 6, 10, 21, 0), ZQMakeTime(1999, 1, 1),
+                               ZQMakeTime(2100, 12, 31, 23, 59, 59)};
   for (char sep : {',', '&'}) {
     CZQTimePeriodList list;
     list.SetTimeSeparator(sep);

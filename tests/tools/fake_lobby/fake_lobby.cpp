@@ -44,9 +44,11 @@ LRESULT CALLBACK LobbyProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     ZQLobbyRequest req{};
     if (p && cds->cbData >= sizeof req) std::memcpy(&req, p, sizeof req);
     req.szText[sizeof req.szText - 1] = '\0';
-    std::snprintf(line, sizeof line, "copydata wparam=%u data=%08lx size=%lu text=%s value=%d zero=%d bytes=%s",
-                  unsigned(wParam), static_cast<unsigned long>(cds->dwData), static_cast<unsigned long>(cds->cbData),
-                  req.szText, req.nValue, req.nZero, hex.c_str());
+    std::snprintf(line, sizeof line,
+                  "copydata wparam=%u data=%08lx size=%lu text=%s value=%d zero=%d bytes=%s",
+                  unsigned(wParam), static_cast<unsigned long>(cds->dwData),
+                  static_cast<unsigned long>(cds->cbData), req.szText, req.nValue, req.nZero,
+                  hex.c_str());
     Report(line);
     return TRUE;
   }
@@ -89,7 +91,8 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--launch") == 0 && i + 2 < argc) {
       const std::string fill = argv[i + 2];
       const DWORD size = fill == "short" ? 100 : sizeof(ZQLaunchArgs);
-      hLaunch = ::CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, size, argv[i + 1]);
+      hLaunch =
+          ::CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, size, argv[i + 1]);
       void* view = hLaunch ? ::MapViewOfFile(hLaunch, FILE_MAP_WRITE, 0, 0, size) : nullptr;
       if (!view) return 3;
       ZQLaunchArgs a;
@@ -113,17 +116,20 @@ int main(int argc, char** argv) {
   wc.hInstance = ::GetModuleHandleA(nullptr);
   wc.lpszClassName = "ZendralFakeLobby";
   ::RegisterClassA(&wc);
-  HWND hwnd = ::CreateWindowA(wc.lpszClassName, "fake lobby", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                              wc.hInstance, nullptr);
+  HWND hwnd = ::CreateWindowA(wc.lpszClassName, "fake lobby", WS_POPUP, 0, 0, 10, 10, nullptr,
+                              nullptr, wc.hInstance, nullptr);
   if (!hwnd) return 4;
   // Never outlive the test that started it.
   ::SetTimer(hwnd, 1, 60000, nullptr);
 
   if (room) {
     hMutex = ::CreateMutexA(nullptr, FALSE, ZQ_ROOM_MUTEX_NAME);
-    hRoom = ::CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, ZQ_ROOM_RECORD_SIZE,
-                                 ZQ_ROOM_RECORD_NAME);
-    BYTE* rec = hRoom ? static_cast<BYTE*>(::MapViewOfFile(hRoom, FILE_MAP_WRITE, 0, 0, ZQ_ROOM_RECORD_SIZE)) : nullptr;
+    hRoom = ::CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                 ZQ_ROOM_RECORD_SIZE, ZQ_ROOM_RECORD_NAME);
+    BYTE* rec =
+        hRoom
+            ? static_cast<BYTE*>(::MapViewOfFile(hRoom, FILE_MAP_WRITE, 0, 0, ZQ_ROOM_RECORD_SIZE))
+            : nullptr;
     if (!rec || !hMutex) return 5;
     ::WaitForSingleObject(hMutex, 2000);
     const int32_t handle = static_cast<int32_t>(reinterpret_cast<LONG_PTR>(hwnd));
@@ -134,8 +140,9 @@ int main(int argc, char** argv) {
   }
 
   char line[64];
-  std::snprintf(line, sizeof line, "ready window=%08lx",
-                static_cast<unsigned long>(static_cast<uint32_t>(reinterpret_cast<ULONG_PTR>(hwnd))));
+  std::snprintf(
+      line, sizeof line, "ready window=%08lx",
+      static_cast<unsigned long>(static_cast<uint32_t>(reinterpret_cast<ULONG_PTR>(hwnd))));
   Report(line);
   if (HANDLE ready = ::OpenEventA(EVENT_MODIFY_STATE, FALSE, argv[1])) {
     ::SetEvent(ready);
