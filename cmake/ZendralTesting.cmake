@@ -23,12 +23,14 @@ macro(zendral_setup_gtest)
   endif()
 endmacro()
 
-# zendral_gtest(name SOURCES ... LIBS ... [TIMEOUT s])
+# zendral_gtest(name SOURCES ... LIBS ... [TIMEOUT s] [RESOURCE_LOCK name])
+# RESOURCE_LOCK keeps the tests apart from every other test holding the same
+# lock (state shared across processes: registry values, named objects).
 function(zendral_gtest name)
   if(ZENDRAL_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "TIMEOUT;RESOURCE_LOCK" "SOURCES;LIBS" ${ARGN})
   zendral_setup_gtest()
   add_executable(${name} ${T_SOURCES})
   zendral_warnings(${name})
@@ -37,11 +39,15 @@ function(zendral_gtest name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
+  set(extra_properties)
+  if(T_RESOURCE_LOCK)
+    set(extra_properties RESOURCE_LOCK ${T_RESOURCE_LOCK})
+  endif()
   if(ZENDRAL_RUN_TESTS)
     gtest_discover_tests(${name}
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 120
-      PROPERTIES TIMEOUT ${T_TIMEOUT})
+      PROPERTIES TIMEOUT ${T_TIMEOUT} ${extra_properties})
   endif()
 endfunction()
 

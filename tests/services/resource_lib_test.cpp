@@ -1,0 +1,103 @@
+#include "framework/services/zq_resource_lib.h"
+
+#include "tests/services/win_test_support.h"
+#include "tests/support/recording_msgbox.h"
+
+#include "afx/app.h"
+#include "afx/module.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// An application object with its own profile key, as the game has one under
+// "Brennolux\Game"; the resource module is put back after each test.
+class ResourceLibTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_hOld = AfxGetResourceHandle();
+    m_app.SetRegistryKey("Brennolux\\Game");
+    m_app.m_strProfileName = m_profile.c_str();
+  }
+  void TearDown() override {
+    AfxSetResourceHandle(m_hOld);
+    ::RegDeleteKeyA(HKEY_CURRENT_USER, ("Software\\Brennolux\\Game\\" + m_profile).c_str());
+  }
+  std::string OnlyBoxText() const {
+    return m_boxes.boxes.size() == 1 ? m_boxes.boxes[0].text
+                                     : "<boxes: " + std::to_string(m_boxes.boxes.size()) + ">";
+  }
+
+  std::string m_profile = "ZqResTest" + std::to_string(::GetCurrentProcessId());
+  CWinApp m_app{"ZqResTest"};
+  RecordingMessageBoxes m_boxes;
+  HINSTANCE m_hOld = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ResourceLibTest, MatchingLibrary_IsAcceptedAndBecomesResourceModule) {
+  ASSERT_TRUE(CheckResourceLib("ZqFixOk"));
+  EXPECT_EQ(0u, m_boxes.boxes.size());
+  EXPECT_EQ(::GetModuleHandleA((ProgramFolder() + "ZqFixOk_Res.dll").c_str()),
+            AfxGetResourceHandle());
+  const ZQVersionInfo& info = ZQGetVersionInfo();
+  EXPECT_EQ("zendral_936_Resource", info.strLibraryInternalName);
+  EXPECT_EQ("Brennolux", info.strCompanyName);
+  EXPECT_EQ("test", info.strSpecialBuild);
+  EXPECT_EQ(0x04b00804u, info.dwLibraryTranslation);
+}
+
+TEST_F(ResourceLibTest, VersionTexts_FollowTheBuildVersion) {
+  ASSERT_TRUE(CheckResourceLib("ZqFixOk"));
+  char full[64], shortText[64];
+  std::snprintf(full, sizeof full, "%d.%02d.%d.%d", ZENDRAL_VERSION_MAJOR, ZENDRAL_VERSION_MINOR,
+                ZENDRAL_VERSION_PATCH, ZENDRAL_VERSION_BUILD);
+  std::snprintf(shortText, sizeof shortText, "%d.%02d", ZENDRAL_VERSION_MAJOR,
+                ZENDRAL_VERSION_MINOR);
+  std::string expectedShort = shortText;
+  if (ZENDRAL_VERSION_BUILD != 255)
+    expectedShort += " Beta" + std::to_string(ZENDRAL_VERSION_BUILD);
+  EXPECT_EQ(full, ZQGetVersionInfo().strProgramVersion);
+  EXPECT_EQ(full, ZQGetVersionInfo().strLibraryVersion);
+  EXPECT_EQ(expectedShort, ZQGetVersionInfo().strShortVersion);
+}
+
+TEST_F(ResourceLibTest, FourthNumberDiffers_IsRefused) {
+  EXPECT_FALSE(CheckResourceLib("ZqFixBuild"));
+  EXPECT_EQ("Incorrect version of ZqFixBuild_Res.dll !", OnlyBoxText());
+  EXPECT_EQ(UINT(MB_ICONHAND | MB_OK), m_boxes.boxes.at(0).style);
+}
+
+TEST_F(ResourceLibTest, InternalNameNotEndingInResource_IsRefused) {
+  EXPECT_FALSE(CheckResourceLib("ZqFixName"));
+  EXPECT_EQ("Incorrect version of ZqFixName_Res.dll !", OnlyBoxText());
+}
+
+TEST_F(ResourceLibTest, LibraryOfAppType_IsNoValidResourceFile) {
+  EXPECT_FALSE(CheckResourceLib("ZqFixType"));
+  EXPECT_EQ("ZqFixType_Res.dll is not a valid resource file !", OnlyBoxText());
+}
+
+TEST_F(ResourceLibTest, MissingLibrary_IsReportedNotFound) {
+  EXPECT_FALSE(CheckResourceLib("ZqNone"));
+  EXPECT_EQ("ZqNone_Res.dll not found !", OnlyBoxText());
+}
+
+TEST_F(ResourceLibTest, LibraryOnlyInProfilePath_IsLoadedFromThere) {
+  std::string path;
+  EXPECT_EQ(nullptr, LoadResourceLib("ZqFixPath", &path));
+  EXPECT_EQ(ProgramFolder() + "ZqFixPath_Res.dll", path) << "the program folder is tried first";
+  ASSERT_TRUE(m_app.WriteProfileString("", "Path", (ProgramFolder() + "respath").c_str()));
+  EXPECT_NE(nullptr, LoadResourceLib("ZqFixPath", &path));
+  EXPECT_EQ(ProgramFolder() + "respath\\ZqFixPath_Res.dll", path);
+  EXPECT_TRUE(CheckResourceLib("ZqFixPath"));
+}
+
+TEST_F(ResourceLibTest, RelativeProfilePath_IsNotSearched) {
+  ASSERT_TRUE(m_app.WriteProfileString("", "Path", "respath"));
+  std::string path;
+  EXPECT_EQ(nullptr, LoadResourceLib("ZqFixPath", &path));
+}
