@@ -2,7 +2,7 @@
 // against every family of last play with 27-card hands.
 //
 // The hint cases come from a text file of "LEVEL | LAST | HAND" lines (the first
-// argument --cases=PATH, else $ZENDRAL_HINT_CASES, else the shared bench file).
+// argument --cases=PATH, else $ZENDRAL_HINT_CASES, else the copy in tests/data).
 // Before the benchmarks run, every case is timed on its own and a summary of the
 // median and the slowest case per family is printed; the slowest hand of each
 // family is then also run as its own benchmark.
@@ -281,7 +281,7 @@ void PrintSummaryAndRegisterWorst() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string path = "/work/shared/bench/hint_cases.txt";
+  std::string path = ZENDRAL_HINT_CASES_DEFAULT;
   if (const char* env = std::getenv("ZENDRAL_HINT_CASES")) path = env;
   std::vector<char*> args;
   for (int i = 0; i < argc; ++i) {
