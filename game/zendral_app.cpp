@@ -4,7 +4,8 @@
 
 CZendralApp* ZQGetApp() { return dynamic_cast<CZendralApp*>(AfxGetApp()); }
 
-CZendralApp::CZendralApp(const char* pszLogPath) {
+CZendralApp::CZendralApp(const char* pszLogPath, CGameSocket* pSocket)
+    : m_socket(pSocket ? *pSocket : *(m_pOwnSocket = std::make_unique<CGameSocket>())) {
   m_tStart = std::time(nullptr);
   for (PlayerInfo& p : m_aPlayers) p.nPlace = -1;
   m_log.SetPath(pszLogPath ? CString(pszLogPath) : CLogFile::DefaultPath());

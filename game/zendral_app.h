@@ -13,6 +13,7 @@
 #include "game/room_settings.h"
 
 #include <ctime>
+#include <memory>
 
 class CZendralDoc;
 class CZQGameFrame;
@@ -21,15 +22,20 @@ class CZQGameFrame;
 constexpr UINT IDS_ZQ_INTERNAL_ERROR = 3005;
 
 class CZendralApp : public CWinApp, public ZQRoomSettings {
+  // Declared first: the connection below may refer to it.
+  std::unique_ptr<CGameSocket> m_pOwnSocket;
+
  public:
-  // The log goes to the program folder's "CZQZendrallog.txt" unless a path is given.
-  explicit CZendralApp(const char* pszLogPath = nullptr);
+  // The log goes to the program folder's "CZQZendrallog.txt" unless a path is
+  // given; the connection is the application's own unless one is handed in
+  // (the application then uses it, the caller keeps it alive).
+  explicit CZendralApp(const char* pszLogPath = nullptr, CGameSocket* pSocket = nullptr);
   ~CZendralApp() override;
 
   // attributes
   CLogFile m_log;
   int m_nShowCmd = SW_SHOWNORMAL;
-  CGameSocket m_socket;
+  CGameSocket& m_socket;
   BOOL m_bWatch = FALSE;      // hidden and following the game (a spectator, or a hidden start)
   BOOL m_bTrueWatch = FALSE;  // a spectator
   PlayerInfo m_aPlayers[4] = {};
