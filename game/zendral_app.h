@@ -62,6 +62,9 @@ class CZendralApp : public CWinApp, public ZQRoomSettings {
 
   CZendralDoc* GetDoc() const { return m_pDoc; }
 
+  // Connects to the launch record's server, logs in and takes the channel:
+  // the seat, the players and the room settings.
+  BOOL EnterChannel();
   // The channel entry after a successful login: the players of the answer into
   // the records, the room attributes into the settings. nSeat is the launch
   // record's seat (0..7; 4..7 a spectator of seat - 4), bHiddenStart its flag.
