@@ -52,6 +52,12 @@ class PeerConn {
   }
   // TRUE when nothing arrives within the time.
   bool Quiet(DWORD dwMs) { return !Readable(dwMs); }
+  // TRUE when the client has ended the connection (nothing left to read).
+  bool ClosedByClient(DWORD dwMs) {
+    if (!Readable(dwMs)) return false;
+    char b;
+    return ::recv(m_s, &b, 1, MSG_PEEK) <= 0;
+  }
   void Write(const Bytes& b) {
     size_t pos = 0;
     while (pos < b.size()) {
