@@ -45,10 +45,10 @@ class Framing(unittest.TestCase):
             self.assertEqual("msg 80000302 5 02", probe.wait_event("msg "))
 
     def test_compressed_message_delivered_inflated(self):
-        data = bytes.fromhex("2D020040100000000400000078 9C636460600000000800 02".replace(" ", ""))
+        data = bytes.fromhex("2E030040100000000400000078 9C636460600000000800 02".replace(" ", ""))
         with GamePeer([Raw(data), Stall(1.0)]) as peer, NetProbe() as probe:
             probe.command("connect 127.0.0.1 %d" % peer.port)
-            self.assertEqual("msg 22D - 01000000", probe.wait_event("msg "))
+            self.assertEqual("msg 32E - 01000000", probe.wait_event("msg "))
 
     def test_compressed_reply_keeps_result(self):
         steps = [Reply(result=7, body=b"hello" * 20, compress=True), Stall(1.0)]
