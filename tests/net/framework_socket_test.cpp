@@ -717,6 +717,23 @@ TEST_F(ChannelTest, AnswerCopies_OutliveTheNextWait) {
   EXPECT_STREQ("Zero", entries[1].szShownName);
 }
 
+class LinesLog : public IZQLogSink {
+ public:
+  void WriteLine(const char* pszLine) override { lines.push_back(pszLine); }
+  std::vector<std::string> lines;
+};
+
+TEST_F(ChannelTest, LoginText_NeverReachesTheLog) {
+  LinesLog log;
+  sock.SetLogSink(&log);
+  // A broken answer is logged; the request that carried the login text is not.
+  Answer(1, LoginReply(4, {Four()[0], Four()[0], Four()[2], Four()[3]}, ""));
+  EXPECT_FALSE(Enter());
+  ASSERT_FALSE(log.lines.empty());
+  for (const std::string& l : log.lines) EXPECT_EQ(std::string::npos, l.find("secret-ticket")) << l;
+  sock.SetLogSink(nullptr);
+}
+
 TEST_F(ChannelTest, NoServer_FailsWithTheConnectText) {
   args.wGamePort = 1;  // nothing listens there
   EXPECT_FALSE(Enter());
