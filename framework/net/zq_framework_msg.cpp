@@ -243,7 +243,8 @@ std::vector<BYTE> ZQBuildQuestionAnswer(DWORD dwQuestionId, int nButton, const c
   std::vector<BYTE> body(8);
   std::memcpy(body.data(), &dwQuestionId, 4);
   std::memcpy(body.data() + 4, &nButton, 4);
-  if (pszAnswer && *pszAnswer) body.insert(body.end(), pszAnswer, pszAnswer + std::strlen(pszAnswer) + 1);
+  if (pszAnswer && *pszAnswer)
+    body.insert(body.end(), pszAnswer, pszAnswer + std::strlen(pszAnswer) + 1);
   return ZQBuildMessage(ZQID_QUESTION_ANSWER, body.data(), body.size());
 }
 

@@ -55,11 +55,11 @@ void ZQReadNameField(const BYTE* pField, char szOut[ZQ_NAME_FIELD]);
 struct ZQServerNotice {
   int32_t nTextId;  // -1 no text, 0 the text is in the message, else a "String" key
   DWORD dwStyle;
-  int32_t nAnswer;  // the button result that lets the link open
+  int32_t nAnswer;    // the button result that lets the link open
   int32_t nLinkFlag;  // -1 no link
   BOOL bClose;
   BOOL bEnd;
-  UINT nCodePage;     // of the inline text; 936 when the message does not say
+  UINT nCodePage;       // of the inline text; 936 when the message does not say
   std::string strText;  // with text id 0
   std::string strLink;
 };

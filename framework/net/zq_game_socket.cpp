@@ -124,7 +124,7 @@ void CZQGameSocket::Deliver(ZQMsgPtr msg) {
     // A handler that throws has left the program in a state nobody can vouch
     // for: end it with the message named in the log.
     NetLog("%s(%d) exception escaped the handler, dwMsgID:%08x", ZQ_NET_LOGPOS,
-             unsigned(msg->dwMsgID));
+           unsigned(msg->dwMsgID));
     ::ExitProcess(ZQ_EXIT_HANDLER_EXCEPTION);
   }
 }
@@ -151,7 +151,7 @@ ZQMsgPtr CZQGameSocket::UncompressMessage(const ZQMsgHeader* pMsg) {
   ZQInflateResult r = ZQInflateMessage(pMsg, g_fnUncompress, &out);
   if (r == ZQInflateResult::TooLarge) {
     NetLog("%s(%d) inflated body over the size limit, dwMsgID:%08x", ZQ_NET_LOGPOS,
-             unsigned(pMsg->dwMsgID));
+           unsigned(pMsg->dwMsgID));
     m_nLastError = ZQERR_CLOSED_BY_PROGRAM;
   }
   return out;

@@ -101,10 +101,10 @@ class CZQGameSocket : public CSocket {
   HANDLE m_hConnectThread = nullptr;
   SOCKET m_hNewSocket = INVALID_SOCKET;
   int m_nCloseReason = 0;
-  IZQChatScore* m_pChatWnd = nullptr;     // set by the chat pane
+  IZQChatScore* m_pChatWnd = nullptr;    // set by the chat pane
   IZQFloatText* m_pFloatText = nullptr;  // set by the table view
-  int m_nConnectState = 0;  // 0 idle or failed, 1 connecting, 2 connected
-  int m_nTargetPort = 0;    // the worker connects to its own copy of the target
+  int m_nConnectState = 0;               // 0 idle or failed, 1 connecting, 2 connected
+  int m_nTargetPort = 0;                 // the worker connects to its own copy of the target
   int m_nLastError = 0;
   int m_nTimeout = 30;
   BOOL m_bUserCancelled = FALSE;

@@ -337,8 +337,7 @@ void CZQGameSocket::Close() {
 }
 
 void CZQGameSocket::OnClose(int nErrorCode) {
-  if (m_bProcessRegistered)
-    SetMPIDValue(ProgramFileName().c_str(), ::GetCurrentProcessId(), FALSE);
+  if (m_bProcessRegistered) SetMPIDValue(ProgramFileName().c_str(), ::GetCurrentProcessId(), FALSE);
   // The attached handle is one of the tunnel's: let go of it before the
   // tunnel closes it, so it is closed once.
   if (m_bTunnelInUse && m_hSocket != INVALID_SOCKET) Detach();

@@ -103,9 +103,7 @@ const ZQMsgHeader* AsMsg(const std::vector<BYTE>& m) {
 
 }  // namespace
 
-void CZQGameSocket::SetWindowFactory(IZQNetWindowFactory* pFactory) {
-  g_pWindowFactory = pFactory;
-}
+void CZQGameSocket::SetWindowFactory(IZQNetWindowFactory* pFactory) { g_pWindowFactory = pFactory; }
 
 // ---- dispatch
 
@@ -191,7 +189,7 @@ BOOL CZQGameSocket::OnMessage(const ZQMsgHeader* pMsg) {
 
 void CZQGameSocket::RefuseMessage(const ZQMsgHeader* pMsg) {
   NetLog("%s(%d) framework message refused, dwMsgID:%08x dwLength:%u", ZQ_NET_LOGPOS,
-           unsigned(pMsg->dwMsgID), unsigned(pMsg->dwLength));
+         unsigned(pMsg->dwMsgID), unsigned(pMsg->dwLength));
 }
 
 // ---- boxes and lines
@@ -234,8 +232,8 @@ void CZQGameSocket::OnServerNotice(const ZQMsgHeader* pMsg) {
       const UINT programCp = ZQGetProgramCodePage();
       if (ZQIsCodeConverterBound() && programCp != 0 && n.nCodePage != programCp) {
         std::string converted(n.strText.size() + 1, '\0');
-        const int len = ZQTranStrCodePage(n.strText.c_str(), &converted[0],
-                                          int(converted.size()), n.nCodePage, programCp);
+        const int len = ZQTranStrCodePage(n.strText.c_str(), &converted[0], int(converted.size()),
+                                          n.nCodePage, programCp);
         converted.resize(size_t(len > 0 ? len : 0));
         text = converted;
       }
@@ -478,7 +476,8 @@ void CZQGameSocket::OnWebNotice(const ZQMsgHeader* pMsg) {
     NetLog("%s(%d) web notice address is not a web address, not shown", ZQ_NET_LOGPOS);
     return;
   }
-  if (!m_pWebNotice && g_pWindowFactory) m_pWebNotice = g_pWindowFactory->CreateWebNotice(MainWindow());
+  if (!m_pWebNotice && g_pWindowFactory)
+    m_pWebNotice = g_pWindowFactory->CreateWebNotice(MainWindow());
   if (!m_pWebNotice) return;
   m_pWebNotice->CreatePopup(w.nWidth, w.nHeight);
   m_pWebNotice->SetTitle(w.strTitle.c_str());
@@ -586,12 +585,12 @@ BOOL CZQGameSocket::EnterChannel(const ZQLaunchArgs& args, int* pnPlayers,
   if (result != ZQLoginResult::Accepted) {
     if (result == ZQLoginResult::Malformed)
       NetLog("%s(%d) login answer malformed, dwLength:%u", ZQ_NET_LOGPOS,
-               unsigned(pReply->dwLength));
+             unsigned(pReply->dwLength));
     Close();
     if (m_bPrompt)
-      ZQMessageBoxId(result == ZQLoginResult::IllegalUser ? IDS_ZQ_ILLEGAL_USER
-                                                          : IDS_ZQ_CHANNEL_REFUSED,
-                     MB_ICONHAND, 0);
+      ZQMessageBoxId(
+          result == ZQLoginResult::IllegalUser ? IDS_ZQ_ILLEGAL_USER : IDS_ZQ_CHANNEL_REFUSED,
+          MB_ICONHAND, 0);
     return FALSE;
   }
 

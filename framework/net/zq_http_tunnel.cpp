@@ -255,17 +255,15 @@ BOOL CZQHttpTunnel::ReadSettings(BOOL* pbConfigured, const char* pszProxyKey,
     in_addr relayAddr;
     int error = 0;
     if (!ZQRegReadString(h, "TransServer", relayName, sizeof relayName) || !relayName[0] ||
-        !ZQRegReadDword(h, "TransServerPort", &relayPort) || relayPort == 0 ||
-        relayPort > 0xFFFF) {
+        !ZQRegReadDword(h, "TransServerPort", &relayPort) || relayPort == 0 || relayPort > 0xFFFF) {
       result = FALSE;
     } else {
       // A relay name that does not resolve leaves an address nothing answers on.
       if (!ZQResolveIPv4(relayName, &relayAddr, &error)) relayAddr.s_addr = INADDR_NONE;
       const ZQHttpEndpoint relay = EndpointOf(relayAddr, int(relayPort));
       if (type == 2) {
-        if (!ZQRegReadString(h, "HttpProxyServer", proxyName, sizeof proxyName) ||
-            !proxyName[0] || !ZQRegReadDword(h, "HttpProxyPort", &proxyPort) ||
-            proxyPort > 0xFFFF)
+        if (!ZQRegReadString(h, "HttpProxyServer", proxyName, sizeof proxyName) || !proxyName[0] ||
+            !ZQRegReadDword(h, "HttpProxyPort", &proxyPort) || proxyPort > 0xFFFF)
           result = FALSE;
         else
           result = SetRelayTarget(relay, proxyName, int(proxyPort), pszSystemKey);
@@ -280,8 +278,8 @@ BOOL CZQHttpTunnel::ReadSettings(BOOL* pbConfigured, const char* pszProxyKey,
       if (ZQRegReadString(h, "HttpProxyUser", user, sizeof user) &&
           ZQRegReadString(h, "HttpProxyPass", pass, sizeof pass) && user[0] && pass[0]) {
         std::string credentials = std::string(user) + ":" + pass;
-        std::string line = "Proxy-Authorization: Basic " +
-                           ZQBase64(credentials.data(), credentials.size());
+        std::string line =
+            "Proxy-Authorization: Basic " + ZQBase64(credentials.data(), credentials.size());
         CopyField(m_szAuthLine, sizeof m_szAuthLine, line);
         ::SecureZeroMemory(&credentials[0], credentials.size());
         ::SecureZeroMemory(&line[0], line.size());

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <winsock2.h>
-#include <windows.h>
 
 // A DWORD value; FALSE when it is missing or of another type.
 BOOL ZQRegReadDword(HKEY hKey, const char* pszName, DWORD* pValue);

@@ -34,6 +34,6 @@ class CZQProgressNoticeDlg : public CDialog, public IZQNoticeWindow {
   void CentreOnOwner();
 
   CWnd* m_pOwner;
-  int m_nFullHeight = 0;       // window height as the template makes it
-  int m_nClientNoButton = 0;   // client height above the button row
+  int m_nFullHeight = 0;      // window height as the template makes it
+  int m_nClientNoButton = 0;  // client height above the button row
 };

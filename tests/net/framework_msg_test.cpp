@@ -282,7 +282,8 @@ TEST(Login, ResultsAndBrokenAnswers_AreTold) {
   };
   for (const Case& c : cases) {
     ZQLoginReply r;
-    EXPECT_EQ(int(c.expect), int(ZQReadLoginReply(Msg(ZQID_LOGIN_REPLY, c.body, c.result).get(), &r)))
+    EXPECT_EQ(int(c.expect),
+              int(ZQReadLoginReply(Msg(ZQID_LOGIN_REPLY, c.body, c.result).get(), &r)))
         << c.what;
   }
 }
@@ -291,8 +292,7 @@ TEST(Login, ResultsAndBrokenAnswers_AreTold) {
 
 TEST(Answers, QuestionAnswerWithText_LengthIs8PlusTextAndZero) {
   auto m = ZQBuildQuestionAnswer(77, 1, "yes!");
-  EXPECT_EQ("30 02 00 80 0D 00 00 00 00 00 00 00 4D 00 00 00 01 00 00 00 79 65 73 21 00",
-            ToHex(m));
+  EXPECT_EQ("30 02 00 80 0D 00 00 00 00 00 00 00 4D 00 00 00 01 00 00 00 79 65 73 21 00", ToHex(m));
 }
 
 TEST(Answers, QuestionAnswerWithoutText_CarriesIdAndButton) {
@@ -323,13 +323,20 @@ TEST(WebAddress, OnlyHttpAndHttpsWithoutBlanksOrQuotes) {
     const char* url;
     bool ok;
   } cases[] = {
-      {"http://a.example/x?y=1", true},  {"HTTPS://a.example", true},
-      {"ftp://a.example", false},        {"file:///c:/windows", false},
-      {"C:\\Windows\\calc.exe", false},  {"http://", false},
-      {"http:///path", false},           {"http://a.example/ -x", false},
-      {"http://a.example/\"x", false},   {"http://a.example/\x7f", false},
-      {"http://\xb0\xa1.example", false}, {"httpx://a.example", false},
-      {"javascript:alert(1)", false},    {"", false},
+      {"http://a.example/x?y=1", true},
+      {"HTTPS://a.example", true},
+      {"ftp://a.example", false},
+      {"file:///c:/windows", false},
+      {"C:\\Windows\\calc.exe", false},
+      {"http://", false},
+      {"http:///path", false},
+      {"http://a.example/ -x", false},
+      {"http://a.example/\"x", false},
+      {"http://a.example/\x7f", false},
+      {"http://\xb0\xa1.example", false},
+      {"httpx://a.example", false},
+      {"javascript:alert(1)", false},
+      {"", false},
   };
   for (const Case& c : cases) EXPECT_EQ(c.ok, ZQIsWebAddress(c.url)) << c.url;
 }

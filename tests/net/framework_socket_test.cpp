@@ -25,8 +25,8 @@
 
 namespace {
 
-NetWindowsEnvironment* const g_env =
-    static_cast<NetWindowsEnvironment*>(testing::AddGlobalTestEnvironment(new NetWindowsEnvironment));
+NetWindowsEnvironment* const g_env = static_cast<NetWindowsEnvironment*>(
+    testing::AddGlobalTestEnvironment(new NetWindowsEnvironment));
 
 class FwSocket : public CZQGameSocket {
  public:
@@ -432,8 +432,9 @@ TEST_F(FrameworkTest, TwoWebNotices_OnePopupReused_DestroyedAtClose) {
   Deliver(ZQID_WEB_NOTICE, WebNotice("Empty", ""));
   sock.Close();
   const std::vector<std::string> expect = {
-      "web notice of main", "create 400x300", "title News", "go http://news.example/1",
-      "create 400x300",     "title ",         "go http://news.example/2", "destroyed"};
+      "web notice of main",       "create 400x300", "title News",
+      "go http://news.example/1", "create 400x300", "title ",
+      "go http://news.example/2", "destroyed"};
   EXPECT_EQ(expect, factory.calls);
 }
 
@@ -490,10 +491,10 @@ TEST_F(FrameworkTest, EveryFrameworkBodyCutShort_RefusedWithoutEffect) {
   struct Case {
     uint32_t id;
     size_t needs;  // body bytes of the smallest message that is read
-  } cases[] = {{ZQID_SERVER_NOTICE, 28},  {ZQID_PLAYER_OFFLINE, 20}, {ZQID_PLAYER_BACK, 20},
+  } cases[] = {{ZQID_SERVER_NOTICE, 28}, {ZQID_PLAYER_OFFLINE, 20},  {ZQID_PLAYER_BACK, 20},
                {ZQID_CAN_LEAVE, 4},      {ZQID_SERVER_QUESTION, 16}, {ZQID_SERVER_MSGBOX, 12},
-               {ZQID_WEB_NOTICE, 648},   {ZQID_PLAYER_LEFT, 20},   {ZQID_TRUST_EXIT, 20},
-               {ZQID_TRUST_STATE, 24},   {ZQID_WEALTH_RESULT, 28}, {ZQID_GAME_ENDED, 20}};
+               {ZQID_WEB_NOTICE, 648},   {ZQID_PLAYER_LEFT, 20},     {ZQID_TRUST_EXIT, 20},
+               {ZQID_TRUST_STATE, 24},   {ZQID_WEALTH_RESULT, 28},   {ZQID_GAME_ENDED, 20}};
   for (const Case& c : cases) {
     for (size_t n = 0; n < c.needs; ++n) {
       Bytes body(n, 0x41);
@@ -677,7 +678,8 @@ TEST_F(ChannelTest, RefusedOrBrokenAnswers_CloseWithTheirText) {
       {"illegal user", 4, {}, 29915},
       {"refused", 2, {}, 29914},
       {"three players", 1, LoginReply(3, {Four()[0], Four()[1], Four()[2]}, ""), 29914},
-      {"two at one seat", 1, LoginReply(4, {Four()[0], Four()[0], Four()[2], Four()[3]}, ""), 29914},
+      {"two at one seat", 1, LoginReply(4, {Four()[0], Four()[0], Four()[2], Four()[3]}, ""),
+       29914},
   };
   for (const Case& c : cases) {
     LoopbackPeer one;

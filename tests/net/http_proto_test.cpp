@@ -14,9 +14,14 @@ TEST(Base64, StandardVectors) {
   struct Case {
     const char* in;
     const char* out;
-  } cases[] = {{"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},
-               {"foo", "Zm9v"},  {"foob", "Zm9vYg=="},  {"fooba", "Zm9vYmE="},
-               {"foobar", "Zm9vYmFy"}, {"user:pass", "dXNlcjpwYXNz"}};
+  } cases[] = {{"", ""},
+               {"f", "Zg=="},
+               {"fo", "Zm8="},
+               {"foo", "Zm9v"},
+               {"foob", "Zm9vYg=="},
+               {"fooba", "Zm9vYmE="},
+               {"foobar", "Zm9vYmFy"},
+               {"user:pass", "dXNlcjpwYXNz"}};
   for (const Case& c : cases) EXPECT_EQ(c.out, ZQBase64(c.in, std::strlen(c.in))) << c.in;
   const BYTE high[] = {0xFB, 0xFF};
   EXPECT_EQ("+/8=", ZQBase64(high, 2));

@@ -106,12 +106,14 @@ TEST_F(TunnelSettingsTest, NotTheTunnelsSettings_NotConfigured) {
     std::function<void(TunnelSettingsTest&)> write;
     BOOL result;
   } cases[] = {
-      {"switched off", [](TunnelSettingsTest& t) {
+      {"switched off",
+       [](TunnelSettingsTest& t) {
          t.Relay(0);
          t.Dword(t.proxyKey, "ProxyEnable", 0);
        },
        FALSE},
-      {"SOCKS", [](TunnelSettingsTest& t) {
+      {"SOCKS",
+       [](TunnelSettingsTest& t) {
          t.Relay(0);
          t.Dword(t.proxyKey, "SocksVersion", 5);
        },

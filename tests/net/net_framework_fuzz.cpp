@@ -83,9 +83,9 @@ void Response(const uint8_t* data, size_t size) {
   ZQGetHeaderValue(block, "SERIALNO", 127, &value);
 }
 
-const DWORD kIds[] = {ZQID_SERVER_NOTICE,  ZQID_PLAYER_OFFLINE, ZQID_CAN_LEAVE,
-                      ZQID_SERVER_QUESTION, ZQID_SERVER_MSGBOX, ZQID_WEB_NOTICE,
-                      ZQID_TRUST_STATE,    ZQID_WEALTH_RESULT, ZQID_LOGIN_REPLY};
+const DWORD kIds[] = {ZQID_SERVER_NOTICE,   ZQID_PLAYER_OFFLINE, ZQID_CAN_LEAVE,
+                      ZQID_SERVER_QUESTION, ZQID_SERVER_MSGBOX,  ZQID_WEB_NOTICE,
+                      ZQID_TRUST_STATE,     ZQID_WEALTH_RESULT,  ZQID_LOGIN_REPLY};
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -120,7 +120,8 @@ class NetWindowsEnvironment : public testing::Environment {
 class ScratchKey {
  public:
   explicit ScratchKey(const std::string& name)
-      : m_path("Software\\Brennolux\\ZendralTest\\" + name + std::to_string(::GetCurrentProcessId())) {
+      : m_path("Software\\Brennolux\\ZendralTest\\" + name +
+               std::to_string(::GetCurrentProcessId())) {
     ::RegDeleteTreeA(HKEY_CURRENT_USER, m_path.c_str());
   }
   ~ScratchKey() { ::RegDeleteTreeA(HKEY_CURRENT_USER, m_path.c_str()); }
@@ -141,7 +142,8 @@ inline void RegSetDword(const std::string& key, const char* name, DWORD v) {
 inline void RegSetText(const std::string& key, const char* name, const std::string& v) {
   HKEY h;
   ::RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &h, nullptr);
-  ::RegSetValueExA(h, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(v.c_str()), DWORD(v.size() + 1));
+  ::RegSetValueExA(h, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(v.c_str()),
+                   DWORD(v.size() + 1));
   ::RegCloseKey(h);
 }
 inline bool RegGetDword(const std::string& key, const char* name, DWORD* pValue) {
@@ -158,8 +160,8 @@ class ShareFolder {
   ShareFolder() {
     char old[1024] = {};
     DWORD size = sizeof old - 1;
-    m_bHadOld = ::RegGetValueA(HKEY_CURRENT_USER, ZQ_SHARE_KEY, "Path", RRF_RT_REG_SZ, nullptr,
-                               old, &size) == ERROR_SUCCESS;
+    m_bHadOld = ::RegGetValueA(HKEY_CURRENT_USER, ZQ_SHARE_KEY, "Path", RRF_RT_REG_SZ, nullptr, old,
+                               &size) == ERROR_SUCCESS;
     m_strOld = old;
     RegSetText(ZQ_SHARE_KEY, "Path", dir.path());
   }

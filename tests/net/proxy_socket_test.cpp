@@ -220,8 +220,9 @@ TEST_F(ProxyChainTest, Port80ModeWithMapping_SocksToTheRelayPortThenTheRelayHead
     LoopbackPeer one;
     SocksSeen s;
     one.Serve([&s](PeerConn& conn) { Interconnect(conn, &s, true); });
-    share.Write("LangRsc.ini", "[TelnProxy]\r\nPort=" + std::to_string(one.Port()) +
-                                   "\r\n80PortIP=127.0.0.1\r\n[P80Port]\r\n8000=8443\r\n80=8080\r\n");
+    share.Write("LangRsc.ini",
+                "[TelnProxy]\r\nPort=" + std::to_string(one.Port()) +
+                    "\r\n80PortIP=127.0.0.1\r\n[P80Port]\r\n8000=8443\r\n80=8080\r\n");
     TestProxySocket sock;
     ASSERT_TRUE(sock.Connect("127.0.0.1", c.port, FALSE)) << c.port;
     one.Join();
@@ -265,8 +266,8 @@ TEST_F(ProxyChainTest, MissingUseTelnNet_WrittenAsOneAndOn_ZeroSwitchesItOff) {
 
 TEST_F(ProxyChainTest, EncryptOff_NamesInPlainText) {
   Lang("1=127.0.0.1;" + std::to_string(game.Port()) + "\r\n");
-  share.Write("TelnProxy.dat", "[Debug]\r\nlog=1\r\nEncrypt=0\r\n[" +
-                                   std::to_string(game.Port()) + "]\r\n127.0.0.1=1\r\n");
+  share.Write("TelnProxy.dat", "[Debug]\r\nlog=1\r\nEncrypt=0\r\n[" + std::to_string(game.Port()) +
+                                   "]\r\n127.0.0.1=1\r\n");
   proxy.Serve([this](PeerConn& c) { Interconnect(c, &seen, true); });
   TestProxySocket sock;
   ASSERT_TRUE(sock.Connect("127.0.0.1", game.Port(), FALSE));
