@@ -27,22 +27,6 @@ class Msg {
   size_t m_n;
 };
 
-Bytes Text(const std::string& s, size_t field = 0) {
-  Bytes b(s.begin(), s.end());
-  b.resize(field ? field : s.size() + 1, 0);
-  return b;
-}
-Bytes Cat(std::initializer_list<Bytes> parts) {
-  Bytes out;
-  for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
-  return out;
-}
-Bytes Words(std::initializer_list<uint32_t> words) {
-  Bytes b;
-  for (uint32_t w : words) PutWord(b, w);
-  return b;
-}
-
 // ---- notice 549
 
 Bytes Notice(int32_t textId, int32_t linkFlag, uint32_t position, const Bytes& texts) {

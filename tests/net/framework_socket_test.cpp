@@ -102,26 +102,7 @@ void Serve(LoopbackPeer& peer, std::shared_ptr<Recorder> rec,
   });
 }
 
-Bytes Name(const std::string& s) {
-  Bytes b(s.begin(), s.end());
-  b.resize(20, 0);
-  return b;
-}
-Bytes Cat(std::initializer_list<Bytes> parts) {
-  Bytes out;
-  for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
-  return out;
-}
-Bytes Words(std::initializer_list<uint32_t> words) {
-  Bytes b;
-  for (uint32_t w : words) PutWord(b, w);
-  return b;
-}
-Bytes Text(const std::string& s) {
-  Bytes b(s.begin(), s.end());
-  b.push_back(0);
-  return b;
-}
+Bytes Name(const std::string& s) { return Text(s, ZQ_NAME_FIELD); }
 std::string LoadText(UINT id) {
   CString s;
   s.LoadString(id);

@@ -79,6 +79,19 @@ class PeerConn {
   SOCKET m_s;
 };
 
+// A loopback port nobody listens on (one the system just handed out and took back).
+inline int UnusedLoopbackPort() {
+  SOCKET s = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a = {};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  int len = sizeof a;
+  ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+  ::closesocket(s);
+  return ntohs(a.sin_port);
+}
+
 class LoopbackPeer {
  public:
   LoopbackPeer() {

@@ -164,15 +164,7 @@ TEST_F(ProxyChainTest, NotListedServer_DirectFirst) {
 }
 
 TEST_F(ProxyChainTest, NotListedServerDirectFails_QuietlyTriesTheProxy) {
-  SOCKET s = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a = {};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  int len = sizeof a;
-  ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-  ::closesocket(s);
-  const int nobody = ntohs(a.sin_port);
+  const int nobody = UnusedLoopbackPort();
   Lang("1=127.0.0.1;" + std::to_string(nobody) + "\r\n");
   proxy.Serve([this](PeerConn& c) { Interconnect(c, &seen, true); });
   TestProxySocket sock;

@@ -12,13 +12,14 @@ Each GET is answered by the next entry of `plan` (the last one repeats):
 The game server is the one the GET names (SERVERIP, SERVERPORT)."""
 
 import itertools
-import select
 import socket
 import struct
 import threading
 import urllib.parse
-from dataclasses import dataclass, field
-from typing import Dict, List, Optional
+from dataclasses import dataclass
+from typing import Dict, List
+
+from .loopback import LoopbackServer
 
 
 @dataclass
@@ -65,31 +66,20 @@ def parse_head(head: bytes) -> RelayRequest:
     return RelayRequest(method, target, headers, head)
 
 
-class RelayServer:
+class RelayServer(LoopbackServer):
     def __init__(self, plan=("ok",), serial: str = "S-4711"):
+        super().__init__()
         self.plan = list(plan)
         self.serial = serial
-        self.listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-        self.listener.bind(("127.0.0.1", 0))
-        self.listener.listen(16)
-        self.port = self.listener.getsockname()[1]
         self.requests: List[RelayRequest] = []
         self.errors: List[BaseException] = []
         self._gets = itertools.count()
         self._sessions: Dict[str, socket.socket] = {}
         self._lock = threading.Lock()
-        self._stop = False
         self._socks: List[socket.socket] = []
-        self._thread = threading.Thread(target=self._serve, daemon=True)
-
-    def __enter__(self):
-        self._thread.start()
-        return self
 
     def __exit__(self, *exc):
-        self._stop = True
-        self._thread.join(5)
-        self.listener.close()
+        super().__exit__(*exc)
         for s in self._socks:
             try:
                 s.close()
@@ -102,13 +92,8 @@ class RelayServer:
     def posts(self) -> List[RelayRequest]:
         return [r for r in self.requests if r.method == "POST"]
 
-    def _serve(self):
-        while not self._stop:
-            ready, _, _ = select.select([self.listener], [], [], 0.1)
-            if ready:
-                c, _ = self.listener.accept()
-                self._socks.append(c)
-                threading.Thread(target=self._client, args=(c,), daemon=True).start()
+    def _accepted(self, c: socket.socket):
+        self._socks.append(c)
 
     def _client(self, c: socket.socket):
         try:
