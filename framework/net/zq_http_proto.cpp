@@ -183,3 +183,32 @@ bool ZQParseHostPort(const std::string& strText, ZQHttpEndpoint* pOut) {
   *pOut = ep;
   return true;
 }
+
+ZQDownAnswer ZQReadDownAnswer(const std::string& strBlock) {
+  ZQDownAnswer a;
+  std::string value;
+  switch (ZQParseStatus(strBlock)) {
+    case 100:
+      a.kind = ZQDownAnswer::Kind::Interim;
+      break;
+    case 200:
+      if (ZQGetHeaderValue(strBlock, "SERIALNO", 127, &value) && !value.empty()) {
+        a.kind = ZQDownAnswer::Kind::Connected;
+        a.strSerial = value;
+      }
+      break;
+    case 302:
+      if (ZQGetHeaderValue(strBlock, "Location", 127, &value) && !value.empty()) {
+        a.kind = ZQDownAnswer::Kind::Redirect;
+        a.bRelayMoved = ZQParseHostPort(value, &a.relay);
+        value.clear();
+        // An absent route is still sent, with an empty value.
+        ZQGetHeaderValue(strBlock, "Redirect-Route", 127, &value);
+        a.strRedirectLine = ("Redirect-Route: " + value).substr(0, 127);
+      }
+      break;
+    default:
+      break;
+  }
+  return a;
+}

@@ -81,3 +81,19 @@ bool ZQGetHeaderValue(const std::string& strBlock, const char* pszName, size_t n
                       std::string* pValue);
 // "a.b.c.d:port" (at most 127 characters, port 1..65535).
 bool ZQParseHostPort(const std::string& strText, ZQHttpEndpoint* pOut);
+
+// What the relay's answer to the download channel's GET says.
+struct ZQDownAnswer {
+  enum class Kind {
+    Interim,    // 100: another header block follows
+    Connected,  // 200 with a SERIALNO: the server's stream follows the block
+    Redirect,   // 302 with a Location: the redirect line is to be kept
+    Failed,     // anything else
+  };
+  Kind kind = Kind::Failed;
+  std::string strSerial;        // Connected: at most 127 characters
+  std::string strRedirectLine;  // Redirect: "Redirect-Route: value", at most 127 characters
+  bool bRelayMoved = false;     // Redirect: the Location named a relay to try next
+  ZQHttpEndpoint relay = {};
+};
+ZQDownAnswer ZQReadDownAnswer(const std::string& strBlock);

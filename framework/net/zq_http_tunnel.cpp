@@ -172,32 +172,24 @@ class CRelayOpenJob : public CZQHttpTunnel::COpenJob {
       CloseSocket(s);
       return s;
     }
-    int status = -1;
+    ZQDownAnswer answer;
     for (int interim = 0; interim <= kMaxInterimAnswers; ++interim) {
       if (!ReadHeaders(s, &block)) {
         CloseSocket(s);
         return s;
       }
-      status = ZQParseStatus(block);
-      if (status != 100) break;
+      answer = ZQReadDownAnswer(block);
+      if (answer.kind != ZQDownAnswer::Kind::Interim) break;
     }
-    std::string value;
-    if (status == 200) {
-      if (ZQGetHeaderValue(block, "SERIALNO", 127, &value) && !value.empty()) {
-        m_strSerial = value;
-        return s;  // the bytes after the block are the server's
-      }
-    } else if (status == 302) {
-      std::string location;
-      if (ZQGetHeaderValue(block, "Location", 127, &location) && !location.empty()) {
-        value.clear();
-        ZQGetHeaderValue(block, "Redirect-Route", 127, &value);
-        m_strRedirect = ("Redirect-Route: " + value).substr(0, 127);
-        ZQHttpEndpoint next;
-        if (ZQParseHostPort(location, &next)) {
-          m_relay = next;
-          *pbRedirected = true;
-        }
+    if (answer.kind == ZQDownAnswer::Kind::Connected) {
+      m_strSerial = answer.strSerial;
+      return s;  // the bytes after the block are the server's
+    }
+    if (answer.kind == ZQDownAnswer::Kind::Redirect) {
+      m_strRedirect = answer.strRedirectLine;
+      if (answer.bRelayMoved) {
+        m_relay = answer.relay;
+        *pbRedirected = true;
       }
     }
     CloseSocket(s);

@@ -161,6 +161,46 @@ TEST(HostPort, DottedAddressAndPortOnly) {
   EXPECT_FALSE(ZQParseHostPort("1.2.3.4:" + std::string(130, '1'), &ep));
 }
 
+TEST(DownAnswer, StatusDecidesWhatFollows) {
+  using K = ZQDownAnswer::Kind;
+  struct Case {
+    const char* block;
+    K kind;
+  } cases[] = {{"HTTP/1.0 100 Continue\r\n\r\n", K::Interim},
+               {"HTTP/1.0 200 OK\r\nSERIALNO: 42\r\n\r\n", K::Connected},
+               {"HTTP/1.0 200 OK\r\nSERIALNO:\r\n\r\n", K::Failed},
+               {"HTTP/1.0 200 OK\r\n\r\n", K::Failed},
+               {"HTTP/1.0 302 Found\r\n\r\n", K::Failed},
+               {"HTTP/1.0 302 Found\r\nLocation: \r\n\r\n", K::Failed},
+               {"HTTP/1.0 404 Not Found\r\n\r\n", K::Failed}};
+  for (const Case& c : cases)
+    EXPECT_EQ(int(c.kind), int(ZQReadDownAnswer(c.block).kind)) << c.block;
+  EXPECT_EQ("42", ZQReadDownAnswer(cases[1].block).strSerial);
+}
+
+TEST(DownAnswer, Redirect_LocationAndRouteKept) {
+  ZQDownAnswer a = ZQReadDownAnswer(
+      "HTTP/1.0 302 Found\r\nLocation: 10.0.0.6:8000\r\nRedirect-Route: r-9\r\n\r\n");
+  EXPECT_EQ(int(ZQDownAnswer::Kind::Redirect), int(a.kind));
+  EXPECT_TRUE(a.bRelayMoved);
+  EXPECT_EQ("10.0.0.6:8000", ZQEndpointText(a.relay));
+  EXPECT_EQ("Redirect-Route: r-9", a.strRedirectLine);
+}
+
+TEST(DownAnswer, RedirectWithoutRoute_EmptyRouteStillSent) {
+  ZQDownAnswer a = ZQReadDownAnswer("HTTP/1.0 302 Found\r\nLocation: 10.0.0.6:8000\r\n\r\n");
+  EXPECT_EQ("Redirect-Route: ", a.strRedirectLine);
+}
+
+TEST(DownAnswer, RedirectToAName_NoRelayToTry) {
+  ZQDownAnswer a =
+      ZQReadDownAnswer("HTTP/1.0 302 Found\r\nLocation: relay.example:80\r\nRedirect-Route: " +
+                       std::string(200, 'r') + "\r\n\r\n");
+  EXPECT_EQ(int(ZQDownAnswer::Kind::Redirect), int(a.kind));
+  EXPECT_FALSE(a.bRelayMoved);
+  EXPECT_EQ(127u, a.strRedirectLine.size());
+}
+
 TEST(AddHeader, BecomesTheLastHeader) {
   std::string r = "GET / HTTP/1.0\r\nA: 1\r\n\r\n";
   ZQAddHeader(r, "B: 2");

@@ -73,14 +73,8 @@ void Response(const uint8_t* data, size_t size) {
     r.Feed(data + pos, n);
     pos += n;
   }
-  const std::string& block = r.Block();
-  ZQParseStatus(block);
-  std::string value;
-  if (ZQGetHeaderValue(block, "Location", 127, &value)) {
-    ZQHttpEndpoint ep;
-    ZQParseHostPort(value, &ep);
-  }
-  ZQGetHeaderValue(block, "SERIALNO", 127, &value);
+  const ZQDownAnswer a = ZQReadDownAnswer(r.Block());
+  if (a.bRelayMoved) ZQRelayHostText(a.relay);
 }
 
 const DWORD kIds[] = {ZQID_SERVER_NOTICE,   ZQID_PLAYER_OFFLINE, ZQID_CAN_LEAVE,

@@ -132,6 +132,29 @@ TEST_F(ProxyChainTest, OtherProxyOn_DirectWhateverTheFilesSay) {
   EXPECT_TRUE(Logged("[连接]直连方式连接成功 GSIP:127.0.0.1:" + std::to_string(game.Port())));
 }
 
+TEST_F(ProxyChainTest, NoToTheTimeoutQuestion_NoErrorBoxAfterTheClose) {
+  Lang("");
+  // The lobby's SOCKS5 proxy takes longer than the wait allows.
+  proxy.Serve([](PeerConn& c) {
+    c.Read(4);
+    c.Hold(2500);
+  });
+  TestProxySocket sock;
+  const std::string key = sock.m_proxyKey.path();
+  RegSetDword(key, "ProxyEnable", 1);
+  RegSetText(key, "SocksServer", "127.0.0.1");
+  RegSetDword(key, "SocksPort", DWORD(proxy.Port()));
+  RegSetDword(key, "SocksVersion", 5);
+  sock.Reload();
+  sock.SetTimeout(1);
+  boxes.Answer(IDNO);
+  EXPECT_FALSE(sock.Connect("127.0.0.1", 8000, TRUE));
+  ASSERT_EQ(1u, boxes.boxes.size());  // the question only
+  EXPECT_EQ(29910u, boxes.boxes[0].textId);
+  EXPECT_TRUE(sock.m_bCancelledAtClose);
+  EXPECT_TRUE(Logged("[连接]直连方式连接失败 GSIP:127.0.0.1:8000"));
+}
+
 TEST_F(ProxyChainTest, ListedServer_ThroughTheInterconnectProxyWithItsLogin) {
   Lang("1=127.0.0.1;7000;" + std::to_string(game.Port()) + "\r\n");
   ListServer(game.Port(), "127.0.0.1");
