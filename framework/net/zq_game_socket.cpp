@@ -27,7 +27,7 @@ int CZQGameSocket::SetTimeout(int nSeconds) {
   return old;
 }
 
-void CZQGameSocket::WriteLog(const char* pszFormat, ...) {
+void CZQGameSocket::NetLog(const char* pszFormat, ...) {
   if (!m_pLog) return;
   char line[1024];
   va_list args;
@@ -98,7 +98,7 @@ void CZQGameSocket::OnReceive(int nErrorCode) {
     case CZQFrameReader::Status::Complete:
       break;
     case CZQFrameReader::Status::TooLarge:
-      WriteLog("%s(%d) message over the size limit, connection closed", ZQ_NET_LOGPOS);
+      NetLog("%s(%d) message over the size limit, connection closed", ZQ_NET_LOGPOS);
       OnClose(ZQERR_CLOSED_BY_PROGRAM);
       return;
     case CZQFrameReader::Status::NoMemory:
@@ -123,8 +123,8 @@ void CZQGameSocket::Deliver(ZQMsgPtr msg) {
   } catch (...) {
     // A handler that throws has left the program in a state nobody can vouch
     // for: end it with the message named in the log.
-    WriteLog("%s(%d) exception escaped the handler, dwMsgID:%08x", ZQ_NET_LOGPOS,
-             unsigned(msg->dwMsgID));
+    NetLog("%s(%d) exception escaped the handler, dwMsgID:%08x", ZQ_NET_LOGPOS,
+           unsigned(msg->dwMsgID));
     ::ExitProcess(ZQ_EXIT_HANDLER_EXCEPTION);
   }
 }
@@ -150,8 +150,8 @@ ZQMsgPtr CZQGameSocket::UncompressMessage(const ZQMsgHeader* pMsg) {
   ZQMsgPtr out;
   ZQInflateResult r = ZQInflateMessage(pMsg, g_fnUncompress, &out);
   if (r == ZQInflateResult::TooLarge) {
-    WriteLog("%s(%d) inflated body over the size limit, dwMsgID:%08x", ZQ_NET_LOGPOS,
-             unsigned(pMsg->dwMsgID));
+    NetLog("%s(%d) inflated body over the size limit, dwMsgID:%08x", ZQ_NET_LOGPOS,
+           unsigned(pMsg->dwMsgID));
     m_nLastError = ZQERR_CLOSED_BY_PROGRAM;
   }
   return out;
@@ -274,12 +274,7 @@ void CZQGameSocket::EnableReceive() {
   }
 }
 
-// ---- messages of this layer
-
-BOOL CZQGameSocket::OnMessage(const ZQMsgHeader* pMsg) {
-  if (pMsg->dwMsgID == ZQID_TRANSFORM) return InstallTransform(pMsg);
-  return FALSE;
-}
+// ---- the transport transform
 
 BOOL CZQGameSocket::InstallTransform(const ZQMsgHeader* pMsg) {
   ZQTransformMsg t;
@@ -290,7 +285,7 @@ BOOL CZQGameSocket::InstallTransform(const ZQMsgHeader* pMsg) {
     pRecv = ZQFindTrustedTransform(t.pRecvBlock, t.nRecvBlock);
   }
   if (!pSend || !pRecv) {
-    WriteLog("%s(%d) transform refused, dwLength:%u", ZQ_NET_LOGPOS, unsigned(pMsg->dwLength));
+    NetLog("%s(%d) transform refused, dwLength:%u", ZQ_NET_LOGPOS, unsigned(pMsg->dwLength));
     OnClose(ZQERR_CLOSED_BY_PROGRAM);
     return TRUE;
   }

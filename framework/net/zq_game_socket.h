@@ -8,16 +8,21 @@
 // which hands its socket over through the attempt's state word.
 #pragma once
 
+#include "afx/cstring.h"
 #include "afx/socket.h"
 #include "framework/net/zq_frame_reader.h"
+#include "framework/net/zq_framework_msg.h"
 #include "framework/net/zq_http_tunnel.h"
 #include "framework/net/zq_msg.h"
+#include "framework/net/zq_net_windows.h"
 #include "framework/net/zq_reply_slots.h"
 #include "framework/net/zq_transform.h"
+#include "framework/services/zq_launch_args.h"
 
 #include <windows.h>
 
 #include <memory>
+#include <string>
 
 // Codes the connection keeps beside the Windows Sockets ones.
 constexpr int ZQERR_CLOSED_BY_PROGRAM = -1;
@@ -29,7 +34,36 @@ constexpr int ZQERR_NOT_CONNECTED = 10300;
 
 // Texts of the resource library.
 constexpr UINT IDS_ZQ_SEND_TOO_LARGE = 29674;
+constexpr UINT IDS_ZQ_CONNECTING = 29908;
 constexpr UINT IDS_ZQ_WAIT_TIMEOUT = 29910;
+constexpr UINT IDS_ZQ_READING_PLAYERS = 29913;
+constexpr UINT IDS_ZQ_CHANNEL_REFUSED = 29914;
+constexpr UINT IDS_ZQ_ILLEGAL_USER = 29915;
+constexpr UINT IDS_ZQ_KICKOUT = 29917;
+constexpr UINT IDS_ZQ_OWN_ROOM_BREAK = 29918;
+constexpr UINT IDS_ZQ_PLAYER_LEFT = 29919;
+constexpr UINT IDS_ZQ_PLAYER_ESCAPE = 29920;
+constexpr UINT IDS_ZQ_PLAYER_TIMEOUT = 29921;
+constexpr UINT IDS_ZQ_FATAL_END = 29922;
+constexpr UINT IDS_ZQ_PLAYER_OFFLINE = 29929;
+constexpr UINT IDS_ZQ_PLAYER_BACK = 29930;
+constexpr UINT IDS_ZQ_GAME_OVER_CLOSE = 29934;
+constexpr UINT IDS_ZQ_ROOM_BREAK = 29935;
+constexpr UINT IDS_ZQ_TRUST_REFUSED = 29940;
+constexpr UINT IDS_ZQ_UNTRUST_REFUSED = 29941;
+constexpr UINT IDS_ZQ_UNTRUST_LIMIT = 29942;
+constexpr UINT IDS_ZQ_TRUSTED = 29943;
+constexpr UINT IDS_ZQ_TRUST_EXIT_REFUSED = 29944;
+constexpr UINT IDS_ZQ_WEALTH_RESULT = 29945;
+constexpr UINT IDS_ZQ_TIMEOUT_TRUSTED = 29946;
+constexpr UINT IDS_ZQ_UNTRUSTED = 29947;
+
+// The lobby's registry of running games and its switch window.
+constexpr char ZQ_MPID_KEY[] = "Software\\Brennolux\\Game\\Share\\Settings\\MPID";
+constexpr char ZQ_SWITCH_WINDOW[] = "switch window";
+constexpr UINT ZQ_WM_SWITCH_PROCESS = 0x1212;
+// The keep-alive period when the registry does not name one.
+constexpr DWORD ZQ_DEFAULT_IDLE_SECONDS = 120;
 
 // The exit code of a process whose message handler let an exception escape.
 constexpr UINT ZQ_EXIT_HANDLER_EXCEPTION = 3;
@@ -54,6 +88,9 @@ class CZQGameSocket : public CSocket {
   // ini by the application.
   typedef int (*RelayPortLookup)(int nPort);
   static void SetRelayPortLookup(RelayPortLookup fn);
+  // Makes the skinned wait notice and the web notice popup (none: plain notice,
+  // no web notices). Set by the application once its windows can be made.
+  static void SetWindowFactory(IZQNetWindowFactory* pFactory);
 
   CZQGameSocket();
   ~CZQGameSocket() override;
@@ -64,10 +101,10 @@ class CZQGameSocket : public CSocket {
   HANDLE m_hConnectThread = nullptr;
   SOCKET m_hNewSocket = INVALID_SOCKET;
   int m_nCloseReason = 0;
-  void* m_pChatWnd = nullptr;
-  void* m_pFloatText = nullptr;
-  int m_nConnectState = 0;  // 0 idle or failed, 1 connecting, 2 connected
-  int m_nTargetPort = 0;    // the worker connects to its own copy of the target
+  IZQChatScore* m_pChatWnd = nullptr;    // set by the chat pane
+  IZQFloatText* m_pFloatText = nullptr;  // set by the table view
+  int m_nConnectState = 0;               // 0 idle or failed, 1 connecting, 2 connected
+  int m_nTargetPort = 0;                 // the worker connects to its own copy of the target
   int m_nLastError = 0;
   int m_nTimeout = 30;
   BOOL m_bUserCancelled = FALSE;
@@ -94,7 +131,7 @@ class CZQGameSocket : public CSocket {
   DWORD m_dwLeaveFlags = 0;
   BOOL m_bTrustExitAllowed = FALSE;
   BOOL m_bProcessRegistered = FALSE;
-  void* m_pWebNotice = nullptr;
+  std::unique_ptr<IZQWebNotice> m_pWebNotice;
   int m_nRelayPort = 0;  // 0 none, -1 neither a relay nor a look-up
   DWORD m_nRelayWord = 0;
   BOOL m_bTunnelInUse = FALSE;
@@ -104,6 +141,9 @@ class CZQGameSocket : public CSocket {
 
   BOOL IsOpen() const { return m_hSocket != INVALID_SOCKET || m_bTunnelInUse; }
   BOOL IsCancelled() const { return m_bUserCancelled; }
+  BOOL* GetCancelFlag() { return &m_bUserCancelled; }
+  // The server's code page from the login's answer (2 until one came).
+  WORD GetServerCodePage() const { return m_wServerCodePage; }
   int SetTimeout(int nSeconds);
   void SetLogSink(IZQLogSink* pLog) { m_pLog = pLog; }
 
@@ -115,8 +155,47 @@ class CZQGameSocket : public CSocket {
   // until the slot is taken by a later wait or the connection is reset.
   virtual BOOL SendMsg(const ZQMsgHeader* pMsg, ZQMsgHeader** ppReply = nullptr,
                        DWORD dwWaitId = 0);
-  // Every complete message no reply slot took; TRUE when handled.
+  // Every complete message no reply slot took; TRUE when handled here. The
+  // framework's messages are handled here; 0x80000202 and 0xFFFFFFFF are
+  // handled and still offered to the game (FALSE).
   virtual BOOL OnMessage(const ZQMsgHeader* pMsg);
+  // The server ended the room: close reason 6 and a close without a text.
+  virtual void OnServerClose(int nValue);
+  // A player went offline or came back: a box with the name (delivery held).
+  virtual void OnPlayerOffline(const ZQMsgHeader* pMsg);
+  virtual void OnPlayerBack(const ZQMsgHeader* pMsg);
+  // Trust answers for the game; nothing here.
+  virtual void OnTrustAnswer(const ZQMsgHeader* pMsg);
+  virtual void OnTrustExitAnswer(const ZQMsgHeader* pMsg);
+  // The game is over and the player must leave: box 29934, then WM_CLOSE.
+  virtual void OnGameOverClose(const ZQMsgHeader* pMsg);
+  // Puts the process id under the lobby's MPID key.
+  virtual void RegisterProcess(const ZQMsgHeader* pMsg);
+  // Shows a pushed web page (http and https only).
+  virtual void OnWebNotice(const ZQMsgHeader* pMsg);
+
+  // requests
+  // Connects to the launch record's game server, logs in and hands out copies
+  // of the players (4), the attribute text and its length. Delivery stays held
+  // on success until start-up releases it.
+  BOOL EnterChannel(const ZQLaunchArgs& args, int* pnPlayers,
+                    ZQLoginPlayer aPlayers[ZQ_CHANNEL_PLAYERS], int* pnAttrLen, CString* pstrAttr);
+  int SendKeepAlive();  // the SendMsg result, -1 without a connection
+  void SendByeAndClose();
+  void SendForceQuitAndClose();
+  BOOL SendClientReady();
+  void RequestTrustExit();
+  // The keep-alive period: "IdleSecond" of the lobby's key, 120 when missing.
+  static DWORD GetIdleSeconds();
+  // Sets or removes the process's value under the MPID key and tells the
+  // switch window.
+  void SetMPIDValue(const char* pszFileName, DWORD dwProcessId, BOOL bSet);
+
+  // boxes and lines
+  int MessageBoxText(const char* pszText, UINT nStyle, int nSeconds);
+  int MessageBoxId(UINT nTextId, UINT nStyle, int nSeconds);
+  void ShowFloatText(const char* pszText);
+  static void CancelMainWindowModes();
 
   // operations
   void Close() override;
@@ -150,8 +229,27 @@ class CZQGameSocket : public CSocket {
  protected:
   // The registry key of the proxy settings under HKEY_CURRENT_USER.
   virtual const char* ProxyKeyPath() const;
+  // The system's own proxy settings (read by the tunnel).
+  virtual const char* SystemProxyKeyPath() const;
+  // The registry key of the running games under HKEY_CURRENT_USER.
+  virtual const char* MpidKeyPath() const;
+  // Opens a web address with the shell.
+  virtual void ShellOpen(const char* pszUrl);
   BOOL InstallTransform(const ZQMsgHeader* pMsg);
-  void WriteLog(const char* pszFormat, ...)
+  BOOL RunSocks(class CZQSocksHandshake& handshake);
+
+  // handlers of the framework's messages
+  void OnServerNotice(const ZQMsgHeader* pMsg);
+  void OnServerQuestion(const ZQMsgHeader* pMsg);
+  void ReportLocalAddress();
+  void OnServerMessageBox(const ZQMsgHeader* pMsg);
+  void OnPlayerLeft(const ZQMsgHeader* pMsg);
+  void OnGameEnded(const ZQMsgHeader* pMsg);
+  void OnTrustExit(const ZQMsgHeader* pMsg);
+  void OnTrustState(const ZQMsgHeader* pMsg);
+  void OnWealthResult(const ZQMsgHeader* pMsg);
+  // A line for the application's log (the sink given with SetLogSink).
+  void NetLog(const char* pszFormat, ...)
 #ifdef __GNUC__
       __attribute__((format(printf, 2, 3)))
 #endif
@@ -160,12 +258,16 @@ class CZQGameSocket : public CSocket {
  private:
   struct ConnectAttempt;
   BOOL FailConnect(BOOL bOldPrompt);
-  BOOL RunSocks(class CZQSocksHandshake& handshake);
   void Deliver(ZQMsgPtr msg);
+  void RefuseMessage(const ZQMsgHeader* pMsg);
+  // The program's file name without its folder: its name under the MPID key.
+  static std::string ProgramFileName();
+  BOOL SendBody(DWORD dwMsgID, const void* pBody = nullptr, size_t nBody = 0);
 
   std::shared_ptr<ConnectAttempt> m_pAttempt;
   IZQLogSink* m_pLog = nullptr;
   // Moves on at every reset, so a wait can tell its slot was cleared under it.
   unsigned m_nGeneration = 0;
   BOOL m_bInSend = FALSE;
+  WORD m_wServerCodePage = 2;
 };

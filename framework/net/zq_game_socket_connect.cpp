@@ -1,7 +1,9 @@
 // The connect step, the registry proxy and SOCKS, closing and the error texts.
 #include "framework/net/zq_game_socket.h"
 
+#include "framework/net/zq_net_util.h"
 #include "framework/net/zq_socks.h"
+#include "framework/services/zq_config.h"
 #include "framework/windows/zq_msgbox.h"
 
 #include <process.h>
@@ -12,51 +14,10 @@
 
 namespace {
 WSADATA g_wsaData = {};
-CZQGameSocket::RelayPortLookup g_fnRelayPort = nullptr;
-
-constexpr const char kProxyKey[] = "Software\\Brennolux\\Game\\Share\\Proxy";
+CZQGameSocket::RelayPortLookup g_fnRelayPort = &GetP80Port;
 
 enum : int { kFailed = 0, kRunning = 1, kConnected = 2, kAbandoned = 3 };
 
-BOOL ReadDword(HKEY h, const char* pszName, DWORD* pValue) {
-  DWORD type = 0, size = sizeof(DWORD);
-  return ::RegQueryValueExA(h, pszName, nullptr, &type, reinterpret_cast<BYTE*>(pValue), &size) ==
-             ERROR_SUCCESS &&
-         type == REG_DWORD;
-}
-
-// A string that fits its field with its terminating zero; FALSE otherwise.
-BOOL ReadString(HKEY h, const char* pszName, char* pBuf, DWORD nSize) {
-  DWORD type = 0, size = nSize;
-  std::memset(pBuf, 0, nSize);
-  if (::RegQueryValueExA(h, pszName, nullptr, &type, reinterpret_cast<BYTE*>(pBuf), &size) !=
-          ERROR_SUCCESS ||
-      (type != REG_SZ && type != REG_EXPAND_SZ)) {
-    std::memset(pBuf, 0, nSize);
-    return FALSE;
-  }
-  if (size >= nSize && pBuf[nSize - 1] != '\0') {
-    std::memset(pBuf, 0, nSize);
-    return FALSE;
-  }
-  return TRUE;
-}
-
-BOOL ResolveIPv4(const char* pszHost, in_addr* pAddr, int* pnError) {
-  BYTE dotted[4];
-  if (ZQParseDottedIPv4(pszHost, dotted)) {
-    std::memcpy(pAddr, dotted, 4);
-    return TRUE;
-  }
-  hostent* he = ::gethostbyname(pszHost);
-  if (!he || he->h_addrtype != AF_INET || !he->h_addr_list[0]) {
-    *pnError = ::WSAGetLastError();
-    if (*pnError == 0) *pnError = WSAHOST_NOT_FOUND;
-    return FALSE;
-  }
-  std::memcpy(pAddr, he->h_addr_list[0], 4);
-  return TRUE;
-}
 }  // namespace
 
 BOOL ZQSocketInit() { return AfxSocketInit(&g_wsaData); }
@@ -102,7 +63,7 @@ struct CZQGameSocket::ConnectAttempt {
     remote.sin_port = htons(u_short(port));
     if (::bind(s, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
       nLastError = ::WSAGetLastError();
-    } else if (!ResolveIPv4(host.c_str(), &remote.sin_addr, &nLastError)) {
+    } else if (!ZQResolveIPv4(host.c_str(), &remote.sin_addr, &nLastError)) {
       // nLastError holds the resolver's code
     } else if (::connect(s, reinterpret_cast<sockaddr*>(&remote), sizeof remote) != 0) {
       nLastError = proxyTarget ? ZQERR_PROXY_UNREACHABLE : ::WSAGetLastError();
@@ -121,7 +82,8 @@ struct CZQGameSocket::ConnectAttempt {
   }
 };
 
-const char* CZQGameSocket::ProxyKeyPath() const { return kProxyKey; }
+const char* CZQGameSocket::ProxyKeyPath() const { return ZQ_PROXY_KEY; }
+const char* CZQGameSocket::SystemProxyKeyPath() const { return ZQ_SYSTEM_PROXY_KEY; }
 
 void CZQGameSocket::ReadProxySettings() {
   HKEY h = nullptr;
@@ -130,15 +92,15 @@ void CZQGameSocket::ReadProxySettings() {
     return;
   }
   DWORD enable = 0, port = 0, version = 0;
-  BOOL ok = ReadDword(h, "ProxyEnable", &enable);
-  ok = ReadString(h, "SocksServer", m_szProxyHost, sizeof m_szProxyHost) && ok;
-  ok = ReadDword(h, "SocksPort", &port) && ok;
-  ok = ReadDword(h, "SocksVersion", &version) && ok;
+  BOOL ok = ZQRegReadDword(h, "ProxyEnable", &enable);
+  ok = ZQRegReadString(h, "SocksServer", m_szProxyHost, sizeof m_szProxyHost) && ok;
+  ok = ZQRegReadDword(h, "SocksPort", &port) && ok;
+  ok = ZQRegReadDword(h, "SocksVersion", &version) && ok;
   ok = ok && enable != 0 && m_szProxyHost[0] != '\0' && port != 0 && port <= 0xFFFF &&
        (version == 1 || version == 4 || version == 5);
   if (ok) {
-    ReadString(h, "UserName", m_szProxyUser, sizeof m_szProxyUser);
-    ReadString(h, "Password", m_szProxyPass, sizeof m_szProxyPass);
+    ZQRegReadString(h, "UserName", m_szProxyUser, sizeof m_szProxyUser);
+    ZQRegReadString(h, "Password", m_szProxyPass, sizeof m_szProxyPass);
     m_nProxyPort = int(port);
     m_nSocksVersion = int(version);
     m_bUseRegProxy = TRUE;
@@ -174,7 +136,7 @@ BOOL CZQGameSocket::Connect(const char* pszHost, int nPort, BOOL bPrompt) {
   if (m_nRelayPort == 0) m_nRelayPort = g_fnRelayPort ? g_fnRelayPort(nPort) : 0;
 
   BOOL bTunnelConfigured = FALSE;
-  m_tunnel.IsConfigured(&bTunnelConfigured);
+  m_tunnel.IsConfigured(&bTunnelConfigured, ProxyKeyPath(), SystemProxyKeyPath());
   if (bTunnelConfigured && m_bTunnelAllowed) {
     m_bTunnelInUse = TRUE;
   } else if (bTunnelConfigured) {
@@ -188,7 +150,7 @@ BOOL CZQGameSocket::Connect(const char* pszHost, int nPort, BOOL bPrompt) {
     m_addrTunnelTarget = {};
     m_addrTunnelTarget.sin_family = AF_INET;
     m_addrTunnelTarget.sin_port = htons(u_short(nGamePort));
-    if (!ResolveIPv4(pszHost, &m_addrTunnelTarget.sin_addr, &err)) {
+    if (!ZQResolveIPv4(pszHost, &m_addrTunnelTarget.sin_addr, &err)) {
       m_bConnecting = FALSE;
       return FALSE;
     }
@@ -248,7 +210,7 @@ BOOL CZQGameSocket::Connect(const char* pszHost, int nPort, BOOL bPrompt) {
   SOCKET hNew = m_hNewSocket;
   m_hNewSocket = INVALID_SOCKET;
   if (!Attach(hNew, kAllEvents)) {
-    ::closesocket(hNew);
+    if (!m_bTunnelInUse) ::closesocket(hNew);  // the tunnel closes its own channels
     OnClose(m_nLastError);
     m_bPrompt = bOldPrompt;
     m_bConnecting = FALSE;
@@ -371,9 +333,14 @@ void CZQGameSocket::Close() {
   CAsyncSocket::Close();
   ResetState();
   m_bClosing = FALSE;
+  m_pWebNotice.reset();
 }
 
 void CZQGameSocket::OnClose(int nErrorCode) {
+  if (m_bProcessRegistered) SetMPIDValue(ProgramFileName().c_str(), ::GetCurrentProcessId(), FALSE);
+  // The attached handle is one of the tunnel's: let go of it before the
+  // tunnel closes it, so it is closed once.
+  if (m_bTunnelInUse && m_hSocket != INVALID_SOCKET) Detach();
   m_tunnel.Close();
   m_bCanLeave = TRUE;
   m_nLastError = nErrorCode;
@@ -424,7 +391,8 @@ void CZQGameSocket::ShutdownSocket() {
     SOCKET h = Detach();
     u_long blocking = 0;
     ::ioctlsocket(h, FIONBIO, &blocking);
-    ::closesocket(h);  // waits for unsent bytes up to the linger time
+    // A tunnel's channel is closed by the tunnel when the connection closes.
+    if (!m_bTunnelInUse) ::closesocket(h);  // waits for unsent bytes up to the linger time
   } else {
     ::Sleep(2000);
   }

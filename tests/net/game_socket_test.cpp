@@ -267,15 +267,7 @@ TEST_F(GameSocketTest, RelayPort_HeaderWithRealPortIsFirstOnWire) {
 }
 
 TEST_F(GameSocketTest, ClosedPort_ConnectFailsWithRefusedText) {
-  SOCKET s = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a = {};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  int len = sizeof a;
-  ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-  ::closesocket(s);  // a port nobody listens on
-  EXPECT_FALSE(sock.Connect("127.0.0.1", ntohs(a.sin_port), TRUE));
+  EXPECT_FALSE(sock.Connect("127.0.0.1", UnusedLoopbackPort(), TRUE));
   ASSERT_EQ(1u, sock.closeCodes.size());
   EXPECT_EQ(WSAECONNREFUSED, sock.closeCodes[0]);
   ASSERT_EQ(1u, boxes.boxes.size());

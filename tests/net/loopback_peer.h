@@ -52,6 +52,12 @@ class PeerConn {
   }
   // TRUE when nothing arrives within the time.
   bool Quiet(DWORD dwMs) { return !Readable(dwMs); }
+  // TRUE when the client has ended the connection (nothing left to read).
+  bool ClosedByClient(DWORD dwMs) {
+    if (!Readable(dwMs)) return false;
+    char b;
+    return ::recv(m_s, &b, 1, MSG_PEEK) <= 0;
+  }
   void Write(const Bytes& b) {
     size_t pos = 0;
     while (pos < b.size()) {
@@ -72,6 +78,19 @@ class PeerConn {
   }
   SOCKET m_s;
 };
+
+// A loopback port nobody listens on (one the system just handed out and took back).
+inline int UnusedLoopbackPort() {
+  SOCKET s = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a = {};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  int len = sizeof a;
+  ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+  ::closesocket(s);
+  return ntohs(a.sin_port);
+}
 
 class LoopbackPeer {
  public:

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,24 @@ inline std::string ToHex(const Bytes& b) { return ToHex(b.data(), b.size()); }
 
 inline void PutWord(Bytes& b, uint32_t v) {
   for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
+}
+
+// Pieces of bodies: parts joined, little-endian words, a zero-terminated text
+// (or one zero-filled to a field of the given size).
+inline Bytes Cat(std::initializer_list<Bytes> parts) {
+  Bytes out;
+  for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+inline Bytes Words(std::initializer_list<uint32_t> words) {
+  Bytes b;
+  for (uint32_t w : words) PutWord(b, w);
+  return b;
+}
+inline Bytes Text(const std::string& s, size_t nField = 0) {
+  Bytes b(s.begin(), s.end());
+  b.resize(nField ? nField : s.size() + 1, 0);
+  return b;
 }
 
 // A whole message: id, length, the result word when bit 31 is set, the body.

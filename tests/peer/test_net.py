@@ -2,16 +2,21 @@
 is tests/tools/net_probe.exe under Wine, every socket on 127.0.0.1."""
 
 import os
+import re
+import shutil
+import socket
 import struct
 import sys
+import tempfile
 import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from zqpeer import codec, wine  # noqa: E402
+from zqpeer import codec, framework, interconnect, wine  # noqa: E402
 from zqpeer.probe import NetProbe  # noqa: E402
-from zqpeer.proxies import Danted, Microsocks, free_port  # noqa: E402
+from zqpeer.proxies import Danted, Microsocks, Tinyproxy, free_port  # noqa: E402
+from zqpeer.relay import RelayServer, decode_server  # noqa: E402
 from zqpeer.scenario import (Close, Expect, InstallTransform, Raw, Reply, Send,  # noqa: E402
                              Stall)
 from zqpeer.server import GamePeer  # noqa: E402
@@ -40,10 +45,10 @@ class Framing(unittest.TestCase):
             self.assertEqual("msg 80000302 5 02", probe.wait_event("msg "))
 
     def test_compressed_message_delivered_inflated(self):
-        data = bytes.fromhex("2D020040100000000400000078 9C636460600000000800 02".replace(" ", ""))
+        data = bytes.fromhex("2E030040100000000400000078 9C636460600000000800 02".replace(" ", ""))
         with GamePeer([Raw(data), Stall(1.0)]) as peer, NetProbe() as probe:
             probe.command("connect 127.0.0.1 %d" % peer.port)
-            self.assertEqual("msg 22D - 01000000", probe.wait_event("msg "))
+            self.assertEqual("msg 32E - 01000000", probe.wait_event("msg "))
 
     def test_compressed_reply_keeps_result(self):
         steps = [Reply(result=7, body=b"hello" * 20, compress=True), Stall(1.0)]
@@ -180,6 +185,296 @@ class Proxies(unittest.TestCase):
     def test_unresolvable_server_name_fails_11001(self):
         wine.clear_proxy()
         self.assertEqual("error 11001", self.connect_error(host="no-such-host.invalid"))
+
+
+def gbk_hex(text: str) -> str:
+    return text.encode("gbk").hex().upper()
+
+
+class Login(unittest.TestCase):
+    """The channel entry: net_probe's "login" runs EnterChannel."""
+
+    def setUp(self):
+        wine.clear_proxy()
+
+    def test_accepted_login_bytes_players_and_attributes(self):
+        players = [framework.Player(2, "p2", "Two", 1), framework.Player(0, "p0", "Zero", 0),
+                   framework.Player(1, "me", "Me", 1), framework.Player(3, "p3", "Three", 0)]
+        answer = framework.AnswerLogin(framework.login_reply(players=players,
+                                                             attributes="2,0,45"))
+        with GamePeer([answer, Stall(1.0)]) as peer, NetProbe() as probe:
+            self.assertEqual("entered", probe.command("login 127.0.0.1 %d me 1" % peer.port))
+            got = [e for e in probe.events if e.startswith(("player ", "attr "))]
+        self.assertEqual(["player 2 p2 Two 1", "player 0 p0 Zero 0", "player 1 me Me 1",
+                          "player 3 p3 Three 0", "attr 6 2,0,45"], got)
+        req = answer.requests[0]
+        self.assertEqual(("me", b"probe-login-text", "probe room", 1), (req.user, req.login_text,
+                                                                        req.room, req.seat))
+        self.assertEqual(b"\x03\x00\x00\x00", req.raw[104:108])
+
+    def test_refusals_show_their_text(self):
+        for result, text_id in ((framework.ILLEGAL_USER, 29915), (framework.REFUSED, 29914)):
+            with self.subTest(result=result):
+                answer = framework.AnswerLogin(framework.login_reply(result))
+                with GamePeer([answer, Stall(1.0)]) as peer, NetProbe() as probe:
+                    probe.command("prompts on")
+                    answer_line = probe.command("login 127.0.0.1 %d me 0" % peer.port)
+                    self.assertTrue(answer_line.startswith("error "), answer_line)
+                    self.assertEqual("box %d 16 0" % text_id,
+                                     " ".join(probe.wait_event("box ").split()[:4]))
+
+    def test_answer_with_three_players_is_refused(self):
+        reply = framework.login_reply(players=framework.four_players()[:3])
+        with GamePeer([framework.AnswerLogin(reply), Stall(1.0)]) as peer, NetProbe() as probe:
+            probe.command("prompts on")
+            self.assertTrue(probe.command("login 127.0.0.1 %d me 0" % peer.port).startswith("error"))
+            self.assertTrue(probe.wait_event("box ").startswith("box 29914 16 0"))
+
+
+class FrameworkOverTheWire(unittest.TestCase):
+    def setUp(self):
+        wine.clear_proxy()
+
+    def test_local_address_answered_in_network_order(self):
+        seen = {}
+
+        def scenario(conn):
+            conn.write(framework.local_address().encode())
+            seen["answer"] = framework.decode_local_address(conn.read_message())
+            seen["client"] = conn.sock.getpeername()
+            conn.drain(0.5)
+
+        with GamePeer(scenario) as peer, NetProbe() as probe:
+            probe.command("connect 127.0.0.1 %d" % peer.port)
+            peer.done.wait(10)
+        self.assertEqual(seen["client"], seen["answer"])
+
+    def test_question_without_entered_text_answers_id_and_button(self):
+        seen = {}
+
+        def scenario(conn):
+            conn.write(framework.question(77, "ready?", style=1, wants_answer=True).encode())
+            seen["answer"] = framework.decode_question_answer(conn.read_message())
+            conn.drain(0.5)
+
+        with GamePeer(scenario) as peer, NetProbe() as probe:
+            probe.command("connect 127.0.0.1 %d" % peer.port)
+            peer.done.wait(10)
+            self.assertTrue(probe.wait_event("box ").endswith(gbk_hex("ready?")))
+        self.assertEqual((77, 1, None), seen["answer"])
+
+    def test_game_ended_by_kickout_shows_29917_closes_and_reaches_the_game(self):
+        steps = [Expect(0x301), Send(framework.game_ended(2, "me")), Stall(2.0)]
+        with GamePeer(steps) as peer, NetProbe() as probe:
+            probe.command("connect 127.0.0.1 %d" % peer.port)
+            probe.command("prompts on")
+            probe.command("send 301 -")
+            box = probe.wait_event("box ")
+            self.assertTrue(box.startswith("box 0 16 0 " + gbk_hex("***警告***")), box)
+            self.assertEqual("closed -1", probe.wait_event("closed "))
+            self.assertTrue(probe.wait_event("msg ").startswith("msg FFFFFFFF 2 6D65"))
+
+    def test_truncated_framework_bodies_change_nothing(self):
+        cut = [codec.Message(i, b"\x01" * n) for i, n in
+               ((framework.SERVER_NOTICE, 27), (framework.PLAYER_OFFLINE, 19),
+                (framework.SERVER_QUESTION, 15), (framework.SERVER_MSGBOX, 11),
+                (framework.WEB_NOTICE, 647), (framework.CAN_LEAVE, 3))]
+        cut += [codec.Message(i, b"\x01" * 19, 1) for i in
+                (framework.PLAYER_LEFT, framework.TRUST_EXIT, framework.TRUST_STATE,
+                 framework.GAME_ENDED)]
+        steps = [Expect(0x301)] + [Send(m) for m in cut] + [Reply(result=1, body=b"ok"),
+                                                             Stall(1.0)]
+        with GamePeer(steps) as peer, NetProbe() as probe:
+            probe.command("connect 127.0.0.1 %d" % peer.port)
+            probe.command("prompts on")
+            probe.command("send 301 -")
+            self.assertEqual("reply 80000300 1 6F6B", probe.command("request 300 - 10"))
+            self.assertEqual([], [e for e in probe.events if e.startswith(("box", "closed"))])
+
+
+class Tunnel(unittest.TestCase):
+    """The HTTP relay tunnel to the scripted game server: the relay server of
+    zqpeer.relay and tinyproxy in front of it."""
+
+    def setUp(self):
+        wine.clear_proxy()
+
+    def tearDown(self):
+        wine.clear_proxy()
+
+    def reach(self, host="127.0.0.1"):
+        with GamePeer([Reply(result=1, body=b"hi"), Expect(0x301), Stall(1.0)]) as peer, \
+                NetProbe() as probe:
+            self.assertEqual("connected", probe.command("connect %s %d" % (host, peer.port)))
+            self.assertEqual("reply 80000300 1 6869", probe.command("request 300 - 10"))
+            self.assertEqual("sent", probe.command("send 301 " + "AB" * 3000))
+            peer.done.wait(10)
+        self.assertEqual([], peer.errors)
+        return peer
+
+    def connect_error(self, host="127.0.0.1", port=8000):
+        with NetProbe() as probe:
+            return probe.command("connect %s %d" % (host, port))
+
+    def test_relay_without_proxy_carries_the_connection(self):
+        with RelayServer() as relay:
+            wine.set_tunnel("127.0.0.1", relay.port, 0)
+            peer = self.reach()
+        get, post = relay.gets()[0], relay.posts()[0]
+        self.assertTrue(get.target.startswith("/default.asp?SERIALNO=&METHOD=CONNECT&USERID=&"))
+        self.assertEqual(("127.0.0.1", peer.port), decode_server(get.query))
+        self.assertEqual("ZQHTTPCLIENT", get.headers["useragent"])
+        self.assertEqual("127.0.0.1:%d" % relay.port, get.headers["host"])
+        self.assertEqual("S-4711", post.headers["serialno"])
+        self.assertEqual("1073741824", post.headers["content-length"])
+        self.assertEqual([], relay.errors)
+
+    def test_server_address_and_port_as_the_relay_reads_them(self):
+        with RelayServer(plan=[("status", 503)]) as relay:
+            wine.set_tunnel("127.0.0.1", relay.port, 0)
+            self.assertTrue(self.connect_error("1.2.3.4", 8000).startswith("error"))
+        query = relay.gets()[0].query
+        self.assertEqual(("67305985", "16415"), (query["SERVERIP"], query["SERVERPORT"]))
+
+    def test_interim_100_then_200(self):
+        with RelayServer(plan=["continue"]) as relay:
+            wine.set_tunnel("127.0.0.1", relay.port, 0)
+            self.reach()
+
+    def test_200_without_serial_fails_without_a_post(self):
+        with RelayServer(plan=["no-serial"]) as relay:
+            wine.set_tunnel("127.0.0.1", relay.port, 0)
+            self.assertTrue(self.connect_error().startswith("error"))
+        self.assertEqual([], relay.posts())
+
+    def test_redirect_goes_to_the_location_with_its_route(self):
+        for route in ("route-7", None):
+            with self.subTest(route=route), RelayServer() as second, \
+                    RelayServer(plan=[("redirect", "127.0.0.1:%d" % second.port, route)]) as first:
+                wine.set_tunnel("127.0.0.1", first.port, 0)
+                self.reach()
+                get = second.gets()[0]
+                self.assertEqual(route or "", get.headers["redirect-route"])
+                self.assertEqual("127.0.0.1:%d" % first.port, get.headers["host"])
+
+    def test_four_redirects_fail(self):
+        with RelayServer() as relay:
+            relay.plan = [("redirect", "127.0.0.1:%d" % relay.port, "again")]
+            wine.set_tunnel("127.0.0.1", relay.port, 0)
+            self.assertTrue(self.connect_error().startswith("error"))
+        self.assertEqual(4, len(relay.gets()))
+
+    def test_connect_through_tinyproxy(self):
+        for user, password in (("", ""), ("zquser", "zq-pass")):
+            with self.subTest(user=user), RelayServer() as relay, \
+                    Tinyproxy(user, password) as proxy:
+                wine.set_tunnel("127.0.0.1", relay.port, 2, "127.0.0.1", proxy.port, user,
+                                password)
+                self.reach()
+                self.assertEqual([], relay.requests)  # CONNECT carried it
+
+    def test_tinyproxy_refusing_connect_relays_in_absolute_form(self):
+        with RelayServer() as relay, Tinyproxy("zquser", "zqpass", connect_ports=[443]) as proxy:
+            wine.set_tunnel("127.0.0.1", relay.port, 2, "127.0.0.1", proxy.port, "zquser",
+                            "zqpass")
+            self.reach()
+            # CONNECT was tried first and refused; the relay requests name the relay.
+            log = proxy.log()
+            self.assertRegex(log, r"CONNECT 127\.0\.0\.1:\d+ HTTP/1\.1")
+            self.assertIn("GET http://127.0.0.1:%d/default.asp?SERIALNO=" % relay.port, log)
+            self.assertIn("POST http://127.0.0.1:%d/default.asp HTTP/1.0" % relay.port, log)
+        self.assertEqual(1, len(relay.gets()))
+        self.assertEqual(1, len(relay.posts()))
+        self.assertNotIn("proxy-authorization", relay.gets()[0].headers)
+
+    def test_wrong_proxy_password_fails(self):
+        with RelayServer() as relay, Tinyproxy("zquser", "zqpass") as proxy:
+            wine.set_tunnel("127.0.0.1", relay.port, 2, "127.0.0.1", proxy.port, "zquser", "no")
+            self.assertTrue(self.connect_error().startswith("error"))
+        self.assertEqual([], relay.requests)
+
+    def test_system_proxy_only_while_switched_on(self):
+        try:
+            with RelayServer() as relay, Tinyproxy() as proxy:
+                wine.set_system_proxy("127.0.0.1:%d" % proxy.port, 1)
+                wine.set_tunnel("127.0.0.1", relay.port, 1)
+                self.reach()
+                self.assertEqual([], relay.requests)  # CONNECT through the system proxy
+                wine.set_system_proxy("127.0.0.1:%d" % proxy.port, 0)
+                self.reach()
+                self.assertEqual(1, len(relay.gets()))  # straight to the relay
+        finally:
+            wine.clear_system_proxy()
+
+    def test_system_proxy_by_name_is_no_tunnel(self):
+        try:
+            with RelayServer() as relay:
+                wine.set_system_proxy("localhost:3128", 1)
+                wine.set_tunnel("127.0.0.1", relay.port, 1)
+                self.reach()  # the settings are invalid: a direct connection
+                self.assertEqual([], relay.requests)
+        finally:
+            wine.clear_system_proxy()
+
+
+LOG_LINE = re.compile(r"\d\d/\d\d/\d\d \d\d:\d\d:\d\d [ \d]{4}\d \[连接\]")
+
+
+class Interconnect(unittest.TestCase):
+    """The interconnect proxy chain: microsocks as the SOCKS5 relay named in the
+    shared folder's langrsc.ini."""
+
+    def setUp(self):
+        wine.clear_proxy()
+        self.share = tempfile.mkdtemp(prefix="zqshare_")
+        wine.set_share(self.share)
+
+    def tearDown(self):
+        wine.clear_share()
+        wine.clear_proxy()
+        shutil.rmtree(self.share, ignore_errors=True)
+
+    def reach(self):
+        with GamePeer([Reply(result=1, body=b"hi"), Stall(1.0)]) as peer:
+            self.configure(peer.port)
+            with NetProbe() as probe:
+                self.assertEqual("connected", probe.command("connect 127.0.0.1 %d" % peer.port))
+                self.assertEqual("reply 80000300 1 6869", probe.command("request 300 - 10"))
+        return peer
+
+    def configure(self, game_port):
+        interconnect.write_langrsc(self.share, self.proxy_port, "teln-user", self.password,
+                                   ["127.0.0.1;%d" % game_port])
+        interconnect.write_dat(self.share, servers=[("127.0.0.1", game_port)])
+
+    def test_through_microsocks_with_the_teln_login(self):
+        with Microsocks("teln-user", "teln-pwd") as proxy:
+            self.proxy_port, self.password = proxy.port, "teln-pwd"
+            peer = self.reach()
+        log = interconnect.read_log(self.share)
+        self.assertEqual("-" * 85, log[0])
+        self.assertIn("[连接]当前使用互联代理连接 GSIP:127.0.0.1:%d TPIP:127.0.0.1:%d"
+                      % (peer.port, proxy.port), "\n".join(log))
+        for line in log[1:]:
+            self.assertRegex(line, LOG_LINE)
+        with open(os.path.join(self.share, "TelnProxy.log"), "rb") as f:
+            self.assertNotIn(b"teln-pwd", f.read())
+
+    def test_refused_login_falls_back_to_direct(self):
+        with Microsocks("teln-user", "teln-pwd") as proxy:
+            self.proxy_port, self.password = proxy.port, "wrong"
+            self.reach()
+        self.assertTrue(any("[连接]Socket5代理协议发送失败切回直连方式" in l
+                            for l in interconnect.read_log(self.share)))
+
+    def test_lobby_proxy_switched_on_goes_direct(self):
+        wine.set_proxy("", 0, 5)  # switched on, but nothing the client can use
+        with Microsocks("teln-user", "teln-pwd") as proxy:
+            self.proxy_port, self.password = proxy.port, "teln-pwd"
+            self.reach()
+        log = "\n".join(interconnect.read_log(self.share))
+        self.assertIn("[连接]当前使用了其它代理服务器，互联代理不启用。", log)
+        self.assertNotIn("TPIP", log)
 
 
 if __name__ == "__main__":

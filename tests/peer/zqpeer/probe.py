@@ -8,7 +8,7 @@ import subprocess
 import threading
 from typing import List, Optional
 
-ANSWERS = ("connected", "sent", "reply ", "error ", "ok", "closed")
+ANSWERS = ("connected", "entered", "sent", "reply ", "error ", "ok", "closed")
 
 
 def _repo_root() -> str:

@@ -1,6 +1,7 @@
 """The proxies other programs use, from Debian: microsocks (SOCKS5 with user name
-and password) and danted (SOCKS4 and SOCKS5 without authentication), each
-started on a free loopback port with its own files in a temporary folder."""
+and password), danted (SOCKS4 and SOCKS5 without authentication) and tinyproxy
+(an HTTP proxy with CONNECT and Basic authentication), each started on a free
+loopback port with its own files in a temporary folder."""
 
 import os
 import shutil
@@ -80,3 +81,33 @@ class Danted(_Daemon):
                     "socks pass {\n  from: 127.0.0.0/8 to: 0.0.0.0/0\n"
                     "  command: connect\n  protocol: tcp\n}\n" % (self.port, me, me))
         return ["danted", "-f", conf, "-N", "1", "-p", os.path.join(self.dir, "danted.pid")]
+
+
+class Tinyproxy(_Daemon):
+    """connect_ports: None lets CONNECT reach any port; a list limits it to those
+    (so [443] refuses CONNECT to a game server with 403)."""
+
+    def __init__(self, user: str = "", password: str = "", connect_ports=None):
+        super().__init__()
+        self.user, self.password, self.connect_ports = user, password, connect_ports
+
+    def log(self) -> str:
+        try:
+            with open(os.path.join(self.dir, "tinyproxy.log"), encoding="latin-1") as f:
+                return f.read()
+        except OSError:
+            return ""
+
+    def command(self):
+        conf = os.path.join(self.dir, "tinyproxy.conf")
+        lines = ["Port %d" % self.port, "Listen 127.0.0.1", "Timeout 60", "MaxClients 20",
+                 "Allow 127.0.0.1", "DisableViaHeader Yes", "LogLevel Info",
+                 "LogFile \"%s\"" % os.path.join(self.dir, "tinyproxy.log"),
+                 "PidFile \"%s\"" % os.path.join(self.dir, "tinyproxy.pid")]
+        if self.user:
+            lines.append("BasicAuth %s %s" % (self.user, self.password))
+        for port in self.connect_ports or []:
+            lines.append("ConnectPort %d" % port)
+        with open(conf, "w") as f:
+            f.write("\n".join(lines) + "\n")
+        return ["tinyproxy", "-d", "-c", conf]

@@ -4,37 +4,17 @@ proxy resolves the name) and scripted faults (a malformed reply)."""
 import select
 import socket
 import struct
-import threading
+
+from .loopback import LoopbackServer
 
 
-class SocksProxy:
+class SocksProxy(LoopbackServer):
     """fault: None (relay), "bad-reply" (answers a malformed reply)."""
 
     def __init__(self, fault=None):
+        super().__init__()
         self.fault = fault
-        self.listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-        self.listener.bind(("127.0.0.1", 0))
-        self.listener.listen(8)
-        self.port = self.listener.getsockname()[1]
         self.requests = []  # (version, host, port, user id) as asked
-        self._stop = False
-        self._thread = threading.Thread(target=self._serve, daemon=True)
-
-    def __enter__(self):
-        self._thread.start()
-        return self
-
-    def __exit__(self, *exc):
-        self._stop = True
-        self._thread.join(5)
-        self.listener.close()
-
-    def _serve(self):
-        while not self._stop:
-            ready, _, _ = select.select([self.listener], [], [], 0.1)
-            if ready:
-                c, _ = self.listener.accept()
-                threading.Thread(target=self._client, args=(c,), daemon=True).start()
 
     @staticmethod
     def _exact(c, n):

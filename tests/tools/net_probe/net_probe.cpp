@@ -1,15 +1,24 @@
-// net_probe: one CZQGameSocket driven by lines on standard input, for the
-// scripted-peer tests. Prompts are off; proxy settings come from the registry
-// as the program reads them. Each command is answered by one line:
+// net_probe: the game's connection socket (the interconnect proxy chain on top
+// of the framework socket) driven by lines on standard input, for the
+// scripted-peer tests. Prompts are off; proxy settings, the shared folder and
+// its files come from the registry as the program reads them. Each command is
+// answered by one line:
 //   connect HOST PORT        -> connected | error CODE
+//   login HOST PORT USER SEAT -> "player SEAT USER SHOWN VALUE" four times and
+//                               "attr LENGTH TEXT", then entered | error CODE
 //   send ID HEX              -> sent | error CODE
 //   request ID HEX SECONDS   -> reply ID RESULT HEX | error CODE
 //   hold | release           -> ok
+//   prompts on|off           -> ok
 //   close                    -> closed
-// Besides: "msg ID RESULT HEX" for every message delivered to OnMessage,
-// "closed CODE" from the close hook and "box TEXTID" for a message box.
+// Besides: "msg ID RESULT HEX" for every message delivered to the game (after
+// the framework's own handling), "closed CODE" from the close hook and
+// "box TEXTID STYLE SECONDS TEXTHEX" for a message box.
+#include "afx/module.h"
 #include "afx/socket.h"
-#include "framework/net/zq_game_socket.h"
+#include "framework/net/zq_proxy_socket.h"
+#include "framework/services/zq_launch_args.h"
+#include "framework/services/zq_launch_params.h"
 #include "framework/windows/zq_msgbox.h"
 
 #include <fcntl.h>
@@ -62,18 +71,23 @@ std::string Describe(const ZQMsgHeader* p) {
 
 class ProbeBoxes : public IZQMessageBoxHost {
  public:
-  int Show(const char*, UINT nTextId, UINT nStyle, int, char** ppszAnswer) override {
+  int Show(const char* pszText, UINT nTextId, UINT nStyle, int nSeconds,
+           char** ppszAnswer) override {
     if (ppszAnswer) *ppszAnswer = nullptr;
-    Say("box " + std::to_string(nTextId));
+    const std::string text = pszText ? pszText : "";
+    Say("box " + std::to_string(nTextId) + " " + std::to_string(nStyle) + " " +
+        std::to_string(nSeconds) + " " +
+        Hex(reinterpret_cast<const BYTE*>(text.data()), text.size()));
     return ZQDefaultResult(nStyle);
   }
 };
 
-class ProbeSocket : public CZQGameSocket {
+class ProbeSocket : public CZQProxySocket {
  public:
   BOOL OnMessage(const ZQMsgHeader* pMsg) override {
-    if (pMsg->dwMsgID != ZQID_TRANSFORM) Say("msg " + Describe(pMsg));
-    return CZQGameSocket::OnMessage(pMsg);
+    if (CZQProxySocket::OnMessage(pMsg)) return TRUE;
+    Say("msg " + Describe(pMsg));
+    return FALSE;
   }
   void OnClose(int nErrorCode) override {
     m_nClosedWith = nErrorCode;
@@ -128,6 +142,32 @@ void Run(ProbeSocket& sock, const std::string& line) {
                                                          : sock.m_nLastError;
       Say("error " + std::to_string(code));
     }
+  } else if (cmd == "login" && w.size() == 5) {
+    ZQLaunchArgs& args = ZQGetLaunchArgs();
+    std::memset(&args, 0, sizeof args);
+    std::strncpy(args.szGameServer, w[1].c_str(), sizeof args.szGameServer - 1);
+    args.wGamePort = WORD(std::atoi(w[2].c_str()));
+    std::strncpy(args.szUserName, w[3].c_str(), sizeof args.szUserName - 1);
+    args.nSeat = std::atoi(w[4].c_str());
+    std::strcpy(args.szLoginText, "probe-login-text");
+    std::strcpy(args.szRoomName, "probe room");
+    int players = 0, attrLen = 0;
+    ZQLoginPlayer entries[ZQ_CHANNEL_PLAYERS] = {};
+    CString attr;
+    if (sock.EnterChannel(args, &players, entries, &attrLen, &attr)) {
+      for (int i = 0; i < players; ++i)
+        Say("player " + std::to_string(entries[i].dwSeat) + " " + entries[i].szUserName + " " +
+            entries[i].szShownName + " " + std::to_string(entries[i].dwValue));
+      Say("attr " + std::to_string(attrLen) + " " + attr.str());
+      // Delivery stays held until the document is ready; the probe is ready now.
+      sock.EnableReceive();
+      Say("entered");
+    } else {
+      Say("error " + std::to_string(sock.m_bClosedNow ? sock.m_nClosedWith : sock.m_nLastError));
+    }
+  } else if (cmd == "prompts" && w.size() == 2) {
+    sock.m_bPrompt = w[1] == "on";
+    Say("ok");
   } else if (cmd == "hold") {
     sock.DisableReceive();
     Say("ok");
@@ -147,6 +187,13 @@ int main() {
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stdin), _O_BINARY);
   if (!ZQSocketInit()) return 2;
+  // The texts of the boxes come from the resource library beside the probe.
+  char path[MAX_PATH] = {};
+  ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string folder(path);
+  folder.resize(folder.rfind('\\') + 1);
+  if (HMODULE hRes = ::LoadLibraryA((folder + "Zendral_Res_936.dll").c_str()))
+    AfxSetResourceHandle(hRes);
   ProbeBoxes boxes;
   ZQSetMessageBoxHost(&boxes);
   ProbeSocket sock;
