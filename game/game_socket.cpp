@@ -25,7 +25,7 @@ BOOL CGameSocket::RegisterHandler(DWORD dwMsgId, ZQGameHandler pfnHandler) {
 }
 
 BOOL CGameSocket::OnMessage(const ZQMsgHeader* pMsg) {
-  if (CZQGameSocket::OnMessage(pMsg)) return TRUE;
+  if (CZQProxySocket::OnMessage(pMsg)) return TRUE;
   for (int i = 0; i < m_nHandlerCount; ++i) {
     if (m_adwIds[i] != pMsg->dwMsgID) continue;
     if (!m_pContext || !m_apfnHandlers[i]) return FALSE;
@@ -44,6 +44,32 @@ BOOL CGameSocket::OnMessage(const ZQMsgHeader* pMsg) {
 void CGameSocket::OnClose(int nErrorCode) {
   const int nReason = m_nCloseReason;
   m_nCloseReason = 0;
+  // The framework's close, without the interconnect proxy's log line.
   CZQGameSocket::OnClose(nErrorCode);
   if (m_pfnOnClose) m_pfnOnClose(m_pContext, nReason);
+}
+
+void CGameSocket::OnServerClose(int nValue) {
+  if (m_pfnOnServerClose)
+    m_pfnOnServerClose(m_pContext, nValue);
+  else
+    CZQProxySocket::OnServerClose(nValue);
+}
+
+void CGameSocket::OnPlayerOffline(const ZQMsgHeader* pMsg) {
+  if (!m_pfnOnPlayerOffline || m_bAlsoOfflineBox) CZQProxySocket::OnPlayerOffline(pMsg);
+  if (m_pfnOnPlayerOffline) m_pfnOnPlayerOffline(m_pContext, pMsg);
+}
+
+void CGameSocket::OnPlayerBack(const ZQMsgHeader* pMsg) {
+  if (!m_pfnOnPlayerBack || m_bAlsoBackBox) CZQProxySocket::OnPlayerBack(pMsg);
+  if (m_pfnOnPlayerBack) m_pfnOnPlayerBack(m_pContext, pMsg);
+}
+
+void CGameSocket::OnTrustAnswer(const ZQMsgHeader* pMsg) {
+  if (m_pfnOnTrustAnswer) m_pfnOnTrustAnswer(m_pContext, pMsg);
+}
+
+void CGameSocket::OnTrustExitAnswer(const ZQMsgHeader* pMsg) {
+  if (m_pfnOnTrustExitAnswer) m_pfnOnTrustExitAnswer(m_pContext, pMsg);
 }

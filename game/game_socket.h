@@ -4,14 +4,14 @@
 // room events on to the document through six callbacks.
 #pragma once
 
-#include "framework/net/zq_game_socket.h"
+#include "framework/net/zq_proxy_socket.h"
 
 class CZendralDoc;
 
 // A handler: a member function of the document taking the whole message.
 typedef void (CZendralDoc::*ZQGameHandler)(const ZQMsgHeader* pMsg);
 
-class CGameSocket : public CZQGameSocket {
+class CGameSocket : public CZQProxySocket {
  public:
   typedef int (*CloseCallback)(CZendralDoc* pContext, int nReason);
   typedef void (*ValueCallback)(CZendralDoc* pContext, int nValue);
@@ -42,7 +42,12 @@ class CGameSocket : public CZQGameSocket {
   // Empties the table and clears the callbacks.
   void ResetHandlers();
 
-  // overridables
+  // overridables, in the framework socket's slot order
   BOOL OnMessage(const ZQMsgHeader* pMsg) override;
   void OnClose(int nErrorCode) override;
+  void OnServerClose(int nValue) override;
+  void OnPlayerOffline(const ZQMsgHeader* pMsg) override;
+  void OnPlayerBack(const ZQMsgHeader* pMsg) override;
+  void OnTrustAnswer(const ZQMsgHeader* pMsg) override;
+  void OnTrustExitAnswer(const ZQMsgHeader* pMsg) override;
 };

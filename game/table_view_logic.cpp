@@ -238,6 +238,12 @@ void CTableViewLogic::ReplayTributeResult(const ZQTributeResultCopy& copy, BOOL 
 
 void CTableViewLogic::OnTimer(UINT nId) {
   CZendralDoc& doc = *m_pDoc;
+  // Every timer message counts towards the keep-alive period.
+  static DWORD s_nIdleTicks = 0;
+  if (++s_nIdleTicks >= CZQGameSocket::GetIdleSeconds()) {
+    s_nIdleTicks = 0;
+    if (doc.Socket().IsOpen()) doc.Socket().SendKeepAlive();
+  }
   switch (nId) {
     case ZQTIMER_PLAY_LAST_CARD: {
       StopTimer(nId);

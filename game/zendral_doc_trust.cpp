@@ -166,13 +166,6 @@ void CZendralDoc::RefreshTrustState() {
   Log("【RefreshTrustState】 szUserName:%s ,m_bTrustPlay:%d", GetOwnUserName(), m_bTrustPlay);
 }
 
-void CZendralDoc::ForceExit() {
-  CGameSocket& s = Socket();
-  if (!s.IsOpen()) return;
-  const ZQMsgHeader h{515, 0};
-  s.SendMsg(&h);
-  s.ShutdownSocket();
-  s.Close();
-}
+void CZendralDoc::ForceExit() { Socket().SendForceQuitAndClose(); }
 
 void CZendralDoc::CloseMainWindow() { Frame().PostFrameMessage(WM_CLOSE, 0, 0); }

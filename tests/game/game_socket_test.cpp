@@ -109,4 +109,64 @@ TEST_F(GameSocketTest, DocumentsCloseCallback_PostsCloseToTheMainWindow) {
   EXPECT_TRUE(frame.calls.Has("Close"));
 }
 
+TEST_F(GameSocketTest, ServerNotice_NeverReachesAGameHandler) {
+  socket.RegisterHandler(549, ProbeHandler());
+  Deliver(MsgBuilder(549).Put32(8, uint32_t(-1)).Put32(16, 1).Put32(20, uint32_t(-1)).Size(37));
+  EXPECT_TRUE(probe->seen.empty());
+}
+
+TEST_F(GameSocketTest, PlayerLeftAndGameEnded_ReachTheGameAfterTheFramework) {
+  socket.RegisterHandler(0x80000202u, ProbeHandler());
+  socket.RegisterHandler(0xFFFFFFFFu, ProbeHandler());
+  Deliver(MsgBuilder(0x80000202u, 0).PutText(12, "carol").Size(32));
+  Deliver(MsgBuilder(0xFFFFFFFFu, 1).PutText(12, "carol").Size(32));
+  ASSERT_EQ(2u, probe->seen.size());
+  EXPECT_EQ(0xFFFFFFFFu, probe->seen[1]);
+  EXPECT_EQ(2u, boxes.boxes.size());
+}
+
+class GameSocketHooks : public DocFixture {};
+
+TEST_F(GameSocketHooks, PlayerOffline_ReachesTheDocumentWithoutTheFrameworksBox) {
+  Start();
+  Deliver(MsgBuilder(553).PutText(8, "carol").Size(28));
+  EXPECT_EQ(ZQPS_OFFLINE, app->m_aPlayers[Side(2)].dwStatus);
+  EXPECT_TRUE(boxes.boxes.empty());
+  Deliver(MsgBuilder(554).PutText(8, "carol").Size(28));
+  EXPECT_EQ(0u, app->m_aPlayers[Side(2)].dwStatus);
+}
+
+TEST_F(GameSocketHooks, PlayerOfflineWithTheBoxSwitchedOn_ShowsItFirst) {
+  Start();
+  socket.m_bAlsoOfflineBox = TRUE;
+  Deliver(MsgBuilder(553).PutText(8, "carol").Size(28));
+  EXPECT_EQ(1u, boxes.boxes.size());
+  EXPECT_EQ(ZQPS_OFFLINE, app->m_aPlayers[Side(2)].dwStatus);
+}
+
+TEST_F(GameSocketHooks, TrustAnswerForAnotherPlayer_ReachesTheDocument) {
+  Start();
+  Deliver(MsgBuilder(0x8000021Bu, 1).Put16(12, 1).Put16(14, 0x0301).PutText(16, "dave").Size(36));
+  EXPECT_EQ(ZQPS_TRUST, app->m_aPlayers[Side(3)].dwStatus);
+}
+
+TEST_F(GameSocketHooks, TrustExitOfAnotherPlayer_ReachesTheDocument) {
+  Start();
+  Deliver(MsgBuilder(0x8000021Au, 1).PutText(12, "dave").Size(32));
+  EXPECT_EQ(ZQPS_TRUST_EXIT, app->m_aPlayers[Side(3)].dwStatus);
+}
+
+TEST_F(GameSocketHooks, ServerClose_ClosesTheMainWindowThroughTheDocument) {
+  Start();
+  socket.OnServerClose(0);
+  EXPECT_TRUE(frame.calls.Has("Close"));
+}
+
+TEST_F(GameSocketHooks, LeaveRule_GrantsTheTrustRequests) {
+  Start();
+  Deliver(MsgBuilder(0x8000021Cu, 1));
+  doc->SendTrust(1);
+  EXPECT_EQ(1, socket.CountSent(ZQID_TRUST));
+}
+
 }  // namespace

@@ -39,6 +39,8 @@ class Table:
 
     def read(self, msg_id: int, timeout: float = 20.0) -> codec.Message:
         msg = self.conn.read_message(timeout)
+        while msg.msg_id == framework.KEEPALIVE and msg_id != framework.KEEPALIVE:
+            msg = self.conn.read_message(timeout)
         if msg.msg_id != msg_id:
             raise AssertionError("expected %X from the client, got %X %s" %
                                  (msg_id, msg.msg_id, msg.body.hex()))
@@ -105,6 +107,7 @@ class GameRun:
         h.expect(r"view SetHandCards 6 .*")
         h.expect(r"view SetSchedule 7")  # two seconds after the deal
         # The client leads a pair.
+        h.wait_state(r"schedule 7 cur 3 .*")
         h.command("select c3 d3")
         h.command("play")
         out = tb.read(game.TAKEOUT)
@@ -114,23 +117,27 @@ class GameRun:
         tb.send(game.play(c, "", s1, raw_records=out.body[28:]))
         tb.send(game.play(s1, "c5 d5", s2), game.pass_(s2, s3), game.play(s3, "c7 d7 h7 s7", c))
         # Nothing beats the bomb: the client passes.
-        h.expect(r"frame TableEffect 炸弹 .*".encode("gbk").decode("latin-1"))
         h.expect(r"view SetButtonState 3 1")
+        h.expect(r"frame TableEffect 炸弹 .*".encode("gbk").decode("latin-1"))
+        h.wait_state(r"schedule 7 cur 3 .*")
         h.command("pass")
         self.check_sent(tb.read(game.PASS), game.pass_bytes(c))
         tb.send(game.pass_(c, s1), game.pass_(s1, s2), game.pass_(s2, s3))
         # The bomb's player goes out first.
         tb.send(game.play(s3, "c9", c, last=True), game.place(s3, 1))
         h.expect(r"view SetSchedule 8")
+        h.wait_state(r"schedule 8 cur 3 .*")
         h.command("select BJ")
         h.command("play")
         out = tb.read(game.TAKEOUT)
         self.t.assertEqual([game.value("BJ")], game.record_values(out.body, 28, 1))
         tb.send(game.play(c, "BJ", s1), game.pass_(s1, s2), game.pass_(s2, c))
+        h.wait_state(r"schedule 7 cur 3 last 3 .*")
         h.command("select cK dK")
         h.command("play")
         tb.read(game.TAKEOUT)
         tb.send(game.play(c, "cK dK", s1), game.pass_(s1, s2), game.pass_(s2, c))
+        h.wait_state(r"schedule 7 cur 3 last 3 .* hand c8")
         h.command("select c8")
         h.command("play")
         tb.read(game.TAKEOUT)
@@ -146,6 +153,7 @@ class GameRun:
         tb.send(game.gameover_cards(s1, s2, "c4 c6", ""))
         h.expect(r"view SetSchedule 9")
         h.expect(r"view StartTimer 103 500")
+        h.wait_state(r"schedule 9 .*")
         h.command("continue")
         sent = tb.read(game.CONTINUE)
         self.check_sent(sent, game.continue_bytes(c, 1))
@@ -163,6 +171,7 @@ class GameRun:
         tb.send(game.deal("sA c4 d6 c9 dT hJ", s3))
         h.expect(r"view SetSchedule 3")
         if self.role == "tribute":
+            h.wait_state(r"schedule 3 .* hand sA .*")
             h.command("tribute sA")
             self.check_sent(tb.read(game.SHANGGONG),
                             game.tribute_bytes(game.SHANGGONG, c, "sA"))
@@ -174,6 +183,7 @@ class GameRun:
                 game.tribute_result(game.SHANGGONG_RESULT, [(giver, receiver, tribute)]))
         h.expect(r"view SetSchedule 4")
         if self.role == "return":
+            h.wait_state(r"schedule 4 .*")
             h.command("return c4")
             self.check_sent(tb.read(game.HUANGONG),
                             game.tribute_bytes(game.HUANGONG, c, "c4"))
@@ -186,6 +196,7 @@ class GameRun:
         h.expect(r"view CardTransfer .*")
         h.expect(r"view SetSchedule 7")  # two seconds after the tribute result
         # Trust play: the server plays for the client meanwhile.
+        h.wait_state(r"schedule 7 cur 3 .*")
         h.command("trust on")
         self.check_sent(tb.read(game.TRUST), game.trust_bytes(1, self.name))
         tb.send(framework.trust_state(True, 1, 1, 3, self.name))
@@ -193,8 +204,7 @@ class GameRun:
         tb.send(framework.player_offline(NAMES[s2]), framework.player_back(NAMES[s2]))
         tb.send(framework.trust_state(True, 2, 1, 3, NAMES[s1]))
         h.expect(r"view InvalidateRobotMark %d" % side_of(s1, c))
-        h.command("state")
-        h.expect(r"state schedule 7 cur 0 last 3 trust 1 .*")
+        h.wait_state(r"schedule 7 cur 0 last 3 trust 1 .*")
         h.command("trust off")
         self.check_sent(tb.read(game.TRUST), game.trust_bytes(0, self.name))
         tb.send(framework.trust_state(True, 0, 1, 3, self.name))
@@ -208,8 +218,7 @@ class GameRun:
         tb.send(game.game_result(places, [10, -10, 10, -10]),
                 game.gameover_cards(c, s3, "d6 dT", ""))
         h.expect(r"view SetSchedule 9")
-        h.command("state")
-        h.expect(r"state schedule 9 cur .* trust 0 .*")
+        h.wait_state(r"schedule 9 cur .* trust 0 .*")
         h.command("continue")
         self.check_sent(tb.read(game.CONTINUE), game.continue_bytes(c, 1))
 
@@ -241,14 +250,20 @@ class ScriptedGame(unittest.TestCase):
     def tearDown(self):
         shutil.rmtree(self.folder, ignore_errors=True)
 
-    def play(self, seat: int, role: str, proxy_port: int = 0):
+    def play(self, seat: int, role: str):
         scenario, conns, done = serve_to_queue()
         with GamePeer(scenario) as peer:
+            self.game_port = peer.port
             values = launch_values(seat + 1, NAMES[seat], peer.port)
             try:
                 with TableHost(values, self.folder) as host:
                     conn = conns.get(timeout=60)
-                    GameRun(self, seat, role).run(host, Table(conn, seat))
+                    try:
+                        GameRun(self, seat, role).run(host, Table(conn, seat))
+                    except TimeoutError:
+                        host.drain(0.5)
+                        raise AssertionError("the client sent nothing; last lines:\n" +
+                                             "\n".join(host.lines[-60:]))
                 self.assertEqual(0, host.exit_code)
                 self.assertEqual([], peer.errors)
             finally:
@@ -264,12 +279,16 @@ class ScriptedGame(unittest.TestCase):
         self.assertIn("200B 0B 20 00 00 04 00 00 00 01 00 00 00", host.sent())
 
     def test_seat3_two_games_through_a_socks5_proxy(self):
-        with Microsocks() as proxy:
-            wine.set_proxy("127.0.0.1", proxy.port, 5)
+        with Microsocks("zquser", "zqpass") as proxy:
+            wine.set_proxy("127.0.0.1", proxy.port, 5, "zquser", "zqpass")
             try:
                 host = self.play(3, "return")
+                with open(os.path.join(proxy.dir, "log.txt"), "rb") as f:
+                    proxy_log = f.read().decode("latin-1")
             finally:
                 wine.clear_proxy()
+        # The proxy made the connection to the game server.
+        self.assertIn(":%d" % self.game_port, proxy_log)
         cont = [s for s in host.sent() if s.startswith("80050000 ")]
         self.assertTrue(cont)
         self.assertEqual(48, len(cont[0].split()) - 1)
@@ -312,7 +331,7 @@ class ScriptedGame(unittest.TestCase):
                     tb.send(game.watchable(1, 0))
                     tb.send(game.play(1, "c3", 2))
                     host.expect(r"view RemoveCards 1 c3")
-                    host.command("state")
+                    host.wait_state(r"schedule 7 cur 0 .*")
                     host.command("quit")
                     # A spectator only logs in and says it is ready.
                     self.assertEqual(["200", "208"], [s.split()[0] for s in host.sent()])

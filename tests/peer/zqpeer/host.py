@@ -102,6 +102,28 @@ class TableHost:
         if m.group(1) != "ok":
             raise AssertionError("command %r failed:%s" % (line, m.group(2)))
 
+    def state(self) -> str:
+        """The document's phase, turn, last player, trust flag and own hand:
+        "schedule N cur S last S trust B hand CARDS"."""
+        self.command("state")
+        for line in reversed(self.lines[:self._pos]):
+            if line.startswith("state "):
+                return line[6:]
+        raise AssertionError("no state line")
+
+    def wait_state(self, pattern: str, timeout: float = 20.0) -> str:
+        """Asks for the state until it matches: what the server sent has been
+        handled by then."""
+        rx = re.compile(pattern)
+        end = time.monotonic() + timeout
+        while True:
+            st = self.state()
+            if rx.fullmatch(st):
+                return st
+            if time.monotonic() > end:
+                raise AssertionError("state %r never matched %r" % (st, pattern))
+            time.sleep(0.1)
+
     def sent(self) -> List[str]:
         """Every message the client sent so far, as "ID HEX"."""
         return [l[5:] for l in self.lines if l.startswith("sent ")]
