@@ -26,8 +26,8 @@ BOOL CZendralApp::EnterChannel() {
   std::memcpy(aPlayers, aEntries, sizeof aPlayers);
   int nSeat = args.nSeat;
   UINT nText = 0;
-  const BOOL bOk = TakeChannel(aPlayers, nPlayers, strAttr, nAttrLength, &nSeat,
-                               args.nHiddenStart, &nText);
+  const BOOL bOk =
+      TakeChannel(aPlayers, nPlayers, strAttr, nAttrLength, &nSeat, args.nHiddenStart, &nText);
   args.nSeat = nSeat;
   if (!bOk && nText) ZQMessageBoxId(nText, MB_ICONHAND, 10);
   return bOk;

@@ -38,14 +38,22 @@ void ZQReadRoomAttributes(const char* pszText, int nLength, ZQRoomSettings* pRoo
   while (n < size_t(nLength) && pszText[n]) ++n;
   std::string text(pszText, n);
   int* const apTarget[16] = {
-      &pRoom->m_nRoomSet,    nullptr,
-      &pRoom->m_nOverTime,   &pRoom->m_nRoomValue4,
-      nullptr,               nullptr,
-      &pRoom->m_nRoomValue7, &pRoom->m_nRoomValue8,
-      &pRoom->m_nSettleTime, &pRoom->m_nReadyTime,
-      &pRoom->m_nRoomLevel,  &pRoom->m_nRoomValue12,
-      &pRoom->m_bAllowExit,  &pRoom->m_nCommonTime,
-      nullptr,               &pRoom->m_nFirstPlayTime,
+      &pRoom->m_nRoomSet,
+      nullptr,
+      &pRoom->m_nOverTime,
+      &pRoom->m_nRoomValue4,
+      nullptr,
+      nullptr,
+      &pRoom->m_nRoomValue7,
+      &pRoom->m_nRoomValue8,
+      &pRoom->m_nSettleTime,
+      &pRoom->m_nReadyTime,
+      &pRoom->m_nRoomLevel,
+      &pRoom->m_nRoomValue12,
+      &pRoom->m_bAllowExit,
+      &pRoom->m_nCommonTime,
+      nullptr,
+      &pRoom->m_nFirstPlayTime,
   };
   const char* p = text.c_str();
   for (int i = 0; i < 16 && p; ++i) {

@@ -160,8 +160,7 @@ struct ZQTakeOutRequest {  // 0x50011 request: dwLength 28 + 12 n
   BYTE abyZero[20];
   CardRecord aCards[kMaxHandCards];
 };
-static_assert(offsetof(ZQTakeOutRequest, dwCount) == 12 &&
-                  offsetof(ZQTakeOutRequest, aCards) == 36,
+static_assert(offsetof(ZQTakeOutRequest, dwCount) == 12 && offsetof(ZQTakeOutRequest, aCards) == 36,
               "ZQID_TAKEOUT request layout");
 
 struct ZQTakeOutErrorRecord {  // 0x50012
@@ -281,7 +280,7 @@ struct ZQTributeEntry {
 };
 struct ZQTributeResultRecord {  // 0x50006 / 0x50008
   ZQMsgHeader header;
-  int32_t nCount;  // +8
+  int32_t nCount;                                   // +8
   ZQTributeEntry aEntries[ZQ_MAX_TRIBUTE_ENTRIES];  // +12
 };
 static_assert(sizeof(ZQTributeEntry) == 8 && offsetof(ZQTributeEntry, dwValue) == 4 &&
@@ -393,13 +392,13 @@ static_assert(sizeof(ZQDecorationRecord) == 60 && offsetof(ZQDecorationRecord, s
               "ZQID_DECORATION layout");
 
 // Framework messages that reach the document through the connection's callbacks.
-struct ZQTrustAnswerRecord {  // 0x8000021B
-  ZQReplyHeader header;          // dwResult 1: granted
-  WORD wType;                    // +12 1 or 2 now on trust, 0 trust ended
-  WORD wCounts;                  // +14 low byte used, high byte the most allowed
-  char szUserName[ZQ_NAME_SIZE]; // +16
+struct ZQTrustAnswerRecord {      // 0x8000021B
+  ZQReplyHeader header;           // dwResult 1: granted
+  WORD wType;                     // +12 1 or 2 now on trust, 0 trust ended
+  WORD wCounts;                   // +14 low byte used, high byte the most allowed
+  char szUserName[ZQ_NAME_SIZE];  // +16
 };
-struct ZQTrustExitRecord {  // 0x8000021A
+struct ZQTrustExitRecord {        // 0x8000021A
   ZQReplyHeader header;           // dwResult 1: granted
   char szUserName[ZQ_NAME_SIZE];  // +12
 };
@@ -407,7 +406,8 @@ struct ZQPlayerNoticeRecord {  // 553 offline, 554 back
   ZQMsgHeader header;
   char szUserName[ZQ_NAME_SIZE];  // +8
 };
-static_assert(sizeof(ZQTrustAnswerRecord) == 36 && offsetof(ZQTrustAnswerRecord, szUserName) == 16 &&
+static_assert(sizeof(ZQTrustAnswerRecord) == 36 &&
+                  offsetof(ZQTrustAnswerRecord, szUserName) == 16 &&
                   sizeof(ZQTrustExitRecord) == 32 && sizeof(ZQPlayerNoticeRecord) == 28,
               "framework notices the document reads");
 

@@ -13,23 +13,23 @@
 
 // Timers of the table view that the document starts (or that the view's own
 // phase change starts for it).
-constexpr UINT ZQTIMER_PLAY_LAST_CARD = 2;     // one shot, 2000 ms
-constexpr UINT ZQTIMER_CLOCK = 100;            // every 1000 ms
-constexpr UINT ZQTIMER_SHOW_RESULT = 103;      // one shot, 500 ms
-constexpr UINT ZQTIMER_TRIBUTE_RESULT = 104;   // one shot, 2000 ms
-constexpr UINT ZQTIMER_RETURN_RESULT = 105;    // one shot, 2000 ms
-constexpr UINT ZQTIMER_LEVEL_SHOWN = 106;      // one shot, 2000 ms
-constexpr UINT ZQTIMER_COUNTER_TIME = 108;     // every 1000 ms
-constexpr UINT ZQTIMER_DOUBLE_TIME = 109;      // every 1000 ms
+constexpr UINT ZQTIMER_PLAY_LAST_CARD = 2;    // one shot, 2000 ms
+constexpr UINT ZQTIMER_CLOCK = 100;           // every 1000 ms
+constexpr UINT ZQTIMER_SHOW_RESULT = 103;     // one shot, 500 ms
+constexpr UINT ZQTIMER_TRIBUTE_RESULT = 104;  // one shot, 2000 ms
+constexpr UINT ZQTIMER_RETURN_RESULT = 105;   // one shot, 2000 ms
+constexpr UINT ZQTIMER_LEVEL_SHOWN = 106;     // one shot, 2000 ms
+constexpr UINT ZQTIMER_COUNTER_TIME = 108;    // every 1000 ms
+constexpr UINT ZQTIMER_DOUBLE_TIME = 109;     // every 1000 ms
 
 // Messages between the document and the windows.
-constexpr UINT WM_ZQ_GAME_MESSAGE = WM_USER + 301;     // sent to the view: lParam the centre text
-constexpr UINT WM_ZQ_CARD_TRANSFER = WM_USER + 302;    // posted to the view by timers 104 and 105
-constexpr UINT WM_ZQ_TABLE_EFFECT = WM_USER + 305;     // posted to the frame: m_effectTable
-constexpr UINT WM_ZQ_COUNT_EFFECT = WM_USER + 306;     // posted to the frame: m_effectCardCount
-constexpr UINT WM_ZQ_RESULT_STRIP = WM_USER + 307;     // posted to the frame: (x, y), (0, 0) none
-constexpr UINT WM_ZQ_SEAT_ORNAMENT = WM_USER + 308;    // posted to the frame: (0, side)
-constexpr UINT WM_ZQ_DEFERRED_CLOSE = 0x812C;          // posted to the frame
+constexpr UINT WM_ZQ_GAME_MESSAGE = WM_USER + 301;   // sent to the view: lParam the centre text
+constexpr UINT WM_ZQ_CARD_TRANSFER = WM_USER + 302;  // posted to the view by timers 104 and 105
+constexpr UINT WM_ZQ_TABLE_EFFECT = WM_USER + 305;   // posted to the frame: m_effectTable
+constexpr UINT WM_ZQ_COUNT_EFFECT = WM_USER + 306;   // posted to the frame: m_effectCardCount
+constexpr UINT WM_ZQ_RESULT_STRIP = WM_USER + 307;   // posted to the frame: (x, y), (0, 0) none
+constexpr UINT WM_ZQ_SEAT_ORNAMENT = WM_USER + 308;  // posted to the frame: (0, side)
+constexpr UINT WM_ZQ_DEFERRED_CLOSE = 0x812C;        // posted to the frame
 
 // Commands routed to the document.
 constexpr UINT ID_ZQ_OVERTIME = 1057;       // the countdown clock at zero
@@ -60,20 +60,20 @@ class CZQTableView {
   // ---- fields the document reads and writes directly ---------------------------
   BOOL m_bReDraw = FALSE;
   int m_nClockSeconds = 0;
-  BOOL m_abPassMark[4] = {};     // pass sign at a side during play
-  BOOL m_bAllReady = FALSE;      // both teams' levels are shown
+  BOOL m_abPassMark[4] = {};  // pass sign at a side during play
+  BOOL m_bAllReady = FALSE;   // both teams' levels are shown
   BOOL m_bLevelEffectShown = FALSE;
-  BOOL m_bShowResult = FALSE;    // the result panel (phase 9)
-  BOOL m_bResultButtons = FALSE; // the result panel's buttons respond
-  BOOL m_bResultEffect = FALSE;  // the result drawing asks for one effect
-  int m_nShangGong = 0;          // the tribute choice is offered (phase 3)
-  int m_nHuanGong = 0;           // the return-tribute choice is offered (phase 4)
+  BOOL m_bShowResult = FALSE;             // the result panel (phase 9)
+  BOOL m_bResultButtons = FALSE;          // the result panel's buttons respond
+  BOOL m_bResultEffect = FALSE;           // the result drawing asks for one effect
+  int m_nShangGong = 0;                   // the tribute choice is offered (phase 3)
+  int m_nHuanGong = 0;                    // the return-tribute choice is offered (phase 4)
   ZQTributeResultCopy m_shangGongResult;  // for timer 104
   ZQTributeResultCopy m_huanGongResult;   // for timer 105
-  int m_nFlushSuit = -1;         // suit the flush buttons last walked
+  int m_nFlushSuit = -1;                  // suit the flush buttons last walked
   int m_nSelected = 0;
   CString m_strFeedbackUrl;
-  CHandGroups m_hand;            // the arranged own hand
+  CHandGroups m_hand;  // the arranged own hand
 
   // ---- phase and buttons ---------------------------------------------------------
   virtual void SetSchedule(int nSchedule) = 0;

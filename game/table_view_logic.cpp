@@ -52,9 +52,10 @@ void CTableViewLogic::SetSchedule(int nSchedule) {
                 m_nShangGong, doc.m_bShangGonging);
       } else {
         m_nHuanGong = 1;
-        doc.Log("%s(%d) 【设置阶段，还贡阶段】m_nHuanGong:%d m_bHuanGonging:%d m_bReDraw:%d, "
-                "m_bFinishHuanGong:%d",
-                ZQ_LOGPOS, m_nHuanGong, doc.m_bHuanGonging, m_bReDraw, doc.m_bFinishHuanGong);
+        doc.Log(
+            "%s(%d) 【设置阶段，还贡阶段】m_nHuanGong:%d m_bHuanGonging:%d m_bReDraw:%d, "
+            "m_bFinishHuanGong:%d",
+            ZQ_LOGPOS, m_nHuanGong, doc.m_bHuanGonging, m_bReDraw, doc.m_bFinishHuanGong);
         // The return tribute is over already: straight on to the play.
         if (doc.m_bFinishHuanGong) doc.SetSchedule(SCHEDULE_PLAY);
       }
@@ -71,10 +72,11 @@ void CTableViewLogic::SetSchedule(int nSchedule) {
       EnableSearchButton(FALSE);
       InvalidateTableCards(nCur, TRUE);
       doc.SetPlayedCount(nCur, 0);
-      doc.Log("%s(%d) m_nSeat:%d nCurSide:%d, m_bTrueWatch:%d, m_bTrustPlay:%d, m_bTrustExit:%d, "
-              "m_bFirstTakeOut:%d",
-              ZQ_LOGPOS, doc.m_nSeat, nCur, app.m_bTrueWatch, doc.m_bTrustPlay, doc.m_bTrustExit,
-              doc.m_bFirstTakeOut);
+      doc.Log(
+          "%s(%d) m_nSeat:%d nCurSide:%d, m_bTrueWatch:%d, m_bTrustPlay:%d, m_bTrustExit:%d, "
+          "m_bFirstTakeOut:%d",
+          ZQ_LOGPOS, doc.m_nSeat, nCur, app.m_bTrueWatch, doc.m_bTrustPlay, doc.m_bTrustExit,
+          doc.m_bFirstTakeOut);
       if (nCur == kOwnSide && !app.m_bTrueWatch && !bOnTrust) {
         if (!doc.m_bFirstTakeOut && doc.m_nLastSide != kOwnSide && doc.Search(kOwnSide) == 0) {
           SetButtonState(ZQBTN_CANNOT_TAKE, ZQBS_NORMAL);
@@ -120,7 +122,8 @@ void CTableViewLogic::SetButtonState(int nButton, int nState) {
 }
 
 void CTableViewLogic::EnablePassButton(BOOL bEnable) {
-  if (!m_pDoc->App().m_bTrueWatch) m_anButtonState[ZQBTN_PASS] = bEnable ? ZQBS_NORMAL : ZQBS_DISABLED;
+  if (!m_pDoc->App().m_bTrueWatch)
+    m_anButtonState[ZQBTN_PASS] = bEnable ? ZQBS_NORMAL : ZQBS_DISABLED;
 }
 
 void CTableViewLogic::EnableSearchButton(BOOL bEnable) {
@@ -273,9 +276,10 @@ void CTableViewLogic::OnTimer(UINT nId) {
       StopTimer(nId);
       m_bShowResult = TRUE;
       m_bResultButtons = FALSE;
-      doc.Log("%s(%d)【牌局结束，准备显示结果-------------】  username:%s, m_nSchedule:%d "
-              "m_bLastOne:%d",
-              ZQ_LOGPOS, doc.GetOwnUserName(), doc.m_nSchedule, 1);
+      doc.Log(
+          "%s(%d)【牌局结束，准备显示结果-------------】  username:%s, m_nSchedule:%d "
+          "m_bLastOne:%d",
+          ZQ_LOGPOS, doc.GetOwnUserName(), doc.m_nSchedule, 1);
       InvalidateView(TRUE);
       doc.StartCountdown(TRUE);
       break;
@@ -413,18 +417,20 @@ void CTableViewLogic::OnTakeOut() {
     std::memcpy(aTry, aCards, sizeof aTry);
     const int bTriples = doc.IsManySame3(aTry, 6);
     if (bPairs && bTriples) {
-      doc.Log("【OnTakeOut点击出牌-------------------------------------------------------------"
-              "----------------------------】 username:%s",
-              doc.GetOwnUserName());
+      doc.Log(
+          "【OnTakeOut点击出牌-------------------------------------------------------------"
+          "----------------------------】 username:%s",
+          doc.GetOwnUserName());
       m_bPlateChoice = TRUE;
       InvalidateButtons();
       return;
     }
   }
   const int nType = doc.GetCardType(aCards, n);
-  doc.Log("【OnTakeOut点击出牌--------------------------------------------------】 username:%s, "
-          "nType:%d, nCount:%d",
-          doc.GetOwnUserName(), nType, n);
+  doc.Log(
+      "【OnTakeOut点击出牌--------------------------------------------------】 username:%s, "
+      "nType:%d, nCount:%d",
+      doc.GetOwnUserName(), nType, n);
   if (nType == CARDTYPE_INVALID) {
     SendGameMessage("您的牌型选择错误，请重新选择");
     DeselectAll();

@@ -48,8 +48,8 @@ class CZendralApp : public CWinApp, public ZQRoomSettings {
   CString m_strLagRscFile;
   CZQSkinPackage m_skinPackage;
   time_t m_tStart = 0;
-  CZendralDoc* m_pDoc = nullptr;      // the document, once the template made it
-  CZQGameFrame* m_pFrame = nullptr;   // the main frame's side the document uses
+  CZendralDoc* m_pDoc = nullptr;     // the document, once the template made it
+  CZQGameFrame* m_pFrame = nullptr;  // the main frame's side the document uses
 
   // The pending-send counter: the table view refuses new actions while a
   // request of the document is being sent.

@@ -189,7 +189,8 @@ class CZendralDoc : public CDocument, public CZendralRules {
   void SendContinue();
   int GetLevelUp();
 
-  // ---- trust play and player states ---------------------------------------------------------------
+  // ---- trust play and player states
+  // ---------------------------------------------------------------
   void SendTrust(DWORD dwType);
   void OnTrustPlay(const ZQMsgHeader* pMsg);
   void OnTrustExit(const ZQMsgHeader* pMsg);
@@ -200,7 +201,8 @@ class CZendralDoc : public CDocument, public CZendralRules {
   void ForceExit();
   void CloseMainWindow();
 
-  // ---- props, gifts, decorations, watching ----------------------------------------------------------
+  // ---- props, gifts, decorations, watching
+  // ----------------------------------------------------------
   void SendRefreshProps(DWORD nItemId);
   void SendUseProp(DWORD dwPropId, DWORD dwPropType);
   void SendSwitchProp(DWORD dwPropId, DWORD dwPropType);
@@ -229,14 +231,16 @@ class CZendralDoc : public CDocument, public CZendralRules {
   void ToggleDirection() { m_bOrder = !m_bOrder; }
   int GetDirection() const { return m_bOrder; }
 
-  // ---- sounds ------------------------------------------------------------------------------------
+  // ---- sounds
+  // ------------------------------------------------------------------------------------
   void PlayResourceSound(unsigned nResourceId) override;
   void PlayWaveFile(const char* pszFile);
   void PlaySoundFile(const char* pszFile);
   int PlayVoice(int nId, char* pszBuf, int nLen, int nSide);
   void PlayMusic();
 
-  // ---- the rules' view of the player records --------------------------------------------------------
+  // ---- the rules' view of the player records
+  // --------------------------------------------------------
   int GetHandCount(int nSide) const override;
   void SetHandCount(int nSide, int nCount) override;
   int GetPlayedCount(int nSide) const override;

@@ -147,7 +147,8 @@ void CZendralDoc::OnSchedule(const ZQMsgHeader* pMsg) {
       m_nLastSide = -1;
       m_nWhoFirstTakeOut = GetSide(r.nData);
       ReadSoundSwitches();
-      Log("%s(%d), 【开始新一轮SCHEDULE_STARTTRICK】 m_nWhoFirstTakeOut:%d pSchedule->nData:%d 开始",
+      Log("%s(%d), 【开始新一轮SCHEDULE_STARTTRICK】 m_nWhoFirstTakeOut:%d pSchedule->nData:%d "
+          "开始",
           ZQ_LOGPOS, m_nWhoFirstTakeOut, r.nData);
       for (BOOL& b : View().m_abPassMark) b = FALSE;
       SetSchedule(SCHEDULE_STARTTRICK);
@@ -202,7 +203,8 @@ void CZendralDoc::OnOverTime() {
         HideActionButtons();
         SendTrust(2);
       } else {
-        Log("%s(%d) 【超时，不能托管】 m_nSeat:%d ,m_nSchedule:%d", ZQ_LOGPOS, m_nSeat, m_nSchedule);
+        Log("%s(%d) 【超时，不能托管】 m_nSeat:%d ,m_nSchedule:%d", ZQ_LOGPOS, m_nSeat,
+            m_nSchedule);
         SendPass();
       }
       break;

@@ -250,8 +250,8 @@ void CZendralDoc::OnTakeOut(const ZQMsgHeader* pMsg) {
   if (m_nSchedule == SCHEDULE_PLAY) view.InvalidateTableCards(nSide, TRUE);
 
   const int nOwn = GetHandCount(kOwnSide);
-  m_bAutoPassPending = m_nCurSide == kOwnSide && nOwn <= 3 && m_nLastPlayCount > nOwn &&
-                       m_nLastSide != kOwnSide;
+  m_bAutoPassPending =
+      m_nCurSide == kOwnSide && nOwn <= 3 && m_nLastPlayCount > nOwn && m_nLastSide != kOwnSide;
   SetSchedule(SCHEDULE_PLAY);
   if (m_nLastSide == nSide)
     for (BOOL& b : view.m_abPassMark) b = FALSE;
@@ -376,8 +376,8 @@ void CZendralDoc::OnPassAnswer(const ZQMsgHeader* pMsg) {
   }
   PlayTheVoice(0, m_nCurSide >= 0 ? -1 : nSide);
   const int nOwn = GetHandCount(kOwnSide);
-  m_bAutoPassPending = m_nCurSide == kOwnSide && nOwn <= 3 && m_nLastPlayCount > nOwn &&
-                       m_nLastSide != kOwnSide;
+  m_bAutoPassPending =
+      m_nCurSide == kOwnSide && nOwn <= 3 && m_nLastPlayCount > nOwn && m_nLastSide != kOwnSide;
   SetSchedule(SCHEDULE_PLAY);
   if (!IsTrueWatch()) {
     if (m_nCurSide == kOwnSide) FlashMainWindow();
@@ -492,7 +492,8 @@ void CZendralDoc::OnPartnerCards(const ZQMsgHeader* pMsg) {
   for (int i = 0; i < d.nCount; ++i) DecodeCard(&m_aHands[kOwnSide][i], d.abyValues[i]);
   View().SetHandCards(m_aHands[kOwnSide], d.nCount);
   View().InvalidateHandArea();
-  Log("%s(%d)【读取同伴手牌-------------】nSeat:%d, nCount:%d, nSide:%d, nResult:%d, cnHandCard:%d ",
+  Log("%s(%d)【读取同伴手牌-------------】nSeat:%d, nCount:%d, nSide:%d, nResult:%d, "
+      "cnHandCard:%d ",
       ZQ_LOGPOS, int(d.record.dwSeat), d.nCount, nSide, nPlace, GetHandCount(kOwnSide));
 }
 

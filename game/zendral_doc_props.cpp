@@ -42,7 +42,8 @@ int CZendralDoc::GetSmallestPropId() {
   int nId = -1;
   for (int v : m_vecTimedCounterIds)
     if (nId < 0 || v < nId) nId = v;
-  Log("%s(%d)【获取最小的道具id进行使用】szUserName:%s,dwPropId:%d", ZQ_LOGPOS, GetOwnUserName(), nId);
+  Log("%s(%d)【获取最小的道具id进行使用】szUserName:%s,dwPropId:%d", ZQ_LOGPOS, GetOwnUserName(),
+      nId);
   return nId;
 }
 
@@ -112,14 +113,14 @@ void CZendralDoc::OnPropList(const ZQMsgHeader* pMsg) {
         if (e.dwEffectType == ZQEFFECT_BY_TIME) m_nRemeberLeftTime = SecondsUntil(e.dwAmountOrTime);
         Log("%s(%d)【列表 记牌器道具效果】szUserName:%s, dwPropType:%d, dwEffectType:%d, "
             "dwAmountOrTime:%d, m_nJipaiNumbers:%d, m_nRemeberLeftTime:%d",
-            ZQ_LOGPOS, name.c_str(), int(e.dwPropType), int(e.dwEffectType),
-            int(e.dwAmountOrTime), m_nJipaiNumbers, m_nRemeberLeftTime);
+            ZQ_LOGPOS, name.c_str(), int(e.dwPropType), int(e.dwEffectType), int(e.dwAmountOrTime),
+            m_nJipaiNumbers, m_nRemeberLeftTime);
       } else if (e.dwPropType == ZQPROP_DOUBLE_SCORE && e.dwEffectType == ZQEFFECT_BY_TIME) {
         m_nDoubleLeftTime = SecondsUntil(e.dwAmountOrTime);
         Log("%s(%d)【列表 翻倍卡道具效果】szUserName:%s, dwPropType:%d, dwEffectType:%d, "
             "pEffect->dwAmountOrTime:%d, m_nDoubleNumbers:%d, m_nDoubleLeftTime:%d",
-            ZQ_LOGPOS, name.c_str(), int(e.dwPropType), int(e.dwEffectType),
-            int(e.dwAmountOrTime), m_nDoubleNumbers, m_nDoubleLeftTime);
+            ZQ_LOGPOS, name.c_str(), int(e.dwPropType), int(e.dwEffectType), int(e.dwAmountOrTime),
+            m_nDoubleNumbers, m_nDoubleLeftTime);
       }
     }
   }
@@ -169,8 +170,8 @@ void CZendralDoc::OnUseProp(const ZQMsgHeader* pMsg) {
       if (e.dwPropType == ZQPROP_CARD_COUNTER && e.dwEffectType == ZQEFFECT_BY_TIME) {
         m_nRemeberLeftTime = SecondsUntil(e.dwAmountOrTime);
       } else if (e.dwPropType == ZQPROP_DOUBLE_SCORE && e.dwEffectType == ZQEFFECT_BY_COUNT) {
-        m_nDoubleNumbers = r.dwPropId ? int(e.dwAmountOrTime) + 1
-                                      : m_nDoubleNumbers + int(e.dwAmountOrTime);
+        m_nDoubleNumbers =
+            r.dwPropId ? int(e.dwAmountOrTime) + 1 : m_nDoubleNumbers + int(e.dwAmountOrTime);
       } else if (e.dwPropType == ZQPROP_DOUBLE_SCORE && e.dwEffectType == ZQEFFECT_BY_TIME) {
         m_nDoubleLeftTime = SecondsUntil(e.dwAmountOrTime);
       }
@@ -200,8 +201,8 @@ void CZendralDoc::OnDecoration(const ZQMsgHeader* pMsg) {
   ZQDecorationInfo d;
   if (!ZQReadDecoration(pMsg, &d)) return;
   Log("%s(%d)【收到玩家摆件消息】 szUsername:%s, szDecUsername:%s dwItemID:%d, dwItemScore:%d ",
-      ZQ_LOGPOS, GetOwnUserName(), ZQNameText(d.record.szUserName).c_str(),
-      int(d.record.dwItemID), int(d.record.dwItemScore));
+      ZQ_LOGPOS, GetOwnUserName(), ZQNameText(d.record.szUserName).c_str(), int(d.record.dwItemID),
+      int(d.record.dwItemScore));
   const int nSide = FindPlayer(d.record.szUserName);
   if (nSide < 0) return;
   SeatDecoration& dec = Frame().m_aDecoration[nSide];
@@ -241,8 +242,8 @@ void CZendralDoc::OnDiyCards(const ZQMsgHeader* pMsg) {
   ZQDiyCardsInfo d;
   if (!ZQReadDiyCards(pMsg, &d)) return;
   if (!ZQSameName(d.record.szUserName, Player(kOwnSide).szUserName)) return;
-  Log("%s(%d)【收到理牌消息】 wLeft:%d, wMid:%d,wRight:%d", ZQ_LOGPOS, d.record.wLeft, d.record.wMid,
-      d.record.wRight);
+  Log("%s(%d)【收到理牌消息】 wLeft:%d, wMid:%d,wRight:%d", ZQ_LOGPOS, d.record.wLeft,
+      d.record.wMid, d.record.wRight);
   for (size_t i = 0; i < d.groups.left.size(); ++i)
     for (BYTE v : d.groups.left[i])
       Log("%s(%d)【收到理牌消息---左边】 nLeft:%d, nVal:%d", ZQ_LOGPOS, int(i), v);
@@ -274,8 +275,9 @@ void CZendralDoc::OnAdNotify(const ZQMsgHeader* pMsg) { Frame().NotifyDocWindow(
 void CZendralDoc::OnNetSkinData(const ZQMsgHeader* pMsg) {
   const size_t nSize = ZQMsgSize(pMsg);
   if (nSize <= ZQ_NET_SKIN_DATA) return;
-  App().m_skinPackage.HandleNetSkinData(reinterpret_cast<const char*>(ZQMsgAt(pMsg, ZQ_NET_SKIN_DATA)),
-                                        int(std::min<size_t>(nSize - ZQ_NET_SKIN_DATA, INT32_MAX)));
+  App().m_skinPackage.HandleNetSkinData(
+      reinterpret_cast<const char*>(ZQMsgAt(pMsg, ZQ_NET_SKIN_DATA)),
+      int(std::min<size_t>(nSize - ZQ_NET_SKIN_DATA, INT32_MAX)));
 }
 
 void CZendralDoc::OnNoticeText(const ZQMsgHeader* pMsg) {

@@ -159,7 +159,8 @@ void CZendralDoc::OnGameOverCards(const ZQMsgHeader* pMsg) {
   ZQGameOverCardsInfo d;
   if (!ZQReadGameOverCards(pMsg, &d)) return;
   const ZQGameOverCardsRecord& r = d.record;
-  Log("%s(%d)【牌局结束，收到剩余手牌消息】 三游座位号:%d, 三游手牌数:%d, 末游座位号:%d, 末游手牌数:%d ",
+  Log("%s(%d)【牌局结束，收到剩余手牌消息】 三游座位号:%d, 三游手牌数:%d, 末游座位号:%d, "
+      "末游手牌数:%d ",
       ZQ_LOGPOS, r.byThirdSeat, r.byThirdCount, r.byLastSeat, r.byLastCount);
   const int nLast = GetSide(r.byLastSeat), nThird = GetSide(r.byThirdSeat);
   Player(nThird).nPlace = 3;

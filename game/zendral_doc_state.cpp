@@ -223,26 +223,20 @@ int CZendralDoc::OnStart() {
 
 void CZendralDoc::RegisterHandlers() {
   static const ZQGameHandler apfn[ZQ_GAME_MESSAGE_COUNT] = {
-      &CZendralDoc::OnContinue,       &CZendralDoc::OnInitialize,
-      &CZendralDoc::InitCard,         &CZendralDoc::OnTakeOut,
-      &CZendralDoc::OnTakeOutError,   &CZendralDoc::OnPassAnswer,
-      &CZendralDoc::OnGameShow,       &CZendralDoc::OnWatchable,
-      &CZendralDoc::OnRoomText,       &CZendralDoc::OnAdNotify,
-      &CZendralDoc::OnGameResult,     &CZendralDoc::OnSingleResult,
-      &CZendralDoc::OnIgnored,        &CZendralDoc::OnIgnored,
-      &CZendralDoc::OnLogOnly,        &CZendralDoc::OnPlayerStates,
-      &CZendralDoc::OnIgnored,        &CZendralDoc::OnNetSkinData,
-      &CZendralDoc::OnNoticeText,     &CZendralDoc::OnTableState,
-      &CZendralDoc::OnRoomData,       &CZendralDoc::OnIgnored,
-      &CZendralDoc::OnSchedule,       &CZendralDoc::OnShangGong,
-      &CZendralDoc::OnShangGongFail,  &CZendralDoc::OnShangGongResult,
-      &CZendralDoc::OnHuanGong,       &CZendralDoc::OnHuanGongFail,
-      &CZendralDoc::OnHuanGongResult, &CZendralDoc::OnJieFeng,
-      &CZendralDoc::OnKangGongResult, &CZendralDoc::OnGameOverCards,
-      &CZendralDoc::OnAlive,          &CZendralDoc::OnWatchCards,
-      &CZendralDoc::OnPartnerCards,   &CZendralDoc::OnPropList,
-      &CZendralDoc::OnUseProp,        &CZendralDoc::OnDiyCards,
-      &CZendralDoc::OnGiftBeans,      &CZendralDoc::OnDecoration,
+      &CZendralDoc::OnContinue,       &CZendralDoc::OnInitialize,      &CZendralDoc::InitCard,
+      &CZendralDoc::OnTakeOut,        &CZendralDoc::OnTakeOutError,    &CZendralDoc::OnPassAnswer,
+      &CZendralDoc::OnGameShow,       &CZendralDoc::OnWatchable,       &CZendralDoc::OnRoomText,
+      &CZendralDoc::OnAdNotify,       &CZendralDoc::OnGameResult,      &CZendralDoc::OnSingleResult,
+      &CZendralDoc::OnIgnored,        &CZendralDoc::OnIgnored,         &CZendralDoc::OnLogOnly,
+      &CZendralDoc::OnPlayerStates,   &CZendralDoc::OnIgnored,         &CZendralDoc::OnNetSkinData,
+      &CZendralDoc::OnNoticeText,     &CZendralDoc::OnTableState,      &CZendralDoc::OnRoomData,
+      &CZendralDoc::OnIgnored,        &CZendralDoc::OnSchedule,        &CZendralDoc::OnShangGong,
+      &CZendralDoc::OnShangGongFail,  &CZendralDoc::OnShangGongResult, &CZendralDoc::OnHuanGong,
+      &CZendralDoc::OnHuanGongFail,   &CZendralDoc::OnHuanGongResult,  &CZendralDoc::OnJieFeng,
+      &CZendralDoc::OnKangGongResult, &CZendralDoc::OnGameOverCards,   &CZendralDoc::OnAlive,
+      &CZendralDoc::OnWatchCards,     &CZendralDoc::OnPartnerCards,    &CZendralDoc::OnPropList,
+      &CZendralDoc::OnUseProp,        &CZendralDoc::OnDiyCards,        &CZendralDoc::OnGiftBeans,
+      &CZendralDoc::OnDecoration,
   };
   CGameSocket& s = Socket();
   s.m_pContext = this;
@@ -418,8 +412,9 @@ int CZendralDoc::PlayVoice(int nId, char* pszBuf, int nLen, int nSide) {
   if (n == 0) return 0;
   auto pathOf = [&](int k, std::string* pOut) {
     char szPath[MAX_PATH * 2];
-    int w = std::snprintf(szPath, sizeof szPath, bFemale ? "%s\\sound\\女\\%s" : "%s\\sound\\男\\%s",
-                          static_cast<const char*>(m_strExeDir), entries[size_t(k - 1)].c_str());
+    int w =
+        std::snprintf(szPath, sizeof szPath, bFemale ? "%s\\sound\\女\\%s" : "%s\\sound\\男\\%s",
+                      static_cast<const char*>(m_strExeDir), entries[size_t(k - 1)].c_str());
     if (w < 0 || w >= nLen || size_t(w) >= sizeof szPath) return false;
     *pOut = szPath;
     return true;

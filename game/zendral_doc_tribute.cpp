@@ -35,7 +35,8 @@ int CZendralDoc::SendShangGong() {
   }
   Log("【上贡】%s(%d) username:%s, byColor:%d， byWhat:%d val:%d", ZQ_LOGPOS, GetOwnUserName(),
       c.byColor, c.byWhat, c.byVal);
-  const ZQTributeCardRecord r = ZQMakeTributeCard(ZQID_SHANGGONG, m_nSeat, c.byColor, c.byWhat, c.byVal);
+  const ZQTributeCardRecord r =
+      ZQMakeTributeCard(ZQID_SHANGGONG, m_nSeat, c.byColor, c.byWhat, c.byVal);
   SendRequest(&r.header);
   return 1;
 }
@@ -53,7 +54,8 @@ int CZendralDoc::SendHuanGong() {
   }
   Log("还贡%s(%d) username:%s, byColor:%d， byWhat:%d", ZQ_LOGPOS, GetOwnUserName(), c.byColor,
       c.byWhat);
-  const ZQTributeCardRecord r = ZQMakeTributeCard(ZQID_HUANGONG, m_nSeat, c.byColor, c.byWhat, c.byVal);
+  const ZQTributeCardRecord r =
+      ZQMakeTributeCard(ZQID_HUANGONG, m_nSeat, c.byColor, c.byWhat, c.byVal);
   SendRequest(&r.header);
   return 1;
 }

@@ -16,7 +16,8 @@ void CZendralDoc::SendTrust(DWORD dwType) {
   if (!(Socket().m_dwLeaveFlags & 1)) return;
   ResetHandSelection(kOwnSide);
   View().DeselectAll();
-  Log("%s(%d) 【发送托管Trust】 szUserName:%s ,dwType:%d", ZQ_LOGPOS, GetOwnUserName(), int(dwType));
+  Log("%s(%d) 【发送托管Trust】 szUserName:%s ,dwType:%d", ZQ_LOGPOS, GetOwnUserName(),
+      int(dwType));
   CZendralApp& app = App();
   app.BeginSend();
   const ZQTrustRequest r = ZQMakeTrust(dwType, GetOwnUserName());
@@ -65,7 +66,8 @@ void CZendralDoc::OnTrustPlay(const ZQMsgHeader* pMsg) {
       m_bTrustPlay = FALSE;
     }
   }
-  Log("【服务器回复托管Trust】 szUserName:%s ,m_bTrustPlay:%d, m_nCurSide:%d, nSide:%d, m_nLastSide:%d",
+  Log("【服务器回复托管Trust】 szUserName:%s ,m_bTrustPlay:%d, m_nCurSide:%d, nSide:%d, "
+      "m_nLastSide:%d",
       name.c_str(), m_bTrustPlay, m_nCurSide, nSide, m_nLastSide);
   if (nSide == kOwnSide) {
     view.RedrawHand(kOwnSide);

@@ -134,9 +134,7 @@ class DocFixture : public ::testing::Test {
     Schedule(SCHEDULE_STARTTRICK, 0);
     Play(0, pszLead, kOwnSeat);
   }
-  void WriteSoundIni(const std::string& text) {
-    TempDir::WriteAll(tmp.file("sound.ini"), text);
-  }
+  void WriteSoundIni(const std::string& text) { TempDir::WriteAll(tmp.file("sound.ini"), text); }
 
   TempDir tmp;
   RecordingMessageBoxes boxes;

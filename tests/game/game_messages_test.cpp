@@ -174,15 +174,16 @@ TEST(GameMessageRead, TributeResultOfOneEntry_CopiesItsBytesAndZerosTheRest) {
 
 TEST(GameMessageRead, PlayerStatesCountBeyondTheMessage_IsRefused) {
   for (uint32_t nCount : {3u, 0xFFFFFFFFu, 0x0AAAAAABu}) {
-    ZQMsgPtr p = ExactCopy(MsgBuilder(ZQID_PLAYER_STATES, 1).Put32(16, nCount).Size(20 + 48).Bytes());
+    ZQMsgPtr p =
+        ExactCopy(MsgBuilder(ZQID_PLAYER_STATES, 1).Put32(16, nCount).Size(20 + 48).Bytes());
     std::vector<ZQPlayerStateEntry> e;
     EXPECT_FALSE(ZQReadPlayerStates(p.get(), &e)) << nCount;
   }
 }
 
 TEST(GameMessageRead, PropListCountsThatWrapAround_AreRefused) {
-  ZQMsgPtr p = ExactCopy(MsgBuilder(ZQID_PROP_LIST, 1).Put32(32, 0xFFFFFFFFu).Put32(36, 1)
-                             .Size(40).Bytes());
+  ZQMsgPtr p =
+      ExactCopy(MsgBuilder(ZQID_PROP_LIST, 1).Put32(32, 0xFFFFFFFFu).Put32(36, 1).Size(40).Bytes());
   ZQPropListInfo d;
   EXPECT_FALSE(ZQReadPropList(p.get(), &d));
 }

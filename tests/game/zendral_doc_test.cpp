@@ -382,8 +382,8 @@ TEST_F(Doc, PartnersHand_AfterTheOwnHandWentOut_IsPlayedFromTheOwnArea) {
   Deal("c3");
   app->m_aPlayers[3].nPlace = 1;
   app->m_aPlayers[3].nHandCount = 0;
-  Deliver(MsgBuilder(ZQID_PARTNER_CARDS).Put32(8, 3).Put32(12, 3).Put8(16, 5).Put8(17, 6)
-              .Put8(18, 7));
+  Deliver(
+      MsgBuilder(ZQID_PARTNER_CARDS).Put32(8, 3).Put32(12, 3).Put8(16, 5).Put8(17, 6).Put8(18, 7));
   EXPECT_EQ(1, doc->m_nPartnerMode);
   EXPECT_EQ(3, doc->GetHandCount(3));
   Play(3, "c7", 0);
@@ -463,8 +463,8 @@ TEST_F(Doc, AutomaticReturnTribute_GivesTheWeakestCard) {
 TEST_F(Doc, GivenTribute_LeavesTheOwnHandAndLandsOnTheTable) {
   Start();
   Deal("sA c3");
-  Deliver(MsgBuilder(ZQID_SHANGGONG).Put8(8, kOwnSeat).Put8(10, 3).Put8(11, 12).Put8(12, 51)
-              .Size(24));
+  Deliver(
+      MsgBuilder(ZQID_SHANGGONG).Put8(8, kOwnSeat).Put8(10, 3).Put8(11, 12).Put8(12, 51).Size(24));
   EXPECT_EQ("c3", OwnHand());
   EXPECT_EQ(1, doc->GetPlayedCount(3));
   EXPECT_TRUE(view->calls.Has("RemoveColumnCard 51"));
@@ -474,8 +474,13 @@ TEST_F(Doc, TributeResult_CopiesTheRecordAndMovesTheCardTwoSecondsLater) {
   Start();
   Deal("c3");
   Schedule(SCHEDULE_RETURN, Packed(1, 3));
-  Deliver(MsgBuilder(ZQID_SHANGGONG_RESULT).Put32(8, 1).Put8(12, 0).Put8(13, kOwnSeat).Put8(14, 3)
-              .Put8(15, 12).Put32(16, 51));
+  Deliver(MsgBuilder(ZQID_SHANGGONG_RESULT)
+              .Put32(8, 1)
+              .Put8(12, 0)
+              .Put8(13, kOwnSeat)
+              .Put8(14, 3)
+              .Put8(15, 12)
+              .Put32(16, 51));
   EXPECT_TRUE(view->m_shangGongResult.bSet);
   EXPECT_EQ(0, view->m_shangGongResult.aby[20]);
   EXPECT_EQ(SCHEDULE_RETURN, doc->m_nSchedule);
@@ -488,8 +493,14 @@ TEST_F(Doc, TributeResult_CopiesTheRecordAndMovesTheCardTwoSecondsLater) {
 TEST_F(Doc, TributeResultCountedFive_MovesTwoCardsAtTheMost) {
   Start();
   Deal("c3");
-  Deliver(MsgBuilder(ZQID_SHANGGONG_RESULT).Put32(8, 5).Put8(12, 0).Put8(13, kOwnSeat)
-              .Put32(16, 51).Put8(20, 2).Put8(21, kOwnSeat).Put32(24, 50));
+  Deliver(MsgBuilder(ZQID_SHANGGONG_RESULT)
+              .Put32(8, 5)
+              .Put8(12, 0)
+              .Put8(13, kOwnSeat)
+              .Put32(16, 51)
+              .Put8(20, 2)
+              .Put8(21, kOwnSeat)
+              .Put32(24, 50));
   view->FireTimer(ZQTIMER_TRIBUTE_RESULT);
   EXPECT_EQ(3, doc->GetHandCount(3));
 }
@@ -497,8 +508,13 @@ TEST_F(Doc, TributeResultCountedFive_MovesTwoCardsAtTheMost) {
 TEST_F(Doc, ReturnTributeResult_EntersPlayTwoSecondsLater) {
   Start();
   Deal("c3 c4");
-  Deliver(MsgBuilder(ZQID_HUANGONG_RESULT).Put32(8, 1).Put8(12, kOwnSeat).Put8(13, 0).Put8(14, 0)
-              .Put8(15, 1).Put32(16, 1));
+  Deliver(MsgBuilder(ZQID_HUANGONG_RESULT)
+              .Put32(8, 1)
+              .Put8(12, kOwnSeat)
+              .Put8(13, 0)
+              .Put8(14, 0)
+              .Put8(15, 1)
+              .Put32(16, 1));
   EXPECT_EQ(-2, doc->m_nResultPanelState);
   EXPECT_EQ(1, doc->m_bFinishHuanGong);
   view->FireTimer(ZQTIMER_RETURN_RESULT);
@@ -542,7 +558,7 @@ struct LevelCase {
 
 TEST_F(Doc, LevelUp_FollowsTheOwnTeamsPlaces) {
   const LevelCase cases[] = {
-      {1, 2, 3, 4, 3, 3},  {2, 1, 3, 4, 3, 3},  {1, 3, 2, 4, 2, -1}, {3, 1, 2, 4, 2, -1},
+      {1, 2, 3, 4, 3, 3},  {2, 1, 3, 4, 3, 3},  {1, 3, 2, 4, 2, -1},  {3, 1, 2, 4, 2, -1},
       {1, 4, 2, 3, 1, -1}, {4, 1, 2, 3, 1, -1}, {4, 2, 1, 3, -1, -1}, {3, 4, 1, 2, -1, 3},
   };
   Start();
@@ -576,8 +592,13 @@ TEST_F(Doc, ContinueForTheOwnSeat_LeavesOnlyTheReadyBit) {
 TEST_F(Doc, FourthContinue_StopsTheCountdownAndStartsTheNextGameTimer) {
   Start();
   for (int seat = 0; seat < 4; ++seat)
-    Deliver(MsgBuilder(ZQID_CONTINUE).Put32(12, uint32_t(seat)).Put32(20, 2).Put32(24, 3)
-                .Put32(28, 2).Put32(32, 3).Put32(40, 3));
+    Deliver(MsgBuilder(ZQID_CONTINUE)
+                .Put32(12, uint32_t(seat))
+                .Put32(20, 2)
+                .Put32(24, 3)
+                .Put32(28, 2)
+                .Put32(32, 3)
+                .Put32(40, 3));
   EXPECT_TRUE(view->IsTimerRunning(ZQTIMER_LEVEL_SHOWN));
   EXPECT_EQ(1, view->m_bAllReady);
   EXPECT_EQ(Side(3), doc->m_nBanker);
@@ -734,13 +755,23 @@ TEST_F(Doc, OfflineAndBack_SwitchTheOfflineBit) {
   EXPECT_EQ(0u, app->m_aPlayers[1].dwStatus);
 }
 
-// ---- props, watching, arrangement ----------------------------------------------------------------
+// ---- props, watching, arrangement
+// ----------------------------------------------------------------
 
 TEST_F(Doc, PropListWithTwoTimedCounters_KeepsBothAndTheSmallestIsUsed) {
   Start();
-  Deliver(MsgBuilder(ZQID_PROP_LIST, 1).PutText(12, "bob").Put32(32, 2).Put32(36, 0)
-              .Put32(40, 9).Put32(44, 1).Put32(48, 1).Put32(52, 2)
-              .Put32(56, 4).Put32(60, 1).Put32(64, 1).Put32(68, 2));
+  Deliver(MsgBuilder(ZQID_PROP_LIST, 1)
+              .PutText(12, "bob")
+              .Put32(32, 2)
+              .Put32(36, 0)
+              .Put32(40, 9)
+              .Put32(44, 1)
+              .Put32(48, 1)
+              .Put32(52, 2)
+              .Put32(56, 4)
+              .Put32(60, 1)
+              .Put32(64, 1)
+              .Put32(68, 2));
   EXPECT_EQ(2, doc->m_vecTimedCounterIds.GetSize());
   EXPECT_EQ(4, doc->GetSmallestPropId());
   EXPECT_EQ(1, doc->m_bCounterOwned);
@@ -761,8 +792,13 @@ TEST_F(Doc, PropListOfAnotherPlayer_LeavesTheOwnCounters) {
 TEST_F(Doc, UsingACountedCounter_LowersTheCountAndShowsTheCounter) {
   Start();
   doc->m_nJipaiNumbers = 2;
-  Deliver(MsgBuilder(ZQID_USE_PROP_REPLY, 1).PutText(12, "bob").Put32(32, 7).Put32(36, 1)
-              .Put32(44, 1).Put32(52, 1).Size(56));
+  Deliver(MsgBuilder(ZQID_USE_PROP_REPLY, 1)
+              .PutText(12, "bob")
+              .Put32(32, 7)
+              .Put32(36, 1)
+              .Put32(44, 1)
+              .Put32(52, 1)
+              .Size(56));
   EXPECT_EQ(1, doc->m_nJipaiNumbers);
   EXPECT_EQ(1, doc->m_bUsingJipai);
 }
@@ -771,8 +807,7 @@ TEST_F(Doc, RefusedPropUse_OnlyTellsTheBackpack) {
   Start();
   frame.bBackpack = TRUE;
   doc->m_nJipaiNumbers = 2;
-  Deliver(MsgBuilder(ZQID_USE_PROP_REPLY, 5).PutText(12, "bob").Put32(36, 1).Put32(44, 1)
-              .Size(56));
+  Deliver(MsgBuilder(ZQID_USE_PROP_REPLY, 5).PutText(12, "bob").Put32(36, 1).Put32(44, 1).Size(56));
   EXPECT_TRUE(frame.calls.Has("BackpackScript OnClientCommand('{\"result\":\"5\"}')"));
   EXPECT_EQ(2, doc->m_nJipaiNumbers);
 }
@@ -823,8 +858,15 @@ TEST_F(Doc, ArrangedHand_IsReportedWithItsGroups) {
 TEST_F(Doc, WatchedPlayersArrangement_ReachesTheView) {
   app->m_bTrueWatch = app->m_bWatch = TRUE;
   Start();
-  Deliver(MsgBuilder(ZQID_DIY_CARDS).PutText(8, "bob").Put16(28, 1).Put16(30, 2).Put16(32, 0)
-              .Put8(36, 1).Put8(37, 4).Put8(38, 17).Put8(39, 20));
+  Deliver(MsgBuilder(ZQID_DIY_CARDS)
+              .PutText(8, "bob")
+              .Put16(28, 1)
+              .Put16(30, 2)
+              .Put16(32, 0)
+              .Put8(36, 1)
+              .Put8(37, 4)
+              .Put8(38, 17)
+              .Put8(39, 20));
   EXPECT_EQ(1, view->m_hand.LeftCount());
   EXPECT_EQ(2, view->m_hand.m_nMidCount);
 }
@@ -833,7 +875,10 @@ TEST_F(Doc, WatchedHand_ReplacesTheOwnHandButNotItsCount) {
   app->m_bTrueWatch = app->m_bWatch = TRUE;
   Start();
   const auto cards = CardBytes({1, 2});
-  Deliver(MsgBuilder(ZQID_WATCH_CARDS).Put8(8, kOwnSeat).Put8(9, 2).Size(12)
+  Deliver(MsgBuilder(ZQID_WATCH_CARDS)
+              .Put8(8, kOwnSeat)
+              .Put8(9, 2)
+              .Size(12)
               .PutBytes(12, cards.data(), cards.size()));
   EXPECT_EQ(0, doc->GetHandCount(3));
   EXPECT_EQ(2, view->m_hand.m_nMidCount);

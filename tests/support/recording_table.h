@@ -121,7 +121,9 @@ class CRecordingTableView : public CTableViewLogic {
   void CalcHandColumnStep() override {}
   void InvalidateView(BOOL b) override { calls.Addf("InvalidateView %d", b); }
   void UpdateView() override { calls.Addf("UpdateView"); }
-  void InvalidateTableCards(int n, BOOL b) override { calls.Addf("InvalidateTableCards %d %d", n, b); }
+  void InvalidateTableCards(int n, BOOL b) override {
+    calls.Addf("InvalidateTableCards %d %d", n, b);
+  }
   void RedrawHand(int n) override { calls.Addf("RedrawHand %d", n); }
   void InvalidateHandArea() override {}
   void InvalidateArrangeButtons() override {}
