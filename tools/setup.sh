@@ -15,6 +15,7 @@ packages=(
   googletest libbenchmark-dev clang libclang-rt-14-dev
   imagemagick sox
   microsocks dante-server tinyproxy
+  locales
 )
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi
@@ -61,6 +62,13 @@ for svc in danted tinyproxy; do
     "${SUDO[@]}" systemctl stop "$svc" || true
   fi
 done
+
+# Wine runs with the Chinese UTF-8 locale (tools/wine-run.sh): without it Wine
+# cannot map file names such as "sound\男" to the Unix side.
+if ! locale -a 2>/dev/null | grep -qi '^zh_CN\.utf-\?8$'; then
+  echo "setup: generating the zh_CN.UTF-8 locale"
+  "${SUDO[@]}" localedef -i zh_CN -f UTF-8 zh_CN.UTF-8
+fi
 
 if [ ! -f "$jsoncpp_dir/.ready" ]; then
   echo "setup: fetching the JsonCpp source package"

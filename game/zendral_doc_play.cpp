@@ -1,0 +1,518 @@
+// The deal, the play and pass broadcasts, the refused play, the own play and
+// pass, the automatic pass, the partner's hand and the previous plays.
+#include "game/zendral_doc.h"
+
+#include "game/game_socket.h"
+#include "game/zendral_app.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// The rank a card counts as: a wild card with a role counts as the card it stands for.
+int EffectiveWhat(const CardRecord& c) {
+  return c.bHun && c.nReplacedWhat != kNoCard ? c.nReplacedWhat : c.byWhat;
+}
+
+int CounterIndex(const CardRecord& c) {
+  if (c.byWhat == kSmallJoker) return 13;
+  if (c.byWhat == kBigJoker) return 14;
+  return c.byWhat <= kRankAce ? c.byWhat : -1;
+}
+
+bool IsBombOfKind(int nType) {
+  return nType == CARDTYPE_FOUR || nType == CARDTYPE_FIVE ||
+         (nType >= CARDTYPE_SIX && nType <= CARDTYPE_TEN);
+}
+
+}  // namespace
+
+void CZendralDoc::FlashMainWindow() {
+  CZQGameFrame& frame = Frame();
+  if (frame.IsFrameActive()) return;
+  for (int i = 0; i < 5; ++i) {
+    frame.FlashFrame(FALSE);
+    frame.FlashFrame(TRUE);
+    ::Sleep(50);
+  }
+}
+
+void CZendralDoc::InitCard(const ZQMsgHeader* pMsg) {
+  ZQInitCardInfo d;
+  if (!ZQReadInitCard(pMsg, &d)) return;
+  CZQTableView& view = View();
+  if (!IsWatching()) FlashMainWindow();
+
+  m_bInitCard = TRUE;
+  ResetCardCounter();
+  m_nOwnMultiple = m_nOppMultiple = 1;
+  m_nPartnerMode = 0;
+  view.InvalidateReadyMarks();
+  for (int i = 0; i < kSideCount; ++i) {
+    Player(i).dwStatus &= ~ZQPS_READY;
+    view.UpdateAvatarStatus(i);
+    Player(i).bLastTenShown = 0;
+    m_anFlushButtons[i] = 0;
+  }
+  view.ShowStartButton(FALSE);
+
+  // A banker seat outside the table means none: the first lead names it then.
+  const int nBankerSeat = d.record.nBanker;
+  const int nBankerSide = nBankerSeat >= 0 && nBankerSeat <= 3 ? GetSide(nBankerSeat) : -1;
+  if (m_bFirstStage) m_nBanker = nBankerSide;
+  Log("【发牌InitCard】 username:%s m_nSchedule:%d m_nBanker:%d pic->nBanker:%d", GetOwnUserName(),
+      m_nSchedule, m_nBanker, nBankerSeat);
+  for (int i = 0; i < kSideCount; ++i) {
+    SetPlayedCount(i, 0);
+    Player(i).nPlace = 0;
+    view.InvalidateTableCards(i, TRUE);
+  }
+  m_nBanker = nBankerSide;
+  if (m_nBanker < 0) {
+    m_nOwnLevel = Player(kOwnSide).nLevel;
+    m_nOppLevel = Player(0).nLevel;
+  }
+  m_nLevel = (m_nBanker == 1 || m_nBanker == 3) ? m_nOwnLevel : m_nOppLevel;
+  view.UpdateView();
+  view.ShowStartButton(FALSE);
+
+  m_nDealCount = d.nCount;
+  SetHandCount(kOwnSide, d.nCount);
+  for (int i = 0; i < d.nCount; ++i) DecodeCard(&m_aHands[kOwnSide][i], d.abyValues[i]);
+  m_nSortMode = SORT_RANK;
+  SortPlayerCards(kOwnSide);
+  BuildFlushHints();
+  view.SetHandCards(m_aHands[kOwnSide], d.nCount);
+
+  m_bFirstTakeOut = TRUE;
+  m_bOverTimeSent = FALSE;
+  view.ShowStartButton(FALSE);
+  for (int i = 0; i < kOwnSide; ++i) SetHandCount(i, d.nCount);
+  view.m_bReDraw = TRUE;
+  view.InvalidateView(TRUE);
+
+  m_bActionPending = FALSE;
+  if (m_bFirstStage) {
+    view.m_bAllReady = TRUE;
+    view.StartTimer(ZQTIMER_LEVEL_SHOWN, 2000);
+    m_bFirstStage = FALSE;
+  }
+}
+
+void CZendralDoc::OnTakeOut(const ZQMsgHeader* pMsg) {
+  ZQTakeOutInfo t;
+  if (!ZQReadTakeOut(pMsg, &t)) return;
+  CZQTableView& view = View();
+  const int nSide = GetSide(int(t.record.dwSeat));
+  const int n = t.nCount;
+  const int nNextSeat = t.record.byNextTakeOut;
+
+  SetHintStale();
+  m_bInitCard = FALSE;
+  m_nDoubleWin = -1;
+  m_nLastPlayCount = n;
+  if (nSide == kOwnSide) HideActionButtons();
+  for (int i = 0; i < n; ++i) t.aCards[i].bHidden = t.aCards[i].bFilled = 0;
+
+  SetPlayedCount(nSide, n);
+  if (nSide != kOwnSide) {
+    SetHandCount(nSide, std::max(0, GetHandCount(nSide) - n));
+    view.InvalidateCardCount(nSide);
+  }
+  CardRecord* pTable = m_aTableCards[nSide];
+  if (n) std::memcpy(pTable, t.aCards, size_t(n) * sizeof(CardRecord));
+
+  int nType = -1;
+  if (n > 0) {
+    nType = GetCardType(pTable, n);
+    // An ace-low straight shows as A-2-3-4-5.
+    if ((nType == CARDTYPE_STRAIGHT || nType == CARDTYPE_STRAIGHTFLUSH) && n == 5 &&
+        EffectiveWhat(pTable[4]) == kRankAce && EffectiveWhat(pTable[0]) == 0)
+      std::rotate(pTable, pTable + 4, pTable + 5);
+    if (m_nSchedule == SCHEDULE_PLAY) view.InvalidateTableCards(nSide, TRUE);
+  }
+  Log("【收到出牌信息】usename:%s，m_nSchedule:%d, nSeat:%d, nSide:%d---------------------",
+      Player(nSide).szUserName, m_nSchedule, int(t.record.dwSeat), nSide);
+  for (int i = 0; i < n; ++i)
+    Log("【收到出牌信息】 byColor:%d byWhat:%d byVal:%d bHun:%d nReplacedColor:%d nReplacedWhat:%d",
+        pTable[i].byColor, pTable[i].byWhat, pTable[i].byVal, pTable[i].bHun,
+        pTable[i].nReplacedColor, pTable[i].nReplacedWhat);
+
+  for (int i = 0; i < n; ++i) {
+    const int k = CounterIndex(pTable[i]);
+    if (k >= 0 && k < m_vecCardCounter.GetSize() && m_vecCardCounter[k] > 0) --m_vecCardCounter[k];
+  }
+  if (m_nPartnerMode == 1) m_nPartnerMode = 2;
+
+  if (nSide == kOwnSide || (nSide == 1 && m_nPartnerMode == 2)) {
+    CardRecord* pHand = m_aHands[kOwnSide];
+    int nHand = std::clamp(GetHandCount(kOwnSide), 0, kHandCapacity);
+    for (int i = 0; i < nHand; ++i) pHand[i].bySelected = 0;
+    if (IsTrueWatch() && !Player(kOwnSide).bEnableWatch) {
+      nHand = std::max(0, nHand - n);
+    } else {
+      for (int i = 0; i < n; ++i) {
+        for (int k = 0; k < nHand; ++k) {
+          if (pHand[k].byVal != pTable[i].byVal) continue;
+          std::memmove(&pHand[k], &pHand[k + 1], size_t(nHand - k - 1) * sizeof(CardRecord));
+          --nHand;
+          break;
+        }
+      }
+    }
+    SetHandCount(kOwnSide, nHand);
+    view.RemoveCards(pTable, n);
+    view.CalcHandColumnStep();
+    BuildFlushHints();
+    view.InvalidateArrangeButtons();
+  }
+
+  if (nSide == m_nWhoFirstTakeOut && nNextSeat != ZQ_NO_NEXT_SEAT && t.record.byNotice != 0) {
+    static const UINT anText[7] = {0, 57687, 57688, 57689, 0, 57690, 57691};
+    const int nCode = t.record.byNotice;
+    PlayResourceSound(IDW_ZQ_REFUSED);
+    if (nCode < 7 && anText[nCode]) ShowCentreText(LoadText(anText[nCode]));
+    view.InvalidateTableCards(nSide, TRUE);
+    // Only what the server marked stays on the table.
+    int nKept = 0;
+    for (int i = 0; i < n; ++i) {
+      if (pTable[i].bMark) {
+        pTable[nKept++] = pTable[i];
+      } else if (nSide == kOwnSide) {
+        const int nHand = GetHandCount(kOwnSide);
+        if (nHand >= 0 && nHand < kHandCapacity) {
+          m_aHands[kOwnSide][nHand] = pTable[i];
+          SetHandCount(kOwnSide, nHand + 1);
+        }
+      }
+    }
+    if (nSide == kOwnSide) {
+      SortCards(m_aHands[kOwnSide], GetHandCount(kOwnSide), SORT_RANK);
+      // The view shows the hand the document holds again.
+      view.SetHandCards(m_aHands[kOwnSide], GetHandCount(kOwnSide));
+    }
+    SetPlayedCount(nSide, nKept);
+  }
+
+  view.SetCurrentSide(nSide);
+  view.InvalidateTableCards(nSide, TRUE);
+  if (nSide == kOwnSide) {
+    view.InvalidateHandArea();
+    m_bActionPending = FALSE;
+  }
+
+  const int nOldCur = m_nCurSide;
+  if (nNextSeat == ZQ_NO_NEXT_SEAT) {
+    view.InvalidateTableCards(nSide, TRUE);
+    view.RedrawHand(nSide);
+    view.InvalidateTableCards(nOldCur, TRUE);
+    view.RedrawHand(nOldCur);
+    m_nCurSide = -1;
+  } else {
+    m_nCurSide = GetSide(nNextSeat);
+    view.InvalidateTableCards(m_nCurSide, TRUE);
+  }
+  if (m_nCurSide == kOwnSide) {
+    ClearHandMarks(kOwnSide);
+    view.m_abPassMark[kOwnSide] = FALSE;
+  }
+  if (m_nPartnerMode == 2 && m_nCurSide == 1) {
+    SetPlayedCount(1, 0);
+    view.m_abPassMark[1] = FALSE;
+  }
+  Log("【收到出牌广播】%s(%d) usename:%s, NextUserName:%s, nNextTakeOut:%d, m_nCurSide:%d, "
+      "ptoc->IsLastOne:%d",
+      ZQ_LOGPOS, Player(nSide).szUserName, m_nCurSide >= 0 ? Player(m_nCurSide).szUserName : "",
+      nNextSeat, m_nCurSide, int(t.record.IsLastOne));
+
+  if (t.record.IsLastOne) {
+    m_nWhoFirstTakeOut = m_nCurSide;
+    SetSchedule(SCHEDULE_LASTPLAY);
+    return;
+  }
+
+  if (n > 0) {
+    m_nLastSide = nSide;
+    m_bFirstTakeOut = FALSE;
+  } else if (!m_bFirstTakeOut && m_nLastSide == m_nCurSide) {
+    m_bFirstTakeOut = TRUE;  // the turn came back to the last player: a new trick
+    for (int i = 0; i < kSideCount; ++i) {
+      if (i == nSide) continue;
+      SetPlayedCount(i, 0);
+      view.m_abPassMark[i] = FALSE;
+    }
+  } else {
+    view.m_abPassMark[nSide] = TRUE;
+  }
+  if (m_nSchedule == SCHEDULE_PLAY) view.InvalidateTableCards(nSide, TRUE);
+
+  const int nOwn = GetHandCount(kOwnSide);
+  m_bAutoPassPending =
+      m_nCurSide == kOwnSide && nOwn <= 3 && m_nLastPlayCount > nOwn && m_nLastSide != kOwnSide;
+  SetSchedule(SCHEDULE_PLAY);
+  if (m_nLastSide == nSide)
+    for (BOOL& b : view.m_abPassMark) b = FALSE;
+  if (!IsTrueWatch() && m_nCurSide == kOwnSide) FlashMainWindow();
+  if (m_nSchedule == SCHEDULE_PLAY) {
+    view.InvalidateTableCards(nSide, TRUE);
+    view.RedrawHand(nSide);
+    view.InvalidateTableCards(m_nCurSide, TRUE);
+    view.RedrawHand(m_nCurSide);
+  }
+
+  // The voice has the gender of the player who moves next; with nobody to move,
+  // the player who played.
+  const int nVoiceSide = m_nCurSide >= 0 ? -1 : nSide;
+  int& nTeamMultiple = (nSide == 1 || nSide == 3) ? m_nOwnMultiple : m_nOppMultiple;
+  if (nType == CARDTYPE_FOURJOKERS) {
+    PlayTheVoice(42, nVoiceSide);
+    nTeamMultiple *= 4;
+  } else if (nType == CARDTYPE_STRAIGHT) {
+    PlayTheVoice(39, nVoiceSide);
+  } else if (IsBombOfKind(nType)) {
+    PlayTheVoice(40, nVoiceSide);
+    nTeamMultiple *= 2;
+  } else if (nType == CARDTYPE_STRAIGHTFLUSH) {
+    PlayTheVoice(41, nVoiceSide);
+    nTeamMultiple *= 2;
+  } else if (nType == CARDTYPE_FULLHOUSE) {
+    PlayTheVoice(38, nVoiceSide);
+  } else if (nType == CARDTYPE_TRIPLE) {
+    if (n == 6) PlayTheVoice(37, nVoiceSide);
+    if (n == 3) PlayTheVoice(36, nVoiceSide);
+  } else if (nType == CARDTYPE_PAIR) {
+    if (n == 6) {
+      PlayTheVoice(35, nVoiceSide);
+      Log("%s(%d), 【播放木板】 szFileName:%s", ZQ_LOGPOS,
+          static_cast<const char*>(m_strLastVoice));
+    } else if (n == 2) {
+      const CardRecord& c = pTable[0];
+      if (c.byWhat == kSmallJoker || c.byWhat == kBigJoker)
+        PlayTheVoice(c.byWhat == kSmallJoker ? 33 : 34, nVoiceSide);
+      else
+        PlayTheVoice(20 + EffectiveWhat(c), nVoiceSide);
+    }
+  } else if (nType == CARDTYPE_SINGLE && n == 1) {
+    const CardRecord& c = pTable[0];
+    if (c.byWhat == kSmallJoker || c.byWhat == kBigJoker)
+      PlayTheVoice(c.byWhat == kSmallJoker ? 18 : 19, nVoiceSide);
+    else
+      PlayTheVoice(5 + c.byWhat, nVoiceSide);
+  }
+  PlayEffect(nSide, nType, n);
+
+  if (!IsTrueWatch() && m_bAutoPassPending) {
+    Log("%s(%d) 【用户手里的余牌只有3张以下时】 m_nSeat:%d ,m_nSchedule:%d", ZQ_LOGPOS, m_nSeat,
+        m_nSchedule);
+    SendPass();
+  }
+}
+
+void CZendralDoc::PlayEffect(int nSide, int nType, int nCount) {
+  if (!m_bGif || nType <= 0) return;
+  struct Look {
+    const char* pszName;
+    int dx, dy, cx, cy;
+  };
+  Look look{};
+  if (nType == CARDTYPE_FULLHOUSE)
+    look = {"三带二", 10, 35, 256, 92};
+  else if (nType == CARDTYPE_TRIPLE && nCount == 6)
+    look = {"钢板", -20, -65, 359, 300};
+  else if (nType == CARDTYPE_PAIR && nCount == 6)
+    look = {"木板", 23, -78, 278, 236};
+  else if (IsBombOfKind(nType) || nType == CARDTYPE_FOURJOKERS)
+    look = {"炸弹", 11 * nCount - (nCount <= 6 ? 50 : 0), -160, 235, 337};
+  else if (nType == CARDTYPE_STRAIGHTFLUSH)
+    look = {"同花顺", 20, -77, 240, 250};
+  else
+    return;
+  const POINT pt = View().GetTableCardsOrigin(nSide);
+  EffectRequest& e = Frame().m_effectTable;
+  e.x = pt.x + look.dx;
+  e.y = pt.y + look.dy;
+  e.cx = look.cx;
+  e.cy = look.cy;
+  e.strName = look.pszName;
+  Frame().PostFrameMessage(WM_ZQ_TABLE_EFFECT, 0, 0);
+}
+
+void CZendralDoc::OnPassAnswer(const ZQMsgHeader* pMsg) {
+  ZQPassRecord r;
+  if (!ZQReadRecord(pMsg, ZQ_PASS_READ, &r)) return;
+  CZQTableView& view = View();
+  const int nSide = GetSide(r.wSeat);
+  if (nSide == kOwnSide) {
+    StartCountdown(FALSE);
+    for (int b = ZQBTN_TAKEOUT; b <= ZQBTN_CANNOT_TAKE; ++b) view.SetButtonState(b, ZQBS_HIDDEN);
+    m_bActionPending = FALSE;
+    ResetHandSelection(kOwnSide);
+    ClearHandMarks(kOwnSide);
+    view.InvalidateButtons();
+    view.InvalidateHandArea();
+  }
+  view.m_abPassMark[nSide] = TRUE;
+  view.InvalidateTableCards(nSide, TRUE);
+  m_nCurSide = r.byNextTakeOut == ZQ_NO_NEXT_SEAT ? -1 : GetSide(r.byNextTakeOut);
+  if (m_nCurSide >= 0) view.m_abPassMark[m_nCurSide] = FALSE;
+  Log("【Pass消息应答】%s(%d) usename:%s, NextUserName:%s, wSeat:%d, byNextTakeOut:%d, nSide:%d, "
+      "m_nCurSide:%d",
+      ZQ_LOGPOS, Player(nSide).szUserName, m_nCurSide >= 0 ? Player(m_nCurSide).szUserName : "",
+      r.wSeat, r.byNextTakeOut, nSide, m_nCurSide);
+  if (!m_bFirstTakeOut && m_nLastSide == m_nCurSide) {
+    m_bFirstTakeOut = TRUE;
+    for (int i = 0; i < kSideCount; ++i) {
+      if (i == nSide) continue;
+      SetPlayedCount(i, 0);
+      view.m_abPassMark[i] = FALSE;
+    }
+  }
+  if (m_nCurSide == kOwnSide) {
+    ClearHandMarks(kOwnSide);
+    view.m_abPassMark[kOwnSide] = FALSE;
+  }
+  PlayTheVoice(0, m_nCurSide >= 0 ? -1 : nSide);
+  const int nOwn = GetHandCount(kOwnSide);
+  m_bAutoPassPending =
+      m_nCurSide == kOwnSide && nOwn <= 3 && m_nLastPlayCount > nOwn && m_nLastSide != kOwnSide;
+  SetSchedule(SCHEDULE_PLAY);
+  if (!IsTrueWatch()) {
+    if (m_nCurSide == kOwnSide) FlashMainWindow();
+    if (m_bAutoPassPending) {
+      Log("%s(%d) 【用户手里的余牌只有3张以下时】 m_nSeat:%d ,m_nSchedule:%d", ZQ_LOGPOS, m_nSeat,
+          m_nSchedule);
+      SendPass();
+    }
+  }
+}
+
+void CZendralDoc::OnTakeOutError(const ZQMsgHeader* pMsg) {
+  ZQTakeOutErrorRecord r;
+  if (!ZQReadRecord(pMsg, &r)) return;
+  CZQTableView& view = View();
+  Log("%s(%d) m_nSeat:%d prte->nCode:%d, 出牌错误", ZQ_LOGPOS, m_nSeat, r.nCode);
+  if (r.nCode != 0) {
+    ShowCentreText("当前牌型不符合出牌规则请重新选择！");
+    PlayResourceSound(IDW_ZQ_REFUSED);
+    m_bActionPending = m_bTakeOutSent = FALSE;
+    view.ShowClockFrame(TRUE);
+    view.ShowStartButton(TRUE);
+  }
+  SetHintStale();
+  view.SetButtonState(ZQBTN_TAKEOUT, ZQBS_DISABLED);
+  view.SetButtonState(ZQBTN_CANNOT_TAKE, ZQBS_HIDDEN);
+  if (!m_bFirstTakeOut) {
+    view.SetButtonState(ZQBTN_PASS, ZQBS_NORMAL);
+    view.SetButtonState(ZQBTN_SEARCH, ZQBS_NORMAL);
+  } else {
+    view.SetButtonState(ZQBTN_PASS, ZQBS_HIDDEN);
+    view.SetButtonState(ZQBTN_SEARCH, ZQBS_DISABLED);
+  }
+  view.DeselectAll();
+  view.InvalidateButtons();
+}
+
+void CZendralDoc::PlaySelectedCards() { SendSelectedCards(0); }
+void CZendralDoc::PlayAsWoodenBoard() { SendSelectedCards(1); }
+void CZendralDoc::PlayAsSteelPlate() { SendSelectedCards(2); }
+
+void CZendralDoc::SendSelectedCards(int nVariant) {
+  SetHintStale();
+  CardRecord aCards[kMaxHandCards];
+  int n = 0;
+  const int nHand = std::clamp(GetHandCount(kOwnSide), 0, kHandCapacity);
+  for (int i = 0; i < nHand && n < kMaxHandCards; ++i)
+    if (m_aHands[kOwnSide][i].bySelected) aCards[n++] = m_aHands[kOwnSide][i];
+  m_bActionPending = m_bTakeOutSent = TRUE;
+  ClearMarks(aCards, n, 1);
+  int nType;
+  if (nVariant == 1)
+    nType = IsManySame2(aCards, n);
+  else if (nVariant == 2)
+    nType = IsManySame3(aCards, n);
+  else
+    nType = GetCardType(aCards, n);
+  for (int i = 0; i < n; ++i) {
+    const CardRecord& c = aCards[i];
+    if (!IsHun(&c)) continue;
+    if (nVariant == 1)
+      Log("【选择出木板】username:%s, bHun:%d nColor:%d nWhat:%d nVal:%d  nReplacedColor:%d "
+          "nReplacedWhat:%d",
+          GetOwnUserName(), c.bHun, c.byColor, c.byWhat, c.byVal, c.nReplacedColor,
+          c.nReplacedWhat);
+    else if (nVariant == 2)
+      Log("【选择出钢板】username:%s, bHun:%d nColor:%d nWhat:%d nVal:%d  nReplacedColor:%d "
+          "nReplacedWhat:%d",
+          GetOwnUserName(), c.bHun, c.byColor, c.byWhat, c.byVal, c.nReplacedColor,
+          c.nReplacedWhat);
+    else
+      Log("【出的牌】username:%s, nType%d, bHun:%d nColor:%d nWhat:%d nVal:%d  nReplacedColor:%d "
+          "nReplacedWhat:%d",
+          GetOwnUserName(), nType, c.bHun, c.byColor, c.byWhat, c.byVal, c.nReplacedColor,
+          c.nReplacedWhat);
+  }
+  View().ShowStartButton(FALSE);
+  View().ShowClockFrame(FALSE);
+  const ZQTakeOutRequest r = ZQMakeTakeOut(m_nSeat, aCards, n);
+  SendRequest(&r.header);
+  ResetHandSelection(kOwnSide);
+  ClearHandMarks(kOwnSide);
+}
+
+void CZendralDoc::SendPass() {
+  if (m_bActionPending || m_bOverTimeSent) return;
+  SetHintStale();
+  m_bActionPending = TRUE;
+  View().ShowStartButton(FALSE);
+  CZendralApp& app = App();
+  app.BeginSend();
+  const ZQPassRecord r = ZQMakePass(m_nSeat);
+  SendRequest(&r.header);
+  app.EndSend();
+  Log("OnLButtonDown%s(%d) 发送ZQID_PASS", ZQ_LOGPOS);
+  View().ShowStartButton(FALSE);
+  HideActionButtons();
+}
+
+void CZendralDoc::OnPartnerCards(const ZQMsgHeader* pMsg) {
+  ZQPartnerCardsInfo d;
+  if (!ZQReadPartnerCards(pMsg, &d)) return;
+  const int nSide = GetSide(int(d.record.dwSeat));
+  const int nPlace = Player(kOwnSide).nPlace;
+  Log("%s(%d)【在一方出完牌后收到同伴手牌-------------】nSeat:%d, nCount:%d, nSide:%d, nResult:%d, "
+      "cnHandCard:%d ",
+      ZQ_LOGPOS, int(d.record.dwSeat), d.nCount, nSide, nPlace, GetHandCount(kOwnSide));
+  if (GetHandCount(kOwnSide) != 0 || (nPlace != 1 && nPlace != 2) || nSide != 1 || d.nCount <= 0)
+    return;
+  m_nPartnerMode = 1;
+  SetHandCount(kOwnSide, d.nCount);
+  for (int i = 0; i < d.nCount; ++i) DecodeCard(&m_aHands[kOwnSide][i], d.abyValues[i]);
+  View().SetHandCards(m_aHands[kOwnSide], d.nCount);
+  View().InvalidateHandArea();
+  Log("%s(%d)【读取同伴手牌-------------】nSeat:%d, nCount:%d, nSide:%d, nResult:%d, "
+      "cnHandCard:%d ",
+      ZQ_LOGPOS, int(d.record.dwSeat), d.nCount, nSide, nPlace, GetHandCount(kOwnSide));
+}
+
+void CZendralDoc::OnShowPrevious() {
+  if (m_nSchedule != SCHEDULE_PLAY || m_bShowingPrev) return;
+  CZQTableView& view = View();
+  m_bShowingPrev = TRUE;
+  for (int i = 0; i < kSideCount; ++i) view.InvalidateTableCards(i, FALSE);
+  std::memcpy(m_aSavedTableCards, m_aTableCards, sizeof m_aSavedTableCards);
+  for (int i = 0; i < kSideCount; ++i) {
+    m_anSavedCounts[i] = GetPlayedCount(i);
+    SetPlayedCount(i, m_anPrevCounts[i]);
+  }
+  view.InvalidateView(TRUE);
+  view.UpdateView();
+  Delay(6);
+  for (int i = 0; i < kSideCount; ++i) view.InvalidateTableCards(i, FALSE);
+  std::memcpy(m_aTableCards, m_aSavedTableCards, sizeof m_aTableCards);
+  for (int i = 0; i < kSideCount; ++i) SetPlayedCount(i, m_anSavedCounts[i]);
+  for (int i = 0; i < kSideCount; ++i) view.InvalidateTableCards(i, FALSE);
+  m_bShowingPrev = FALSE;
+}

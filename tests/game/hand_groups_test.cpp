@@ -1,0 +1,86 @@
+// The table view's arranged copy of the own hand.
+#include "game/hand_groups.h"
+
+#include "game/rules/card_notation.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class HandGroupsTest : public ::testing::Test {
+ protected:
+  std::vector<CardRecord> Cards(const char* pszText) {
+    std::vector<CardRecord> out;
+    std::string error;
+    EXPECT_TRUE(ParseCards(pszText, rules, &copies, &out, &error)) << error;
+    return out;
+  }
+  CZendralRules rules;
+  CardCopies copies;
+  CHandGroups g;
+};
+
+TEST_F(HandGroupsTest, FourOfAKind_GoesToTheLeft) {
+  auto hand = Cards("c9 d9 s9 c9 cK dK c3");
+  g.SetHandCards(hand.data(), int(hand.size()));
+  g.MakeColumn(hand.data(), 4, CARDTYPE_FOUR, rules);
+  EXPECT_EQ(1, g.LeftCount());
+  EXPECT_EQ(0, g.RightCount());
+  EXPECT_EQ(3, g.m_nMidCount);
+}
+
+TEST_F(HandGroupsTest, Pair_GoesToTheRight) {
+  auto hand = Cards("cK dK c3");
+  g.SetHandCards(hand.data(), int(hand.size()));
+  g.MakeColumn(hand.data(), 2, CARDTYPE_PAIR, rules);
+  EXPECT_EQ(1, g.RightCount());
+  EXPECT_EQ(1, g.m_nMidCount);
+}
+
+TEST_F(HandGroupsTest, CardArrangedAgain_MovesAndTheEmptyColumnGoes) {
+  auto hand = Cards("cK dK c3 d3");
+  g.SetHandCards(hand.data(), int(hand.size()));
+  g.MakeColumn(&hand[0], 1, CARDTYPE_SINGLE, rules);
+  g.MakeColumn(&hand[0], 2, CARDTYPE_PAIR, rules);
+  ASSERT_EQ(1, g.RightCount());
+  EXPECT_EQ(2, g.m_aRightCols[0].Count());
+  EXPECT_EQ(4, g.CardCount());
+}
+
+TEST_F(HandGroupsTest, LastCardOfAColumnPlayed_RemovesTheColumn) {
+  auto hand = Cards("cK c3 d3");
+  g.SetHandCards(hand.data(), int(hand.size()));
+  g.MakeColumn(&hand[0], 1, CARDTYPE_SINGLE, rules);
+  g.MakeColumn(&hand[1], 2, CARDTYPE_PAIR, rules);
+  EXPECT_TRUE(g.RemoveValue(hand[0].byVal));
+  ASSERT_EQ(1, g.RightCount());
+  EXPECT_EQ(2, g.m_aRightCols[0].Count());
+}
+
+TEST_F(HandGroupsTest, UnknownCard_IsNotRemoved) {
+  auto hand = Cards("cK");
+  g.SetHandCards(hand.data(), 1);
+  EXPECT_FALSE(g.RemoveValue(99));
+  EXPECT_EQ(1, g.CardCount());
+}
+
+TEST_F(HandGroupsTest, FullMiddleGroup_DropsAFurtherCard) {
+  CardRecord c{};
+  for (int i = 0; i < kHandCapacity + 3; ++i) g.AddCard(c);
+  EXPECT_EQ(kHandCapacity, g.m_nMidCount);
+}
+
+TEST_F(HandGroupsTest, Arrangement_RoundTripsThroughCardValues) {
+  auto hand = Cards("c9 d9 s9 c9 cK dK c3");
+  g.SetHandCards(hand.data(), int(hand.size()));
+  g.MakeColumn(hand.data(), 4, CARDTYPE_FOUR, rules);
+  g.MakeColumn(&hand[4], 2, CARDTYPE_PAIR, rules);
+  CHandGroups back;
+  back.FromArrangement(g.ToArrangement(), rules);
+  EXPECT_EQ(1, back.LeftCount());
+  EXPECT_EQ(1, back.RightCount());
+  EXPECT_EQ(1, back.m_nMidCount);
+  EXPECT_EQ(7, back.CardCount());
+}
+
+}  // namespace

@@ -1,0 +1,136 @@
+// The table view's side of the document's phases and the player's commands.
+#include "tests/game/doc_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using ViewLogic = DocFixture;
+
+TEST_F(ViewLogic, OwnLeadOfANewTrick_HidesPassAndDisablesSearchAndTakeOut) {
+  Start();
+  Deal("c3 c4");
+  Schedule(SCHEDULE_STARTTRICK, kOwnSeat);
+  doc->SetSchedule(SCHEDULE_PLAY);
+  EXPECT_EQ(ZQBS_HIDDEN, view->m_anButtonState[ZQBTN_PASS]);
+  EXPECT_EQ(ZQBS_DISABLED, view->m_anButtonState[ZQBTN_SEARCH]);
+  EXPECT_EQ(ZQBS_DISABLED, view->m_anButtonState[ZQBTN_TAKEOUT]);
+  Select("c3");
+  EXPECT_EQ(ZQBS_NORMAL, view->m_anButtonState[ZQBTN_TAKEOUT]);
+}
+
+TEST_F(ViewLogic, OwnLeadWithOneCard_PlaysItAfterTwoSeconds) {
+  Start();
+  Deal("c3");
+  Schedule(SCHEDULE_STARTTRICK, kOwnSeat);
+  doc->SetSchedule(SCHEDULE_PLAY);
+  ASSERT_TRUE(view->IsTimerRunning(ZQTIMER_PLAY_LAST_CARD));
+  view->FireTimer(ZQTIMER_PLAY_LAST_CARD);
+  EXPECT_EQ(1, socket.CountSent(ZQID_TAKEOUT));
+  EXPECT_FALSE(view->IsTimerRunning(ZQTIMER_PLAY_LAST_CARD));
+}
+
+TEST_F(ViewLogic, OwnTurnWithNothingToBeatTheTable_ShowsOnlyCannotTake) {
+  Start();
+  OwnTurnAfter("c3 c4", "BJ");
+  EXPECT_EQ(ZQBS_NORMAL, view->m_anButtonState[ZQBTN_CANNOT_TAKE]);
+  EXPECT_EQ(ZQBS_HIDDEN, view->m_anButtonState[ZQBTN_TAKEOUT]);
+  EXPECT_EQ(ZQBS_HIDDEN, view->m_anButtonState[ZQBTN_PASS]);
+}
+
+TEST_F(ViewLogic, Spectator_SeesNoActionButtons) {
+  app->m_bTrueWatch = app->m_bWatch = TRUE;
+  Start();
+  OwnTurnAfter("c3 c4", "c2");
+  for (int b = ZQBTN_TAKEOUT; b <= ZQBTN_CANNOT_TAKE; ++b)
+    EXPECT_EQ(ZQBS_HIDDEN, view->m_anButtonState[b]) << b;
+}
+
+TEST_F(ViewLogic, EnteringReturnTributeWhenItIsOver_GoesOnToPlay) {
+  Start();
+  doc->m_bFinishHuanGong = TRUE;
+  doc->SetSchedule(SCHEDULE_RETURN);
+  EXPECT_EQ(SCHEDULE_PLAY, doc->m_nSchedule);
+}
+
+TEST_F(ViewLogic, SideThatIsOffline_GetsNoTurnMarker) {
+  Start();
+  Deal("c3 c4");
+  app->m_aPlayers[Side(2)].dwStatus = ZQPS_OFFLINE;
+  Schedule(SCHEDULE_STARTTRICK, 2);
+  view->calls.Clear();
+  doc->SetSchedule(SCHEDULE_PLAY);
+  EXPECT_EQ(0, view->calls.Count("TurnMarker 0"));
+}
+
+TEST_F(ViewLogic, DirectionFlagOff_SwapsTheMarkersOfTheOpponents) {
+  Start();
+  Deal("c3 c4");
+  doc->ToggleDirection();
+  Schedule(SCHEDULE_STARTTRICK, 2);
+  view->calls.Clear();
+  doc->SetSchedule(SCHEDULE_PLAY);
+  EXPECT_TRUE(view->calls.Has("TurnMarker 2"));
+}
+
+TEST_F(ViewLogic, ArrangingElevenCards_ShowsTheLimitAndChangesNothing) {
+  Start();
+  Deal("c2 c3 c4 c5 c6 c7 c8 c9 cT cJ cQ");
+  Select("c2 c3 c4 c5 c6 c7 c8 c9 cT cJ cQ");
+  view->OnArrange();
+  EXPECT_EQ("理牌最多不能超出10张请重新选择", view->lastGameMessage);
+  EXPECT_EQ(0, view->m_hand.LeftCount() + view->m_hand.RightCount());
+  EXPECT_EQ(0, socket.CountSent(ZQID_DIY_CARDS));
+}
+
+TEST_F(ViewLogic, RestoreWithNothingSelected_ReportsOneMiddleGroup) {
+  Start();
+  Deal("c9 d9 s9 h9 c3");
+  Select("c9 d9 s9 h9");
+  view->OnArrange();
+  view->OnRestore();
+  EXPECT_EQ(0, view->m_hand.LeftCount());
+  EXPECT_EQ(5, view->m_hand.m_nMidCount);
+  EXPECT_EQ("00 00 05 00 00 00", socket.LastHex(ZQID_DIY_CARDS).substr(28 * 3, 17));
+}
+
+TEST_F(ViewLogic, InvalidSelection_IsAnsweredWithTheCentreText) {
+  Start();
+  OwnTurnAfter("c3 c5 c7", "d4");
+  Select("c3 c5");
+  view->OnTakeOut();
+  EXPECT_EQ("您的牌型选择错误，请重新选择", view->lastGameMessage);
+  EXPECT_EQ(0, socket.CountSent(ZQID_TAKEOUT));
+}
+
+TEST_F(ViewLogic, SixCardsReadingTwoWays_AskWhichIsMeant) {
+  Start();
+  doc->m_nOwnLevel = doc->m_nOppLevel = 5;  // hearts 7 are wild
+  OwnTurnAfter("c3 d3 c4 d4 h7 h7 cK", "c2");
+  Select("c3 d3 c4 d4 h7 h7");
+  view->OnTakeOut();
+  EXPECT_EQ(1, view->m_bPlateChoice);
+  EXPECT_EQ(0, socket.CountSent(ZQID_TAKEOUT));
+  view->OnPlateChoice(TRUE);
+  EXPECT_EQ(1, socket.CountSent(ZQID_TAKEOUT));
+}
+
+TEST_F(ViewLogic, HintOnTheOwnTurn_SelectsAPlayThatBeatsTheTable) {
+  Start();
+  OwnTurnAfter("c3 c9 cK", "c8");
+  view->OnHint();
+  EXPECT_EQ(1, view->CountSelected());
+  EXPECT_EQ(ZQBS_NORMAL, view->m_anButtonState[ZQBTN_TAKEOUT]);
+}
+
+TEST_F(ViewLogic, CounterTimer_StopsAtZero) {
+  Start();
+  doc->m_nRemeberLeftTime = 1;
+  view->StartTimer(ZQTIMER_COUNTER_TIME, 1000);
+  view->FireTimer(ZQTIMER_COUNTER_TIME);
+  view->FireTimer(ZQTIMER_COUNTER_TIME);
+  EXPECT_EQ(0, doc->m_nRemeberLeftTime);
+  EXPECT_FALSE(view->IsTimerRunning(ZQTIMER_COUNTER_TIME));
+}
+
+}  // namespace
