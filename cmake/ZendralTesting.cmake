@@ -23,14 +23,16 @@ macro(zendral_setup_gtest)
   endif()
 endmacro()
 
-# zendral_gtest(name SOURCES ... LIBS ... [TIMEOUT s] [RESOURCE_LOCK name])
+# zendral_gtest(name SOURCES ... LIBS ... [TIMEOUT s] [RESOURCE_LOCK name] [RUN_SERIAL])
 # RESOURCE_LOCK keeps the tests apart from every other test holding the same
 # lock (state shared across processes: registry values, named objects).
+# RUN_SERIAL runs them with no other test beside them: for tests that need the
+# keyboard focus, which any window another test shows can take away.
 function(zendral_gtest name)
   if(ZENDRAL_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(T "" "TIMEOUT;RESOURCE_LOCK" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "RUN_SERIAL" "TIMEOUT;RESOURCE_LOCK" "SOURCES;LIBS" ${ARGN})
   zendral_setup_gtest()
   add_executable(${name} ${T_SOURCES})
   zendral_warnings(${name})
@@ -42,6 +44,9 @@ function(zendral_gtest name)
   set(extra_properties)
   if(T_RESOURCE_LOCK)
     set(extra_properties RESOURCE_LOCK ${T_RESOURCE_LOCK})
+  endif()
+  if(T_RUN_SERIAL)
+    list(APPEND extra_properties RUN_SERIAL TRUE)
   endif()
   if(ZENDRAL_RUN_TESTS)
     gtest_discover_tests(${name}
