@@ -15,6 +15,21 @@ int OwnCount(const CZendralDoc& doc) {
   return std::clamp(doc.GetHandCount(kOwnSide), 0, kHandCapacity);
 }
 
+// Copies the selected cards of the own hand with their marks cleared; bUnselect also
+// drops the selection flag from the copies (they go into a column or back to the middle).
+int CopySelected(const CZendralDoc& doc, CardRecord (&aCards)[kMaxHandCards], bool bUnselect) {
+  int n = 0;
+  const int nHand = OwnCount(doc);
+  for (int i = 0; i < nHand && n < kMaxHandCards; ++i) {
+    if (!doc.m_aHands[kOwnSide][i].bySelected) continue;
+    aCards[n] = doc.m_aHands[kOwnSide][i];
+    if (bUnselect) aCards[n].bySelected = 0;
+    ++n;
+  }
+  doc.ClearMarks(aCards, n, 1);
+  return n;
+}
+
 }  // namespace
 
 // ---- phase and buttons ------------------------------------------------------------------
@@ -405,11 +420,7 @@ void CTableViewLogic::OnTakeOut() {
       doc.App().IsSending())
     return;
   CardRecord aCards[kMaxHandCards];
-  int n = 0;
-  const int nHand = OwnCount(doc);
-  for (int i = 0; i < nHand && n < kMaxHandCards; ++i)
-    if (doc.m_aHands[kOwnSide][i].bySelected) aCards[n++] = doc.m_aHands[kOwnSide][i];
-  doc.ClearMarks(aCards, n, 1);
+  const int n = CopySelected(doc, aCards, false);
   if (n == 6) {
     CardRecord aTry[6];
     std::memcpy(aTry, aCards, sizeof aTry);
@@ -569,14 +580,7 @@ void CTableViewLogic::OnArrange() {
     return;
   }
   CardRecord aCards[kMaxHandCards];
-  int n = 0;
-  const int nHand = OwnCount(doc);
-  for (int i = 0; i < nHand && n < kMaxHandCards; ++i) {
-    if (!doc.m_aHands[kOwnSide][i].bySelected) continue;
-    aCards[n] = doc.m_aHands[kOwnSide][i];
-    aCards[n++].bySelected = 0;
-  }
-  doc.ClearMarks(aCards, n, 1);
+  const int n = CopySelected(doc, aCards, true);
   const int nType = doc.GetCardType(aCards, n);
   m_hand.MakeColumn(aCards, n, nType, doc);
   ResortMiddle(TRUE);
@@ -590,14 +594,7 @@ void CTableViewLogic::OnRestore() {
     SetHandCards(doc.m_aHands[kOwnSide], OwnCount(doc));
   } else {
     CardRecord aCards[kMaxHandCards];
-    int n = 0;
-    const int nHand = OwnCount(doc);
-    for (int i = 0; i < nHand && n < kMaxHandCards; ++i) {
-      if (!doc.m_aHands[kOwnSide][i].bySelected) continue;
-      aCards[n] = doc.m_aHands[kOwnSide][i];
-      aCards[n++].bySelected = 0;
-    }
-    doc.ClearMarks(aCards, n, 1);
+    const int n = CopySelected(doc, aCards, true);
     m_hand.ReturnToMiddle(aCards, n);
   }
   ResortMiddle(TRUE);

@@ -3,18 +3,13 @@ document with recording windows. Every line it prints is kept in order;
 `expect` waits for a line further on than the last one expected, so the test
 can follow the table step by step."""
 
-import os
 import queue
 import re
-import subprocess
-import threading
 import time
 from typing import List, Optional, Sequence
 
-
-def _repo_root() -> str:
-    return os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(
-        os.path.abspath(__file__)))))
+from .tool import ToolProcess
+from .wine import wine_path
 
 
 def launch_values(seat_one_based: int, user: str, port: int, host: str = "127.0.0.1",
@@ -27,45 +22,17 @@ def launch_values(seat_one_based: int, user: str, port: int, host: str = "127.0.
     return v
 
 
-class TableHost:
+class TableHost(ToolProcess):
     def __init__(self, values: Sequence[str], folder: str, exe: Optional[str] = None):
-        root = _repo_root()
-        self.exe = exe or os.environ.get("ZQ_TABLE_HOST") or os.path.join(
-            root, "build", "win64", "bin", "table_host.exe")
-        self.wine_run = os.path.join(root, "tools", "wine-run.sh")
-        self.args = ["--dir=" + _wine_path(folder)] + list(values)
+        super().__init__(exe, "ZQ_TABLE_HOST", "table_host.exe",
+                         ["--dir=" + wine_path(folder)] + list(values), encoding="gbk",
+                         exit_wait=30.0)
         self.lines: List[str] = []
         self._pos = 0
-        self._queue: "queue.Queue[Optional[str]]" = queue.Queue()
-        self.proc = None
-        self.exit_code = None
-
-    def __enter__(self):
-        self.proc = subprocess.Popen([self.wine_run, self.exe] + self.args, stdin=subprocess.PIPE,
-                                     stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-        threading.Thread(target=self._read, daemon=True).start()
-        return self
-
-    def __exit__(self, *exc):
-        try:
-            self.proc.stdin.close()
-        except OSError:
-            pass
-        try:
-            self.exit_code = self.proc.wait(30)
-        except subprocess.TimeoutExpired:
-            self.proc.kill()
-            self.exit_code = self.proc.wait()
-        self.proc.stdout.close()
-
-    def _read(self):
-        for raw in self.proc.stdout:
-            self._queue.put(raw.decode("latin-1").rstrip("\r\n"))
-        self._queue.put(None)
 
     def _pull(self, timeout: float) -> bool:
         try:
-            line = self._queue.get(timeout=timeout)
+            line = self.next_line(timeout)
         except queue.Empty:
             return False
         if line is None:
@@ -96,8 +63,7 @@ class TableHost:
             self._pull(max(0.0, end - time.monotonic()))
 
     def command(self, line: str, timeout: float = 20.0) -> None:
-        self.proc.stdin.write((line + "\n").encode("gbk"))
-        self.proc.stdin.flush()
+        self.write_line(line)
         m = self.expect(r"(ok|error) " + re.escape(line) + r"(.*)", timeout)
         if m.group(1) != "ok":
             raise AssertionError("command %r failed:%s" % (line, m.group(2)))
@@ -130,10 +96,6 @@ class TableHost:
 
     def has(self, line: str) -> bool:
         return line in self.lines
-
-
-def _wine_path(path: str) -> str:
-    return "Z:" + os.path.abspath(path).replace("/", "\\")
 
 
 def hex_of(data: bytes) -> str:

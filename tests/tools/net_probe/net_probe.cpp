@@ -20,6 +20,7 @@
 #include "framework/services/zq_launch_args.h"
 #include "framework/services/zq_launch_params.h"
 #include "framework/windows/zq_msgbox.h"
+#include "tests/tools/stdin_lines.h"
 
 #include <fcntl.h>
 #include <io.h>
@@ -28,10 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -199,52 +197,20 @@ int main() {
   ProbeSocket sock;
   sock.m_bPrompt = FALSE;
 
-  // Standard input blocks, so it is read on a thread of its own. Lines wait in a
-  // queue until the loop here is back at the top: a command that waits runs a
-  // nested message loop, and the next line must not start inside it.
-  std::mutex lock;
-  std::deque<std::string> lines;
-  bool eof = false;
-  HANDLE hReady = ::CreateEventA(nullptr, FALSE, FALSE, nullptr);
-  std::thread reader([&] {
-    static char buf[1 << 17];
-    while (std::fgets(buf, sizeof buf, stdin)) {
-      std::string line(buf);
-      while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-      std::lock_guard<std::mutex> g(lock);
-      lines.push_back(line);
-      ::SetEvent(hReady);
-    }
-    std::lock_guard<std::mutex> g(lock);
-    eof = true;
-    ::SetEvent(hReady);
-  });
+  StdinLines input;
   for (;;) {
     std::string line;
-    bool have = false, done = false;
-    {
-      std::lock_guard<std::mutex> g(lock);
-      if (!lines.empty()) {
-        line = lines.front();
-        lines.pop_front();
-        have = true;
-      } else {
-        done = eof;
-      }
-    }
-    if (have) {
+    const StdinLines::Got got = input.Next(line);
+    if (got == StdinLines::kLine) {
       Run(sock, line);
       continue;
     }
-    if (done) break;
-    if (::MsgWaitForMultipleObjects(1, &hReady, FALSE, INFINITE, QS_ALLINPUT) ==
-        WAIT_OBJECT_0 + 1) {
+    if (got == StdinLines::kEnd) break;
+    input.Wait(INFINITE, [] {
       while (AfxPumpOneMessage()) {
       }
-    }
+    });
   }
-  reader.join();
-  ::CloseHandle(hReady);
   sock.Close();
   ZQSetMessageBoxHost(nullptr);
   return 0;

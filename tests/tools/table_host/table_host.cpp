@@ -27,6 +27,7 @@
 #include "game/zendral_app.h"
 #include "game/zendral_doc.h"
 #include "tests/support/recording_table.h"
+#include "tests/tools/stdin_lines.h"
 
 #include <fcntl.h>
 #include <io.h>
@@ -35,11 +36,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <map>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -307,25 +305,7 @@ int main(int argc, char** argv) {
   HostSocket socket;
   socket.m_bPrompt = FALSE;
   int nExit = 0;
-  // Standard input blocks, so a thread reads it; its lines wait until the loop
-  // is back at its top (a command may run a nested message loop).
-  std::mutex lock;
-  std::deque<std::string> lines;
-  bool bEof = false;
-  HANDLE hReady = ::CreateEventA(nullptr, FALSE, FALSE, nullptr);
-  std::thread reader([&] {
-    static char buf[4096];
-    while (std::fgets(buf, sizeof buf, stdin)) {
-      std::string line(buf);
-      while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-      std::lock_guard<std::mutex> g(lock);
-      lines.push_back(line);
-      ::SetEvent(hReady);
-    }
-    std::lock_guard<std::mutex> g(lock);
-    bEof = true;
-    ::SetEvent(hReady);
-  });
+  StdinLines input;
   {
     CZendralApp app((dir + "\\CZQZendrallog.txt").c_str(), &socket);
     app.m_strProfileName = (dir + "\\table_host.ini").c_str();
@@ -360,28 +340,16 @@ int main(int argc, char** argv) {
       bool bRunning = true;
       while (bRunning && !frame.bClosed) {
         std::string line;
-        bool bHave = false, bDone = false;
-        {
-          std::lock_guard<std::mutex> g(lock);
-          if (!lines.empty()) {
-            line = lines.front();
-            lines.pop_front();
-            bHave = true;
-          } else {
-            bDone = bEof;
-          }
-        }
-        if (bHave) {
+        const StdinLines::Got got = input.Next(line);
+        if (got == StdinLines::kLine) {
           bRunning = host.Run(line);
           continue;
         }
-        if (bDone) break;
-        const DWORD r =
-            ::MsgWaitForMultipleObjects(1, &hReady, FALSE, view.NextWait(), QS_ALLINPUT);
-        if (r == WAIT_OBJECT_0 + 1) {
+        if (got == StdinLines::kEnd) break;
+        input.Wait(view.NextWait(), [] {
           while (AfxPumpOneMessage()) {
           }
-        }
+        });
         view.RunDue();
       }
       if (frame.bClosed) Say("closed");
@@ -397,6 +365,7 @@ int main(int argc, char** argv) {
   Say("bye");
   ZQSetMessageBoxHost(nullptr);
   // The reader may still wait on standard input, holding its lock: leave at once.
+  input.Detach();
   std::fflush(stdout);
   ::ExitProcess(UINT(nExit));
 }
