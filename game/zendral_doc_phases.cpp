@@ -74,10 +74,13 @@ void CZendralDoc::SetSchedule(int nSchedule) {
       m_nGiftBeans = 0;
       for (int i = 0; i < kSideCount; ++i) {
         PlayerInfo& p = Player(i);
+        const bool bStatusChanged = p.dwStatus != 0;
         p.dwStatus = 0;
         p.nPlace = 0;
         p.nHandCount = 0;
         p.nPlayedCount = 0;
+        // The seat's avatar shows every change of the status word.
+        if (bStatusChanged) view.UpdateAvatarStatus(i);
       }
       if (m_bFirstStage)
         for (BOOL& b : m_abReady) b = FALSE;
