@@ -1,12 +1,15 @@
 // The document's start, settings and phases, the countdown the phases run, and
 // the application's side of the channel entry.
 #include "tests/game/doc_fixture.h"
+#include "tests/support/message_pump.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <winsock2.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -252,6 +255,64 @@ TEST_F(DocPhases, TimeOutInReturnTribute_GivesItOnlyWhileTheChoiceIsOffered) {
   doc->OnOverTime();
   EXPECT_EQ(1, socket.CountSent(ZQID_HUANGONG));
   EXPECT_EQ(0, view->m_nHuanGong);
+}
+
+// ---- delivery around a handler --------------------------------------------------------------
+
+// A document whose first handler runs a nested message loop, as a box does.
+class NestingDoc : public CZendralDoc {
+ public:
+  using CZendralDoc::CZendralDoc;
+  void First(const ZQMsgHeader*) {
+    seen.push_back("first begins");
+    // Runs until the second message lies waiting on the connection.
+    PumpUntil([this] {
+      DWORD n = 0;
+      return m_pSocketSeen->IOCtl(FIONREAD, &n) && n >= nSecondSize;
+    });
+    seen.push_back("first ends");
+  }
+  void Second(const ZQMsgHeader*) { seen.push_back("second"); }
+  CGameSocket* m_pSocketSeen = nullptr;
+  DWORD nSecondSize = 0;
+  std::vector<std::string> seen;
+};
+
+TEST_F(DocPhases, MessageArrivingWhileAHandlerRunsALoop_IsDeliveredAfterThatHandler) {
+  ASSERT_TRUE(ZQSocketInit());
+  SOCKET hListen = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  sockaddr_in addr = {};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  int nAddr = sizeof addr;
+  ASSERT_EQ(0, ::bind(hListen, reinterpret_cast<sockaddr*>(&addr), sizeof addr));
+  ASSERT_EQ(0, ::listen(hListen, 1));
+  ASSERT_EQ(0, ::getsockname(hListen, reinterpret_cast<sockaddr*>(&addr), &nAddr));
+  SOCKET hClient = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  ASSERT_EQ(0, ::connect(hClient, reinterpret_cast<sockaddr*>(&addr), sizeof addr));
+  SOCKET hServer = ::accept(hListen, nullptr, nullptr);
+  ::closesocket(hListen);
+  ASSERT_NE(INVALID_SOCKET, hServer);
+
+  NestingDoc probe(tmp.path().c_str());
+  probe.m_pSocketSeen = &socket;
+  socket.m_pContext = &probe;
+  socket.RegisterHandler(0x9001u, static_cast<ZQGameHandler>(&NestingDoc::First));
+  socket.RegisterHandler(0x9002u, static_cast<ZQGameHandler>(&NestingDoc::Second));
+  ASSERT_TRUE(socket.Attach(hClient));
+  std::vector<uint8_t> bytes = MsgBuilder(0x9001u).Size(12).Bytes();
+  const std::vector<uint8_t> second = MsgBuilder(0x9002u).Size(16).Bytes();
+  probe.nSecondSize = DWORD(second.size());
+  bytes.insert(bytes.end(), second.begin(), second.end());
+  ASSERT_EQ(int(bytes.size()),
+            ::send(hServer, reinterpret_cast<const char*>(bytes.data()), int(bytes.size()), 0));
+
+  EXPECT_TRUE(PumpUntil([&] { return probe.seen.size() >= 3; }));
+  const std::vector<std::string> expected = {"first begins", "first ends", "second"};
+  EXPECT_EQ(expected, probe.seen);
+  socket.m_pContext = doc.get();
+  socket.Close();
+  ::closesocket(hServer);
 }
 
 // ---- the channel entry -------------------------------------------------------------------------
