@@ -22,6 +22,9 @@ constexpr UINT ZQTIMER_LEVEL_SHOWN = 106;     // one shot, 2000 ms
 constexpr UINT ZQTIMER_COUNTER_TIME = 108;    // every 1000 ms
 constexpr UINT ZQTIMER_DOUBLE_TIME = 109;     // every 1000 ms
 
+// The clock shows two digits: a longer time counts down from this.
+constexpr int ZQ_CLOCK_MAX_SECONDS = 99;
+
 // Messages between the document and the windows.
 constexpr UINT WM_ZQ_GAME_MESSAGE = WM_USER + 301;   // sent to the view: lParam the centre text
 constexpr UINT WM_ZQ_CARD_TRANSFER = WM_USER + 302;  // posted to the view by timers 104 and 105

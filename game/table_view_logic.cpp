@@ -152,7 +152,9 @@ void CTableViewLogic::SetCurrentSide(int nSide) {
   CZendralDoc& doc = *m_pDoc;
   if (doc.m_nSchedule != SCHEDULE_PLAY) return;
   StopTimer(ZQTIMER_CLOCK);
-  SetClock(doc.m_bInitCard ? doc.App().m_nFirstPlayTime : doc.App().m_nOverTime);
+  // Cut as the countdown is, so that the painted clock reaches 0 with the time-out.
+  const int nSeconds = doc.m_bInitCard ? doc.App().m_nFirstPlayTime : doc.App().m_nOverTime;
+  SetClock(std::min(nSeconds, ZQ_CLOCK_MAX_SECONDS));
   StartTimer(ZQTIMER_CLOCK, 1000);
 }
 

@@ -38,7 +38,7 @@ void CZendralDoc::StartCountdown(BOOL bOn) {
     nSeconds = m_bInitCard ? app.m_nFirstPlayTime : app.m_nOverTime;
   else
     nSeconds = app.m_nCommonTime;
-  if (nSeconds > 99) nSeconds = 99;  // the clock shows two digits
+  if (nSeconds > ZQ_CLOCK_MAX_SECONDS) nSeconds = ZQ_CLOCK_MAX_SECONDS;
   view.ShowClockFrame(TRUE);
   view.StartClock(nSeconds);
   view.SetClock(nSeconds);
