@@ -74,4 +74,25 @@ TEST_F(DocPlay, NoticeCodeOnALaterLead_LeavesThePlayWhole) {
   EXPECT_EQ(1, app->m_aPlayers[Side(2)].nHandCount);
 }
 
+// ---- the deal and the turn -----------------------------------------------------------------
+
+TEST_F(DocPlay, DealWithoutBanker_PlaysTheLevelOfThePlayersNotAnEarlierOne) {
+  Start();
+  doc->m_nOppLevel = 9;  // from an earlier match
+  app->m_aPlayers[3].nLevel = 4;
+  app->m_aPlayers[0].nLevel = 6;
+  Deal("c3", -1);
+  EXPECT_EQ(6, doc->m_nLevel);
+}
+
+TEST_F(DocPlay, PassNamingNoNextSeat_LeavesNobodyToMove) {
+  Start();
+  Deal("c3 d3 s3");
+  Schedule(SCHEDULE_STARTTRICK, 2);
+  Play(2, "c9", 3);
+  PassBroadcast(3, ZQ_NO_NEXT_SEAT);
+  EXPECT_EQ(-1, doc->m_nCurSide);
+  EXPECT_EQ(1, view->m_abPassMark[Side(3)]);
+}
+
 }  // namespace
