@@ -187,7 +187,11 @@ void CZendralDoc::OnTakeOut(const ZQMsgHeader* pMsg) {
       } else if (bOwnArea) {
         const int nHand = GetHandCount(kOwnSide);
         if (nHand >= 0 && nHand < kHandCapacity) {
-          m_aHands[kOwnSide][nHand] = pTable[i];
+          // Back in the hand as a card at rest: not raised, no wild-card role.
+          CardRecord& c = m_aHands[kOwnSide][nHand];
+          c = pTable[i];
+          c.bySelected = 0;
+          ClearMarks(&c, 1, 1);
           SetHandCount(kOwnSide, nHand + 1);
         }
       }

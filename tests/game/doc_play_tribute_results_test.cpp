@@ -10,9 +10,11 @@ namespace {
 
 class DocPlay : public DocFixture {
  protected:
-  // A play broadcast whose first nMarked cards are the ones the server lets stand.
+  // A play broadcast whose first nMarked cards are the ones the server lets stand;
+  // the records come back raised, as the play request carried them.
   void PlayMarked(int nSeat, const char* pszCards, int nMarked, int nNextSeat, int nNotice) {
     std::vector<CardRecord> cards = Cards(pszCards);
+    for (CardRecord& c : cards) c.bySelected = 1;
     for (int i = 0; i < nMarked; ++i) cards[size_t(i)].bMark = 1;
     MsgBuilder b(ZQID_TAKEOUT);
     b.Put32(8, uint32_t(nSeat)).Put32(12, uint32_t(cards.size())).Put8(16, uint32_t(nNotice));
@@ -62,6 +64,7 @@ TEST_F(DocPlay, NoticeCodeOnTheFirstLead_PutsTheUnmarkedCardBackWhereItCameFrom)
     EXPECT_EQ(1, doc->GetPlayedCount(Side(c.nSeat))) << c.pszName;
     EXPECT_EQ(c.pszShown, OwnHand()) << c.pszName;
     EXPECT_EQ(doc->GetHandCount(3), view->m_hand.m_nMidCount) << c.pszName;
+    EXPECT_EQ(0, view->CountSelected()) << c.pszName;
   }
 }
 
