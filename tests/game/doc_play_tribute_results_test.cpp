@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -75,6 +76,22 @@ TEST_F(DocPlay, NoticeCodeOnALaterLead_LeavesThePlayWhole) {
   PlayMarked(2, "c9 cT", 1, 3, 1);
   EXPECT_EQ(2, doc->GetPlayedCount(Side(2)));
   EXPECT_EQ(1, app->m_aPlayers[Side(2)].nHandCount);
+}
+
+// ---- the own play ----------------------------------------------------------------------------
+
+TEST_F(DocPlay, OwnPlayWithAWildCard_LogsEachCardWithItsRole) {
+  Start();
+  doc->m_nOwnLevel = doc->m_nOppLevel = 5;  // the "7": hearts 7 is wild
+  OwnTurnAfter("h7 c9 c3", "d4 s4");
+  Select("h7 c9");
+  view->OnTakeOut();
+  char szLine[160];
+  std::snprintf(szLine, sizeof szLine,
+                "【OnTakeOut点击出牌】username:bob, bHun:1 nColor:2 nWhat:5 nVal:%d  "
+                "nReplacedColor:2 nReplacedWhat:7",
+                Cards("h7")[0].byVal);
+  EXPECT_NE(std::string::npos, TempDir::ReadAll(tmp.file("log.txt")).find(szLine)) << szLine;
 }
 
 // ---- the deal and the turn -----------------------------------------------------------------
