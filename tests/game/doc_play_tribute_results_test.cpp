@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -76,6 +79,70 @@ TEST_F(DocPlay, NoticeCodeOnALaterLead_LeavesThePlayWhole) {
   PlayMarked(2, "c9 cT", 1, 3, 1);
   EXPECT_EQ(2, doc->GetPlayedCount(Side(2)));
   EXPECT_EQ(1, app->m_aPlayers[Side(2)].nHandCount);
+}
+
+// ---- voices and effects of a play ---------------------------------------------------------
+
+struct KindCase {
+  const char* pszCards;   // played by alice (side 2), the own player to move next
+  int nVoice;             // the voice section of "sound.ini"
+  const char* pszEffect;  // the effect asked of the main frame, "" none
+};
+
+// The "7" is the level: hearts 7 is the wild card.
+const KindCase kKinds[] = {
+    {"c2", 5, ""},
+    {"sA", 17, ""},
+    {"SJ", 18, ""},
+    {"BJ", 19, ""},
+    {"h7", 10, ""},
+    {"c9 d9", 27, ""},
+    {"h7 c9", 27, ""},
+    {"SJ SJ", 33, ""},
+    {"BJ BJ", 34, ""},
+    {"c9 d9 s9", 36, ""},
+    {"c9 d9 s9 cT dT sT", 37, "钢板 280 -35 359 300"},
+    {"c9 d9 cT dT cJ dJ", 35, "木板 323 -48 278 236"},
+    {"c9 d9 s9 cT dT", 38, "三带二 310 65 256 92"},
+    {"c8 d9 sT cJ dQ", 39, ""},
+    {"c9 d9 s9 h9", 40, "炸弹 294 -130 235 337"},
+    {"c9 d9 s9 h9 c9 d9 s9", 40, "炸弹 377 -130 235 337"},
+    {"c8 c9 cT cJ cQ", 41, "同花顺 320 -47 240 250"},
+    {"SJ SJ BJ BJ", 42, "炸弹 294 -130 235 337"},
+};
+
+TEST_F(DocPlay, EveryKindOfPlay_HasItsVoiceAndEffect) {
+  std::string ini;
+  for (const KindCase& c : kKinds)
+    ini += "[" + std::to_string(c.nVoice) + "]\r\nMALE=" + std::to_string(c.nVoice) + ".wav\r\n";
+  WriteSoundIni(ini);
+  for (const char* d : {"sound", "sound\\男"}) ::CreateDirectoryA(tmp.file(d).c_str(), nullptr);
+  for (const KindCase& c : kKinds)
+    TempDir::WriteAll(tmp.file("sound\\男\\" + std::to_string(c.nVoice) + ".wav"), "RIFF");
+  for (const KindCase& c : kKinds) {
+    MakeDoc();
+    Start();
+    doc->m_nOwnLevel = doc->m_nOppLevel = 5;
+    Deal("c3 d3 s3");
+    ClearCalls();
+    Play(0, c.pszCards, kOwnSeat);
+    const std::string voice = tmp.file("sound\\男\\" + std::to_string(c.nVoice) + ".wav");
+    EXPECT_EQ(std::vector<std::string>{"File " + voice}, sounds.calls.lines) << c.pszCards;
+    std::string effect;
+    for (const std::string& line : frame.calls.lines)
+      if (line.rfind("TableEffect ", 0) == 0) effect = line.substr(12);
+    EXPECT_EQ(c.pszEffect, effect) << c.pszCards;
+  }
+}
+
+TEST_F(DocPlay, BombWithAnimationsOff_AsksForNoEffect) {
+  Start();
+  Deal("c3 d3 s3");
+  doc->m_bGif = FALSE;
+  ClearCalls();
+  Play(0, "c9 d9 s9 h9", kOwnSeat);
+  for (const std::string& line : frame.calls.lines)
+    EXPECT_NE(0u, line.rfind("TableEffect", 0)) << line;
 }
 
 // ---- the own play ----------------------------------------------------------------------------
