@@ -145,6 +145,44 @@ TEST_F(DocPlay, BombWithAnimationsOff_AsksForNoEffect) {
     EXPECT_NE(0u, line.rfind("TableEffect", 0)) << line;
 }
 
+// ---- the main window flashes for the own turn -----------------------------------------------
+
+struct FlashCase {
+  const char* pszName;
+  BOOL bWatch, bTrueWatch;
+  int nEvent;  // 0 the deal, 1 a play handing the turn over, 2 a pass doing so
+  int nFlashes;
+};
+
+TEST_F(DocPlay, InactiveMainWindow_FlashesFiveTimesForTheDealAndTheOwnTurn) {
+  const FlashCase cases[] = {
+      {"deal", FALSE, FALSE, 0, 5},
+      {"deal while watching", TRUE, FALSE, 0, 0},
+      {"play, own turn next", FALSE, FALSE, 1, 5},
+      {"play, own turn next, spectator", TRUE, TRUE, 1, 0},
+      {"pass, own turn next", FALSE, FALSE, 2, 5},
+      {"pass, own turn next, spectator", TRUE, TRUE, 2, 0},
+  };
+  for (const FlashCase& c : cases) {
+    MakeDoc();
+    Start();
+    app->m_bWatch = c.bWatch;
+    app->m_bTrueWatch = c.bTrueWatch;
+    frame.bActive = FALSE;
+    if (c.nEvent != 0) {
+      Deal("c3 d3 s3 c5 d5");
+      Schedule(SCHEDULE_STARTTRICK, 2);
+      if (c.nEvent == 2) Play(2, "c9", 0);
+    }
+    frame.calls.Clear();
+    if (c.nEvent == 0) Deal("c3 d3 s3");
+    if (c.nEvent == 1) Play(2, "c9", kOwnSeat);
+    if (c.nEvent == 2) PassBroadcast(0, kOwnSeat);
+    EXPECT_EQ(c.nFlashes, frame.calls.Count("Flash 0")) << c.pszName;
+    EXPECT_EQ(c.nFlashes, frame.calls.Count("Flash 1")) << c.pszName;
+  }
+}
+
 // ---- the own play ----------------------------------------------------------------------------
 
 TEST_F(DocPlay, OwnPlayWithAWildCard_LogsEachCardWithItsRole) {
