@@ -434,6 +434,12 @@ void CTableViewLogic::OnTakeOut() {
           "【OnTakeOut点击出牌-------------------------------------------------------------"
           "----------------------------】 username:%s",
           doc.GetOwnUserName());
+      for (int i = 0; i < n; ++i)
+        doc.Log(
+            "【OnTakeOut点击出牌】username:%s, bHun:%d, bMark:%d, nColor:%d nWhat:%d nVal:%d  "
+            "nReplacedColor:%d nReplacedWhat:%d",
+            doc.GetOwnUserName(), aCards[i].bHun, aCards[i].bMark, aCards[i].byColor,
+            aCards[i].byWhat, aCards[i].byVal, aCards[i].nReplacedColor, aCards[i].nReplacedWhat);
       m_bPlateChoice = TRUE;
       InvalidateButtons();
       return;
@@ -444,6 +450,12 @@ void CTableViewLogic::OnTakeOut() {
       "【OnTakeOut点击出牌--------------------------------------------------】 username:%s, "
       "nType:%d, nCount:%d",
       doc.GetOwnUserName(), nType, n);
+  for (int i = 0; i < n; ++i)
+    doc.Log(
+        "【OnTakeOut点击出牌】username:%s, bHun:%d nColor:%d nWhat:%d nVal:%d  nReplacedColor:%d "
+        "nReplacedWhat:%d",
+        doc.GetOwnUserName(), aCards[i].bHun, aCards[i].byColor, aCards[i].byWhat, aCards[i].byVal,
+        aCards[i].nReplacedColor, aCards[i].nReplacedWhat);
   if (nType == CARDTYPE_INVALID) {
     SendGameMessage("您的牌型选择错误，请重新选择");
     DeselectAll();

@@ -176,23 +176,34 @@ void CZendralDoc::OnTakeOut(const ZQMsgHeader* pMsg) {
     PlayResourceSound(IDW_ZQ_REFUSED);
     if (nCode < 7 && anText[nCode]) ShowCentreText(LoadText(anText[nCode]));
     view.InvalidateTableCards(nSide, TRUE);
-    // Only what the server marked stays on the table.
+    // Only what the server marked stays on the table; the rest goes back to the
+    // hand it left: the hand shown in the own area (own or partner's) and the
+    // player's count.
+    const bool bOwnArea = nSide == kOwnSide || (nSide == 1 && m_nPartnerMode == 2);
     int nKept = 0;
     for (int i = 0; i < n; ++i) {
       if (pTable[i].bMark) {
         pTable[nKept++] = pTable[i];
-      } else if (nSide == kOwnSide) {
+      } else if (bOwnArea) {
         const int nHand = GetHandCount(kOwnSide);
         if (nHand >= 0 && nHand < kHandCapacity) {
-          m_aHands[kOwnSide][nHand] = pTable[i];
+          // Back in the hand as a card at rest: not raised, no wild-card role.
+          CardRecord& c = m_aHands[kOwnSide][nHand];
+          c = pTable[i];
+          c.bySelected = 0;
+          ClearMarks(&c, 1, 1);
           SetHandCount(kOwnSide, nHand + 1);
         }
       }
     }
-    if (nSide == kOwnSide) {
+    if (bOwnArea) {
       SortCards(m_aHands[kOwnSide], GetHandCount(kOwnSide), SORT_RANK);
       // The view shows the hand the document holds again.
       view.SetHandCards(m_aHands[kOwnSide], GetHandCount(kOwnSide));
+    }
+    if (nSide != kOwnSide) {
+      SetHandCount(nSide, GetHandCount(nSide) + (n - nKept));
+      view.InvalidateCardCount(nSide);
     }
     SetPlayedCount(nSide, nKept);
   }
