@@ -17,6 +17,7 @@
 #include "afx/module.h"
 #include "afx/socket.h"
 #include "framework/net/zq_proxy_socket.h"
+#include "framework/services/zq_file_utils.h"
 #include "framework/services/zq_launch_args.h"
 #include "framework/services/zq_launch_params.h"
 #include "framework/windows/zq_msgbox.h"
@@ -185,12 +186,8 @@ int main() {
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stdin), _O_BINARY);
   if (!ZQSocketInit()) return 2;
-  // The texts of the boxes come from the resource library beside the probe.
-  char path[MAX_PATH] = {};
-  ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string folder(path);
-  folder.resize(folder.rfind('\\') + 1);
-  if (HMODULE hRes = ::LoadLibraryA((folder + "Zendral_Res_936.dll").c_str()))
+  // The texts of the boxes come from the resource library beside the tool.
+  if (HMODULE hRes = ZQLoadLibraryIn(ZQGetProgramFolder(), "Zendral_Res_936.dll", nullptr))
     AfxSetResourceHandle(hRes);
   ProbeBoxes boxes;
   ZQSetMessageBoxHost(&boxes);

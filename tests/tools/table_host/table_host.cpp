@@ -19,6 +19,7 @@
 // "sound.ini", the profile and the log; default the current folder).
 #include "afx/module.h"
 #include "afx/socket.h"
+#include "framework/services/zq_file_utils.h"
 #include "framework/services/zq_launch_args.h"
 #include "framework/services/zq_launch_params.h"
 #include "framework/windows/zq_msgbox.h"
@@ -293,11 +294,8 @@ int main(int argc, char** argv) {
     Say("error sockets");
     return 2;
   }
-  char path[MAX_PATH] = {};
-  ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string folder(path);
-  folder.resize(folder.rfind('\\') + 1);
-  if (HMODULE hRes = ::LoadLibraryA((folder + "Zendral_Res_936.dll").c_str()))
+  // The texts of the boxes come from the resource library beside the tool.
+  if (HMODULE hRes = ZQLoadLibraryIn(ZQGetProgramFolder(), "Zendral_Res_936.dll", nullptr))
     AfxSetResourceHandle(hRes);
   HostBoxes boxes;
   ZQSetMessageBoxHost(&boxes);
