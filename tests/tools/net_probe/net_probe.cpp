@@ -21,7 +21,7 @@
 #include "framework/services/zq_launch_args.h"
 #include "framework/services/zq_launch_params.h"
 #include "framework/windows/zq_msgbox.h"
-#include "tests/tools/stdin_lines.h"
+#include "tests/tools/console_io.h"
 
 #include <fcntl.h>
 #include <io.h>
@@ -34,11 +34,6 @@
 #include <vector>
 
 namespace {
-void Say(const std::string& line) {
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
-}
 
 std::string Hex(const BYTE* p, size_t n) {
   static const char kDigits[] = "0123456789ABCDEF";

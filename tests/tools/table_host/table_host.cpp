@@ -28,7 +28,7 @@
 #include "game/zendral_app.h"
 #include "game/zendral_doc.h"
 #include "tests/support/recording_table.h"
-#include "tests/tools/stdin_lines.h"
+#include "tests/tools/console_io.h"
 
 #include <fcntl.h>
 #include <io.h>
@@ -42,12 +42,6 @@
 #include <vector>
 
 namespace {
-
-void Say(const std::string& line) {
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
-}
 
 std::string HexSpaced(const BYTE* p, size_t n) {
   std::string s;

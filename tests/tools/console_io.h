@@ -1,6 +1,4 @@
-// Standard input of the console test tools. It blocks, so a thread reads it; its
-// lines wait in a queue until the tool's loop is back at its top (a command may run
-// a nested message loop, and the next line must not start inside it).
+// Console input and output of the test tools that peers drive line by line.
 #pragma once
 
 #include <windows.h>
@@ -11,6 +9,16 @@
 #include <string>
 #include <thread>
 
+// One line to the peer, at once: it waits for it.
+inline void Say(const std::string& line) {
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+// Standard input blocks, so a thread reads it; its lines wait in a queue until the
+// tool's loop is back at its top (a command may run a nested message loop, and the
+// next line must not start inside it).
 class StdinLines {
  public:
   enum Got { kLine, kNothing, kEnd };
