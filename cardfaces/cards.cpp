@@ -2,8 +2,8 @@
 #include "cardfaces/cards.h"
 
 #include "afx/module.h"
-#include "framework/services/zq_bitmap.h"
-#include "framework/windows/zq_card_sheet.h"
+#include "framework/paint/zq_bitmap.h"
+#include "framework/paint/zq_card_sheet.h"
 
 namespace {
 // Default destination and source sizes of the nine-value ShowCard; the large sizes

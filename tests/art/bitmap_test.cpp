@@ -1,5 +1,5 @@
 // CZQBitmap: loading through its own reader and drawing in every mode.
-#include "framework/services/zq_bitmap.h"
+#include "framework/paint/zq_bitmap.h"
 
 #include "tests/art/dib_builder.h"
 #include "tests/art/dib_surface.h"

@@ -1,7 +1,7 @@
 // The card-face renderer against the real card-face library next to the test program.
-#include "framework/windows/zq_card_renderer.h"
+#include "framework/paint/zq_card_renderer.h"
 
-#include "framework/services/zq_bitmap.h"
+#include "framework/paint/zq_bitmap.h"
 #include "tests/art/dib_surface.h"
 #include "tests/support/win_temp_dir.h"
 

@@ -2,7 +2,7 @@
 // face at every size for people to look at (card_faces.png beside the test program).
 #include "cardfaces/cards.h"
 
-#include "framework/services/zq_bitmap.h"
+#include "framework/paint/zq_bitmap.h"
 #include "tests/art/dib_surface.h"
 #include "tests/art/png_writer.h"
 #include "tests/support/win_temp_dir.h"

@@ -1,7 +1,7 @@
 // Fuzzes the .bmp layout checker. Inputs are used as they come and also as a few
 // byte changes to a valid header, so the mutations reach the deeper checks; whatever
 // the checker accepts must lie inside the bytes, which every accepted pixel read proves.
-#include "framework/services/zq_dib_layout.h"
+#include "framework/paint/zq_dib_layout.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // The .bmp layout checker: every header field is checked against the bytes given.
-#include "framework/services/zq_dib_layout.h"
+#include "framework/paint/zq_dib_layout.h"
 
 #include "tests/art/dib_builder.h"
 

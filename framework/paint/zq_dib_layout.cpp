@@ -1,4 +1,4 @@
-#include "framework/services/zq_dib_layout.h"
+#include "framework/paint/zq_dib_layout.h"
 
 namespace {
 constexpr uint32_t kRgb = 0;

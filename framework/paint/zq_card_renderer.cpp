@@ -1,8 +1,8 @@
-#include "framework/windows/zq_card_renderer.h"
+#include "framework/paint/zq_card_renderer.h"
 
 #include "afx/module.h"
-#include "framework/services/zq_bitmap.h"
-#include "framework/windows/zq_card_sheet.h"
+#include "framework/paint/zq_bitmap.h"
+#include "framework/paint/zq_card_sheet.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
-#include "framework/services/zq_bitmap.h"
+#include "framework/paint/zq_bitmap.h"
 
 #include "afx/module.h"
-#include "framework/services/zq_dib_layout.h"
+#include "framework/paint/zq_dib_layout.h"
 
 #include <ole2.h>
 #include <olectl.h>
