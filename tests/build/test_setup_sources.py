@@ -209,6 +209,7 @@ class PackageHostCheck(unittest.TestCase):
     # Assembled here so that this file names no host itself.
     ARCHIVE = ".".join(["deb", "debian", "org"])
     REGISTRY = ".".join(["pypi", "org"])
+    MIRROR = ".".join(["mirror", "other", "net"])
 
     def setUp(self):
         self.tmp = tempfile.mkdtemp(prefix="zendral-hosts-")
@@ -231,7 +232,7 @@ class PackageHostCheck(unittest.TestCase):
             ("# see %s for the release\n" % self.ARCHIVE, 1),
             ("pip install --index-url https://%s/simple x\n" % self.REGISTRY, 1),
             ("deb http://10.1.2.3:3142/debian bookworm main\n", 1),
-            ("curl https://mirror.other.net/x.tar\n", 1),
+            ("curl https://%s/x.tar\n" % self.MIRROR, 1),
             ("deb http://mirror.example/debian bookworm main\n", 0),
             ("URIs: http://localhost:3142/debian\n", 0),
             ("http://www.example.com/zendral/help/index.htm\n", 0),
