@@ -54,13 +54,14 @@ int CountDumps(const std::wstring& dir) {
 }
 
 // Starts crix_victim from the test's own folder.
-PROCESS_INFORMATION StartVictim(const char* project, int port, int autoReport) {
+PROCESS_INFORMATION StartVictim(const char* project, int port, int autoReport,
+                                const char* how = "") {
   wchar_t exe[MAX_PATH];
   const DWORD n = ::GetModuleFileNameW(nullptr, exe, MAX_PATH);
   std::wstring path(exe, n);
   path = path.substr(0, path.rfind(L'\\') + 1) + L"crix_victim.exe";
-  const std::string args =
-      std::string(project) + " " + std::to_string(port) + " " + std::to_string(autoReport);
+  const std::string args = std::string(project) + " " + std::to_string(port) + " " +
+                           std::to_string(autoReport) + " " + how;
   std::wstring cmd = L"\"" + path + L"\" " + std::wstring(args.begin(), args.end());
   STARTUPINFOW si{};
   si.cb = sizeof si;
@@ -129,6 +130,19 @@ TEST(CrixCrash, DeliberateCrash_LeavesMinidumpAndReportReachesServer) {
   EXPECT_EQ(0u, path.find(dir)) << rep.dumpPath;
   ASSERT_TRUE(Exists(path)) << rep.dumpPath;
   EXPECT_EQ(rep.dump, ReadFile(path));
+}
+
+TEST(CrixCrash, StackOverflow_IsReportedFromTheHandlersOwnStack) {
+  CrixTestServer server;
+  PROCESS_INFORMATION pi = StartVictim("K_OVERFLOW", server.Port(), 1, "overflow");
+  ASSERT_NE(nullptr, pi.hProcess);
+  ZQCrixReport rep;
+  std::string why;
+  const bool got = server.Receive(kWaitMs, 0, &rep, &why);
+  EXPECT_EQ(DWORD(EXCEPTION_STACK_OVERFLOW), WaitForExit(pi));
+  ASSERT_TRUE(got) << why;
+  EXPECT_EQ(uint32_t(EXCEPTION_STACK_OVERFLOW), rep.exceptionCode);
+  EXPECT_EQ("MDMP", rep.dump.substr(0, 4));
 }
 
 TEST(CrixCrash, AutoReportOff_LeavesMinidumpAndSendsNothing) {
