@@ -49,7 +49,8 @@ typedef BOOL(CEF_BROWSER_CALL* PFN_Initialize)(HINSTANCE hInstance);
 // Destroys every browser left and ends OLE.
 typedef void(CEF_BROWSER_CALL* PFN_Shutdown)(void);
 // A browser in the parent's client area from (left, top) to (right, bottom);
-// pszUrl ANSI (the process's code page), "" or NULL for no page. 0 on failure.
+// the parent must be a window of the calling thread. pszUrl ANSI (the
+// process's code page), "" or NULL for no page. 0 on failure.
 typedef CEFBROWSER(CEF_BROWSER_CALL* PFN_CreateBrowser)(HWND hParent, int left, int top, int right,
                                                         int bottom, const char* pszUrl);
 typedef BOOL(CEF_BROWSER_CALL* PFN_MoveBrowseWindow)(CEFBROWSER hBrowser, int left, int top,

@@ -469,9 +469,12 @@ void CEF_BROWSER_CALL CefB_Shutdown(void) {
 CEFBROWSER CEF_BROWSER_CALL CefB_CreateBrowser(HWND hParent, int left, int top, int right,
                                                int bottom, const char* pszUrl) {
   if (!OnUiThread() || !::IsWindow(hParent)) return 0;
+  // Callbacks are sent to the parent on this thread, where IsBrowserCallback
+  // can vouch for them: a parent of another thread or process gets none.
   DWORD pid = 0;
-  ::GetWindowThreadProcessId(hParent, &pid);
-  if (pid != ::GetCurrentProcessId()) return 0;
+  if (::GetWindowThreadProcessId(hParent, &pid) != g.thread || pid != ::GetCurrentProcessId()) {
+    return 0;
+  }
   auto owned = std::make_unique<Browser>();
   Browser& b = *owned;
   b.id = g.nextId++;

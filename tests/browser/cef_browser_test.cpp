@@ -286,6 +286,25 @@ TEST_F(CefBrowserTest, BadArguments_FailWithoutACrash) {
   EXPECT_TRUE(g_callbacks.empty());
 }
 
+TEST_F(CefBrowserTest, ParentOfAnotherThread_GetsNoBrowser) {
+  HANDLE made = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HANDLE done = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HWND foreign = nullptr;
+  std::thread owner([&] {
+    foreign = MakeParent();
+    ::SetEvent(made);
+    ::WaitForSingleObject(done, 10000);
+    ::DestroyWindow(foreign);
+  });
+  ::WaitForSingleObject(made, 10000);
+  EXPECT_EQ(0, g_api.CreateBrowser(foreign, 0, 0, 10, 10, ""));
+  ::SetEvent(done);
+  owner.join();
+  ::CloseHandle(made);
+  ::CloseHandle(done);
+  EXPECT_EQ("", TakeRecord());
+}
+
 TEST_F(CefBrowserTest, CallsFromAnotherThread_Fail) {
   const CEFBROWSER h = g_api.CreateBrowser(s_parent, 0, 0, 10, 10, "");
   TakeRecord();
