@@ -12,8 +12,9 @@
 
 #include <windows.h>
 
-#include <dsound.h>
 #include <mmsystem.h>
+// after the multimedia header, which declares its wave formats
+#include <dsound.h>
 
 #include <string>
 #include <vector>
