@@ -280,6 +280,46 @@ TEST_F(ClockTest, Painting_EachCellShowsItsFrame) {
   }
 }
 
+struct InvalidateCase {
+  UINT nStrip;
+  int nFrames;
+  UINT nDrawFlags;
+  bool bParent;  // the parent's area under the clock, else the clock itself
+};
+
+TEST_F(ClockTest, Tick_InvalidatesTheParentOnlyForMaskedTwentyTwoFrameStrips) {
+  const InvalidateCase cases[] = {
+      {IDB_TEST_STRIP22, 22, CZQBitmap::DRAW_MASKED, true},
+      {IDB_TEST_STRIP22, 22, 0, false},
+      {IDB_TEST_STRIP12, 12, CZQBitmap::DRAW_MASKED, false},
+      {IDB_TEST_STRIP11, 11, CZQBitmap::DRAW_MASKED, false},  // flags dropped for 11 frames
+  };
+  for (const InvalidateCase& ic : cases) {
+    clock = std::make_unique<CZQClockStatic>();
+    clock->SetSoundManager(&manager);
+    clock->SetTickDriver(CZQClockStatic::TickDriver::kManual);
+    RECT rc = {10, 10, 11, 11};
+    ASSERT_TRUE(clock->Create("", WS_CHILD, rc, s_pHost, kClockId));
+    ASSERT_TRUE(clock->Setup(s_pHost, kClockId, ic.nStrip, nullptr, 0, 0, 0, FALSE, 2,
+                             ic.nDrawFlags, ic.nFrames, FALSE));
+    clock->Start(5);
+    s_pHost->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    clock->Tick();
+    RECT rcHost = {}, rcClock = {};
+    const BOOL bHost = ::GetUpdateRect(s_pHost->GetSafeHwnd(), &rcHost, FALSE);
+    const BOOL bClock = ::GetUpdateRect(clock->GetSafeHwnd(), &rcClock, FALSE);
+    EXPECT_EQ(ic.bParent, bHost != FALSE) << ic.nFrames << " frames, flags " << ic.nDrawFlags;
+    EXPECT_EQ(!ic.bParent, bClock != FALSE) << ic.nFrames << " frames, flags " << ic.nDrawFlags;
+    if (ic.bParent) {
+      EXPECT_EQ(10, rcHost.left);
+      EXPECT_EQ(10, rcHost.top);
+      EXPECT_EQ(10 + 2 * clock->GetCellWidth(), rcHost.right);
+    }
+    clock.reset();
+    s_pHost->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  }
+}
+
 // ---- the worker and the fallback timer -------------------------------------------------
 
 TEST_F(ClockTest, Worker_StartOne_CommandArrivesOnceOnTheUserInterfaceThread) {

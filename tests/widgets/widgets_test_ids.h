@@ -3,3 +3,4 @@
 
 #define IDB_TEST_STRIP11 901  // eleven frames, each its own colour
 #define IDB_TEST_STRIP12 902  // the same and a mask frame
+#define IDB_TEST_STRIP22 903  // eleven frames and a mask for each
