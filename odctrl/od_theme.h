@@ -27,6 +27,8 @@ constexpr const char* kODDefaultResFile = "ODCtrlRes.dll";
 constexpr const char* kODResourceSection = "Resource";
 constexpr const char* kODImageType = "ZQImage";
 
+class CODSkinImage;
+
 class IODThemeHost {
  public:
   virtual ~IODThemeHost() = default;
@@ -61,6 +63,15 @@ class CODTheme {
   std::string CursorEntryName(int nId);
   // A pack entry's bytes (mode 0 only); FALSE when missing.
   BOOL ReadPackEntry(const char* pszName, std::vector<BYTE>* pData);
+
+#ifdef _WIN32
+  // Images and cursors, decoded afresh at each request; the caller owns them.
+  HBITMAP GetImage(int nId, const char* pszType);
+  HBITMAP LoadPackImage(const char* pszEntry);
+  HCURSOR GetCursor(int nId);
+  HCURSOR LoadPackCursor(const char* pszEntry);
+  void LoadImageSpec(const char* pszSpec, CODSkinImage* pImage);
+#endif
 
   // attributes
   int GetMode() const { return m_nMode; }
