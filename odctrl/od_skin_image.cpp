@@ -3,6 +3,8 @@
 #include "framework/paint/zq_image.h"
 #include "framework/services/zq_outside_libs.h"
 
+#include "afx/module.h"
+
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -220,7 +222,7 @@ void ODDrawBitmap(HDC hDC, const RECT& rect, HBITMAP hBitmap, int nMode) {
 }
 
 HINSTANCE ODGetModuleInstance() {
-  static const HINSTANCE hInstance = ::GetModuleHandleA(nullptr);
+  static const HINSTANCE hInstance = AfxGetInstanceHandle();
   return hInstance;
 }
 

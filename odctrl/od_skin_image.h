@@ -93,7 +93,11 @@ constexpr int OD_BITMAP_STRETCH = 2;
 constexpr int OD_BITMAP_TILE = 3;
 void ODDrawBitmap(HDC hDC, const RECT& rect, HBITMAP hBitmap, int nMode);
 
+// The instance handle of the program's module state, fetched once and kept.
 HINSTANCE ODGetModuleInstance();
+
+// A message handler that answers TRUE: WM_ERASEBKGND without erasing.
+inline LRESULT ODReturnTrue(WPARAM, LPARAM) { return TRUE; }
 
 // Paints into a buffer of the rectangle (or the target's clip box), in the
 // target's coordinates, copied to the target when it goes; on a printer DC it

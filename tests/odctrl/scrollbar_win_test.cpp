@@ -224,6 +224,16 @@ TEST_F(ScrollBarWinTest, WheelAndKeys) {
   EXPECT_EQ(s_vert->SendMessage(WM_GETDLGCODE), LRESULT(DLGC_WANTARROWS));
 }
 
+TEST_F(ScrollBarWinTest, LosingTheFocus_TellsTheParentWithCode10) {
+  ::SetFocus(s_vert->GetSafeHwnd());
+  g_notices.clear();
+  ::SetFocus(s_parent);
+  ASSERT_EQ(g_notices.size(), 1u);
+  EXPECT_EQ(g_notices[0].message, UINT(WM_COMMAND));
+  EXPECT_EQ(g_notices[0].code, 10);
+  EXPECT_EQ(g_notices[0].pos, int(kVertId));
+}
+
 TEST_F(ScrollBarWinTest, SkinnedScreenshot_PartsFromTheirCells) {
   for (CODScrollBarCtrl* bar : {s_vert, s_horz}) {
     HBITMAP skin = ODThemeGetImage(g_odSBContainer.nScrollImageID, "ZQImage");

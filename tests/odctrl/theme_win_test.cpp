@@ -282,4 +282,28 @@ TEST_F(ThemeWinTest, DrawBitmap_TilesCutAtTheEdges) {
   ::DeleteObject(target);
 }
 
+TEST_F(ThemeWinTest, MemDC_CopiesItsRectangleBackWhenItGoes) {
+  HDC screen = ::GetDC(nullptr);
+  HBITMAP target = ::CreateCompatibleBitmap(screen, 40, 30);
+  ::ReleaseDC(nullptr, screen);
+  HDC dc = ::CreateCompatibleDC(nullptr);
+  HGDIOBJ old = ::SelectObject(dc, target);
+  const RECT whole = {0, 0, 40, 30};
+  ::FillRect(dc, &whole, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+  const RECT part = {10, 5, 20, 15};
+  {
+    CODMemDC mem(dc, &part, TRUE);
+    EXPECT_EQ(::GetPixel(mem, 12, 7), RGB(255, 255, 255));  // the background came along
+    const RECT inner = {10, 5, 15, 15};                     // the target's coordinates
+    ::FillRect(mem, &inner, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+    EXPECT_EQ(::GetPixel(dc, 12, 7), RGB(255, 255, 255));  // nothing until it goes
+  }
+  EXPECT_EQ(::GetPixel(dc, 12, 7), RGB(0, 0, 0));
+  EXPECT_EQ(::GetPixel(dc, 17, 7), RGB(255, 255, 255));
+  EXPECT_EQ(::GetPixel(dc, 9, 7), RGB(255, 255, 255));
+  ::SelectObject(dc, old);
+  ::DeleteDC(dc);
+  ::DeleteObject(target);
+}
+
 }  // namespace
