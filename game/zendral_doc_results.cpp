@@ -146,7 +146,7 @@ void CZendralDoc::OnGameResult(const ZQMsgHeader* pMsg) {
     }
   }
   for (int i = 0; i < kSideCount; ++i) SetHandCount(i, 0);
-  view.m_hand.Clear();
+  view.SetHandCards(nullptr, 0);
   view.m_bReDraw = TRUE;
   view.m_bResultEffect = TRUE;
   view.InvalidateView(TRUE);
@@ -181,7 +181,7 @@ void CZendralDoc::OnGameOverCards(const ZQMsgHeader* pMsg) {
   show(nThird, d.nThirdCount, d.abyThird, "【牌局结束，三游手牌】");
   CZQTableView& view = View();
   for (int i = 0; i < kSideCount; ++i) SetHandCount(i, 0);
-  view.m_hand.Clear();
+  view.SetHandCards(nullptr, 0);
   view.m_bReDraw = TRUE;
   view.InvalidateView(TRUE);
   SetSchedule(SCHEDULE_RESULT);

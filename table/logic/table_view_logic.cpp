@@ -1,15 +1,40 @@
-#include "game/table_view_logic.h"
+#include "table/logic/table_view_logic.h"
 
 #include "game/game_socket.h"
+#include "game/player_info.h"
 #include "game/zendral_app.h"
 #include "game/zendral_doc.h"
+#include "table/logic/table_text.h"
 
 #include <algorithm>
 #include <cstring>
 
+static_assert(kPhaseReady == SCHEDULE_READY && kPhaseDeal == SCHEDULE_DEAL &&
+                  kPhaseTribute == SCHEDULE_TRIBUTE && kPhaseReturn == SCHEDULE_RETURN &&
+                  kPhaseStartTrick == SCHEDULE_STARTTRICK && kPhasePlay == SCHEDULE_PLAY &&
+                  kPhaseLastPlay == SCHEDULE_LASTPLAY && kPhaseResult == SCHEDULE_RESULT,
+              "the table's phases are the document's");
+static_assert(int(kLayTakeOut) == ZQBTN_TAKEOUT && int(kLayPass) == ZQBTN_PASS &&
+                  int(kLaySearch) == ZQBTN_SEARCH && int(kLayCannotTake) == ZQBTN_CANNOT_TAKE &&
+                  int(kLayTribute) == ZQBTN_TRIBUTE && int(kLayReturn) == ZQBTN_RETURN,
+              "the layout places the view's buttons");
+
 namespace {
 
 constexpr UINT IDS_ZQ_PRESS_START = 3006;
+constexpr int kMaxArranged = 10;
+// Around a seat: its panel, the card count and the robot mark beside it.
+constexpr int kSeatAreaLeft = 60, kSeatAreaTop = 10, kSeatAreaRight = 160, kSeatAreaBottom = 180;
+
+POINT ToPoint(ZQPt p) { return POINT{p.x, p.y}; }
+
+// The name whose chat lines the notice bar echoes (room data, 20 bytes).
+std::string EchoName(const CZendralDoc& doc) {
+  const char* p = reinterpret_cast<const char*>(doc.m_abRoomData);
+  size_t n = 0;
+  while (n < sizeof doc.m_abRoomData && p[n]) ++n;
+  return std::string(p, n);
+}
 
 int OwnCount(const CZendralDoc& doc) {
   return std::clamp(doc.GetHandCount(kOwnSide), 0, kHandCapacity);
@@ -126,14 +151,14 @@ void CTableViewLogic::SetSchedule(int nSchedule) {
 
 void CTableViewLogic::ShowStartButton(BOOL bShow) {
   m_bShowStart = bShow;
-  InvalidateStartButton();
+  InvalidateRect(m_hot.rcStart, TRUE);
 }
 
 void CTableViewLogic::SetButtonState(int nButton, int nState) {
   if (nButton >= ZQBTN_TAKEOUT && nButton <= ZQBTN_CANNOT_TAKE)
     m_anButtonState[nButton] = nState;
   else if (nButton == ZQBTN_TRIBUTE || nButton == ZQBTN_RETURN)
-    InvalidateTributeButton(nButton);
+    InvalidateRect(Layout().rcButton[nButton], TRUE);
 }
 
 void CTableViewLogic::EnablePassButton(BOOL bEnable) {
@@ -193,6 +218,7 @@ void CTableViewLogic::DeselectAll() {
   CardRecord* pHand = m_pDoc->m_aHands[kOwnSide];
   const int n = OwnCount(*m_pDoc);
   for (int i = 0; i < n; ++i) {
+    if (pHand[i].bySelected) InvalidateHandCard(Layout().ColumnOfCard(pHand[i].byVal));
     pHand[i].bySelected = 0;
     pHand[i].bHun = 0;
     pHand[i].nReplacedColor = pHand[i].nReplacedWhat = kNoCard;
@@ -258,12 +284,11 @@ void CTableViewLogic::ReplayTributeResult(const ZQTributeResultCopy& copy, BOOL 
 
 void CTableViewLogic::OnTimer(UINT nId) {
   CZendralDoc& doc = *m_pDoc;
-  // Every timer message counts towards the keep-alive period.
-  static DWORD s_nIdleTicks = 0;
-  if (++s_nIdleTicks >= CZQGameSocket::GetIdleSeconds()) {
-    s_nIdleTicks = 0;
-    if (doc.Socket().IsOpen()) doc.Socket().SendKeepAlive();
-  }
+  // Only the seconds timer counts towards the keep-alive: other running timers
+  // must not shorten the idle period.
+  if (nId == ZQTIMER_SECONDS && m_keepAlive.OnSecond(int(CZQGameSocket::GetIdleSeconds())) &&
+      doc.Socket().IsOpen())
+    doc.Socket().SendKeepAlive();
   switch (nId) {
     case ZQTIMER_PLAY_LAST_CARD: {
       StopTimer(nId);
@@ -282,11 +307,25 @@ void CTableViewLogic::OnTimer(UINT nId) {
       } else {
         --m_nClockSeconds;
       }
-      InvalidateClockArea();
+      InvalidateRect(Layout().InvalidRect(TableElement::kClock, doc.m_nCurSide), TRUE);
       if (doc.m_bSound && m_nClockSeconds == 5) {
         const CString path = doc.m_strExeDir + "\\sound\\5.倒计时剩余5秒抖动时的音效.mp3";
         doc.PlaySoundFile(path);
       }
+      break;
+    }
+    case ZQTIMER_GAME_MESSAGE: {
+      StopTimer(nId);
+      const char* pszUser = doc.GetOwnUserName();
+      doc.Log("%s(%d)【结束提示消息Timer】  username:%s, m_nSchedule:%d m_strGameMsg:%s", ZQ_LOGPOS,
+              pszUser, doc.m_nSchedule, static_cast<const char*>(m_strGameMsg));
+      if (m_strGameMsg.Find("抗贡") >= 0) {
+        doc.m_nKangGongSide1 = doc.m_nKangGongSide2 = -1;
+        doc.Log("%s(%d)【结束抗贡提示-----------】  username:%s, m_nSchedule:%d m_strGameMsg:%s",
+                ZQ_LOGPOS, pszUser, doc.m_nSchedule, static_cast<const char*>(m_strGameMsg));
+      }
+      m_strGameMsg.Empty();
+      InvalidateRect(Layout().CentreMessageRect(), TRUE);
       break;
     }
     case ZQTIMER_SHOW_RESULT:
@@ -589,7 +628,7 @@ void CTableViewLogic::OnWatchToggle() {
 void CTableViewLogic::OnArrange() {
   CZendralDoc& doc = *m_pDoc;
   if (CountSelected() == 0) return;
-  if (m_nSelected > 10) {
+  if (m_nSelected > kMaxArranged) {
     SendGameMessage("理牌最多不能超出10张请重新选择");
     return;
   }
@@ -613,4 +652,439 @@ void CTableViewLogic::OnRestore() {
   }
   ResortMiddle(TRUE);
   doc.SendDiyCards();
+}
+
+void CTableViewLogic::SelectFlush(int nSuit) {
+  TakeFocus();
+  CZendralDoc& doc = *m_pDoc;
+  if (nSuit != m_nFlushSuit) {
+    m_nFlushSuit = nSuit;
+    doc.m_nFlushIndex = 0;
+  }
+  const int nCount = doc.GetFlushCount();
+  if (doc.m_nFlushIndex >= nCount) doc.m_nFlushIndex = 0;
+  if (nCount <= 0) return;
+  const int nStart = doc.m_nFlushIndex;
+  int nFound = -1;
+  for (int i = nStart; i < nCount && nFound < 0; ++i)
+    if (doc.GetFlushHint(i).nColor == nSuit) nFound = i;
+  for (int i = 0; i < nStart && nFound < 0; ++i)
+    if (doc.GetFlushHint(i).nColor == nSuit) nFound = i;
+  if (nFound >= 0) {
+    const CardHint hint = doc.GetFlushHint(nFound);
+    DeselectAll();
+    SelectCardsLike(hint.aCards, std::clamp(int(hint.nCardCount), 0, kMaxHandCards));
+    RedrawHand(kOwnSide);
+    if (m_nSelected > 0 && !doc.m_bTrustPlay && doc.m_nCurSide == kOwnSide &&
+        m_anButtonState[ZQBTN_CANNOT_TAKE] != ZQBS_NORMAL) {
+      SetButtonState(ZQBTN_TAKEOUT, ZQBS_NORMAL);
+      InvalidateButtons();
+    }
+    doc.m_nFlushIndex = nFound + 1;
+  }
+  if (doc.m_nFlushIndex >= nCount) doc.m_nFlushIndex = 0;
+}
+
+void CTableViewLogic::OnChatLine(const char* pszLine) {
+  if (!pszLine) return;
+  const std::string text = ChatEchoText(pszLine, EchoName(*m_pDoc));
+  if (!text.empty()) AddNoticeText(text.c_str());
+}
+
+// ---- the layout ---------------------------------------------------------------------------
+
+void CTableViewLogic::SetClientSize(int cx, int cy) {
+  // A minimised window keeps the last layout.
+  if (cx <= 0 || cy <= 0) return;
+  m_client = ZQSize{cx, cy};
+  m_bReDraw = TRUE;
+  InvalidateView(TRUE);
+}
+
+TableState CTableViewLogic::CurrentState() const {
+  const CZendralDoc& doc = *m_pDoc;
+  TableState s;
+  s.nPhase = doc.m_nSchedule;
+  s.bDirection = doc.GetDirection();
+  s.nScoreBoard = int(doc.m_bScoreBoard);  // holds the setting's 0, 1 or 2
+  for (int side = 0; side < kSideCount; ++side) {
+    const PlayerInfo& p = doc.Player(side);
+    s.aSides[side].nHandCount = p.nHandCount;
+    s.aSides[side].nPlayedCount = p.nPlayedCount;
+    s.aSides[side].nPlace = p.nPlace;
+  }
+  s.pOwnHand = doc.m_aHands[kOwnSide];
+  s.nOwnHand = OwnCount(doc);
+  s.pGroups = &m_hand;
+  s.bTrueWatch = doc.App().m_bTrueWatch;
+  s.bOwnAllowWatch = doc.Player(kOwnSide).bEnableWatch;
+  s.bCounterShown = doc.m_bUsingJipai && !doc.App().m_bTrueWatch;
+  s.images = m_images;
+  return s;
+}
+
+const TableLayout& CTableViewLogic::Layout() {
+  // Cheap enough to follow the hand, the phase and the places at every call.
+  m_layout = CalcLayout(CurrentState(), m_client, m_nHandHeight);
+  m_nHandHeight = m_layout.nHandHeight;
+  return m_layout;
+}
+
+void CTableViewLogic::CalcHandColumnStep() { Layout(); }
+
+void CTableViewLogic::CalcButtonLayout(int) { Layout(); }
+
+BOOL CTableViewLogic::ShowArrangement(const ZQHandArrangement& groups) {
+  if (!m_hand.FromArrangement(groups, *m_pDoc)) return FALSE;
+  InvalidateHandArea();
+  return TRUE;
+}
+
+POINT CTableViewLogic::GetTableCardsOrigin(int nSide) {
+  return ToPoint(Layout().TableCardsOrigin(nSide));
+}
+
+POINT CTableViewLogic::GetSeatAnchor(int nSide) {
+  if (nSide < 0 || nSide >= kSideCount) return POINT{0, 0};
+  const TableLayout& l = Layout();
+  return ToPoint(l.ptPlayedCards[l.Slot(nSide)]);
+}
+
+// ---- invalidation ---------------------------------------------------------------------------
+
+void CTableViewLogic::InvalidateButtons() {
+  const TableLayout& l = Layout();
+  if (m_pDoc->m_nSchedule == SCHEDULE_TRIBUTE) InvalidateRect(l.rcButton[kLayTribute], TRUE);
+  if (m_pDoc->m_nSchedule == SCHEDULE_RETURN) InvalidateRect(l.rcButton[kLayReturn], TRUE);
+  InvalidateRect(l.ButtonRowRect(), TRUE);
+}
+
+void CTableViewLogic::InvalidateTableCards(int nSide, BOOL bErase) {
+  if (nSide < 0 || nSide >= kSideCount) return;
+  m_bReDraw = TRUE;
+  const ZQRect r = Layout().InvalidRect(TableElement::kTableCards, nSide);
+  if (!r.IsEmpty()) InvalidateRect(r, bErase);
+}
+
+void CTableViewLogic::RedrawHand(int nSide) {
+  if (nSide != kOwnSide) return;
+  m_bReDraw = TRUE;
+  RefreshPlayerNames();
+  const TableLayout& l = Layout();
+  InvalidateRect(l.RedrawHandRect(), TRUE);
+  InvalidateRect(l.OwnLabelRect(), TRUE);
+  UpdateClockWindow();
+}
+
+void CTableViewLogic::InvalidateHandArea() {
+  m_bReDraw = TRUE;
+  InvalidateRect(Layout().HandAreaRect(), FALSE);
+}
+
+void CTableViewLogic::InvalidateHandCard(int nColumn) {
+  const ZQRect r = Layout().InvalidRect(TableElement::kHandColumn, nColumn);
+  if (r.IsEmpty()) return;
+  m_bReDraw = TRUE;
+  InvalidateRect(r, TRUE);
+}
+
+void CTableViewLogic::InvalidateArrangeButtons() {
+  InvalidateRect(Layout().ArrangeButtonsRect(), TRUE);
+}
+
+void CTableViewLogic::InvalidateReadyMarks() {
+  m_bReDraw = TRUE;
+  const TableLayout& l = Layout();
+  for (int side = 0; side < kSideCount; ++side)
+    InvalidateRect(l.InvalidRect(TableElement::kReadyMark, side), TRUE);
+}
+
+void CTableViewLogic::InvalidateCardCount(int nSide) {
+  if (nSide < 0 || nSide >= kSideCount) return;
+  const TableLayout& l = Layout();
+  const ZQPt p = l.ptSeatPanel[l.Slot(nSide)];
+  InvalidateRect(
+      ZQRect{p.x - kSeatAreaLeft, p.y - kSeatAreaTop, p.x + kSeatAreaRight, p.y + kSeatAreaBottom},
+      TRUE);
+}
+
+void CTableViewLogic::InvalidateRobotMark(int nSide) {
+  if (nSide < 0 || nSide >= kSideCount) return;
+  const TableLayout& l = Layout();
+  InvalidateRect(m_hot.rcInfoBox[l.Slot(nSide)]
+                     .Inflated(kSeatAreaTop)
+                     .Union(l.InvalidRect(TableElement::kSeat, nSide)),
+                 TRUE);
+}
+
+void CTableViewLogic::InvalidateDoubleScore(int nSide) {
+  if (nSide < 0 || nSide >= kSideCount) return;
+  // The painter records the boxes by slot.
+  const ZQRect r = m_hot.rcInfoBox[Layout().Slot(nSide)];
+  InvalidateRect(r, TRUE);
+  m_pDoc->Log("【刷新双倍积分区域】%s(%d) left:%d, right:%d, top:%d, bottom:%d", ZQ_LOGPOS, r.left,
+              r.right, r.top, r.bottom);
+}
+
+void CTableViewLogic::InvalidateCardCounter() {
+  const ZQRect r = Layout().CardCounterRect();
+  InvalidateRect(r, TRUE);
+  m_pDoc->Log("【刷新记牌器区域】%s(%d) left:%d, right:%d, top:%d, bottom:%d", ZQ_LOGPOS, r.left,
+              r.right, r.top, r.bottom);
+}
+
+void CTableViewLogic::InvalidateAroundPoint(ZQPt pt) {
+  InvalidateRect(
+      ZQRect{pt.x - kCardWidth, pt.y - kCardHeight, pt.x + kCardWidth, pt.y + kCardHeight}, TRUE);
+}
+
+void CTableViewLogic::InvalidateIconBar() {
+  const int w = m_hot.rcWatch.Width(), h = m_hot.rcWatch.Height();
+  InvalidateRect(ZQRect{m_client.cx - (5 * w + 25), 5, m_client.cx, 5 + h}, FALSE);
+}
+
+// ---- the mouse ------------------------------------------------------------------------------
+
+void CTableViewLogic::PlayClickSound() {
+  CZendralDoc& doc = *m_pDoc;
+  if (!doc.m_bSound) return;
+  doc.PlayWaveFile(doc.m_strExeDir + "\\sound\\1.按钮音效1.wav");
+}
+
+void CTableViewLogic::ToggleHit(int nValue, BOOL bTurnWasMine) {
+  CZendralDoc& doc = *m_pDoc;
+  ToggleHandCard(nValue);
+  ToggleColumnCard(nValue);
+  if (m_nSelected > 0 && bTurnWasMine && doc.GetHintCount() > 0) {
+    SetButtonState(ZQBTN_TAKEOUT, ZQBS_NORMAL);
+    if (doc.m_bFirstTakeOut) SetButtonState(ZQBTN_PASS, ZQBS_HIDDEN);
+  }
+}
+
+void CTableViewLogic::OnLButtonDown(ZQPt pt) {
+  CZendralDoc& doc = *m_pDoc;
+  const int nPhase = doc.m_nSchedule;
+  if (nPhase != SCHEDULE_TRIBUTE && nPhase != SCHEDULE_RETURN && nPhase != SCHEDULE_PLAY) return;
+  if (doc.App().m_bTrueWatch || doc.m_nPartnerMode > 0) return;
+  const BOOL bTurnWasMine = doc.m_nCurSide == kOwnSide;
+  m_nLastHit = HitTestHand(pt);
+  if (m_nLastHit < 0) return;
+  CaptureMouse();
+  ToggleHit(m_nLastHit, bTurnWasMine);
+  InvalidateAroundPoint(pt);
+  InvalidateButtons();
+}
+
+void CTableViewLogic::OnMouseMove(BOOL bLeftDown, ZQPt pt) {
+  CZendralDoc& doc = *m_pDoc;
+  const int nPhase = doc.m_nSchedule;
+  if (nPhase == SCHEDULE_RESULT) return;
+  if (m_hot.rcStart.Contains(pt) != (m_bStartHover != FALSE) || nPhase == SCHEDULE_READY) {
+    m_bStartHover = m_hot.rcStart.Contains(pt) && m_bShowStart;
+    if (nPhase == SCHEDULE_READY) InvalidateRect(m_hot.rcStart, TRUE);
+  }
+  if (doc.App().m_bTrueWatch || doc.m_nPartnerMode > 0) return;
+  if (!HasMouseCapture()) return;
+  if (!bLeftDown) {
+    ReleaseMouse();
+    return;
+  }
+  if (nPhase != SCHEDULE_PLAY && nPhase != SCHEDULE_TRIBUTE && nPhase != SCHEDULE_RETURN) return;
+  const int nHit = HitTestHand(pt);
+  if (nHit < 0 || nHit == m_nLastHit) return;
+  m_nLastHit = nHit;
+  ToggleHit(nHit, doc.m_nCurSide == kOwnSide);
+  InvalidateAroundPoint(pt);
+}
+
+TableClickState CTableViewLogic::ClickState() {
+  CZendralDoc& doc = *m_pDoc;
+  TableClickState s;
+  s.nPhase = doc.m_nSchedule;
+  s.bPlayer = !doc.App().m_bTrueWatch;
+  s.bFree = doc.m_nPartnerMode == 0;
+  s.bOnTrust = doc.m_bTrustPlay || doc.m_bTrustExit;
+  s.bMyTurn = doc.m_nCurSide == kOwnSide;
+  s.bPlateChoice = m_bPlateChoice;
+  s.bIconBarOpen = m_bIconBarOpen;
+  s.bResultButtons = m_bResultButtons;
+  s.bShowStart = m_bShowStart;
+  std::copy(std::begin(m_anButtonState), std::end(m_anButtonState), s.anButton);
+  s.nShangGong = m_nShangGong;
+  s.nHuanGong = m_nHuanGong;
+  s.nSelected = CountSelected();
+  s.bTimedCounterOwned = doc.m_bCounterOwned;
+  s.bCounterInUse = doc.m_bUsingJipai;
+  s.nCounterCount = doc.m_nJipaiNumbers;
+  return s;
+}
+
+void CTableViewLogic::HideActionButtons() {
+  for (int b = ZQBTN_TAKEOUT; b <= ZQBTN_CANNOT_TAKE; ++b) SetButtonState(b, ZQBS_HIDDEN);
+}
+
+void CTableViewLogic::OnLButtonUp(ZQPt pt) {
+  if (HasMouseCapture()) ReleaseMouse();
+  const TableClickResult r = ResolveClick(Layout(), m_hot, ClickState(), pt);
+  if (r.action == TableClick::kNone) {
+    ClickOutsideTheButtons(pt);
+    return;
+  }
+  ExecuteClick(r);
+  if (r.bSound) PlayClickSound();
+}
+
+void CTableViewLogic::ExecuteClick(const TableClickResult& r) {
+  CZendralDoc& doc = *m_pDoc;
+  const TableLayout& l = Layout();
+  auto invalidateCurrent = [&] {
+    if (doc.m_nCurSide != -1) InvalidateTableCards(doc.m_nCurSide, TRUE);
+  };
+  switch (r.action) {
+    case TableClick::kDetrust:
+      doc.Log("OnLButtonDown%s(%d) 解除托管", ZQ_LOGPOS);
+      CancelTrust();
+      break;
+    case TableClick::kPlateTriples:
+    case TableClick::kPlatePairs:
+      OnPlateChoice(r.action == TableClick::kPlateTriples);
+      break;
+    case TableClick::kIconBarClose:
+    case TableClick::kIconBarOpen:
+      m_bIconBarOpen = r.action == TableClick::kIconBarOpen;
+      InvalidateIconBar();
+      break;
+    case TableClick::kWatch:
+      OnWatchToggle();
+      InvalidateRect(m_hot.rcWatch, FALSE);
+      break;
+    case TableClick::kSetup:
+      OpenWindow(TableWindow::kSetup);
+      break;
+    case TableClick::kUseCounter: {
+      const int nId = doc.GetSmallestPropId();
+      if (nId != -1) doc.SendUseProp(DWORD(nId), 1);
+      break;
+    }
+    case TableClick::kBuyCounter:
+      OpenWindow(TableWindow::kBuyCounter);
+      break;
+    case TableClick::kBackpack:
+      OpenWindow(TableWindow::kBackpack);
+      break;
+    case TableClick::kHelp:
+      OpenWindow(TableWindow::kHelp);
+      break;
+    case TableClick::kHistory:
+      OpenWindow(TableWindow::kHistory);
+      break;
+    case TableClick::kShop:
+      OpenWindow(TableWindow::kShop);
+      break;
+    case TableClick::kFlush:
+      switch (r.nSuit) {
+        case kSuitSpades:
+          doc.Log("OnLButtonDown%s(%d) 点击同花顺黑桃", ZQ_LOGPOS);
+          break;
+        case kSuitHearts:
+          doc.Log("OnLButtonDown%s(%d) 点击同花顺红桃", ZQ_LOGPOS);
+          break;
+        case kSuitClubs:
+          doc.Log("OnLButtonDown%s(%d) 点击同花顺梅花 color:%d", ZQ_LOGPOS, r.nSuit);
+          break;
+        default:
+          doc.Log("OnLButtonDown%s(%d) 点击同花顺方片 color:%d", ZQ_LOGPOS, r.nSuit);
+          break;
+      }
+      SelectFlush(r.nSuit);
+      break;
+    case TableClick::kArrange:
+      OnArrange();
+      break;
+    case TableClick::kRestore:
+      OnRestore();
+      break;
+    case TableClick::kTrust:
+      OnTrustButton();
+      break;
+    case TableClick::kTribute:
+    case TableClick::kReturnTribute:
+      OnTributeButton();
+      break;
+    case TableClick::kContinue:
+      OnContinueButton();
+      break;
+    case TableClick::kExit:
+      doc.Log("OnLButtonDown%s(%d) 退出", ZQ_LOGPOS);
+      m_bResultButtons = FALSE;
+      LeaveTable();
+      break;
+    case TableClick::kStart:
+      ShowStartButton(FALSE);
+      OnStart();
+      break;
+    case TableClick::kTakeOut:
+      for (int b = ZQBTN_TAKEOUT; b <= ZQBTN_SEARCH; ++b) SetButtonState(b, ZQBS_HIDDEN);
+      OnTakeOut();
+      InvalidateRect(l.rcButton[kLayTakeOut], TRUE);
+      invalidateCurrent();
+      break;
+    case TableClick::kPass:
+      doc.Log("OnLButtonDown%s(%d) 点击不出", ZQ_LOGPOS);
+      for (int b = ZQBTN_TAKEOUT; b <= ZQBTN_SEARCH; ++b) SetButtonState(b, ZQBS_HIDDEN);
+      InvalidateRect(l.rcButton[kLayPass], TRUE);
+      OnPass();
+      invalidateCurrent();
+      break;
+    case TableClick::kSearch:
+      OnHint();
+      InvalidateRect(l.rcButton[kLaySearch], TRUE);
+      InvalidateHandArea();
+      break;
+    case TableClick::kCannotTake:
+      doc.Log("OnLButtonDown%s(%d) 点击要不起", ZQ_LOGPOS);
+      HideActionButtons();
+      InvalidateRect(l.rcButton[kLayCannotTake], TRUE);
+      OnPass();
+      invalidateCurrent();
+      break;
+    case TableClick::kNone:
+    case TableClick::kEnd:
+      break;
+  }
+}
+
+// No button took the click: the avatars, then a miss clears the selection.
+void CTableViewLogic::ClickOutsideTheButtons(ZQPt pt) {
+  CZendralDoc& doc = *m_pDoc;
+  const BOOL bWatch = doc.App().m_bTrueWatch;
+  for (int side = 0; side < kSideCount; ++side) {
+    if (!AvatarContains(side, pt)) continue;
+    if (bWatch)
+      PostAvatarMessage(side, WM_ZQ_AVATAR_WATCH_MENU, 3);
+    else
+      PostAvatarMessage(kOwnSide, WM_ZQ_AVATAR_MENU, 0);
+  }
+  if (bWatch || doc.m_bActionPending || doc.m_nPartnerMode != 0 || doc.App().IsSending()) return;
+  const int nPhase = doc.m_nSchedule;
+  if (HitTestHand(pt) < 0 && m_nLastHit < 0) {
+    DeselectAll();
+    if (nPhase == SCHEDULE_PLAY && doc.m_nCurSide == kOwnSide &&
+        m_anButtonState[ZQBTN_CANNOT_TAKE] != ZQBS_NORMAL) {
+      SetButtonState(ZQBTN_TAKEOUT, ZQBS_DISABLED);
+      InvalidateButtons();
+    }
+  } else if (nPhase == SCHEDULE_TRIBUTE || nPhase == SCHEDULE_RETURN || nPhase == SCHEDULE_PLAY) {
+    InvalidateButtons();
+    InvalidateArrangeButtons();
+  }
+}
+
+void CTableViewLogic::OnRButtonDown(ZQPt pt) {
+  CZendralDoc& doc = *m_pDoc;
+  if (doc.m_nSchedule == SCHEDULE_PLAY) OnTakeOut();
+  for (int side = 0; side < kSideCount; ++side) {
+    if (side == 1 && doc.App().m_nPlayerCount <= 3) continue;
+    if (AvatarContains(side, pt)) PostAvatarMessage(side, WM_ZQ_AVATAR_WATCH_MENU, 3);
+  }
 }
