@@ -61,7 +61,6 @@ class CZQTableView {
   virtual ~CZQTableView() = default;
 
   // ---- fields the document reads and writes directly ---------------------------
-  BOOL m_bReDraw = FALSE;
   int m_nClockSeconds = 0;
   BOOL m_abPassMark[4] = {};  // pass sign at a side during play
   BOOL m_bAllReady = FALSE;   // both teams' levels are shown
@@ -103,6 +102,7 @@ class CZQTableView {
   virtual BOOL ShowArrangement(const ZQHandArrangement& groups) = 0;
 
   // ---- repainting ----------------------------------------------------------------
+  // The whole table changed: the view lays it out again and repaints all of it.
   virtual void InvalidateView(BOOL bErase) = 0;
   virtual void UpdateView() = 0;  // paints at once
   virtual void InvalidateTableCards(int nSide, BOOL bErase) = 0;

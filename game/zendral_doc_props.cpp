@@ -290,7 +290,6 @@ void CZendralDoc::OnTableState(const ZQMsgHeader* pMsg) {
   ZQTableStateRecord r;
   if (!ZQReadRecord(pMsg, &r)) return;
   m_nTableState = r.nValue;
-  View().m_bReDraw = TRUE;
   View().InvalidateView(TRUE);
   View().UpdateView();
 }

@@ -147,7 +147,6 @@ void CZendralDoc::OnGameResult(const ZQMsgHeader* pMsg) {
   }
   for (int i = 0; i < kSideCount; ++i) SetHandCount(i, 0);
   view.SetHandCards(nullptr, 0);
-  view.m_bReDraw = TRUE;
   view.m_bResultEffect = TRUE;
   view.InvalidateView(TRUE);
   if (!app.m_bAllowExit && !app.m_bPassA) StartCountdown(TRUE);
@@ -182,7 +181,6 @@ void CZendralDoc::OnGameOverCards(const ZQMsgHeader* pMsg) {
   CZQTableView& view = View();
   for (int i = 0; i < kSideCount; ++i) SetHandCount(i, 0);
   view.SetHandCards(nullptr, 0);
-  view.m_bReDraw = TRUE;
   view.InvalidateView(TRUE);
   SetSchedule(SCHEDULE_RESULT);
   view.StartTimer(ZQTIMER_SHOW_RESULT, 500);

@@ -436,3 +436,13 @@ ZQPt CounterLevelMarker(ZQPt ptPanel, int nLevel) {
 ZQRect CounterTimeRect(ZQPt o, int nIconWidth) {
   return ZQRect{o.x + 51, o.y + 65, o.x + 51 + nIconWidth + 10, o.y + 95};
 }
+
+ControlPlaces PlaceControls(ZQSize client, int nPlayerCount, ZQSize clockControl) {
+  ControlPlaces c;
+  c.rcNoticeHost = ZQRect::At(3, 18, 120, 60);
+  const ZQPt anchor = nPlayerCount == 4 ? ZQPt{10, 40} : ZQPt{client.cx - 100, client.cy - 163};
+  c.rcShowCardButton = ZQRect::At(anchor.x + 50, anchor.y - 37, 44, 31);
+  c.ptClockControl = ZQPt{client.cx - clockControl.cx - 10, clockControl.cy + 6};
+  c.ptNoticeBar = ZQPt{client.cx / 2 - 300, 0};
+  return c;
+}

@@ -160,3 +160,12 @@ std::vector<CounterCell> CounterCells(ZQPt ptPanel, const int* pnCounts, int nCo
 ZQPt CounterLevelMarker(ZQPt ptPanel, int nLevel);
 // The timed card counter's remaining-time rectangle.
 ZQRect CounterTimeRect(ZQPt ptClientTopLeft, int nIconWidth);
+
+// Where the view's few child windows go.
+struct ControlPlaces {
+  ZQRect rcNoticeHost;      // the child host window (id 102)
+  ZQRect rcShowCardButton;  // the small image button (id 1012)
+  ZQPt ptClockControl;      // the countdown control (id 1057), kept at zero size
+  ZQPt ptNoticeBar;         // the scrolling notice bar, 600 wide, centred
+};
+ControlPlaces PlaceControls(ZQSize client, int nPlayerCount, ZQSize clockControl);

@@ -83,3 +83,12 @@ std::string ChatEchoText(const std::string& line, const std::string& echoName) {
   const std::string text = c == std::string::npos ? body : body.substr(c + 1);
   return Cp936Cut(speaker + ":" + text, kEchoBytes);
 }
+
+std::string SnapshotFileName(const std::string& folder, const ZQLocalTime& t) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "%04d年%02d月%02d日%02d时%02d分%02d秒%03d.jpg", t.nYear, t.nMonth,
+                t.nDay, t.nHour, t.nMinute, t.nSecond, t.nMilliseconds);
+  std::string path = folder;
+  if (!path.empty() && path.back() != '\\') path += '\\';
+  return path + buf;
+}

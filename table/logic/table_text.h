@@ -23,3 +23,10 @@ std::string Cp936Abbreviate(const std::string& text, size_t nMaxBytes);
 // speaker (between the head's first '>' and last '<', the head ending at the first
 // full-width colon) is the echo name; empty otherwise. Cut to 1023 bytes.
 std::string ChatEchoText(const std::string& line, const std::string& echoName);
+
+// The screenshot's file in the snapshot folder, named by the local time:
+// "2026年12月19日09时05分07秒042.jpg".
+struct ZQLocalTime {
+  int nYear, nMonth, nDay, nHour, nMinute, nSecond, nMilliseconds;
+};
+std::string SnapshotFileName(const std::string& folder, const ZQLocalTime& t);

@@ -28,6 +28,14 @@ constexpr int kSeatAreaLeft = 60, kSeatAreaTop = 10, kSeatAreaRight = 160, kSeat
 
 POINT ToPoint(ZQPt p) { return POINT{p.x, p.y}; }
 
+constexpr COLORREF kScreenshotTextColour = 0xFF0000;
+
+bool IsWebAddress(const CString& s) {
+  CString lower = s;
+  lower.MakeLower();
+  return lower.Find("http://") == 0 || lower.Find("https://") == 0;
+}
+
 // The name whose chat lines the notice bar echoes (room data, 20 bytes).
 std::string EchoName(const CZendralDoc& doc) {
   const char* p = reinterpret_cast<const char*>(doc.m_abRoomData);
@@ -189,8 +197,7 @@ void CTableViewLogic::PlaceClock() {
   int nSide = doc.m_nCurSide;
   if (nSide < 0 || nSide >= kSideCount) return;
   if (doc.Player(nSide).dwStatus & ZQPS_ABSENT) return;
-  if (!doc.GetDirection() && (nSide == 0 || nSide == 2)) nSide = 2 - nSide;
-  MoveTurnMarker(nSide);
+  MoveTurnMarker(SideToSlot(nSide, doc.GetDirection()));
 }
 
 BOOL CTableViewLogic::ShowNoticeWindow(CString strText) {
@@ -752,6 +759,11 @@ POINT CTableViewLogic::GetSeatAnchor(int nSide) {
 
 // ---- invalidation ---------------------------------------------------------------------------
 
+void CTableViewLogic::InvalidateView(BOOL bErase) {
+  m_bReDraw = TRUE;
+  InvalidateRect(ZQRect::At(0, 0, m_client.cx, m_client.cy), bErase);
+}
+
 void CTableViewLogic::InvalidateButtons() {
   const TableLayout& l = Layout();
   if (m_pDoc->m_nSchedule == SCHEDULE_TRIBUTE) InvalidateRect(l.rcButton[kLayTribute], TRUE);
@@ -877,12 +889,28 @@ void CTableViewLogic::OnLButtonDown(ZQPt pt) {
 
 void CTableViewLogic::OnMouseMove(BOOL bLeftDown, ZQPt pt) {
   CZendralDoc& doc = *m_pDoc;
+  const TableLayout& l = Layout();
+  for (int side : {1, 3, 2, 0}) {
+    const ZQRect& r = l.rcAvatar[side];
+    if (!AvatarContains(side, pt)) continue;
+    if (side == 1) {
+      doc.Log("%s(%d)【OnMouseMove】 point.x:%d, point.y:%d, left:%d right:%d top:%d bottom:%d",
+              ZQ_LOGPOS, pt.x, pt.y, r.left, r.right, r.top, r.bottom);
+      FocusAvatar(side);
+    }
+    SetHandCursor();
+  }
+  if (doc.m_bTrustPlay) {
+    const ZQRect hand = l.HandRect();
+    if (!hand.IsEmpty() && ZQRect{hand.left, hand.top, m_client.cx, m_client.cy}.Contains(pt))
+      return;
+  }
   const int nPhase = doc.m_nSchedule;
   if (nPhase == SCHEDULE_RESULT) return;
-  if (m_hot.rcStart.Contains(pt) != (m_bStartHover != FALSE) || nPhase == SCHEDULE_READY) {
-    m_bStartHover = m_hot.rcStart.Contains(pt) && m_bShowStart;
-    if (nPhase == SCHEDULE_READY) InvalidateRect(m_hot.rcStart, TRUE);
-  }
+  m_bStartHover = m_hot.rcStart.Contains(pt) && m_bShowStart;
+  if (nPhase == SCHEDULE_READY) InvalidateRect(m_hot.rcStart, TRUE);
+  ShowDoubleScoreTip(pt);
+  TrackOrnaments(pt);
   if (doc.App().m_bTrueWatch || doc.m_nPartnerMode > 0) return;
   if (!HasMouseCapture()) return;
   if (!bLeftDown) {
@@ -895,6 +923,36 @@ void CTableViewLogic::OnMouseMove(BOOL bLeftDown, ZQPt pt) {
   m_nLastHit = nHit;
   ToggleHit(nHit, doc.m_nCurSide == kOwnSide);
   InvalidateAroundPoint(pt);
+}
+
+void CTableViewLogic::ShowDoubleScoreTip(ZQPt pt) {
+  CZendralDoc& doc = *m_pDoc;
+  const ZQRect& mark = m_hot.rcDoubleMark;
+  const ZQRect zone{mark.left + 28, mark.top, mark.left + 53, mark.bottom};
+  if (!zone.Contains(pt) || doc.m_nUsingDouble[kOwnSide] <= 0 || IsBubbleTipVisible() ||
+      doc.m_nSchedule <= SCHEDULE_READY || doc.App().m_bTrueWatch)
+    return;
+  // The own double-score card in use holds its effect type.
+  const int nType = doc.m_nUsingDouble[kOwnSide];
+  CString text;
+  if (nType == int(ZQEFFECT_BY_TIME))
+    text = (" 有效期 " + FormatSeconds(doc.m_nDoubleLeftTime)).c_str();
+  else if (nType == int(ZQEFFECT_BY_COUNT))
+    text.Format("剩余%d局（含当局）", doc.m_nDoubleNumbers);
+  if (!text.IsEmpty()) ShowBubbleTip(text, pt, pt.x + 100, pt.y + 5);
+}
+
+void CTableViewLogic::TrackOrnaments(ZQPt pt) {
+  const ZQPt screen = ClientToScreen(pt);
+  CZQGameFrame& frame = m_pDoc->Frame();
+  for (int seat = 0; seat < kSideCount; ++seat) {
+    const RECT& rc = frame.m_aDecoration[seat].rcScreen;
+    const BOOL bIn = ZQRect{rc.left, rc.top, rc.right, rc.bottom}.Contains(screen);
+    if (bIn == m_abOrnamentHover[seat]) continue;
+    m_abOrnamentHover[seat] = bIn;
+    InvalidateHandArea();
+    InvalidateTableCards(m_pDoc->GetSide(seat), TRUE);
+  }
 }
 
 TableClickState CTableViewLogic::ClickState() {
@@ -1087,4 +1145,47 @@ void CTableViewLogic::OnRButtonDown(ZQPt pt) {
     if (side == 1 && doc.App().m_nPlayerCount <= 3) continue;
     if (AvatarContains(side, pt)) PostAvatarMessage(side, WM_ZQ_AVATAR_WATCH_MENU, 3);
   }
+}
+
+// ---- commands of the view's window --------------------------------------------------------
+
+void CTableViewLogic::ShowDirectionButton(UINT nId, BOOL bShow) {
+  // After ten games the player knows the buttons: they stay as they are.
+  if (m_pDoc->m_nShowOrder >= 10) return;
+  ZQRect rc;
+  if (ShowChildWindow(nId, bShow, &rc)) InvalidateRect(rc.Inflated(3), TRUE);
+}
+
+void CTableViewLogic::OnSwitchDirection() {
+  CZendralDoc& doc = *m_pDoc;
+  doc.ToggleDirection();
+  const BOOL bOn = doc.GetDirection() != 0;
+  ShowDirectionButton(ID_ZQ_DIRECTION, bOn);
+  ShowDirectionButton(ID_ZQ_DIRECTION2, !bOn);
+  PlaceAvatars();
+  InvalidateView(TRUE);
+  PlaceClock();
+}
+
+void CTableViewLogic::OnFeedback() {
+  // The address comes from the server: only a web page is opened, never a
+  // program or a file.
+  if (IsWebAddress(m_strFeedbackUrl)) OpenAddress(m_strFeedbackUrl);
+}
+
+void CTableViewLogic::OnScreenshot() {
+  SYSTEMTIME st;
+  ::GetLocalTime(&st);
+  const ZQLocalTime t{st.wYear,   st.wMonth,  st.wDay,         st.wHour,
+                      st.wMinute, st.wSecond, st.wMilliseconds};
+  const std::string path = SnapshotFileName(static_cast<const char*>(m_pDoc->m_strSnapshotPath), t);
+  if (!WriteSnapshot(path.c_str())) return;
+  CString line;
+  line.Format("截图文件保存在:%s", path.c_str());
+  AddChatText(line, kScreenshotTextColour, 10);
+}
+
+void CTableViewLogic::OnCardTransferMessage(const CardRecord& card, int nToSide, int nFromSide) {
+  AnimateCardTransfer(card, nFromSide, nToSide);
+  OnCardTransfer(card, nToSide, nFromSide);
 }

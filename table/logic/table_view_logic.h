@@ -25,6 +25,10 @@ enum class TableWindow : int { kSetup, kHelp, kHistory, kShop, kBackpack, kBuyCo
 constexpr UINT WM_ZQ_AVATAR_MENU = WM_USER + 211;
 constexpr UINT WM_ZQ_AVATAR_WATCH_MENU = WM_USER + 212;
 
+// The two play-direction buttons of the table form.
+constexpr UINT ID_ZQ_DIRECTION = 1018;
+constexpr UINT ID_ZQ_DIRECTION2 = 1019;
+
 class CTableViewLogic : public CZQTableView {
  public:
   explicit CTableViewLogic(CZendralDoc* pDoc) : m_pDoc(pDoc) {}
@@ -32,11 +36,13 @@ class CTableViewLogic : public CZQTableView {
   CZendralDoc* GetDocument() const { return m_pDoc; }
 
   // attributes
+  BOOL m_bReDraw = TRUE;        // lay out and rebuild the back buffer at the next paint
   int m_anButtonState[4] = {};  // take-out, pass, search, cannot-take
   BOOL m_bShowStart = FALSE;
   BOOL m_bPlateChoice = FALSE;  // six cards read two ways: the player chooses
   BOOL m_bIconBarOpen = FALSE;
   BOOL m_bStartHover = FALSE;
+  BOOL m_abOrnamentHover[kSideCount] = {};
   CString m_strNotice;
   CString m_strGameMsg;  // the centre text
   CHandGroups m_hand;    // the arranged own hand
@@ -73,6 +79,7 @@ class CTableViewLogic : public CZQTableView {
   BOOL ShowArrangement(const ZQHandArrangement& groups) override;
 
   // ---- invalidation, all from the layout ---------------------------------------------
+  void InvalidateView(BOOL bErase) override;
   void InvalidateButtons() override;
   void InvalidateTableCards(int nSide, BOOL bErase) override;
   void RedrawHand(int nSide) override;
@@ -127,6 +134,12 @@ class CTableViewLogic : public CZQTableView {
   void OnPlateChoice(BOOL bTriples);
   // A chat line of the chat control: the echo name's own lines go to the notice bar.
   void OnChatLine(const char* pszLine);
+  void OnSwitchDirection();
+  void OnFeedback();
+  void OnScreenshot();
+  void ShowDirectionButton(UINT nId, BOOL bShow);
+  // WM_USER+302: the card moves across the table, then changes hands.
+  void OnCardTransferMessage(const CardRecord& card, int nToSide, int nFromSide);
 
  protected:
   // ---- window primitives of the real view ---------------------------------------------
@@ -150,6 +163,34 @@ class CTableViewLogic : public CZQTableView {
   // The players' shown names from the chat pane, before the own seat repaints.
   virtual void RefreshPlayerNames() {}
   virtual void UpdateClockWindow() {}
+  virtual void SetHandCursor() {}
+  virtual void FocusAvatar(int nSide) { (void)nSide; }
+  virtual BOOL IsBubbleTipVisible() { return FALSE; }
+  virtual void ShowBubbleTip(const char* pszText, ZQPt pt, int x2, int y2) {
+    (void)pszText, (void)pt, (void)x2, (void)y2;
+  }
+  virtual ZQPt ClientToScreen(ZQPt pt) { return pt; }
+  // Shows or hides a child window of the view: FALSE when it does not exist;
+  // its rectangle in client coordinates.
+  virtual BOOL ShowChildWindow(UINT nId, BOOL bShow, ZQRect* pRect) {
+    (void)nId, (void)bShow, (void)pRect;
+    return FALSE;
+  }
+  // The avatar windows to the layout's places.
+  virtual void PlaceAvatars() {}
+  virtual void OpenAddress(const char* pszAddress) { (void)pszAddress; }
+  virtual BOOL WriteSnapshot(const char* pszPath) {
+    (void)pszPath;
+    return FALSE;
+  }
+  virtual void AddChatText(const char* pszText, COLORREF colour, int nSize) {
+    (void)pszText, (void)colour, (void)nSize;
+  }
+  // The card's flight from one seat to the other (the window draws the frames of
+  // CardMotionFrames).
+  virtual void AnimateCardTransfer(const CardRecord& card, int nFromSide, int nToSide) {
+    (void)card, (void)nFromSide, (void)nToSide;
+  }
 
   void PlayClickSound();
   void ClearColumnSelection();
@@ -160,6 +201,8 @@ class CTableViewLogic : public CZQTableView {
   void InvalidateAroundPoint(ZQPt pt);
   void InvalidateIconBar();
   void ExecuteClick(const TableClickResult& r);
+  void ShowDoubleScoreTip(ZQPt pt);
+  void TrackOrnaments(ZQPt pt);
   void ClickOutsideTheButtons(ZQPt pt);
   TableClickState ClickState();
   void HideActionButtons();

@@ -129,7 +129,10 @@ class CRecordingTableView : public CTableViewLogic {
     calls.Addf("CalcButtonLayout");
     CTableViewLogic::CalcButtonLayout(n);
   }
-  void InvalidateView(BOOL b) override { calls.Addf("InvalidateView %d", b); }
+  void InvalidateView(BOOL b) override {
+    calls.Addf("InvalidateView %d", b);
+    CTableViewLogic::InvalidateView(b);
+  }
   void UpdateView() override { calls.Addf("UpdateView"); }
   void InvalidateTableCards(int n, BOOL b) override {
     calls.Addf("InvalidateTableCards %d %d", n, b);

@@ -1,6 +1,8 @@
 // The card movement's frames and the keep-alive count.
 #include "table/logic/card_motion.h"
 
+#include "table/logic/result_badge.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -35,6 +37,19 @@ TEST(KeepAlive, GoesOutOnceEveryIdlePeriodOfSeconds) {
   for (int i = 0; i < 30; ++i) nSent += k.OnSecond(10);
   EXPECT_EQ(3, nSent);
   EXPECT_TRUE(CKeepAliveCounter().OnSecond(0)) << "a period of 0 counts as one second";
+}
+
+TEST(ResultBadge, LevelsOfTheWinners) {
+  const struct {
+    int nLevelUp, nPlace0, nPlace2, nBadge;
+  } kCases[] = {
+      {3, 0, 0, 3}, {1, 0, 0, 1},  // the own team won
+      {0, 2, 1, 3}, {-1, 4, 1, 1},
+      {0, 1, 3, 2}, {0, 3, 4, 0},  // neither opponent came first: no badge
+  };
+  for (const auto& c : kCases)
+    EXPECT_EQ(c.nBadge, ResultBadgeValue(c.nLevelUp, c.nPlace0, c.nPlace2))
+        << c.nLevelUp << " " << c.nPlace0 << " " << c.nPlace2;
 }
 
 }  // namespace

@@ -192,11 +192,14 @@ TEST_F(Layout, EveryInvalidation_ContainsWhatIsPainted) {
         }
 }
 
-struct CounterCase {
-  const char* pszName;
-  int anCounts[15];
-  int nDrawn;
-};
+TEST(PlaceControls, NoticeBarStaysCentredAndTheButtonFollowsThePlayerCount) {
+  const ControlPlaces four = PlaceControls(ZQSize{1000, 700}, 4, ZQSize{40, 20});
+  EXPECT_EQ(200, four.ptNoticeBar.x);
+  EXPECT_EQ(ZQRect::At(60, 3, 44, 31), four.rcShowCardButton);
+  EXPECT_EQ(950, four.ptClockControl.x);
+  const ControlPlaces three = PlaceControls(ZQSize{1000, 700}, 3, ZQSize{40, 20});
+  EXPECT_EQ(ZQRect::At(950, 500, 44, 31), three.rcShowCardButton);
+}
 
 TEST(CardCounter, FreshGame_DrawsEveryColumnAtItsPlace) {
   int an[15];
