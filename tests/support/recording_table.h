@@ -217,6 +217,16 @@ class CRecordingTableView : public CTableViewLogic {
     calls.Addf("AvatarMenu %d %u %d", nSide, nMsg, int(w));
   }
   void LeaveTable() override { calls.Addf("LeaveTable"); }
+  void OpenAddress(const char* psz) override { calls.Addf("OpenAddress %s", psz); }
+  void ShowBubbleTip(const char* psz, ZQPt pt, int x2, int y2) override {
+    calls.Addf("BubbleTip %s %d %d %d %d", psz, pt.x, pt.y, x2, y2);
+  }
+  BOOL ShowChildWindow(UINT nId, BOOL bShow, ZQRect* pRect) override {
+    calls.Addf("ShowChild %u %d", nId, bShow);
+    *pRect = ZQRect::At(0, 0, 10, 10);
+    return TRUE;
+  }
+  void PlaceAvatars() override { calls.Addf("PlaceAvatars"); }
   void AddNoticeText(const char* psz) override { calls.Addf("NoticeText %s", psz); }
   void ShowNoticeControl() override { calls.Addf("ShowNoticeControl"); }
   void AddFloatText(const char* psz) override { calls.Addf("FloatText %s", psz); }

@@ -219,3 +219,117 @@ TEST_F(Mouse, ClockTickWithTheDirectionOff_RepaintsTheClockWhereTheSideSits) {
 }
 
 }  // namespace
+
+namespace {
+
+class ViewCommands : public Mouse {};
+
+TEST_F(ViewCommands, SameFlushSuitAgain_SelectsTheNextFlushAndWraps) {
+  Start();
+  OwnTurnAfter("c3 c4 c5 c6 c7 c9 cT cJ cQ cK", "d4");
+  doc->BuildFlushHints();
+  ASSERT_GE(doc->GetFlushCount(), 2);
+  view->SelectFlush(kSuitClubs);
+  const std::string first = Selected();
+  EXPECT_EQ(5, view->CountSelected());
+  view->SelectFlush(kSuitClubs);
+  EXPECT_NE(first, Selected());
+  for (int i = 2; i < doc->GetFlushCount(); ++i) view->SelectFlush(kSuitClubs);
+  view->SelectFlush(kSuitClubs);
+  EXPECT_EQ(first, Selected()) << "the walk wraps to the first flush";
+  view->SelectFlush(kSuitSpades);
+  EXPECT_EQ(first, Selected()) << "no spade flush: the selection stays";
+}
+
+TEST_F(ViewCommands, EchoNamesChatLine_GoesToTheNoticeBar) {
+  Start();
+  std::memcpy(doc->m_abRoomData, "bob", 4);
+  view->OnChatLine("<n>bob</n>\xA3\xBA<t>hi");
+  view->OnChatLine("<n>amy</n>\xA3\xBA<t>hi");
+  EXPECT_TRUE(view->calls.Has("NoticeText bob:hi"));
+  EXPECT_EQ(1,
+            int(std::count_if(view->calls.lines.begin(), view->calls.lines.end(),
+                              [](const std::string& l) { return l.rfind("NoticeText", 0) == 0; })));
+}
+
+TEST_F(ViewCommands, FeedbackAddress_OnlyAWebPageIsOpened) {
+  Start();
+  view->m_strFeedbackUrl = "C:\\windows\\system32\\calc.exe";
+  view->OnFeedback();
+  view->m_strFeedbackUrl = "file:///c:/x.bat";
+  view->OnFeedback();
+  view->m_strFeedbackUrl = "HTTPS://example.invalid/feedback";
+  view->OnFeedback();
+  EXPECT_EQ(
+      1, int(std::count_if(view->calls.lines.begin(), view->calls.lines.end(),
+                           [](const std::string& l) { return l.rfind("OpenAddress", 0) == 0; })));
+  EXPECT_TRUE(view->calls.Has("OpenAddress HTTPS://example.invalid/feedback"));
+}
+
+TEST_F(ViewCommands, SpectatorsHelpSetupAndHistoryClicks_OpenTheirWindows) {
+  app->m_bTrueWatch = app->m_bWatch = TRUE;
+  Start();
+  view->m_hot.rcHelp = ZQRect::At(900, 0, 20, 20);
+  view->m_hot.rcSetup = ZQRect::At(930, 0, 20, 20);
+  view->m_hot.rcHistory = ZQRect::At(960, 0, 20, 20);
+  view->m_hot.rcShop = ZQRect::At(870, 0, 20, 20);
+  for (int x : {905, 935, 965, 875}) Click(ZQPt{x, 5});
+  EXPECT_TRUE(view->calls.Has("OpenWindow help"));
+  EXPECT_TRUE(view->calls.Has("OpenWindow setup"));
+  EXPECT_TRUE(view->calls.Has("OpenWindow history"));
+  EXPECT_FALSE(view->calls.Has("OpenWindow shop"));
+}
+
+TEST_F(ViewCommands, TributeClickWithTwoCardsSelected_SendsNothing) {
+  Start();
+  Deal("c3 c4 c5");
+  doc->SetSchedule(SCHEDULE_TRIBUTE);
+  ASSERT_EQ(1, view->m_nShangGong);
+  Select("c3 c4");
+  socket.sent.clear();
+  ClickButton(kLayTribute);
+  EXPECT_TRUE(socket.sent.empty());
+  EXPECT_EQ(1, view->m_nShangGong);
+}
+
+TEST_F(ViewCommands, CentreTextOfAResistedTribute_ClearsItsSeatsWhenItGoes) {
+  Start();
+  doc->m_nKangGongSide1 = 1;
+  doc->m_nKangGongSide2 = 2;
+  view->m_strGameMsg = "抗贡成功!";
+  view->StartTimer(ZQTIMER_GAME_MESSAGE, 3000);
+  view->FireTimer(ZQTIMER_GAME_MESSAGE);
+  EXPECT_EQ(-1, doc->m_nKangGongSide1);
+  EXPECT_EQ(-1, doc->m_nKangGongSide2);
+  EXPECT_TRUE(view->m_strGameMsg.IsEmpty());
+  EXPECT_FALSE(view->IsTimerRunning(ZQTIMER_GAME_MESSAGE));
+}
+
+TEST_F(ViewCommands, SwitchDirection_TradesTheOpponentsAndTheButtons) {
+  Start();
+  view->OnSwitchDirection();
+  EXPECT_EQ(0, doc->GetDirection());
+  EXPECT_TRUE(view->calls.Has("ShowChild 1018 0"));
+  EXPECT_TRUE(view->calls.Has("ShowChild 1019 1"));
+  EXPECT_TRUE(view->calls.Has("PlaceAvatars"));
+  doc->m_nShowOrder = 10;
+  view->calls.Clear();
+  view->OnSwitchDirection();
+  EXPECT_FALSE(view->calls.Has("ShowChild 1018 1")) << "after ten games the buttons stay";
+}
+
+TEST_F(ViewCommands, DoubleScoreHotZone_ShowsTheRemainingGames) {
+  Start();
+  OwnTurnAfter("c3 c4", "d4");
+  doc->m_nUsingDouble[kOwnSide] = int(ZQEFFECT_BY_COUNT);
+  doc->m_nDoubleNumbers = 2;
+  view->m_hot.rcDoubleMark = ZQRect::At(100, 100, 60, 20);
+  view->OnMouseMove(FALSE, ZQPt{110, 105});  // left of the zone
+  view->OnMouseMove(FALSE, ZQPt{130, 105});
+  EXPECT_TRUE(view->calls.Has("BubbleTip 剩余2局（含当局） 130 105 230 110"));
+  EXPECT_EQ(1,
+            int(std::count_if(view->calls.lines.begin(), view->calls.lines.end(),
+                              [](const std::string& l) { return l.rfind("BubbleTip", 0) == 0; })));
+}
+
+}  // namespace
