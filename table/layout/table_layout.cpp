@@ -203,6 +203,13 @@ ZQRect TableLayout::HandRect() const {
   return r;
 }
 
+ZQRect TableLayout::GetHandRect() const {
+  const ZQRect hand = HandRect();
+  if (hand.IsEmpty()) return hand;
+  return ZQRect{hand.left, hand.top, std::max(client.cx, hand.right),
+                std::max(client.cy, hand.bottom)};
+}
+
 ZQRect TableLayout::HandAreaRect() const {
   // From 110 pixels in to the right edge, 20 above the top card to the bottom;
   // widened where a narrow window puts the hand further left.

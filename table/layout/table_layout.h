@@ -116,6 +116,7 @@ class TableLayout {
 
   // The rectangles of the view's invalidation operations.
   ZQRect HandRect() const;        // the painted own hand
+  ZQRect GetHandRect() const;     // from the hand's top left to the client's corner
   ZQRect HandAreaRect() const;    // InvalidateHandArea
   ZQRect RedrawHandRect() const;  // RedrawHand (3): the hand up to the own played row
   ZQRect OwnLabelRect() const;    // RedrawHand (3): the own label box

@@ -900,11 +900,7 @@ void CTableViewLogic::OnMouseMove(BOOL bLeftDown, ZQPt pt) {
     }
     SetHandCursor();
   }
-  if (doc.m_bTrustPlay) {
-    const ZQRect hand = l.HandRect();
-    if (!hand.IsEmpty() && ZQRect{hand.left, hand.top, m_client.cx, m_client.cy}.Contains(pt))
-      return;
-  }
+  if (doc.m_bTrustPlay && l.GetHandRect().Contains(pt)) return;
   const int nPhase = doc.m_nSchedule;
   if (nPhase == SCHEDULE_RESULT) return;
   m_bStartHover = m_hot.rcStart.Contains(pt) && m_bShowStart;

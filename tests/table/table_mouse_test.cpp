@@ -333,3 +333,30 @@ TEST_F(ViewCommands, DoubleScoreHotZone_ShowsTheRemainingGames) {
 }
 
 }  // namespace
+
+namespace {
+
+using CardTransfer = Mouse;
+
+TEST_F(CardTransfer, CardIntoAFullHand_IsDroppedWithoutOverflow) {
+  Start();
+  doc->SetHandCount(kOwnSide, kHandCapacity);
+  CardRecord card{};
+  doc->DecodeCard(&card, 5);
+  view->OnCardTransfer(card, kOwnSide, 1);
+  EXPECT_EQ(kHandCapacity, doc->GetHandCount(kOwnSide));
+  EXPECT_EQ(1, view->m_hand.m_nMidCount) << "the view's copy holds what fits";
+}
+
+TEST_F(CardTransfer, ReceivedCard_JoinsTheMiddleGroupAndTheHand) {
+  Start();
+  Deal("c3 c9");
+  CardRecord card{};
+  doc->DecodeCard(&card, 20);
+  view->OnCardTransfer(card, kOwnSide, 1);
+  EXPECT_EQ(3, doc->GetHandCount(kOwnSide));
+  EXPECT_EQ(3, view->m_hand.m_nMidCount);
+  EXPECT_EQ(0, doc->GetPlayedCount(1));
+}
+
+}  // namespace
