@@ -1,9 +1,10 @@
 // CTableViewLogic: what the table view does without drawing: its side of a
 // phase change, the button states, the own hand's selection and arranged
 // groups, the layout every paint, invalidation and click reads, the mouse,
-// the timers and the player's commands. A window class holds it and supplies
-// the window primitives at the bottom; tests and the table host use a
-// recording one.
+// the timers and the player's commands (table_view_logic.cpp, _mouse.cpp,
+// _commands.cpp, _timers.cpp). A window class derives from it, sets the client
+// size and the pictures' sizes, supplies the window primitives at the bottom and
+// paints from Layout(); tests and the table host use a recording one.
 #pragma once
 
 #include "game/table_view_iface.h"
