@@ -27,7 +27,7 @@ class CAvatarControl final : public CZQControl {
   void OnWindowGone() override { m_hNotify = nullptr; }
 
  private:
-  void Paint(HWND hWnd);
+  void Paint(HWND hWnd, HDC hdc);
   void ClearOverlay();
   HRESULT SetOverlay(const CZQDispArgs& args);
   COLORREF FigureColour() const;
@@ -62,7 +62,13 @@ LRESULT CAvatarControl::WindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARA
       return 0;
     }
   } else if (message == WM_PAINT) {
-    Paint(hWnd);
+    PAINTSTRUCT ps;
+    HDC hdc = ::BeginPaint(hWnd, &ps);
+    Paint(hWnd, hdc);
+    ::EndPaint(hWnd, &ps);
+    return 0;
+  } else if (message == WM_PRINTCLIENT) {
+    Paint(hWnd, reinterpret_cast<HDC>(wParam));
     return 0;
   } else if (message == WM_ERASEBKGND) {
     return 1;
@@ -75,9 +81,7 @@ COLORREF CAvatarControl::FigureColour() const {
   return RGB(64 + (v & 0x7F), 64 + ((v >> 8) & 0x7F), 64 + ((v >> 16) & 0x7F));
 }
 
-void CAvatarControl::Paint(HWND hWnd) {
-  PAINTSTRUCT ps;
-  HDC hdc = ::BeginPaint(hWnd, &ps);
+void CAvatarControl::Paint(HWND hWnd, HDC hdc) {
   RECT rc;
   ::GetClientRect(hWnd, &rc);
   HBRUSH hbr = ::CreateSolidBrush(FigureColour());
@@ -98,7 +102,6 @@ void CAvatarControl::Paint(HWND hWnd) {
     ::SelectObject(hMem, hOld);
     ::DeleteDC(hMem);
   }
-  ::EndPaint(hWnd, &ps);
 }
 
 void CAvatarControl::ClearOverlay() {

@@ -110,6 +110,47 @@ HRESULT StoreResult(VARIANT* pvResult, VARTYPE vtRet, void* pvRet) {
   return hr;
 }
 
+typedef HRESULT(STDAPICALLTYPE* PFN_DllGetClassObject)(REFCLSID, REFIID, void**);
+
+// The class's in-process server as registered for this user
+// (HKCU\Software\Classes\CLSID\{...}\InprocServer32), by its full path only.
+HRESULT CreateFromUserRegistration(REFCLSID clsid, IOleObject** ppObject) {
+  wchar_t szClsid[40];
+  if (!::StringFromGUID2(clsid, szClsid, 40)) return E_INVALIDARG;
+  std::wstring strKey = std::wstring(L"Software\\Classes\\CLSID\\") + szClsid + L"\\InprocServer32";
+  wchar_t szPath[MAX_PATH] = {};
+  DWORD cb = sizeof szPath - sizeof(wchar_t);
+  if (::RegGetValueW(HKEY_CURRENT_USER, strKey.c_str(), nullptr, RRF_RT_REG_SZ, nullptr, szPath,
+                     &cb) != ERROR_SUCCESS)
+    return REGDB_E_CLASSNOTREG;
+  bool bAbsolute = (szPath[0] && szPath[1] == L':' && szPath[2] == L'\\') ||
+                   (szPath[0] == L'\\' && szPath[1] == L'\\');
+  if (!bAbsolute) return REGDB_E_CLASSNOTREG;
+  // Kept loaded for the process: its objects may outlive any one control.
+  HMODULE hModule = ::LoadLibraryExW(szPath, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  if (!hModule) return CO_E_DLLNOTFOUND;
+  auto pfn = reinterpret_cast<PFN_DllGetClassObject>(
+      reinterpret_cast<void*>(::GetProcAddress(hModule, "DllGetClassObject")));
+  if (!pfn) return CO_E_ERRORINDLL;
+  IClassFactory* pFactory = nullptr;
+  HRESULT hr = pfn(clsid, IID_IClassFactory, reinterpret_cast<void**>(&pFactory));
+  if (FAILED(hr)) return hr;
+  hr = pFactory->CreateInstance(nullptr, IID_IOleObject, reinterpret_cast<void**>(ppObject));
+  pFactory->Release();
+  return hr;
+}
+
+// The system's class look-up first. Wine's COM (8.0) reads only the machine's
+// classes, so a class registered for this user alone is then looked up here,
+// as Windows itself does.
+HRESULT CreateControlObject(REFCLSID clsid, IOleObject** ppObject) {
+  *ppObject = nullptr;
+  HRESULT hr = ::CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject,
+                                  reinterpret_cast<void**>(ppObject));
+  if (hr == REGDB_E_CLASSNOTREG) hr = CreateFromUserRegistration(clsid, ppObject);
+  return hr;
+}
+
 }  // namespace
 
 BOOL AfxEnableControlContainer() {
@@ -257,9 +298,7 @@ COleControlSite* COleControlSite::Create(REFCLSID clsid, HWND hWndParent, const 
                                          DWORD dwStyle, UINT nID, LPCSTR pszWindowName) {
   if (!AfxControlContainerEnabled() || !::IsWindow(hWndParent)) return nullptr;
   IOleObject* pObject = nullptr;
-  if (FAILED(::CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject,
-                                reinterpret_cast<void**>(&pObject))))
-    return nullptr;
+  if (FAILED(CreateControlObject(clsid, &pObject))) return nullptr;
   auto* pSite = new COleControlSite(new Impl(hWndParent, rect));
   Impl* p = pSite->m_pImpl;
   p->m_pObject = pObject;
