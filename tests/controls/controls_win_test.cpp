@@ -228,6 +228,12 @@ std::vector<uint8_t> Screenshot(HWND hWnd, const std::string& strName, int* pcx,
 // --- registration -------------------------------------------------------------------
 
 TEST(ControlRegistration, RegisterThenUnregister_LeavesTheUsersClassesAsTheyWere) {
+  // Windows always has the user's classes key; a new Wine prefix makes it only
+  // at the first registration.
+  HKEY hKey = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExA(HKEY_CURRENT_USER, kClassesKey, 0, nullptr, 0,
+                                             KEY_READ, nullptr, &hKey, nullptr));
+  ::RegCloseKey(hKey);
   auto before = ClassesSnapshot();
   ASSERT_EQ(0u, RunRegsvr(AllControlFiles()));
   auto registered = ClassesSnapshot();
