@@ -66,10 +66,7 @@ TEST(DibSurfaceGdi, CreateFromBitmap_PixelsIn565) {
   const std::vector<uint8_t> dib = PackedDib24(3, 2, [](int x, int y) {
     return y ? 0x0000FFu : x == 2 ? 0xFF0000u : 0x00FF00u;
   });
-  void* pBits = nullptr;
-  HBITMAP hBitmap = ::CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(dib.data()),
-                                       DIB_RGB_COLORS, &pBits, nullptr, 0);
-  std::memcpy(pBits, dib.data() + 40, dib.size() - 40);
+  HBITMAP hBitmap = DibSectionFromPacked(dib);
   CZQDibSurface s;
   ASSERT_TRUE(s.CreateFromBitmap(hBitmap));
   ::DeleteObject(hBitmap);
