@@ -184,16 +184,16 @@ class CZQChatPane {
 };
 
 // Everything audible the document asks for. The default plays resource and
-// file sounds with the system; music and the cached waves belong to the sound
-// manager.
+// file sounds with the system (without stopping the current one); the cached
+// waves, the music and the enable flag go to the sound manager.
 class CZQGameSounds {
  public:
   virtual ~CZQGameSounds() = default;
   virtual void PlayResource(UINT nId);
   virtual void PlayFile(const char* pszPath);
-  virtual void PlayCachedWave(UINT nId) { (void)nId; }
-  virtual void PlayMusic(const char* pszFile, int nValue) { (void)pszFile, (void)nValue; }
-  virtual void StopMusic(const char* pszFile) { (void)pszFile; }
-  virtual void CloseAllMusic() {}
-  virtual void SetEnabled(BOOL bEnabled) { (void)bEnabled; }
+  virtual void PlayCachedWave(UINT nId);
+  virtual void PlayMusic(const char* pszFile, int nValue);
+  virtual void StopMusic(const char* pszFile);
+  virtual void CloseAllMusic();
+  virtual void SetEnabled(BOOL bEnabled);
 };
