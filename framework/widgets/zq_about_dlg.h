@@ -6,7 +6,7 @@
 #include "afx/controls.h"
 #include "afx/cstring.h"
 #include "framework/skin/zq_skin_dialog.h"
-#include "framework/widgets/zq_dialog_button.h"
+#include "framework/widgets/zq_cool_button.h"
 
 #include <windows.h>
 
@@ -35,7 +35,7 @@ class CZQAboutDlg : public CZQSkinDialog {
   void OnDestroy() override;
 
  private:
-  CZQDialogButton m_ok;
+  CCoolButton m_ok;
   CStatic m_product;
   CStatic m_company;
   UINT m_nIconId;

@@ -10,7 +10,7 @@
 #include "afx/cstring.h"
 #include "afx/dialog.h"
 #include "framework/skin/zq_skin_dialog.h"
-#include "framework/widgets/zq_dialog_button.h"
+#include "framework/widgets/zq_cool_button.h"
 #include "framework/widgets/zq_msgbox_layout.h"
 
 #include <windows.h>
@@ -82,7 +82,7 @@ class CZQMsgBox : public CZQSkinDialog, public ZQBoxContent {
   DECLARE_MESSAGE_MAP()
 
  private:
-  CZQDialogButton m_aButtons[3];
+  CCoolButton m_aButtons[3];
   HICON m_hThemeIcon = nullptr;  // owned
 };
 

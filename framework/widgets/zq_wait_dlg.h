@@ -7,7 +7,7 @@
 #include "afx/cstring.h"
 #include "framework/net/zq_net_windows.h"
 #include "framework/skin/zq_skin_dialog.h"
-#include "framework/widgets/zq_dialog_button.h"
+#include "framework/widgets/zq_cool_button.h"
 
 #include <windows.h>
 
@@ -46,7 +46,7 @@ class CZQWaitDlg : public CZQSkinDialog {
   void LayOut();
 
   CStatic m_icon;
-  CZQDialogButton m_cancel;
+  CCoolButton m_cancel;
   CStatic m_text;
   CString m_strText;
   BOOL m_bWithCancel = FALSE;
