@@ -1,6 +1,7 @@
 // The real message boxes, About and wait dialogs on the display.
 #include "framework/services/zq_msgbox.h"
 #include "framework/widgets/zq_about_dlg.h"
+#include "framework/widgets/zq_framework_windows.h"
 #include "framework/widgets/zq_msgbox_dlg.h"
 #include "framework/widgets/zq_msgbox_host.h"
 #include "framework/widgets/zq_wait_dlg.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace {
@@ -280,6 +282,22 @@ TEST_F(SkinBoxes, WaitDialogWithCaptionKeepsItsIconInsideTheInnerArea) {
   ::MapWindowPoints(nullptr, wait.m_hWnd, reinterpret_cast<LPPOINT>(&icon), 2);
   EXPECT_GE(icon.top, inner.top);
   EXPECT_LE(icon.top + 32, inner.bottom);
+}
+
+TEST_F(SkinBoxes, ConnectionsWaitNoticeIsTheSkinnedWaitDialog) {
+  CZQNetWindowFactory factory;
+  std::unique_ptr<IZQNoticeWindow> notice = factory.CreateWaitNotice();
+  ASSERT_NE(nullptr, notice);
+  notice->ShowTextId(29908, FALSE);  // "正在与游戏服务器连接..."
+  auto* pWait = static_cast<CZQWaitNotice*>(notice.get());
+  HWND hWnd = pWait->Dialog().m_hWnd;
+  ASSERT_TRUE(::IsWindow(hWnd));
+  EXPECT_TRUE(::IsWindowVisible(hWnd));
+  EXPECT_EQ(ZQ_SKIN_DIALOG_MARK, ::GetWindowLongPtrA(hWnd, GWLP_USERDATA));
+  EXPECT_EQ("正在与游戏服务器连接...", ItemText(hWnd, IDC_ZQ_WAIT_TEXT));
+  EXPECT_EQ(nullptr, factory.CreateWebNotice(nullptr));
+  notice.reset();  // the notice's end destroys its window
+  EXPECT_FALSE(::IsWindow(hWnd));
 }
 
 }  // namespace
