@@ -185,6 +185,50 @@ TEST_F(SkinDialog, SixteenthCaptionButtonIsRefused) {
   EXPECT_FALSE(buttons.AddButton(2001, "ZQDLG", "nosuchkey", HTCLOSE));
 }
 
+TEST_F(SkinDialog, CaptionButtonFollowsTheMouseAndItsReleaseCloses) {
+  CTestSkinDialog dlg("TResize");
+  ASSERT_TRUE(dlg.CreateAt(520, 520, 200, 120));
+  const RECT rcButton = dlg.GetCaptionButtons().GetButtonRect(0);
+  RECT rc;
+  ::GetWindowRect(dlg.m_hWnd, &rc);
+  const LPARAM over = MAKELPARAM(rc.left + (rcButton.left + rcButton.right) / 2,
+                                 rc.top + (rcButton.top + rcButton.bottom) / 2);
+  const LPARAM away = MAKELPARAM(rc.left + 100, rc.top + 60);
+  ::SendMessageA(dlg.m_hWnd, WM_NCMOUSEMOVE, HTCLOSE, over);
+  EXPECT_EQ(CZQCaptionButtons::STATE_HOVER, dlg.GetCaptionButtons().GetState(0));
+  ::SendMessageA(dlg.m_hWnd, WM_NCMOUSEMOVE, HTCLIENT, away);
+  EXPECT_EQ(CZQCaptionButtons::STATE_NORMAL, dlg.GetCaptionButtons().GetState(0));
+  ::SendMessageA(dlg.m_hWnd, WM_NCLBUTTONDOWN, HTCLOSE, over);
+  EXPECT_EQ(CZQCaptionButtons::STATE_PRESSED, dlg.GetCaptionButtons().GetState(0));
+  ::SendMessageA(dlg.m_hWnd, WM_NCLBUTTONUP, HTCLOSE, over);
+  EXPECT_EQ(CZQCaptionButtons::STATE_NORMAL, dlg.GetCaptionButtons().GetState(0));
+  // The posted close command ends the dialog, which hides a modeless one.
+  EXPECT_TRUE(PumpUntil([&] { return !::IsWindowVisible(dlg.m_hWnd); }, 2000));
+}
+
+TEST_F(SkinDialog, CaptionDoubleClickMaximisesOnlyWithUseTitleMax) {
+  ::SendMessageA(s_resize->m_hWnd, WM_NCLBUTTONDBLCLK, HTCAPTION, 0);
+  PumpPending();
+  EXPECT_FALSE(::IsZoomed(s_resize->m_hWnd));
+  ::SendMessageA(s_max->m_hWnd, WM_NCLBUTTONDBLCLK, HTCAPTION, 0);
+  PumpPending();
+  EXPECT_TRUE(::IsZoomed(s_max->m_hWnd));
+  ::SendMessageA(s_max->m_hWnd, WM_NCLBUTTONDBLCLK, HTCAPTION, 0);
+  PumpPending();
+  EXPECT_FALSE(::IsZoomed(s_max->m_hWnd));
+}
+
+TEST_F(SkinDialog, InactiveDialogShowsTheInactiveBackground) {
+  ::SetForegroundWindow(s_wide->m_hWnd);
+  ::SetActiveWindow(s_wide->m_hWnd);
+  PumpPending();
+  ASSERT_NE(s_resize->m_hWnd, ::GetActiveWindow());
+  ::RedrawWindow(s_resize->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  PumpPending();
+  const Pixels shot = GrabWindow(s_resize->m_hWnd);
+  EXPECT_TRUE(Near(shot.At(150, 120), kInactiveBody)) << std::hex << shot.At(150, 120);
+}
+
 TEST_F(SkinDialog, UnskinnedDialogKeepsItsFrameAndCarriesNoMark) {
   CTestSkinDialog plain(nullptr);
   ASSERT_TRUE(plain.CreateAt(700, 300, 120, 80));
