@@ -66,6 +66,8 @@ BOOL CZQAboutDlg::OnInitDialog() {
   for (UINT id : {IDC_ZQ_ABOUT_ICON, IDC_ZQ_ABOUT_PRODUCT, IDC_ZQ_ABOUT_COMPANY, UINT(IDOK)})
     MoveBy(*this, id, inner.left, inner.top);
 
+  m_product.m_crText = GetCtrlTextColor();
+  m_company.m_crText = GetCtrlTextColor();
   const ZQVersionInfo& v = ZQGetVersionInfo();
   m_strProduct.Format(
       "%s\n%s %s Build%s",

@@ -7,6 +7,7 @@
 #include "afx/cstring.h"
 #include "framework/skin/zq_skin_dialog.h"
 #include "framework/widgets/zq_cool_button.h"
+#include "framework/widgets/zq_link_static.h"
 
 #include <windows.h>
 
@@ -36,8 +37,8 @@ class CZQAboutDlg : public CZQSkinDialog {
 
  private:
   CCoolButton m_ok;
-  CStatic m_product;
-  CStatic m_company;
+  CZQLinkStatic m_product;
+  CZQLinkStatic m_company;
   UINT m_nIconId;
   HICON m_hIcon = nullptr;
 };

@@ -197,6 +197,8 @@ void CZQTimedMsgBox::DoDataExchange(CDataExchange* pDX) { ExchangeAnswers(pDX, *
 BOOL CZQTimedMsgBox::OnInitDialog() {
   CDialog::OnInitDialog();
   m_hFont = GetFont();
+  m_text.SubclassDlgItem(IDC_ZQ_BOX_TEXT, this);
+  m_text.m_crText = ::GetSysColor(COLOR_WINDOWTEXT);
   HICON hIcon = ::LoadIconA(nullptr, SystemIconId(m_nStyle));
   ::SendDlgItemMessageA(m_hWnd, int(IDC_ZQ_BOX_ICON), STM_SETICON, WPARAM(hIcon), 0);
   ShowItem(*this, IDC_ZQ_BOX_ICON, hIcon != nullptr);
@@ -244,6 +246,8 @@ void CZQMsgBox::DoDataExchange(CDataExchange* pDX) { ExchangeAnswers(pDX, *this)
 BOOL CZQMsgBox::OnInitDialog() {
   CZQSkinDialog::OnInitDialog();
   m_hFont = GetFont();
+  m_text.SubclassDlgItem(IDC_ZQ_BOX_TEXT, this);
+  m_text.m_crText = GetCtrlTextColor();
   // Theme icons are the skin's own; an empty key takes the system's icon, a
   // file that fails to load leaves the box without one.
   HICON hIcon = nullptr;

@@ -11,6 +11,7 @@
 #include "afx/dialog.h"
 #include "framework/skin/zq_skin_dialog.h"
 #include "framework/widgets/zq_cool_button.h"
+#include "framework/widgets/zq_link_static.h"
 #include "framework/widgets/zq_msgbox_layout.h"
 
 #include <windows.h>
@@ -60,6 +61,9 @@ class CZQTimedMsgBox : public CDialog, public ZQBoxContent {
   void OnButton1();
   void OnButton3();
   DECLARE_MESSAGE_MAP()
+
+ private:
+  CZQLinkStatic m_text;  // link markup in a message becomes a link
 };
 
 class CZQMsgBox : public CZQSkinDialog, public ZQBoxContent {
@@ -82,6 +86,7 @@ class CZQMsgBox : public CZQSkinDialog, public ZQBoxContent {
   DECLARE_MESSAGE_MAP()
 
  private:
+  CZQLinkStatic m_text;
   CCoolButton m_aButtons[3];
   HICON m_hThemeIcon = nullptr;  // owned
 };

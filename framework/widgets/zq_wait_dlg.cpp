@@ -35,6 +35,7 @@ void CZQWaitDlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CZQWaitDlg::OnInitDialog() {
   CZQSkinDialog::OnInitDialog();
+  m_text.m_crText = GetCtrlTextColor();
   m_cancel.SetSkin(this, IDC_ZQ_WAIT_CANCEL, GetSkinSection(), "IDCANCEL", 0, 0, TRUE);
   const CString file = ZQSkinString(GetSkinSection(), "Icon", FALSE);
   if (!file.IsEmpty() && !m_hIcon)

@@ -8,6 +8,7 @@
 #include "framework/net/zq_net_windows.h"
 #include "framework/skin/zq_skin_dialog.h"
 #include "framework/widgets/zq_cool_button.h"
+#include "framework/widgets/zq_link_static.h"
 
 #include <windows.h>
 
@@ -47,7 +48,7 @@ class CZQWaitDlg : public CZQSkinDialog {
 
   CStatic m_icon;
   CCoolButton m_cancel;
-  CStatic m_text;
+  CZQLinkStatic m_text;
   CString m_strText;
   BOOL m_bWithCancel = FALSE;
   BOOL m_bCreated = FALSE;

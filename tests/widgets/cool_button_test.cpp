@@ -175,7 +175,13 @@ TEST_F(CoolButtonTest, SetSkin_NumberCommaFile_FiveFramesShapedByMask) {
   EXPECT_TRUE(::PtInRegion(hRgn, 4, 0));
   EXPECT_TRUE(::PtInRegion(hRgn, kFrameW / 2, kFrameH / 2));
   ::DeleteObject(hRgn);
+  // On screen the cut corners show the host (its right stripe) through.
   EXPECT_EQ(Ref(kFrameColours[0]), ScreenPixel(kFrameW / 2, kFrameH / 2));
+  EXPECT_EQ(kHostRight, ScreenPixel(1, 1));
+  EXPECT_EQ(kHostRight, ScreenPixel(kFrameW - 2, kFrameH - 2));
+  EXPECT_EQ(Ref(kFrameColours[0]), ScreenPixel(5, 1));
+  std::unique_ptr<DibSurface> shot = CaptureWindow(*s_host);
+  EXPECT_TRUE(WritePng(*shot, TestProgramFolder() + "cool_button_shaped.png"));
 }
 
 TEST_F(CoolButtonTest, ParseStripValue_CommaNamesFiveFrameFile) {
