@@ -101,73 +101,89 @@ class PracticeGames(unittest.TestCase):
             self.assertIn("50011", sent)  # plays
             self.assertIn("21B", sent)  # trust on and off
 
-    def test_message_storm_leaves_the_table_sound_and_a_game_still_finishes(self):
-        seed = int(os.environ.get("ZQ_STORM_SEED", "20261219"))
+    def test_message_storm_leaves_the_table_sound_and_a_trusted_game_still_finishes(self):
+        self.storm_then_play(by_hints=False)
+
+    def test_message_storm_then_the_player_plays_a_whole_game_by_hints(self):
+        self.storm_then_play(by_hints=True, seed_offset=1)
+
+    # -- the storm
+    def storm_then_play(self, by_hints: bool, seed_offset: int = 0) -> None:
+        """A seeded storm at the table, every side's counts checked between its
+        batches, then a normal game to its result."""
+        seed = int(os.environ.get("ZQ_STORM_SEED", "20261219")) + seed_offset
         count = int(os.environ.get("ZQ_STORM_COUNT", "3000"))
         print("storm seed %d, %d messages" % (seed, count), file=sys.stderr, flush=True)
-        checked = []
+        hosts, stormed = [], threading.Event()
         verified = threading.Event()
+
+        def before_game(table, number):
+            # On the server's thread, while the test's thread waits.
+            if number:
+                return
+            for i, msg in enumerate(Storm(seed).take(count)):
+                table.send(msg)
+                if i % 100 == 99:
+                    # Now and then long enough for the view's two-second timers to run
+                    # on what the storm left.
+                    table.sleep(2.2 if i % 500 == 499 else 0.02)
+                    self.check_counts(hosts[0])
+            table.sleep(1.0)
+            self.check_counts(hosts[0])
+            stormed.set()
 
         def before_close(table):
             end = time.monotonic() + 120
             while not verified.is_set() and time.monotonic() < end:
                 table.sleep(0.2)
 
-        hosts = []
-
-        def before_game(table, number):
-            # Runs on the server's thread; the test's thread waits meanwhile.
-            if number:
-                return
-            for i, msg in enumerate(Storm(seed).take(count)):
-                table.send(msg)
-                if i % 100 == 99:
-                    table.sleep(0.02)
-                    self.check_counts(hosts[0])
-            table.sleep(1.0)
-            self.check_counts(hosts[0])
-            checked.append(True)
-
+        practice = Practice(self, 1 + seed_offset, seed=seed, games=1, trust_all=not by_hints,
+                            delay=0.02, before_game=before_game, before_close=before_close)
+        host = None
         try:
-            with Practice(self, 1, seed=seed, games=1, trust_all=True, delay=0.02,
-                          before_game=before_game, before_close=before_close) as practice:
+            with practice:
                 with practice.host(self.folder) as host:
                     hosts.append(host)
-                    deadline = time.monotonic() + 300
-                    while not checked and not practice.peer.errors and \
-                            time.monotonic() < deadline:
+                    end = time.monotonic() + 300
+                    while not stormed.is_set() and not practice.peer.errors and \
+                            time.monotonic() < end:
                         time.sleep(0.2)
                     self.assertEqual([], practice.peer.errors)
-                    self.assertTrue(checked, "the storm never ended")
-                    # A normal game to its end.
-                    deadline = time.monotonic() + 300
-                    while not practice.table.results and time.monotonic() < deadline:
+                    self.assertTrue(stormed.is_set(), "the storm never ended")
+                    if by_hints:
+                        verified.set()
+                        self.play_by_hints(practice, host, trust_in_game=0)
+                    else:
+                        end = time.monotonic() + 300
+                        while not practice.table.results and time.monotonic() < end:
+                            self.check_counts(host)
+                            time.sleep(0.5)
+                        host.wait_state(r"schedule 9 .*", 30)
                         self.check_counts(host)
-                        time.sleep(0.5)
-                    host.wait_state(r"schedule 9 .*", 30)
-                    self.check_counts(host)
-                    verified.set()
-                    self.wait_closed(host, 60)
+                        verified.set()
+                        self.wait_closed(host, 60)
                 self.assertEqual([], practice.peer.errors)
                 self.assertEqual(1, len(practice.table.results))
+                self.assertEqual(0, practice.table.refused)
                 self.assertEqual(0, host.exit_code)
         except BaseException:
-            peer = locals().get("practice")
-            if peer is not None:
-                print("server errors %r" % peer.peer.errors, file=sys.stderr)
-                if peer.table:
-                    print("server results %r" % peer.table.results, file=sys.stderr)
-            host = locals().get("host")
-            if host is not None:
-                try:
-                    host.drain(0.5)
-                except EOFError:
-                    pass
-                print("\n".join(host.lines[-40:]), file=sys.stderr)
-                print("table_host exit code %s" % host.exit_code, file=sys.stderr)
-            print("storm failed: seed %d (ZQ_STORM_SEED=%d)" % (seed, seed), file=sys.stderr,
-                  flush=True)
+            self.report_storm(seed, practice, host)
             raise
+
+    @staticmethod
+    def report_storm(seed: int, practice: Practice, host) -> None:
+        print("server errors %r" % practice.peer.errors, file=sys.stderr)
+        if practice.table:
+            print("server results %r" % practice.table.results, file=sys.stderr)
+        if host is not None:
+            try:
+                host.drain(0.5)
+            except EOFError:
+                pass
+            print("\n".join(host.lines[-40:]), file=sys.stderr)
+            print("table_host exit code %s" % host.exit_code, file=sys.stderr)
+        print("storm failed: seed %d (ZQ_STORM_SEED=%d)" % (seed, seed), file=sys.stderr,
+              flush=True)
 
     # -- helpers
     def check_counts(self, host: TableHost) -> None:
@@ -220,6 +236,10 @@ class PracticeGames(unittest.TestCase):
             elif phase == 7 and trust and trusted and not untrusted and table.places:
                 host.command("trust off")
                 untrusted = True
+            elif phase in (7, 8) and trust and not table.trust:
+                # On trust by what the table was told before (a storm's player
+                # states): the player takes the seat back.
+                host.command("trust off")
             elif phase in (1, 9) and table.phase in (1, 9) and continued != len(table.results):
                 host.command("continue")
                 continued = len(table.results)

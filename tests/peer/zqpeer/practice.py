@@ -276,13 +276,11 @@ class PracticeTable:
     def play_game(self, number: int) -> None:
         self.say("game %d level %s banker %d" % (number + 1, RANKS[self.level], self.banker))
         self.phase = 1
-        if number and not self.trust_all:
+        if not self.trust_all:
             self.wait_continue()
-        if number:
-            self.send(game.initialize(over=TURN, settle=SETTLE, ready=READY, common=COMMON,
-                                      first=FIRST))
-        elif not self.trust_all:
-            self.wait_continue()
+        # The room's times for this game (whatever came before).
+        self.send(game.initialize(over=TURN, settle=SETTLE, ready=READY, common=COMMON,
+                                  first=FIRST))
         for seat in range(4):
             self.send(game.continue_(seat, self.seat_levels(), self.banker))
         self.hands = Deck.deal(self.rng)
