@@ -23,7 +23,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from zqpeer.practice import ClientGone, PracticeTable, RulesProbe  # noqa: E402
 from zqpeer.server import Connection  # noqa: E402
-from zqpeer.storm import Storm  # noqa: E402
+from zqpeer.storm import send_storm  # noqa: E402
 
 
 def say(line: str) -> None:
@@ -34,15 +34,7 @@ def storm_hook(seed: int, count: int):
     def before_game(table: PracticeTable, number: int) -> None:
         if number or not count:
             return
-        storm = Storm(seed)
-        sent = 0
-        for msg in storm.take(count):
-            table.send(msg)
-            sent += 1
-            if sent % 200 == 0:
-                table.sleep(0.05)  # what the client says meanwhile is read and dropped
-        table.sleep(1.0)
-        say("storm %d messages seed %d" % (sent, seed))
+        say("storm %d messages seed %d" % (send_storm(table, seed, count), seed))
     return before_game
 
 

@@ -22,7 +22,7 @@ from zqpeer.game import NAMES  # noqa: E402
 from zqpeer.host import TableHost, launch_values  # noqa: E402
 from zqpeer.practice import PracticeTable, RulesProbe, is_wild, parse_face, strength  # noqa: E402
 from zqpeer.server import GamePeer  # noqa: E402
-from zqpeer.storm import Storm  # noqa: E402
+from zqpeer.storm import send_storm  # noqa: E402
 
 HAND, TABLE = 41, 40  # what the document's arrays hold
 
@@ -101,6 +101,19 @@ class PracticeGames(unittest.TestCase):
             self.assertIn("50011", sent)  # plays
             self.assertIn("21B", sent)  # trust on and off
 
+    def test_spectator_follows_a_whole_game_the_server_plays(self):
+        with Practice(self, 1, seed=3, games=1, delay=0.02) as practice:
+            # Seat 6 from the lobby: a spectator of seat 1.
+            values = launch_values(6, "zoe", practice.peer.port)
+            with TableHost(values, self.folder) as host:
+                host.expect(r"started seat 1 watching", 60)
+                host.expect(r"frame ShowForPlay .*", 30)
+                self.wait_closed(host, 300)
+            self.assertEqual([], practice.peer.errors)
+            self.assertEqual(1, len(practice.table.results))
+            # A spectator only logs in and says it is ready.
+            self.assertEqual(["200", "208"], sorted(set(s.split()[0] for s in host.sent())))
+
     def test_message_storm_leaves_the_table_sound_and_a_trusted_game_still_finishes(self):
         self.storm_then_play(by_hints=False)
 
@@ -121,15 +134,7 @@ class PracticeGames(unittest.TestCase):
             # On the server's thread, while the test's thread waits.
             if number:
                 return
-            for i, msg in enumerate(Storm(seed).take(count)):
-                table.send(msg)
-                if i % 100 == 99:
-                    # Now and then long enough for the view's two-second timers to run
-                    # on what the storm left.
-                    table.sleep(2.2 if i % 500 == 499 else 0.02)
-                    self.check_counts(hosts[0])
-            table.sleep(1.0)
-            self.check_counts(hosts[0])
+            send_storm(table, seed, count, lambda: self.check_counts(hosts[0]))
             stormed.set()
 
         def before_close(table):

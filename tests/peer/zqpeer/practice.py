@@ -177,6 +177,7 @@ class PracticeTable:
         self.last_places: List[int] = []
         self.hands: List[List[int]] = [[], [], [], []]
         self.phase = 1
+        self.spectator = False
         self.leading = False
         self.refused = 0  # plays of the client that the server refused
         self.results: List[List[int]] = []  # places by seat of each finished game
@@ -238,20 +239,25 @@ class PracticeTable:
         self.send(framework.trust_state(True, kind, self.trust_used, TRUST_MOST, self.name))
 
     def server_plays(self, seat: int) -> bool:
-        return seat != self.client or self.trust_all or self.trust
+        return seat != self.client or self.trust_all or self.trust or self.spectator
 
     # -- the channel
     def enter(self) -> None:
         login = framework.LoginRequest.decode(self.conn.read_message(60))
-        self.client = login.seat if login.seat < 4 else login.seat - 4
+        # A spectator (seats 4..7) follows the seat it watches, which the server plays.
+        self.spectator = login.seat >= 4
+        self.client = login.seat if not self.spectator else login.seat - 4
         self.name = login.user
         self.say("client %s at seat %d" % (self.name, self.client))
-        self.send(framework.login_reply(players=game.players(self.client, self.name),
+        own = NAMES[self.client] if self.spectator else self.name
+        self.send(framework.login_reply(players=game.players(self.client, own),
                                         attributes=ATTRIBUTES))
         if self.wait_for([framework.CLIENT_READY], 60) is None:
             raise TimeoutError("the client never said it was ready")
         self.send(game.initialize(over=TURN, settle=SETTLE, ready=READY, common=COMMON,
                                   first=FIRST), framework.leave_rule(1))
+        if self.spectator:
+            self.send(game.game_show())
 
     def run(self) -> None:
         self.enter()
@@ -276,7 +282,7 @@ class PracticeTable:
     def play_game(self, number: int) -> None:
         self.say("game %d level %s banker %d" % (number + 1, RANKS[self.level], self.banker))
         self.phase = 1
-        if not self.trust_all:
+        if not self.trust_all and not self.spectator:
             self.wait_continue()
         # The room's times for this game (whatever came before).
         self.send(game.initialize(over=TURN, settle=SETTLE, ready=READY, common=COMMON,
@@ -286,7 +292,11 @@ class PracticeTable:
         self.hands = Deck.deal(self.rng)
         self.places = []
         leader = self.tribute_and_deal(number)
-        if self.trust_all or self.trust:
+        if self.spectator:
+            recs = b"".join(card_record(v) for v in self.hands[self.client])
+            self.send(codec.Message(game.WATCH_CARDS, struct.pack(
+                "<BBxx", self.client, len(self.hands[self.client])) + recs))
+        if (self.trust_all or self.trust) and not self.spectator:
             self.send(framework.trust_state(True, 1, self.trust_used, TRUST_MOST, self.name))
         self.play_tricks(leader)
         self.finish()
@@ -298,7 +308,9 @@ class PracticeTable:
             raise TimeoutError("the client never continued")
 
     def deal_message(self, banker: int) -> codec.Message:
-        vs = self.hands[self.client]
+        """The deal of the client's seat (a spectator gets the watched hand
+        after the tribute instead: the banker alone)."""
+        vs = self.hands[self.client] if not self.spectator else []
         return codec.Message(game.INITCARD, struct.pack("<iiI", len(vs), banker, 0) + bytes(vs))
 
     # -- tribute

@@ -5,7 +5,7 @@ storm, so a failure is replayed from its seed."""
 
 import random
 import struct
-from typing import Callable, List
+from typing import Callable, List, Optional
 
 from . import codec, game
 
@@ -216,3 +216,22 @@ class Storm:
 
     def take(self, n: int) -> List[codec.Message]:
         return [self.next_message() for _ in range(n)]
+
+
+def send_storm(table, seed: int, count: int, check: Optional[Callable[[], None]] = None) -> int:
+    """Sends the storm to a practice table in batches of 100, reading (and
+    dropping) what the client says in between; now and then it waits long
+    enough for the client's two-second timers to run on what the storm left.
+    `check` runs after every batch. The number of messages sent."""
+    sent = 0
+    for msg in Storm(seed).take(count):
+        table.send(msg)
+        sent += 1
+        if sent % 100 == 0:
+            table.sleep(2.2 if sent % 500 == 0 else 0.02)
+            if check:
+                check()
+    table.sleep(1.0)
+    if check:
+        check()
+    return sent
