@@ -22,3 +22,7 @@ function(zendral_art target)
   add_custom_target(${target} DEPENDS ${outs})
   set(${target}_FILES ${outs} PARENT_SCOPE)
 endfunction()
+
+# The sample shared folder the build lays out for the tests: the owner-draw
+# theme (odctrls/zendral_skn.ini with ODCtrlRes.dll, drawn by odctrl_art.py).
+set(ZENDRAL_SAMPLE_SHARE ${PROJECT_BINARY_DIR}/bin/sample_share)

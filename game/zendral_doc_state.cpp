@@ -3,6 +3,7 @@
 #include "game/zendral_doc.h"
 
 #include "framework/services/zq_file_utils.h"
+#include "framework/services/zq_sound_manager.h"
 #include "game/game_socket.h"
 #include "game/zendral_app.h"
 
@@ -43,6 +44,8 @@ class CSilentView : public CZQTableView {
   void RemoveCards(const CardRecord*, int) override {}
   BOOL RemoveColumnCard(int) override { return FALSE; }
   void CalcHandColumnStep() override {}
+  ZQHandArrangement GetArrangement() const override { return ZQHandArrangement(); }
+  BOOL ShowArrangement(const ZQHandArrangement&) override { return FALSE; }
   void InvalidateView(BOOL) override {}
   void UpdateView() override {}
   void InvalidateTableCards(int, BOOL) override {}
@@ -391,45 +394,8 @@ int CZendralDoc::PlayVoice(int nId, char* pszBuf, int nLen, int nSide) {
   // Nobody to move (the trick ended): there is no gender to choose by.
   if (nWho < 0 || nWho >= kSideCount || !m_pApp) return 0;
   const int nSeat = Player(nWho).wSeat & 3;
-  const bool bFemale = (m_pApp->m_anGender[nSeat] & 1) != 0;
-  char szSection[16];
-  std::snprintf(szSection, sizeof szSection, "%d", nId);
-  char szList[1024] = {};
-  ::GetPrivateProfileStringA(szSection, bFemale ? "FEMALE" : "MALE", "", szList, sizeof szList,
-                             SoundIniPath());
-  std::vector<std::string> entries;
-  std::string all(szList), cur;
-  for (char c : all) {
-    if (c == ',') {
-      entries.push_back(cur);
-      cur.clear();
-    } else {
-      cur += c;
-    }
-  }
-  if (!cur.empty()) entries.push_back(cur);
-  const int n = int(entries.size());
-  if (n == 0) return 0;
-  auto pathOf = [&](int k, std::string* pOut) {
-    char szPath[MAX_PATH * 2];
-    int w =
-        std::snprintf(szPath, sizeof szPath, bFemale ? "%s\\sound\\女\\%s" : "%s\\sound\\男\\%s",
-                      static_cast<const char*>(m_strExeDir), entries[size_t(k - 1)].c_str());
-    if (w < 0 || w >= nLen || size_t(w) >= sizeof szPath) return false;
-    *pOut = szPath;
-    return true;
-  };
-  int k = std::rand() % n + 1;
-  std::string path;
-  if (!pathOf(k, &path) || !FileExists(path.c_str())) return 0;
-  if (m_strLastVoice == path.c_str()) {
-    if (n == 1) return 0;
-    k = k % n + 1;
-    if (!pathOf(k, &path) || !FileExists(path.c_str())) return 0;
-  }
-  m_strLastVoice = path.c_str();
-  std::snprintf(pszBuf, size_t(nLen), "%s", path.c_str());
-  return 1;
+  const BOOL bFemale = (m_pApp->m_anGender[nSeat] & 1) != 0;
+  return g_soundManager.PlayVoice(nId, bFemale, m_strExeDir, m_strLastVoice, pszBuf, nLen);
 }
 
 void CZendralDoc::PlayTheVoice(int nId, int nSide) {

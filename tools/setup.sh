@@ -26,20 +26,16 @@ for p in "${packages[@]}"; do
   [ "$st" = "install ok installed" ] || missing+=("$p")
 done
 
-src_list=/etc/apt/sources.list.d/zendral-src.sources
+# JsonCpp is built for MinGW from its Debian source package: source entries are
+# derived from the machine's own apt sources (tools/apt-sources.sh).
 need_update=0
-if [ ! -f "$src_list" ]; then
-  # JsonCpp is built for MinGW from its Debian source package.
-  echo "setup: enabling Debian source packages"
-  "${SUDO[@]}" tee "$src_list" >/dev/null <<'SRC'
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm bookworm-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SRC
-  need_update=1
-fi
+src_rc=0
+"$ZENDRAL_ROOT/tools/apt-sources.sh" || src_rc=$?
+case $src_rc in
+  0) ;;
+  2) need_update=1 ;;
+  *) exit 1 ;;
+esac
 
 jsoncpp_dir="$ZENDRAL_CACHE/jsoncpp"
 if [ ${#missing[@]} -gt 0 ] || [ ! -f "$jsoncpp_dir/.ready" ]; then

@@ -28,8 +28,8 @@ inline void Chunk(std::vector<uint8_t>& out, const char* type, const std::vector
   Be32(out, Crc(body.data(), body.size()) ^ 0xFFFFFFFFu);
 }
 
-// rgb: width * height * 3 bytes, top row first.
-inline bool Write(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb) {
+// The PNG file's bytes; rgb: width * height * 3 bytes, top row first.
+inline std::vector<uint8_t> Encode(int width, int height, const std::vector<uint8_t>& rgb) {
   std::vector<uint8_t> raw;
   for (int y = 0; y < height; ++y) {
     raw.push_back(0);
@@ -62,6 +62,11 @@ inline bool Write(const std::string& path, int width, int height, const std::vec
   Chunk(out, "IHDR", ihdr);
   Chunk(out, "IDAT", z);
   Chunk(out, "IEND", {});
+  return out;
+}
+
+inline bool Write(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb) {
+  const std::vector<uint8_t> out = Encode(width, height, rgb);
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
   const bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();

@@ -1,0 +1,116 @@
+// ZQMPDll.dll: music files played through the multimedia command interface
+// (MCI). Each file gets its own device alias; the program calls in from its
+// user-interface thread only, and a lock keeps the table whole all the same.
+#include "outside/zqmpdll/zqmpdll.h"
+
+#include <windows.h>
+
+#include <mmsystem.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
+
+extern "C" {
+int ZQMP_CALL ZQMPInit(void);
+int ZQMP_CALL ZQMPIsValid(void);
+int ZQMP_CALL ZQMPPlayFile(const char* pszFile, int nValue);
+int ZQMP_CALL ZQMPStopPlayName(const char* pszFile);
+int ZQMP_CALL ZQMPCloseAll(void);
+}
+
+ZQMP_CHECK_EXPORT(ZQMPInit);
+ZQMP_CHECK_EXPORT(ZQMPIsValid);
+ZQMP_CHECK_EXPORT(ZQMPPlayFile);
+ZQMP_CHECK_EXPORT(ZQMPStopPlayName);
+ZQMP_CHECK_EXPORT(ZQMPCloseAll);
+
+namespace {
+
+std::mutex g_lock;
+bool g_bStarted = false;
+int g_nNextAlias = 1;
+// File name (as given, lower-cased ASCII) → its device alias.
+std::map<std::string, std::string> g_open;
+
+std::string KeyOf(const char* pszFile) {
+  std::string s(pszFile);
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return s;
+}
+
+bool Send(const std::string& command) {
+  return ::mciSendStringA(command.c_str(), nullptr, 0, nullptr) == 0;
+}
+
+// A name the command text can carry: no quote inside, a usable length.
+bool IsPlayableName(const char* pszFile) {
+  if (!pszFile || !*pszFile) return false;
+  size_t n = std::strlen(pszFile);
+  return n < MAX_PATH && std::strchr(pszFile, '"') == nullptr;
+}
+
+void CloseAlias(const std::string& alias) { Send("close " + alias); }
+
+}  // namespace
+
+int ZQMP_CALL ZQMPInit(void) {
+  std::lock_guard<std::mutex> g(g_lock);
+  g_bStarted = true;
+  return 1;
+}
+
+int ZQMP_CALL ZQMPIsValid(void) {
+  std::lock_guard<std::mutex> g(g_lock);
+  return g_bStarted ? 1 : 0;
+}
+
+int ZQMP_CALL ZQMPPlayFile(const char* pszFile, int nValue) {
+  std::lock_guard<std::mutex> g(g_lock);
+  if (!g_bStarted || !IsPlayableName(pszFile)) return 0;
+  if (::GetFileAttributesA(pszFile) == INVALID_FILE_ATTRIBUTES) return 0;
+  const std::string key = KeyOf(pszFile);
+  auto it = g_open.find(key);
+  if (it != g_open.end()) {
+    CloseAlias(it->second);
+    g_open.erase(it);
+  }
+  char szAlias[32];
+  std::snprintf(szAlias, sizeof szAlias, "zqmp%d", g_nNextAlias++);
+  const std::string alias(szAlias);
+  // MP3 opens as a digital video device; WAVE and MIDI files as their own types.
+  if (!Send("open \"" + std::string(pszFile) + "\" type mpegvideo alias " + alias) &&
+      !Send("open \"" + std::string(pszFile) + "\" alias " + alias))
+    return 0;
+  if (!Send("play " + alias + (nValue == 1 ? " repeat" : "")) &&
+      !(nValue == 1 && Send("play " + alias))) {
+    CloseAlias(alias);
+    return 0;
+  }
+  g_open[key] = alias;
+  return 1;
+}
+
+int ZQMP_CALL ZQMPStopPlayName(const char* pszFile) {
+  std::lock_guard<std::mutex> g(g_lock);
+  if (!pszFile) return 0;
+  auto it = g_open.find(KeyOf(pszFile));
+  if (it == g_open.end()) return 0;
+  CloseAlias(it->second);
+  g_open.erase(it);
+  return 1;
+}
+
+int ZQMP_CALL ZQMPCloseAll(void) {
+  std::lock_guard<std::mutex> g(g_lock);
+  int n = 0;
+  for (auto& entry : g_open) {
+    CloseAlias(entry.second);
+    ++n;
+  }
+  g_open.clear();
+  return n;
+}
