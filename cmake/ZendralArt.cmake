@@ -22,3 +22,11 @@ function(zendral_art target)
   add_custom_target(${target} DEPENDS ${outs})
   set(${target}_FILES ${outs} PARENT_SCOPE)
 endfunction()
+
+# zendral_dialog_theme(<target> <outdir>): the sample theme of the skinned dialogs,
+# the theme file and the images it names (tools/art/dialog_theme.py lists them).
+function(zendral_dialog_theme target outdir)
+  execute_process(COMMAND ${ZENDRAL_PYTHON} -B ${ZENDRAL_ART_TOOLS}/dialog_theme.py --list
+    OUTPUT_VARIABLE images OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  zendral_art(${target} SCRIPT dialog_theme.py OUTDIR ${outdir} OUTPUTS Zendral.thm ${images})
+endfunction()

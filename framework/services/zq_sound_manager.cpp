@@ -245,7 +245,11 @@ int CZQMusicPlayer::Load() {
   if (!m_hLibrary) return 0;
   for (int i = 0; i < kEntryCount; ++i)
     m_apfn[i] = m_pBackend->MusicProc(m_hLibrary, kMusicExports[i]);
-  if (!m_apfn[kInit]) return 0;
+  // Without its start the library counts as absent.
+  if (!m_apfn[kInit]) {
+    Unload();
+    return 0;
+  }
   return CallAs<PFN_ZQMPInit>(m_apfn[kInit])();
 }
 
