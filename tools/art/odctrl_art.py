@@ -1,0 +1,172 @@
+#!/usr/bin/env python3
+"""Draws the owner-draw library's sample theme: the images and cursor of its
+resource library ODCtrlRes.dll and the theme ini that names them.
+
+    odctrl_art.py OUTDIR    writes scroll_skin.bmp, bitmap_101.bmp, keyed_102.bmp,
+                            cursor_200.cur and zendral_skn.ini into OUTDIR
+
+Each image has its own size and colours, so a pixel read tells which one was
+drawn where. The scroll-bar skin is one strip of nine 16 x 17 cells (vertical
+up, down, thumb, track; horizontal left, right, thumb, track; size grip) in
+three rows: normal, hot, pressed.
+"""
+import os
+import struct
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import artlib  # noqa: E402
+
+CELL_W, CELL_H = 16, 17
+# Normal colour of each of the nine cells.
+CELLS = [
+    (200, 40, 40),    # up arrow
+    (40, 160, 40),    # down arrow
+    (40, 64, 200),    # vertical thumb
+    (232, 208, 120),  # vertical track
+    (184, 96, 24),    # left arrow
+    (24, 152, 152),   # right arrow
+    (120, 40, 160),   # horizontal thumb
+    (208, 232, 160),  # horizontal track
+    (96, 96, 96),     # size grip
+]
+WHITE = (255, 255, 255)
+MAGENTA = (255, 0, 255)
+
+
+def row_colour(rgb, row):
+    """Normal, hot (lighter) and pressed (darker) shades of a cell."""
+    if row == 1:
+        return tuple(c // 2 + 120 for c in rgb)
+    if row == 2:
+        return tuple(c // 2 for c in rgb)
+    return rgb
+
+
+def arrow_glyph(img, x0, y0, direction, rgb):
+    """A small triangle in the middle of a cell."""
+    cx, cy = x0 + CELL_W // 2, y0 + CELL_H // 2
+    for i in range(4):
+        for j in range(-i, i + 1):
+            if direction == 'up':
+                img.set(cx + j, cy - 2 + i, rgb)
+            elif direction == 'down':
+                img.set(cx + j, cy + 2 - i, rgb)
+            elif direction == 'left':
+                img.set(cx - 2 + i, cy + j, rgb)
+            else:
+                img.set(cx + 2 - i, cy + j, rgb)
+
+
+def scroll_skin():
+    img = artlib.Image(CELL_W * 9, CELL_H * 3)
+    glyphs = {0: 'up', 1: 'down', 4: 'left', 5: 'right'}
+    for row in range(3):
+        for cell, rgb in enumerate(CELLS):
+            x0, y0 = cell * CELL_W, row * CELL_H
+            colour = row_colour(rgb, row)
+            img.fill_rect(x0, y0, x0 + CELL_W, y0 + CELL_H, colour)
+            if cell in glyphs:
+                arrow_glyph(img, x0, y0, glyphs[cell], WHITE)
+            elif cell == 2:  # caps at both ends of the vertical thumb
+                dark = tuple(c // 3 for c in colour)
+                img.fill_rect(x0, y0, x0 + CELL_W, y0 + 2, dark)
+                img.fill_rect(x0, y0 + CELL_H - 2, x0 + CELL_W, y0 + CELL_H, dark)
+            elif cell == 6:  # and of the horizontal one
+                dark = tuple(c // 3 for c in colour)
+                img.fill_rect(x0, y0, x0 + 2, y0 + CELL_H, dark)
+                img.fill_rect(x0 + CELL_W - 2, y0, x0 + CELL_W, y0 + CELL_H, dark)
+    return img
+
+
+def keyed():
+    """12 x 12 green with a magenta ring, for transparency by the top-left pixel."""
+    img = artlib.Image(12, 12, MAGENTA)
+    img.fill_rect(2, 2, 10, 10, (0, 176, 80))
+    return img
+
+
+def cur_bytes(size, rgba, hot_x, hot_y):
+    """A .cur file: the .ico layout with type 2 and the hot spot in each entry."""
+    data = bytearray(artlib.ico_bytes([(size, rgba)]))
+    data[2:4] = struct.pack('<H', 2)
+    data[6 + 4:6 + 8] = struct.pack('<HH', hot_x, hot_y)
+    return bytes(data)
+
+
+def cursor():
+    size = 32
+    rgba = bytearray(size * size * 4)
+    for y in range(size):
+        for x in range(size):
+            if x <= y < 20 and x < 14:
+                i = (y * size + x) * 4
+                edge = x == 0 or y == x or y == 19
+                rgba[i:i + 4] = bytes((0, 0, 0, 255) if edge else (255, 255, 255, 255))
+    return cur_bytes(size, bytes(rgba), 5, 7)
+
+
+INI = """; The owner-draw controls' sample theme.
+[Resource]
+ResFile=ODCtrlRes.dll
+
+[ScrollBarEx]
+; No FixedSliderSize: the thumb follows the page.
+
+[SBContainer]
+ScrollSize=16
+ScrollImageID=100
+MinSliderSize=8
+
+[ODNcMgrWnd]
+ColorBorder=#96#64#32
+
+[ODListCtrl]
+ColorBackground=#255#250#240
+ColorText=#32#24#16
+ColorBkSelected=#156#125#93
+
+[ODHeaderCtrl]
+ColorText=#212#200#175
+
+[ODListBox]
+ColorNormalBk=#255#250#240
+ColorSelBk=#156#125#93
+
+[ODToolTip]
+ColorBkBegin=#255#255#225
+ColorBorder=#96#64#32
+
+[ODButton]
+ImageBtnChecked=102
+TransBtnChecked=0
+
+[ODTxtMov]
+TxtMovNormalColor=#32#24#16
+
+[ODDialog]
+TitleStartColor=#96#64#32
+TitleEndColor=#156#125#93
+TitleTextPos=(6,4)
+
+[ODMenu]
+TextBkColor=#225#208#175
+
+[ODComboBox]
+ColorBk=#255#250#240
+"""
+
+
+def main():
+    out = sys.argv[1]
+    os.makedirs(out, exist_ok=True)
+    artlib.write_file(os.path.join(out, 'scroll_skin.bmp'), artlib.bmp_bytes(scroll_skin(), 24))
+    artlib.write_file(os.path.join(out, 'bitmap_101.bmp'),
+                      artlib.bmp_bytes(artlib.Image(20, 10, (10, 200, 220)), 24))
+    artlib.write_file(os.path.join(out, 'keyed_102.bmp'), artlib.bmp_bytes(keyed(), 24))
+    artlib.write_file(os.path.join(out, 'cursor_200.cur'), cursor())
+    artlib.write_file(os.path.join(out, 'zendral_skn.ini'), INI.replace('\n', '\r\n').encode('ascii'))
+
+
+if __name__ == '__main__':
+    main()
