@@ -30,6 +30,7 @@ function(zendral_dialog_theme target outdir)
     OUTPUT_VARIABLE images OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
   zendral_art(${target} SCRIPT dialog_theme.py OUTDIR ${outdir} OUTPUTS Zendral.thm ${images})
 endfunction()
+
 # The sample shared folder the build lays out for the tests: the owner-draw
 # theme (odctrls/zendral_skn.ini with ODCtrlRes.dll, drawn by odctrl_art.py).
 set(ZENDRAL_SAMPLE_SHARE ${PROJECT_BINARY_DIR}/bin/sample_share)

@@ -32,7 +32,10 @@ int CODTheme::Load(const char* pszPath, int nMode) {
   if (!pszPath) return 0;
   Unload();
   m_nMode = nMode;
-  return nMode ? LoadFileTheme(pszPath) : LoadPackTheme(pszPath);
+  const int nLoaded = nMode ? LoadFileTheme(pszPath) : LoadPackTheme(pszPath);
+  // A theme that failed is wholly unloaded: no half of it answers look-ups.
+  if (!nLoaded) m_ini.Clear();
+  return nLoaded;
 }
 
 int CODTheme::LoadFileTheme(const char* pszPath) {

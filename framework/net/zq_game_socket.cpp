@@ -2,6 +2,7 @@
 
 #include "afx/sync.h"
 #include "framework/net/zq_inflate.h"
+#include "framework/services/zq_file_utils.h"
 #include "framework/services/zq_msgbox.h"
 
 #include <cstdarg>
@@ -132,7 +133,8 @@ void CZQGameSocket::Deliver(ZQMsgPtr msg) {
 BOOL CZQGameSocket::LoadZipLib() {
   CSingleLock<CCriticalSection> lock(&g_zipLock, TRUE);
   if (g_fnUncompress) return TRUE;
-  HMODULE h = ::LoadLibraryA("ZQZip.dll");
+  // By its full path beside the program, never through the search path.
+  HMODULE h = ZQLoadLibraryIn(ZQGetProgramFolder(), "ZQZip.dll");
   if (!h) return FALSE;
   FARPROC fnCompress = ::GetProcAddress(h, "compress");
   FARPROC fnUncompress = ::GetProcAddress(h, "uncompress");

@@ -16,6 +16,7 @@
 // after the multimedia header, which declares its wave formats
 #include <dsound.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -192,7 +193,8 @@ class CZQSoundManager {
   BOOL EnsureMusic();
 
   IZQSoundBackend* m_pBackend;
-  BOOL m_bEnabled = TRUE;
+  // Read by the countdown clock's thread too.
+  std::atomic<BOOL> m_bEnabled{TRUE};
   // Grows by 10 entries at a time.
   std::vector<CZQWaveSound*> m_waves;
   BOOL m_bLastReady = FALSE;

@@ -193,6 +193,19 @@ TEST_F(ThemeTest, Reload_ThemeWithoutAKeyKeepsTheValueLoadedBefore) {
   EXPECT_EQ(g_odListCtrl.crColors[3], ODMakeColor(1, 2, 3));
 }
 
+TEST_F(ThemeTest, Reload_FailingAfterAStartKeepsTheLooksAndTheInitialisedFlag) {
+  Library();
+  ASSERT_EQ(ODManagerInit(Ini("[ScrollBarEx]\nFixedSliderSize=30\n").c_str(), OD_THEME_FILE, &host,
+                          &window),
+            1);
+  std::remove(dir.file("ODCtrlRes.dll").c_str());
+  EXPECT_EQ(ODManagerReload(), 0);
+  EXPECT_TRUE(ODIsInitialised());
+  EXPECT_EQ(ODGetTheme().GetLibrary(), nullptr);
+  EXPECT_EQ(g_odScrollBar.nFixedSliderSize, 30);
+  EXPECT_EQ(ODThemeGetValue("ScrollBarEx", "FixedSliderSize", -7), -7);  // the ini went too
+}
+
 TEST_F(ThemeTest, ClassLoaders_MoverKeysComeFromTheirOwnSection) {
   Library();
   const ODTxtMovSettings savedMov = g_odTxtMov;

@@ -284,6 +284,29 @@ TEST_F(SkinBoxes, WaitDialogWithCaptionKeepsItsIconInsideTheInnerArea) {
   EXPECT_LE(icon.top + 32, inner.bottom);
 }
 
+std::string g_opened;
+void RecordOpen(const char* pszAddress) { g_opened = pszAddress; }
+
+TEST_F(SkinBoxes, LinkMarkupInAMessageBecomesALink) {
+  ZQLinkOpener previous = ZQSetLinkOpener(&RecordOpen);
+  g_opened.clear();
+  int nLinks = -1;
+  WithBox([] { return ZQMessageBox("详见<A href=\"http://zendral.test/help\">帮助</A>", 0, 0); },
+          [&](HWND hBox) {
+            HWND hText = ::GetDlgItem(hBox, IDC_ZQ_BOX_TEXT);
+            ::UpdateWindow(hText);
+            auto* pLink = dynamic_cast<CZQLinkStatic*>(CWnd::FromHandlePermanent(hText));
+            if (pLink) {
+              nLinks = pLink->GetLinkCount();
+              pLink->OpenLink(0);
+            }
+            Click(hBox, IDC_ZQ_BOX_BUTTON1);
+          });
+  ZQSetLinkOpener(previous);
+  EXPECT_EQ(1, nLinks);
+  EXPECT_EQ("http://zendral.test/help", g_opened);
+}
+
 TEST_F(SkinBoxes, ConnectionsWaitNoticeIsTheSkinnedWaitDialog) {
   CZQNetWindowFactory factory;
   std::unique_ptr<IZQNoticeWindow> notice = factory.CreateWaitNotice();

@@ -229,6 +229,28 @@ TEST_F(SkinDialog, InactiveDialogShowsTheInactiveBackground) {
   EXPECT_TRUE(Near(shot.At(150, 120), kInactiveBody)) << std::hex << shot.At(150, 120);
 }
 
+TEST_F(SkinDialog, MissingBackgroundOrCloseStripFailsCreation) {
+  WriteSkinKey("TNoBack", "backgrdbmp", "nosuch.bmp");
+  CTestSkinDialog noBack("TNoBack");
+  EXPECT_FALSE(noBack.CreateAt(10, 10, 100, 80));
+  WriteSkinKey("TNoClose", "titleclose", "nosuch.bmp");
+  CTestSkinDialog noClose("TNoClose");
+  EXPECT_FALSE(noClose.CreateAt(10, 10, 100, 80));
+  CZQSkinDialog modal(29734);
+  modal.SetSkinName("TNoBack");
+  EXPECT_EQ(-1, modal.DoModal());
+}
+
+TEST_F(SkinDialog, MissingMaximiseStripLeavesOnlyTheCloseButton) {
+  WriteSkinKey("TNoMax", "usetitlemax", "1");
+  WriteSkinKey("TNoMax", "titlemax", "nosuch.bmp");
+  CTestSkinDialog dlg("TNoMax");
+  ASSERT_TRUE(dlg.CreateAt(10, 10, 100, 80));
+  EXPECT_FALSE(dlg.HasMaxButton());
+  EXPECT_EQ(1, dlg.GetCaptionButtons().GetCount());
+  EXPECT_EQ(ID_ZQ_CAPTION_CLOSE, dlg.GetCaptionButtons().GetCommand(0));
+}
+
 TEST_F(SkinDialog, UnskinnedDialogKeepsItsFrameAndCarriesNoMark) {
   CTestSkinDialog plain(nullptr);
   ASSERT_TRUE(plain.CreateAt(700, 300, 120, 80));

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -147,7 +148,7 @@ class CRecordingSoundBackend : public IZQSoundBackend {
   bool m_bMusicPresent = false;
   std::vector<std::string> m_musicMissing;  // exports the fake library lacks
   int m_nMusicInitResult = 1;
-  int m_nPick = 1;  // RandomPick's answer (clamped by the manager)
+  int m_nPick = 1;  // RandomPick's answer (clamped by the manager); 0: random
   // Called for every recorded line (the probe prints them).
   std::function<void(const std::string&)> m_fnOnLine;
 
@@ -222,10 +223,7 @@ class CRecordingSoundBackend : public IZQSoundBackend {
   }
   FARPROC MusicProc(HMODULE, const char* pszExport) override;
   void FreeMusicLibrary(HMODULE) override { Record("FreeLibrary"); }
-  int RandomPick(int n) override {
-    (void)n;
-    return m_nPick;
-  }
+  int RandomPick(int n) override { return m_nPick > 0 ? m_nPick : std::rand() % n + 1; }
 
   // The backend the fake library's entry points report to.
   static CRecordingSoundBackend*& Current() {
