@@ -42,11 +42,18 @@ bool IsSkinDialogOfThisProcess(HWND hWnd) {
          ::GetWindowLongPtrA(hWnd, GWLP_USERDATA) == ZQ_SKIN_DIALOG_MARK;
 }
 
+struct LobbyForward {
+  HWND hSender;
+  COPYDATASTRUCT cds;
+};
+
 BOOL CALLBACK ForwardLobbyCommand(HWND hWnd, LPARAM lParam) {
   if (!IsSkinDialogOfThisProcess(hWnd)) return TRUE;
+  auto* pForward = reinterpret_cast<LobbyForward*>(lParam);
   DWORD_PTR dwResult = 0;
-  ::SendMessageTimeoutA(hWnd, WM_COPYDATA, 0, lParam, SMTO_NORMAL | SMTO_ABORTIFHUNG,
-                        kForwardTimeoutMs, &dwResult);
+  // The sender goes as wParam: a skinned dialog obeys only this process's windows.
+  ::SendMessageTimeoutA(hWnd, WM_COPYDATA, WPARAM(pForward->hSender), LPARAM(&pForward->cds),
+                        SMTO_NORMAL | SMTO_ABORTIFHUNG, kForwardTimeoutMs, &dwResult);
   return TRUE;
 }
 
@@ -327,6 +334,8 @@ void CZQGameFrameWnd::LayoutHitRects() {
   CPoint origin(0, 0);
   ClientToScreen(&origin);
   m_hitRects = ZQComputeFrameHitRects(rc.Width(), rc.Height(), m_sizes).Offset(origin.x, origin.y);
+  // The strip's width is known once its buttons stand side by side.
+  m_captionButtons.Layout(0, 0);
   RECT strip;
   m_captionButtons.GetStripRect(&strip);
   m_captionButtons.Layout(rc.Width() - m_nSysBtnRight - (strip.right - strip.left), m_nSysBtnTop);
@@ -596,10 +605,10 @@ LRESULT CZQGameFrameWnd::OnLobbyMessage(WPARAM, LPARAM lParam) {
     ShowWindow(SW_HIDE);
     m_bLobbyHidden = TRUE;
   }
-  COPYDATASTRUCT cds{};
-  cds.dwData = ULONG_PTR(ZQ_LOBBY_COMMAND_BASE + ULONG_PTR(lParam));
+  LobbyForward forward{m_hWnd, {}};
+  forward.cds.dwData = ULONG_PTR(ZQ_LOBBY_COMMAND_BASE + ULONG_PTR(lParam));
   // Only this process's dialogs, and never blocked for long by one of them.
-  ::EnumWindows(&ForwardLobbyCommand, LPARAM(&cds));
+  ::EnumWindows(&ForwardLobbyCommand, LPARAM(&forward));
   return 0;
 }
 

@@ -8,7 +8,8 @@
 //   hit X Y                   the frame's hit code at a client point -> hit C
 //   sys CMD                   WM_SYSCOMMAND (hex) to the frame -> state ...
 //   state                     -> state visible V zoomed Z maxbox M buttons N
-//   help KIND                 the help dialog of that kind, shown -> hwnd 0x... | error ...
+//   visible 0xHEX             -> visible 0|1 (any window of this process)
+//   help KIND [URL]           the help dialog of that kind, shown -> hwnd 0x... | error ...
 #include "afx/module.h"
 #include "framework/services/zq_file_utils.h"
 #include "framework/skin/zq_game_frame.h"
@@ -17,8 +18,10 @@
 #include "framework/widgets/zq_help_dlg.h"
 #include "game/help_scroll_bar.h"
 #include "tests/frame/private_theme.h"
+#include "tests/frame/recording_browser.h"
 #include "tests/tools/window_probe/probe.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +34,8 @@ CPrivateTheme& Theme() {
       AfxSetResourceHandle(hRes);
     ZQInstallFrameWindows();
     ZQInstallHelpScrollBar();
+    // No page renders under Wine: the page kinds get a recording browser.
+    InstallRecordingBrowser();
     return new CPrivateTheme;
   }();
   return *s_pTheme;
@@ -143,6 +148,15 @@ void RunState(const ProbeLine&) {
     Say("error state no frame");
 }
 
+void RunVisible(const ProbeLine& line) {
+  const HWND hWnd = reinterpret_cast<HWND>(uintptr_t(line.Hex(1, 0)));
+  if (!::IsWindow(hWnd)) {
+    Say("error visible no window");
+    return;
+  }
+  Say(std::string("visible ") + (::IsWindowVisible(hWnd) ? "1" : "0"));
+}
+
 void RunHelp(const ProbeLine& line) {
   Theme().Reset();
   Theme().Write("ZQDLG_help", "HelpType", std::to_string(line.Number(1, 0)).c_str());
@@ -166,4 +180,5 @@ ZQ_PROBE_COMMAND("button", &RunButton);
 ZQ_PROBE_COMMAND("hit", &RunHit);
 ZQ_PROBE_COMMAND("sys", &RunSys);
 ZQ_PROBE_COMMAND("state", &RunState);
+ZQ_PROBE_COMMAND("visible", &RunVisible);
 ZQ_PROBE_COMMAND("help", &RunHelp);
