@@ -32,6 +32,13 @@ std::string ReplaceMarks(const std::string& strText, const std::string& str1,
 }
 
 bool IsLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
+bool IsTrailByte(unsigned char c) { return c >= 0x40 && c <= 0xFE && c != 0x7F; }
+
+// A double-byte character of code page 936 starts at i.
+bool IsDoubleByte(const std::string& s, size_t i) {
+  return i + 1 < s.size() && IsLeadByte(static_cast<unsigned char>(s[i])) &&
+         IsTrailByte(static_cast<unsigned char>(s[i + 1]));
+}
 
 // The part of a server file name that names the file: before a "?" that is
 // not the first character, trailing blanks dropped.
@@ -47,7 +54,7 @@ bool IsPlainFileName(const std::string& strFile) {
   if (strFile.empty() || strFile.find("..") != std::string::npos) return false;
   for (size_t i = 0; i < strFile.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(strFile[i]);
-    if (IsLeadByte(c) && i + 1 < strFile.size()) {
+    if (IsDoubleByte(strFile, i)) {
       ++i;  // a trail byte may look like "\" in code page 936
       continue;
     }
@@ -74,7 +81,7 @@ std::string ZQLowerDbcs(const std::string& strText) {
   std::string s = strText;
   for (size_t i = 0; i < s.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(s[i]);
-    if (IsLeadByte(c) && i + 1 < s.size())
+    if (IsDoubleByte(s, i))
       ++i;
     else if (c >= 'A' && c <= 'Z')
       s[i] = char(c - 'A' + 'a');

@@ -4,13 +4,13 @@
 
 namespace {
 
-void Add(std::vector<ZQBlitPiece>& pieces, int x, int y, int cx, int cy, int sx, int sy) {
-  if (cx > 0 && cy > 0) pieces.push_back({CRect(x, y, x + cx, y + cy), CPoint(sx, sy)});
+void Add(const ZQBlitSink& pieces, int x, int y, int cx, int cy, int sx, int sy) {
+  if (cx > 0 && cy > 0) pieces({CRect(x, y, x + cx, y + cy), CPoint(sx, sy)});
 }
 
 // One band of height nBand at y, source row nSrcY: the left third at the left
 // edge, the middle third tiled up to right - c, then the right third to the edge.
-void AddThreeParts(std::vector<ZQBlitPiece>& pieces, const CRect& rcDest, const CRect& rcSrc, int y,
+void AddThreeParts(const ZQBlitSink& pieces, const CRect& rcDest, const CRect& rcSrc, int y,
                    int nBand, int nSrcY) {
   const int c = rcSrc.Width() / 3;
   const int nDestW = rcDest.Width();
@@ -28,7 +28,7 @@ void AddThreeParts(std::vector<ZQBlitPiece>& pieces, const CRect& rcDest, const 
   }
 }
 
-void LayoutTile(std::vector<ZQBlitPiece>& pieces, const CRect& rcDest, const CRect& rcSrc) {
+void LayoutTile(const ZQBlitSink& pieces, const CRect& rcDest, const CRect& rcSrc) {
   const int w = rcSrc.Width(), h = rcSrc.Height();
   for (int y = rcDest.top; y < rcDest.bottom; y += h)
     for (int x = rcDest.left; x < rcDest.right; x += w)
@@ -36,13 +36,13 @@ void LayoutTile(std::vector<ZQBlitPiece>& pieces, const CRect& rcDest, const CRe
           rcSrc.left, rcSrc.top);
 }
 
-void LayoutThreePart(std::vector<ZQBlitPiece>& pieces, const CRect& rcDest, const CRect& rcSrc) {
+void LayoutThreePart(const ZQBlitSink& pieces, const CRect& rcDest, const CRect& rcSrc) {
   const int h = rcSrc.Height();
   for (int y = rcDest.top; y < rcDest.bottom; y += h)
     AddThreeParts(pieces, rcDest, rcSrc, y, std::min<int>(h, rcDest.bottom - y), rcSrc.top);
 }
 
-void LayoutNinePart(std::vector<ZQBlitPiece>& pieces, const CRect& rcDest, const CRect& rcSrc) {
+void LayoutNinePart(const ZQBlitSink& pieces, const CRect& rcDest, const CRect& rcSrc) {
   const int r = rcSrc.Height() / 3;
   int nBandIndex = 0;
   for (int y = rcDest.top; y < rcDest.bottom; ++nBandIndex) {
@@ -64,10 +64,9 @@ void LayoutNinePart(std::vector<ZQBlitPiece>& pieces, const CRect& rcDest, const
 
 }  // namespace
 
-std::vector<ZQBlitPiece> ZQLayoutBitmapEx(const CRect& rcDest, const CRect& rcSrc,
-                                          ZQBitmapDrawMode nMode) {
-  std::vector<ZQBlitPiece> pieces;
-  if (rcDest.IsRectEmpty() || rcSrc.IsRectEmpty()) return pieces;
+void ZQLayoutBitmapEx(const CRect& rcDest, const CRect& rcSrc, ZQBitmapDrawMode nMode,
+                      const ZQBlitSink& pieces) {
+  if (rcDest.IsRectEmpty() || rcSrc.IsRectEmpty()) return;
   switch (nMode) {
     case ZQDRAW_COPY:
       Add(pieces, rcDest.left, rcDest.top, rcDest.Width(), rcDest.Height(), rcSrc.left, rcSrc.top);
@@ -85,5 +84,12 @@ std::vector<ZQBlitPiece> ZQLayoutBitmapEx(const CRect& rcDest, const CRect& rcSr
     default:
       break;
   }
+}
+
+std::vector<ZQBlitPiece> ZQLayoutBitmapEx(const CRect& rcDest, const CRect& rcSrc,
+                                          ZQBitmapDrawMode nMode) {
+  std::vector<ZQBlitPiece> pieces;
+  ZQLayoutBitmapEx(rcDest, rcSrc, nMode,
+                   [&](const ZQBlitPiece& piece) { pieces.push_back(piece); });
   return pieces;
 }

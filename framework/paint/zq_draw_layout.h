@@ -5,6 +5,7 @@
 
 #include "afx/geometry.h"
 
+#include <functional>
 #include <vector>
 
 // How a bitmap covers a destination rectangle. Any value not named here
@@ -23,7 +24,13 @@ struct ZQBlitPiece {
   CPoint ptSrc;
 };
 
-// The pieces for the copy, tile and framed modes (in drawing order); empty for a
+using ZQBlitSink = std::function<void(const ZQBlitPiece&)>;
+
+// Each piece for the copy, tile and framed modes, in drawing order, handed to
+// sink as it is found (a small tile over a large area makes many); none for a
 // stretch, an empty rectangle or a source too small to be cut in thirds.
+void ZQLayoutBitmapEx(const CRect& rcDest, const CRect& rcSrc, ZQBitmapDrawMode nMode,
+                      const ZQBlitSink& sink);
+// The same pieces collected.
 std::vector<ZQBlitPiece> ZQLayoutBitmapEx(const CRect& rcDest, const CRect& rcSrc,
                                           ZQBitmapDrawMode nMode);

@@ -226,9 +226,12 @@ void DrawBitmapEx(HDC hDC, const RECT& rcDest, HBITMAP hBitmap, ZQBitmapDrawMode
     case ZQDRAW_TILE:
     case ZQDRAW_THREE_PART:
     case ZQDRAW_NINE_PART:
-      for (const ZQBlitPiece& piece : ZQLayoutBitmapEx(rc, rcSrc, nMode))
-        dc.BitBlt(piece.rcDest.left, piece.rcDest.top, piece.rcDest.Width(), piece.rcDest.Height(),
-                  dcMem, piece.ptSrc.x, piece.ptSrc.y, SRCCOPY);
+      ZQLayoutBitmapEx(rc, rcSrc, nMode, [&](const ZQBlitPiece& piece) {
+        // Pieces outside what is being repainted cost nothing.
+        if (::RectVisible(hDC, &piece.rcDest))
+          dc.BitBlt(piece.rcDest.left, piece.rcDest.top, piece.rcDest.Width(),
+                    piece.rcDest.Height(), dcMem, piece.ptSrc.x, piece.ptSrc.y, SRCCOPY);
+      });
       break;
     default:
       dc.StretchBlt(rc.left, rc.top, rc.Width(), rc.Height(), dcMem, rcSrc.left, rcSrc.top,

@@ -29,7 +29,8 @@
 #include "afx/object.h"
 
 #include <windows.h>
-#include <oleauto.h>  // DISPID and VARTYPE of the control calls
+// DISPID and VARTYPE of the control calls (after windows.h)
+#include <oleauto.h>
 
 struct CCreateContext;  // filled in by the document templates of later parts
 class COleControlSite;  // afx/olecontrol.h

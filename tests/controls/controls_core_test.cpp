@@ -197,7 +197,8 @@ TEST(AdRecord, WebPrefix_CountsOnlyAtTheStartAndIgnoresCase) {
 }
 
 TEST(AdRecord, NamesLeavingTheAdFolder_CountAsMissing) {
-  for (const char* psz : {"..\\..\\x.gif", "a/b.gif", "c:x.gif", "sub\\x.gif", "..gif"}) {
+  for (const char* psz :
+       {"..\\..\\x.gif", "a/b.gif", "c:x.gif", "sub\\x.gif", "..gif", "\xB1/x.gif", "\xB1:x.gif"}) {
     g_existing = {kShare + "\\Advert\\12\\" + psz};
     auto r = AdRecord(5, 12, 0, 0, 0, {psz, "", "", ""});
     EXPECT_STREQ("file://C:\\Share\\gg.htm", Prepare(r).szText[ZQ_AD_IMAGE]) << psz;

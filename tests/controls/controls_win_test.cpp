@@ -228,6 +228,12 @@ std::vector<uint8_t> Screenshot(HWND hWnd, const std::string& strName, int* pcx,
 // --- registration -------------------------------------------------------------------
 
 TEST(ControlRegistration, RegisterThenUnregister_LeavesTheUsersClassesAsTheyWere) {
+  // Windows always has the user's classes key; a new Wine prefix makes it only
+  // at the first registration.
+  HKEY hKey = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExA(HKEY_CURRENT_USER, kClassesKey, 0, nullptr, 0,
+                                             KEY_READ, nullptr, &hKey, nullptr));
+  ::RegCloseKey(hKey);
   auto before = ClassesSnapshot();
   ASSERT_EQ(0u, RunRegsvr(AllControlFiles()));
   auto registered = ClassesSnapshot();
@@ -718,6 +724,27 @@ TEST_F(HostedControls, AdPage_Mode3UsesShowPageWithoutSizesAndShowSizedPageWithT
   DispatchAd(sized.data(), sized.size(), nullptr, nullptr, 1, controls);
   EXPECT_EQ((std::vector<std::string>{"2", "12:7", "http://ads.example/p", "400", "300", "20",
                                       "10000", "0"}),
+            CallsSince(ad, strBefore));
+}
+
+TEST_F(HostedControls, AdPopup_Modes1And2UseShowPopupWithTheirFlag) {
+  ASSERT_TRUE(s_env->bAd);
+  CZQAdCtrl& ad = s_env->ad;
+  SetSlot(ad, 0x100003);
+  CZQAdCtrl* controls[] = {&ad};
+  auto mode2 = AdRecord(0x100003, 7, 0x00020005, 0, {"", "", "http://ads.example/p", ""});
+  std::string strBefore = CallLog(ad);
+  DispatchAd(mode2.data(), mode2.size(), nullptr, nullptr, 1, controls);
+  EXPECT_EQ((std::vector<std::string>{"2", "11:7", "http://ads.example/p", "4", "0", "0", "0",
+                                      "5000", "1"}),
+            CallsSince(ad, strBefore));
+  // With sizes the owner is the main window: none here.
+  auto mode1 =
+      AdRecord(0x100003, 7, 0x00010005, (400u << 16) | 300u, {"", "", "http://ads.example/p", ""});
+  strBefore = CallLog(ad);
+  DispatchAd(mode1.data(), mode1.size(), nullptr, nullptr, 1, controls);
+  EXPECT_EQ((std::vector<std::string>{"2", "11:7", "http://ads.example/p", "4", "0", "400", "300",
+                                      "5000", "0"}),
             CallsSince(ad, strBefore));
 }
 

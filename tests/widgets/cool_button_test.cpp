@@ -302,6 +302,23 @@ TEST_F(CoolButtonTest, ProgramClick_BmClick_PostsCommand) {
   EXPECT_EQ(std::vector<WPARAM>{kButtonId}, s_host->m_commands);
 }
 
+TEST_F(CoolButtonTest, Blink_TimerTicksAlternateHoverAndNormalWhileOver) {
+  ASSERT_TRUE(m_button->SetBitmapFile(s_host, kButtonId, s_theme->file("Theme\\strip4.bmp").c_str(),
+                                      FALSE));
+  real_mouse::MoveTo(*m_button, 10, 6);
+  std::vector<COLORREF> seen;
+  for (int i = 0; i < 3; ++i) {
+    m_button->SendMessage(WM_TIMER, 7);  // the owner's timer; the button starts none
+    seen.push_back(ScreenPixel(5, 5));
+  }
+  EXPECT_EQ(
+      (std::vector<COLORREF>{Ref(kFrameColours[1]), Ref(kFrameColours[0]), Ref(kFrameColours[1])}),
+      seen);
+  real_mouse::MoveTo(5, 5);
+  m_button->SendMessage(WM_TIMER, 7);  // not over it: nothing drawn
+  EXPECT_EQ(Ref(kFrameColours[0]), ScreenPixel(5, 5));
+}
+
 // ---- transparent look --------------------------------------------------------------------
 
 TEST_F(CoolButtonTest, Transparent_KeyPixelsShowParentPicture) {
