@@ -1,0 +1,272 @@
+// The web notice of message 585 and the help dialog on the display, over a
+// recording browser (no page renders under Wine) and the owner-draw scroll bar.
+#include "framework/widgets/zq_help_dlg.h"
+#include "framework/widgets/zq_popup_frame_dlg.h"
+#include "tests/frame/frame_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+namespace {
+
+class WebNotice : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    FrameTheme();
+    s_notice = new CZQWebNoticeDlg(nullptr);
+  }
+  static void TearDownTestSuite() {
+    delete s_notice;
+    s_notice = nullptr;
+  }
+  void SetUp() override { RecordedNavigations().clear(); }
+  static CZQWebNoticeDlg* s_notice;
+};
+CZQWebNoticeDlg* WebNotice::s_notice = nullptr;
+
+TEST_F(WebNotice, PushedPage_IsShownInAPopupOfItsSizeWithTheServersTitle) {
+  ASSERT_TRUE(s_notice->CreatePopup(400, 300));
+  s_notice->SetTitle("活动公告");
+  ASSERT_TRUE(s_notice->Navigate("https://notice.example/a"));
+  EXPECT_TRUE(s_notice->IsWindowVisible());
+  CRect rc;
+  s_notice->GetWindowRect(&rc);
+  EXPECT_EQ(400, rc.Width());
+  EXPECT_EQ(300, rc.Height());
+  EXPECT_STREQ("温馨提示 - 活动公告", s_notice->GetTitle());
+  ASSERT_EQ(1u, RecordedNavigations().size());
+  EXPECT_EQ("https://notice.example/a", RecordedNavigations()[0]);
+  // The browser fills the frame's inner rectangle (borders 5, caption 25).
+  CRect inner;
+  s_notice->GetBrowser()->GetWnd()->GetWindowRect(&inner);
+  EXPECT_EQ(400 - 10, inner.Width());
+  EXPECT_EQ(300 - 25 - 5, inner.Height());
+  auto shot = CaptureWindow(s_notice->m_hWnd);
+  WritePng(*shot, "web_notice.png");
+}
+
+TEST_F(WebNotice, EmptyTitle_KeepsThePreviousOne) {
+  ASSERT_TRUE(s_notice->CreatePopup(300, 200));
+  s_notice->SetTitle("一");
+  s_notice->SetTitle("");
+  EXPECT_STREQ("温馨提示 - 一", s_notice->GetTitle());
+}
+
+TEST_F(WebNotice, NonWebAddress_IsNotShown) {
+  ASSERT_TRUE(s_notice->CreatePopup(300, 200));
+  EXPECT_FALSE(s_notice->Navigate("file:///c:/windows/win.ini"));
+  EXPECT_FALSE(s_notice->Navigate("javascript:alert(1)"));
+  EXPECT_TRUE(RecordedNavigations().empty());
+  EXPECT_FALSE(s_notice->IsWindowVisible());
+}
+
+TEST_F(WebNotice, HugeSize_IsHeldWithinTheScreen) {
+  ASSERT_TRUE(s_notice->CreatePopup(100000, -20));
+  CRect rc;
+  s_notice->GetWindowRect(&rc);
+  EXPECT_EQ(::GetSystemMetrics(SM_CXSCREEN), rc.Width());
+  EXPECT_GE(rc.Height(), 1);
+}
+
+TEST_F(WebNotice, SecondPage_ReplacesTheWindow) {
+  ASSERT_TRUE(s_notice->CreatePopup(300, 200));
+  const HWND hFirst = s_notice->m_hWnd;
+  ASSERT_TRUE(s_notice->CreatePopup(320, 240));
+  EXPECT_FALSE(::IsWindow(hFirst));
+  CRect rc;
+  s_notice->GetWindowRect(&rc);
+  EXPECT_EQ(320, rc.Width());
+}
+
+TEST_F(WebNotice, CloseBox_SendsTheBrowserToBlankAndHides) {
+  ASSERT_TRUE(s_notice->CreatePopup(300, 200));
+  ASSERT_TRUE(s_notice->Navigate("http://notice.example/"));
+  CRect rc;
+  s_notice->GetWindowRect(&rc);
+  const CRect box = s_notice->GetCloseBoxRect();
+  const CPoint pt(rc.left + box.CenterPoint().x, rc.top + box.CenterPoint().y);
+  EXPECT_EQ(HTSYSMENU, s_notice->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y)));
+  s_notice->SendMessage(WM_NCLBUTTONDOWN, HTSYSMENU, MAKELPARAM(pt.x, pt.y));
+  EXPECT_TRUE(s_notice->IsClosePressed());
+  s_notice->SendMessage(WM_NCLBUTTONUP, HTSYSMENU, MAKELPARAM(pt.x, pt.y));
+  EXPECT_FALSE(s_notice->IsWindowVisible());
+  EXPECT_STREQ("about:blank", s_notice->GetUrl());
+  EXPECT_EQ("about:blank", RecordedNavigations().back());
+  // The next page shows it again.
+  ASSERT_TRUE(s_notice->Navigate("http://notice.example/2"));
+  EXPECT_TRUE(s_notice->IsWindowVisible());
+}
+
+TEST_F(WebNotice, CloseBoxReleasedElsewhere_LeavesThePopupOpen) {
+  ASSERT_TRUE(s_notice->CreatePopup(300, 200));
+  ASSERT_TRUE(s_notice->Navigate("http://notice.example/"));
+  CRect rc;
+  s_notice->GetWindowRect(&rc);
+  const CRect box = s_notice->GetCloseBoxRect();
+  const CPoint in(rc.left + box.CenterPoint().x, rc.top + box.CenterPoint().y);
+  s_notice->SendMessage(WM_NCLBUTTONDOWN, HTSYSMENU, MAKELPARAM(in.x, in.y));
+  const CPoint out(rc.left + 20, rc.top + 12);
+  s_notice->SendMessage(WM_NCLBUTTONUP, HTCAPTION, MAKELPARAM(out.x, out.y));
+  EXPECT_TRUE(s_notice->IsWindowVisible());
+  EXPECT_FALSE(s_notice->IsClosePressed());
+  EXPECT_EQ(HTCAPTION, s_notice->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(out.x, out.y)));
+}
+
+TEST_F(WebNotice, PageClosingItself_HidesLikeTheCloseBox) {
+  ASSERT_TRUE(s_notice->CreatePopup(300, 200));
+  ASSERT_TRUE(s_notice->Navigate("http://notice.example/"));
+  s_notice->OnWindowClosing();
+  EXPECT_FALSE(s_notice->IsWindowVisible());
+  EXPECT_STREQ("about:blank", s_notice->GetUrl());
+}
+
+TEST(WebNoticeFactory, TheProgramsFactory_MakesTheRealNotice) {
+  FrameTheme();
+  CZQFrameNetWindowFactory factory;
+  auto notice = factory.CreateWebNotice(nullptr);
+  EXPECT_NE(nullptr, dynamic_cast<CZQWebNoticeDlg*>(notice.get()));
+}
+
+// ---- the help dialog --------------------------------------------------------------
+
+std::unique_ptr<CZQHelpDlg> MakeHelp(int nKind, const char* pszUrl) {
+  FrameTheme().Reset();
+  FrameTheme().Write("ZQDLG_help", "HelpType", std::to_string(nKind).c_str());
+  auto dlg = std::make_unique<CZQHelpDlg>(nullptr, pszUrl);
+  if (!dlg->Create(IDD_ZQ_HELP, nullptr)) return nullptr;
+  dlg->ShowWindow(SW_SHOW);
+  dlg->UpdateWindow();
+  PumpPending();
+  return dlg;
+}
+
+class HelpPicture : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { s_help = MakeHelp(0, "https://help.example/detail").release(); }
+  static void TearDownTestSuite() {
+    delete s_help;
+    s_help = nullptr;
+  }
+  static CZQHelpDlg* s_help;
+};
+CZQHelpDlg* HelpPicture::s_help = nullptr;
+
+TEST_F(HelpPicture, TallPicture_GetsAScrollBarOfItsHeightWithTheAreasPage) {
+  ASSERT_TRUE(s_help);
+  IZQHelpScrollBar* pBar = s_help->GetScrollBar();
+  ASSERT_TRUE(pBar);
+  int nMin = -1, nMax = -1;
+  pBar->GetScrollRange(&nMin, &nMax);
+  EXPECT_EQ(0, nMin);
+  EXPECT_EQ(600, nMax);
+  const int page = s_help->GetPictureArea().Height();
+  EXPECT_LT(page, 600);
+  // The window is the picture plus one scroll-bar frame (15) wide.
+  CRect rc;
+  s_help->GetClientRect(&rc);
+  EXPECT_EQ(300 + 15, rc.Width());
+  EXPECT_EQ(rc.bottom - 70, s_help->GetPictureArea().bottom);
+}
+
+TEST_F(HelpPicture, ScrollCodes_MoveByLinePageAndToTheEnd) {
+  ASSERT_TRUE(s_help);
+  IZQHelpScrollBar* pBar = s_help->GetScrollBar();
+  ASSERT_TRUE(pBar);
+  const int page = s_help->GetPictureArea().Height();
+  s_help->SendMessage(WM_VSCROLL, SB_TOP);
+  EXPECT_EQ(0, pBar->GetScrollPos());
+  s_help->SendMessage(WM_VSCROLL, SB_LINEDOWN);
+  EXPECT_EQ(16, pBar->GetScrollPos());
+  s_help->SendMessage(WM_VSCROLL, SB_PAGEUP);
+  EXPECT_EQ(0, pBar->GetScrollPos());
+  // The bar keeps the last page in view: it holds no position past 600 - page + 1.
+  const int last = 600 - page + 1;
+  s_help->SendMessage(WM_VSCROLL, SB_LINEDOWN);
+  s_help->SendMessage(WM_VSCROLL, SB_PAGEDOWN);
+  EXPECT_EQ(std::min(16 + page, last), pBar->GetScrollPos());
+  s_help->SendMessage(WM_VSCROLL, SB_TOP);
+  s_help->SendMessage(WM_VSCROLL, SB_BOTTOM);
+  EXPECT_EQ(last, pBar->GetScrollPos());
+  s_help->SendMessage(WM_VSCROLL, SB_THUMBTRACK | (100 << 16));
+  EXPECT_EQ(std::min(100, last), pBar->GetScrollPos());
+  s_help->SendMessage(WM_VSCROLL, SB_TOP);
+}
+
+TEST_F(HelpPicture, HttpsDetail_BecomesALinkAroundTheWord) {
+  ASSERT_TRUE(s_help);
+  EXPECT_TRUE(s_help->HasLink());
+  char text[512] = {};
+  ::GetDlgItemTextA(s_help->m_hWnd, IDC_ZQ_HELP_DETAIL, text, sizeof text);
+  EXPECT_STREQ("详细帮助请点击<A href=\"https://help.example/detail\">这里</a>。", text);
+  EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(s_help->m_hWnd, IDC_ZQ_HELP_DETAIL)));
+}
+
+TEST_F(HelpPicture, Screenshot_ShowsThePictureAndTheSkinnedScrollBar) {
+  ASSERT_TRUE(s_help);
+  s_help->SendMessage(WM_VSCROLL, SB_TOP);
+  s_help->SetForegroundWindow();
+  PumpPending();
+  auto top = CaptureWindow(s_help->m_hWnd);
+  WritePng(*top, "help_scroll_bar.png");
+  const CRect area = s_help->GetPictureArea();
+  EXPECT_TRUE(NearColour(RGB(250, 220, 200), top->Pixel(area.left + 10, area.top + 10)));
+  // The bar's up arrow is the skin's first cell (red), its track the fourth (yellow).
+  CRect bar;
+  ::GetWindowRect(s_help->GetScrollBar()->GetHwnd(), &bar);
+  s_help->ScreenToClient(&bar);
+  EXPECT_TRUE(NearColour(RGB(200, 40, 40), top->Pixel(bar.left + 7, bar.top + 3)));
+  EXPECT_TRUE(NearColour(RGB(200, 200, 40), top->Pixel(bar.left + 7, bar.bottom - 40)));
+  // A page down shows the picture's later bands at the top.
+  s_help->SendMessage(WM_VSCROLL, SB_PAGEDOWN);
+  PumpPending();
+  auto down = CaptureWindow(s_help->m_hWnd);
+  EXPECT_FALSE(NearColour(RGB(250, 220, 200), down->Pixel(area.left + 10, area.top + 10), 4));
+  s_help->SendMessage(WM_VSCROLL, SB_TOP);
+}
+
+TEST_F(HelpPicture, Close_HidesAndTakesTheCheckBox) {
+  ASSERT_TRUE(s_help);
+  ::CheckDlgButton(s_help->m_hWnd, IDC_ZQ_HELP_REMIND, BST_UNCHECKED);
+  s_help->SendMessage(WM_COMMAND, IDOK, 0);
+  EXPECT_FALSE(s_help->IsWindowVisible());
+  EXPECT_EQ(0, s_help->m_nRemind);
+  s_help->ShowWindow(SW_SHOW);
+}
+
+TEST(HelpDetail, EmptyOrNonWebDetail_HidesTheLine) {
+  for (const char* url : {"", "file:///c:/help.htm"}) {
+    auto dlg = MakeHelp(0, url);
+    ASSERT_TRUE(dlg) << url;
+    EXPECT_FALSE(dlg->HasLink()) << url;
+    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(dlg->m_hWnd, IDC_ZQ_HELP_DETAIL))) << url;
+  }
+}
+
+TEST(HelpPage, HelpPageKind_IsAtMost580HighAndShowsTheOwnHelpPage) {
+  RecordedNavigations().clear();
+  auto dlg = MakeHelp(1, "");
+  ASSERT_TRUE(dlg);
+  CRect rc;
+  dlg->GetWindowRect(&rc);
+  EXPECT_EQ(580, rc.Height());
+  EXPECT_EQ(780 + 2 * dlg->GetBorderWidth(), rc.Width());
+  ASSERT_EQ(1u, RecordedNavigations().size());
+  const std::string& url = RecordedNavigations()[0];
+  EXPECT_EQ("\\Help\\Help.htm", url.substr(url.size() - 14));
+}
+
+TEST(HelpPage, GivenPageKind_NavigatesOnlyAWebAddress) {
+  RecordedNavigations().clear();
+  auto dlg = MakeHelp(2, "https://help.example/page");
+  ASSERT_TRUE(dlg);
+  ASSERT_EQ(1u, RecordedNavigations().size());
+  EXPECT_EQ("https://help.example/page", RecordedNavigations()[0]);
+  auto bad = MakeHelp(2, "file:///c:/x.htm");
+  ASSERT_TRUE(bad);
+  EXPECT_EQ(1u, RecordedNavigations().size());
+}
+
+}  // namespace
