@@ -5,7 +5,7 @@
 
 The folders, lowest first; a folder may include its own level and those below:
 platform -> outside -> framework/{net,services} -> framework/paint ->
-framework/skin -> framework/widgets -> odctrl -> game -> table.
+framework/skin -> framework/{widgets,controls} -> odctrl -> game -> table.
 """
 import os
 import re
@@ -17,7 +17,7 @@ LEVELS = [
     ('framework/net', 'framework/services'),
     ('framework/paint',),
     ('framework/skin',),
-    ('framework/widgets',),
+    ('framework/widgets', 'framework/controls'),
     ('odctrl',),
     ('game',),
     ('table',),

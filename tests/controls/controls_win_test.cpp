@@ -8,6 +8,7 @@
 #include "framework/controls/zq_avatar.h"
 #include "framework/controls/zq_chat_ex.h"
 #include "framework/controls/zq_control_host.h"
+#include "framework/controls/zq_frame_ad.h"
 #include "framework/services/zq_config.h"
 #include "framework/services/zq_launch_params.h"
 #include "outside/zqcontrols/zq_control_dispids.h"
@@ -679,6 +680,18 @@ TEST_F(HostedControls, AdVerify_WrongAnswerSendsNoOwnerOrKey) {
   EXPECT_FALSE(ad.VerifyControl(&s_env->parent, 777));
   EXPECT_EQ((std::vector<std::string>{"7", "8"}), CallsSince(ad, strBefore));
   AnswerWrongly(ad, FALSE);
+}
+
+TEST_F(HostedControls, FrameAdSlot_MadeByTheInstalledMakerIsOurCheckedControl) {
+  ASSERT_TRUE(s_env->bAd);
+  std::unique_ptr<IZQFrameAd> pSlot = ZQMakeFrameAd();
+  ASSERT_TRUE(pSlot->CreateAd(&s_env->parent, ID_ZQ_FRAME_AD));
+  CZQAdCtrl& ad = static_cast<CZQFrameAdControl*>(pSlot.get())->Control();
+  EXPECT_EQ(s_env->parent.GetSafeHwnd(), ::GetParent(ad.GetSafeHwnd()));
+  EXPECT_EQ(int(ID_ZQ_FRAME_AD), ::GetDlgCtrlID(ad.GetSafeHwnd()));
+  std::string strBefore = CallLog(ad);
+  EXPECT_TRUE(pSlot->CheckAd(&s_env->parent, 4242));
+  EXPECT_EQ((std::vector<std::string>{"7", "8", "5", "3:4242"}), CallsSince(ad, strBefore));
 }
 
 TEST_F(HostedControls, AdBanner_LocalImageIsTheAdsFileWhenPresentElseTheDefaultPage) {
