@@ -146,6 +146,12 @@ BOOL ODListModel::SetColumnWidth(int nColumn, int nWidth) {
   return TRUE;
 }
 
+void ODListModel::ColumnWidthChanged(int nColumn, int nWidth) {
+  if (nColumn < 0 || nColumn >= GetColumnCount() || !IsColumnShown(nColumn)) return;
+  m_nTotalWidth += nWidth - m_columns[nColumn].nWidth;
+  m_columns[nColumn].nWidth = nWidth;
+}
+
 // ---- items ----------------------------------------------------------------------
 
 int ODListModel::GetItemCount() const {
@@ -177,7 +183,6 @@ ODListTreeNode* ODListModel::InsertTreeItem(const char* pszText, ODListTreeNode*
   pNode->nItem = nItem;
   pNode->nSpanColumn = nSpanColumn;
   pNode->bExpanded = FALSE;
-  pNode->nDepth = pParent == &m_root ? 0 : pParent->nDepth + 1;
   m_items[nItem].pNode = pNode;
   InsertNodeAt(0, pParent, nInsertAfter, pNode, true);
   RebuildTreeRows();

@@ -312,6 +312,8 @@ class ODListModel {
   bool ShowColumn(int nColumn, int nPosition);
   BOOL RemoveColumn(int nColumn);
   BOOL SetColumnWidth(int nColumn, int nWidth);
+  // The header changed a shown column's width itself (a divider drag).
+  void ColumnWidthChanged(int nColumn, int nWidth);
   int ColumnIndexAt(int nPosition);
   int GetColumnDisplayIndex(int nColumn);
   bool IsColumnShown(int nColumn) { return GetColumnDisplayIndex(nColumn) >= 0; }

@@ -308,7 +308,7 @@ void ODListModel::InsertNodeAt(int nColumn, ODListTreeNode* pParent, uintptr_t n
   if (!pNode) return;
   if (!pParent || pParent == kODTreeRoot) pParent = &m_root;
   pNode->pParent = pParent;
-  pNode->nDepth = pParent == &m_root ? 0 : pParent->nDepth + 1;
+  pNode->nDepth = pParent->nDepth + 1;  // the root is depth 0, its children 1
   pNode->pNextSibling = nullptr;
   ODListTreeNode** ppLink = &pParent->pFirstChild;
   if (!*ppLink || nPosition == kODInsertFirst) {

@@ -342,7 +342,7 @@ TEST(ListModelTree, RebuiltRows_CarryExpandBitsAndDepthAsIndent) {
   EXPECT_EQ(t.list.GetRowState(1) & 0x60, UINT(ODLIS_COLLAPSED));
   ODListItem record;
   t.list.GetRowRecord(1, &record);
-  EXPECT_EQ(record.nIndent, 1);
+  EXPECT_EQ(record.nIndent, 2);  // the root is depth 0
 }
 
 TEST(ListModelTree, CollapsingAboveTheFocus_MovesFocusUpAndDeselectsDescendants) {
@@ -358,7 +358,7 @@ TEST(ListModelTree, CollapsingAboveTheFocus_MovesFocusUpAndDeselectsDescendants)
 TEST(ListModelTree, RowTextOfCollapsedNodeAtIndent3_HasSpacesAndPlus) {
   ListFixture f(2, ODLS_TREE);
   ODListTreeNode* p = nullptr;
-  for (const char* psz : {"r", "s", "t", "a"}) p = f.list.InsertTreeItem(psz, p);
+  for (const char* psz : {"r", "s", "a"}) p = f.list.InsertTreeItem(psz, p);
   f.list.InsertTreeItem("leaf", p);
   for (ODListTreeNode* n = p->pParent; n; n = n->pParent)
     f.list.ExpandNode(n, ODExpandAction::kExpand);
