@@ -3,6 +3,7 @@
 #include "odctrl/od_list_ctrl.h"
 
 #include "odctrl/od_class_settings.h"
+#include "odctrl/od_sb_container.h"
 #include "odctrl/od_scrollbar.h"
 #include "odctrl/od_theme_wnd.h"
 
@@ -162,7 +163,20 @@ void CODListCtrl::PushScrollBar(ODScrollBarId bar) {
       sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, info.nMin, info.nMax, UINT(info.nPage), info.nPos,
       0};
   const int nBar = bar == ODScrollBarId::kHorizontal ? SB_HORZ : SB_VERT;
-  ::SetScrollInfo(m_hWnd, nBar, &si, TRUE);
+  // Inside a scroll-bar container the container's skinned bars serve the list.
+  if (CSBContainerWnd* pContainer = ODGetSBContainer(::GetParent(m_hWnd))) {
+    // The bar shows or hides itself by its range; the container lays out on the change.
+    const BOOL bVisible =
+        nBar == SB_HORZ ? pContainer->IsHBarVisible() : pContainer->IsVBarVisible();
+    pContainer->SetScrollInfo(nBar, &si, TRUE);
+    if (bVisible != BOOL(info.Shown()) && !m_bInLayout) {
+      m_bInLayout = TRUE;
+      pContainer->ShowScrollBar(nBar, info.Shown());
+      m_bInLayout = FALSE;
+    }
+  } else {
+    ::SetScrollInfo(m_hWnd, nBar, &si, TRUE);
+  }
   if (bar == ODScrollBarId::kHorizontal && m_header.GetSafeHwnd()) {
     const CRect& area = m_model.GetItemArea();
     const int nHeight = (m_model.GetStyle() & ODLS_NOHEADER) ? 0 : m_header.GetHeight();

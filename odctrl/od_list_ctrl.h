@@ -221,4 +221,5 @@ class CODListCtrl : public CWnd, private IODListParent, private IODListMeasurer 
   HWND m_hEditor = nullptr;
   std::string m_strEmpty;
   COLORREF m_crFocusFrame = 0;
+  BOOL m_bInLayout = FALSE;
 };

@@ -2,7 +2,9 @@
 // from a header click, finding and clicking a row, editing a cell, expanding
 // and collapsing tree rows, the wheel; windows made once for the program.
 #include "odctrl/od_class_settings.h"
+#include "odctrl/od_list_box.h"
 #include "odctrl/od_list_ctrl.h"
+#include "odctrl/od_sb_container.h"
 #include "odctrl/od_theme_wnd.h"
 
 #include "tests/art/dib_surface.h"
@@ -25,6 +27,12 @@ struct Notice {
   int nSubItem;
 };
 std::vector<Notice> g_notices;
+struct Command {
+  WORD nId;
+  WORD nCode;
+  bool operator==(const Command& o) const { return nId == o.nId && nCode == o.nCode; }
+};
+std::vector<Command> g_commands;
 
 LRESULT CALLBACK ParentProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m == WM_NOTIFY) {
@@ -47,6 +55,10 @@ LRESULT CALLBACK ParentProc(HWND h, UINT m, WPARAM w, LPARAM l) {
       }
       g_notices.push_back(n);
     }
+    return 0;
+  }
+  if (m == WM_COMMAND) {
+    g_commands.push_back({LOWORD(w), HIWORD(w)});
     return 0;
   }
   return ::DefWindowProcA(h, m, w, l);
@@ -73,6 +85,9 @@ bool HasNotice(int nCode) {
 
 constexpr UINT kListId = 101;
 constexpr UINT kTreeId = 102;
+constexpr UINT kBoxId = 103;
+constexpr UINT kComboId = 104;
+constexpr UINT kContainedId = 105;
 
 class ListWinTest : public ::testing::Test {
  protected:
@@ -109,16 +124,38 @@ class ListWinTest : public ::testing::Test {
     t.InsertTreeItem("north one", a);
     t.InsertTreeItem("north two", a);
     t.InsertTreeItem("south", nullptr);
+    s_box = new CODListBox;
+    s_box->Create(WS_CHILD | WS_VISIBLE, RECT{10, 220, 150, 290}, parent, kBoxId);
+    for (const char* p : {"one", "two", "three"}) s_box->AddString(p);
+    s_combo = new CODComboBox;
+    s_combo->Create(WS_CHILD | WS_VISIBLE, RECT{160, 220, 300, 244}, parent, kComboId, 60);
+    for (const char* p : {"red", "green", "blue"}) s_combo->List().AddString(p);
+    s_container = new CSBContainerWnd;
+    s_container->Create(RECT{320, 215, 620, 295}, parent, 0);
+    s_contained = new CODListCtrl;
+    s_contained->Create(WS_CHILD | WS_VISIBLE | ODLS_NOHEADER, RECT{0, 0, 300, 80}, s_container,
+                        kContainedId);
+    s_container->SetChild(s_contained);
+    s_contained->Model().AddColumn("n", 100);
+    for (int i = 0; i < 30; ++i) s_contained->Model().InsertItem(std::to_string(i).c_str());
+    s_contained->Model().ScrollTo(ODScrollBarId::kVertical, 0);
     ::SetForegroundWindow(s_parent);
     PumpPending();
   }
   static void TearDownTestSuite() {
     delete s_list;
     delete s_tree;
+    delete s_box;
+    delete s_combo;
+    delete s_contained;
+    delete s_container;
     ::DestroyWindow(s_parent);
     ODCtrlUninit();
   }
-  void SetUp() override { g_notices.clear(); }
+  void SetUp() override {
+    g_notices.clear();
+    g_commands.clear();
+  }
 
   static std::vector<std::string> Rows(CODListCtrl* p, int nColumn = 0) {
     std::vector<std::string> out;
@@ -148,7 +185,15 @@ class ListWinTest : public ::testing::Test {
   static HWND s_parent;
   static CODListCtrl* s_list;
   static CODListCtrl* s_tree;
+  static CODListBox* s_box;
+  static CODComboBox* s_combo;
+  static CSBContainerWnd* s_container;
+  static CODListCtrl* s_contained;
 };
+CODListBox* ListWinTest::s_box = nullptr;
+CODComboBox* ListWinTest::s_combo = nullptr;
+CSBContainerWnd* ListWinTest::s_container = nullptr;
+CODListCtrl* ListWinTest::s_contained = nullptr;
 HWND ListWinTest::s_parent = nullptr;
 CODListCtrl* ListWinTest::s_list = nullptr;
 CODListCtrl* ListWinTest::s_tree = nullptr;
@@ -250,6 +295,71 @@ TEST_F(ListWinTest, WheelOf240With3Lines_PostsSixLineUps) {
     if (LOWORD(msg.wParam) == SB_LINEUP) ++nLineUps;
   }
   EXPECT_EQ(nLineUps, 6);
+}
+
+TEST_F(ListWinTest, ListBoxKeys_WrapAndAnyKeyClearsToOneItem) {
+  HWND h = s_box->GetSafeHwnd();
+  s_box->ClearSelection();
+  ::SendMessageA(h, WM_KEYDOWN, 'A', 0);  // nothing selected: the last item
+  EXPECT_EQ(s_box->GetCurSel(), 2);
+  ::SendMessageA(h, WM_KEYDOWN, VK_DOWN, 0);  // past the end: item 0
+  EXPECT_EQ(s_box->GetCurSel(), 0);
+  ::SendMessageA(h, WM_KEYDOWN, VK_UP, 0);
+  EXPECT_EQ(s_box->GetCurSel(), 2);
+  s_box->SetSel(0, TRUE);  // two selected; any key leaves only the current one
+  ::SendMessageA(h, WM_KEYDOWN, VK_SHIFT, 0);
+  EXPECT_EQ(s_box->GetCurSel(), 0);
+  EXPECT_EQ(g_commands.size(), 3u);  // LBN_SELCHANGE for each change of item
+}
+
+TEST_F(ListWinTest, ListBoxClick_SendsClickThenSelChange) {
+  HWND h = s_box->GetSafeHwnd();
+  ::SendMessageA(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 18));  // item 1
+  const std::vector<Command> expected = {{WORD(kBoxId), ODLBN_CLICK},
+                                         {WORD(kBoxId), WORD(LBN_SELCHANGE)}};
+  EXPECT_EQ(g_commands, expected);
+  EXPECT_EQ(s_box->GetCurSel(), 1);
+}
+
+TEST_F(ListWinTest, ComboSetCurSelAndDropButton_NotifyInOrder) {
+  HWND h = s_combo->GetSafeHwnd();
+  EXPECT_EQ(::SendMessageA(h, CB_SETCURSEL, 3, 0), 0);
+  EXPECT_EQ(::SendMessageA(h, CB_SETCURSEL, 2, 0), 2);
+  char sz[5] = {};
+  EXPECT_EQ(::SendMessageA(h, WM_GETTEXT, sizeof sz, LPARAM(sz)), 4);
+  EXPECT_STREQ(sz, "blue");
+  ::SendMessageA(h, WM_COMMAND, MAKEWPARAM(kODComboDropButtonId, BN_CLICKED),
+                 LPARAM(s_combo->GetDropButton()));
+  EXPECT_TRUE(s_combo->IsDropped());
+  ::SendMessageA(h, WM_COMMAND, MAKEWPARAM(kODComboDropButtonId, BN_CLICKED),
+                 LPARAM(s_combo->GetDropButton()));
+  s_combo->MarkClosed(true);  // closing twice notifies once
+  const WORD id = WORD(kComboId);
+  const std::vector<Command> expected = {{id, WORD(CBN_SELCHANGE)},
+                                         {id, WORD(CBN_DROPDOWN)},
+                                         {id, WORD(CBN_SELENDOK)},
+                                         {id, WORD(CBN_CLOSEUP)}};
+  EXPECT_EQ(g_commands, expected);
+}
+
+TEST_F(ListWinTest, ListInContainer_UsesTheSkinnedBarsAndScrollsThroughThem) {
+  ASSERT_TRUE(s_container->IsVBarVisible());
+  CODScrollBarCtrl* pBar = s_container->GetScrollBarCtrl(1);
+  int nMin = 0, nMax = 0;
+  pBar->GetScrollRange(&nMin, &nMax);
+  EXPECT_EQ(nMax, 29);
+  ::SendMessageA(s_container->GetSafeHwnd(), WM_VSCROLL, SB_LINEDOWN, LPARAM(pBar->GetSafeHwnd()));
+  EXPECT_EQ(s_contained->Model().GetScrollPos(ODScrollBarId::kVertical), 1);
+  EXPECT_EQ(pBar->GetScrollPos(), 1);
+  // The wheel with Ctrl held stays with the container.
+  ::SendMessageA(s_container->GetSafeHwnd(), WM_MOUSEWHEEL, MAKEWPARAM(MK_CONTROL, -120), 0);
+  PumpPending();
+  EXPECT_EQ(s_contained->Model().GetScrollPos(ODScrollBarId::kVertical), 1);
+  RECT rcList;
+  ::GetWindowRect(s_contained->GetSafeHwnd(), &rcList);
+  RECT rcBar;
+  ::GetWindowRect(pBar->GetSafeHwnd(), &rcBar);
+  EXPECT_EQ(rcList.right, rcBar.left);
 }
 
 TEST_F(ListWinTest, Screenshot_ThemeColoursOnRowsHeaderAndSelection) {
