@@ -91,7 +91,82 @@ CODListCtrl::~CODListCtrl() {
 void CODListCtrl::LoadThemeSettings() { ODListCtrlSettings::LoadThemeSettings(); }
 
 void CODListCtrl::InitColors() {
-  for (int i = 0; i < 13; ++i) m_crColors[i] = g_odListCtrl.crColors[i];
+  for (int i = 0; i < 13; ++i) {
+    m_crColors[i] = g_odListCtrl.crColors[i];
+    m_bColorSet[i] = FALSE;
+  }
+}
+
+void CODListCtrl::ApplyTheme() {
+  for (int i = 0; i < 13; ++i) {
+    if (!m_bColorSet[i]) m_crColors[i] = g_odListCtrl.crColors[i];
+  }
+  if (m_hWnd) Invalidate(FALSE);
+}
+
+void CODListCtrl::SetColor(int nIndex, COLORREF cr) {
+  if (nIndex < 0 || nIndex >= 13) return;
+  m_crColors[nIndex] = cr;
+  m_bColorSet[nIndex] = TRUE;
+  if (m_hWnd) Invalidate(FALSE);
+}
+
+void CALLBACK CODListCtrl::TreeLineDot(int x, int y, LPARAM lParam) {
+  TreeLinePen* p = reinterpret_cast<TreeLinePen*>(lParam);
+  if (p->nCounter == 1) ::SetPixel(p->hDC, x, y, p->cr);
+  p->nCounter = (p->nCounter + 1) % 2;
+}
+
+void CODListCtrl::RedrawExpandButtons(HDC hDC) {
+  const int h = m_model.GetRowHeight();
+  const int nScroll = m_model.GetScrollPos(ODScrollBarId::kHorizontal);
+  for (int r = m_model.GetScrollPos(ODScrollBarId::kVertical); r < m_model.GetRowCount(); ++r) {
+    CRect rcRow;
+    if (!m_model.GetRowRect(r, &rcRow)) break;
+    ODListItem record;
+    m_model.GetRowRecord(r, &record);
+    if (!(record.nState & (ODLIS_COLLAPSED | ODLIS_EXPANDED)) || record.nIndent < 0) continue;
+    const int t = m_model.GetItemArea().left - nScroll + record.nIndent * h;
+    DrawExpandButton(hDC, CRect(t - h, rcRow.top, t, rcRow.top + h),
+                     (record.nState & ODLIS_EXPANDED) != 0);
+  }
+}
+
+void CODListCtrl::DrawTreeLines(HDC hDC) {
+  if (!(m_model.GetStyle() & ODLS_TREELINES) || !m_bTreeLines) return;
+  m_treePen = {hDC, m_crColors[12], 0};
+  const int h = m_model.GetRowHeight(), v = h / 2;
+  const CRect& area = m_model.GetItemArea();
+  const int nFirst = m_model.GetScrollPos(ODScrollBarId::kVertical);
+  const int nScroll = m_model.GetScrollPos(ODScrollBarId::kHorizontal);
+  int y = area.top - nFirst * h;
+  const int x0 = area.left - nScroll;
+  const LPARAM pen = reinterpret_cast<LPARAM>(&m_treePen);
+  for (int r = 0; r < m_model.GetRowCount(); ++r) {
+    const int nItem = m_model.GetItemAtRow(r);
+    ODListItem record;
+    m_model.GetRowRecord(r, &record);
+    const int t = record.nIndent >= 0 ? x0 + record.nIndent * h : x0;
+    ::LineDDA(t + v - 2, y + v, t - v, y + v, TreeLineDot, pen);
+    const int e = record.nExtraHeight;
+    ODListTreeNode* pNext =
+        m_model.GetRelatedNode(m_model.GetItemNode(nItem), ODNodeRelation::kNext);
+    if (pNext) {
+      const int x = (2 * t - h + e) / 2;
+      CRect rcSibling;
+      int nBottom = 0;
+      const int nSiblingRow = m_model.ItemToDisplayIndex(pNext->nItem);
+      if (m_model.GetRowRectAbsolute(nSiblingRow, -1, &rcSibling, 0)) {
+        nBottom = rcSibling.top - nFirst * h + 10;
+      } else {
+        RECT rcClient;
+        GetClientRect(&rcClient);
+        nBottom = rcClient.bottom;
+      }
+      ::LineDDA(x, y, x, nBottom, TreeLineDot, pen);
+    }
+    y += h + e;
+  }
 }
 
 int CODListCtrl::GetWheelScrollLines() {
@@ -404,6 +479,10 @@ void CODListCtrl::Paint() {
       DrawRow(hDC, r,
               CRect(area.left - h, y, area.left - h + m_model.GetTotalWidth(), y + nHeight));
       y += nHeight;
+    }
+    if (m_bTreeLines && (m_model.GetStyle() & ODLS_TREELINES)) {
+      DrawTreeLines(hDC);
+      RedrawExpandButtons(hDC);  // the buttons sit on the lines' ends
     }
     ::SelectObject(hDC, hOldFont);
   }
@@ -782,8 +861,7 @@ LRESULT CODListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   const CPoint pt(short(LOWORD(lParam)), short(HIWORD(lParam)));
   if (message == g_nODChangeThemeMsg) {
     LoadThemeSettings();
-    InitColors();
-    Invalidate(FALSE);
+    ApplyTheme();
   }
   switch (message) {
     case WM_PAINT:

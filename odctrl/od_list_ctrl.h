@@ -164,6 +164,10 @@ class CODListCtrl : public CWnd, private IODListParent, private IODListMeasurer 
   int GetWheelScrollLines();
   void SetWheelLines(int n) { m_nWheelLines = n; }
   COLORREF GetColor(int nIndex) const { return m_crColors[nIndex]; }
+  // A colour set here is the control's own: theme changes leave it alone.
+  void SetColor(int nIndex, COLORREF cr);
+  void ApplyTheme();
+  void SetTreeLines(BOOL bOn) { m_bTreeLines = bOn; }
   void SetEmptyText(const char* psz) { m_strEmpty = psz ? psz : ""; }
 
   // editing
@@ -194,6 +198,9 @@ class CODListCtrl : public CWnd, private IODListParent, private IODListMeasurer 
   void DrawRow(HDC hDC, int nRow, const CRect& rcRow);
   void DrawCell(HDC hDC, int nItem, int nColumn, int nPosition, const CRect& rcCell, bool bSel);
   void DrawExpandButton(HDC hDC, const CRect& rc, bool bExpanded);
+  void DrawTreeLines(HDC hDC);
+  void RedrawExpandButtons(HDC hDC);
+  static void CALLBACK TreeLineDot(int x, int y, LPARAM lParam);
   void KeyDown(UINT nKey, UINT nFlags);
   void LeftRight(bool bLeft);
   void MoveFocusTo(int nRow);
@@ -213,6 +220,13 @@ class CODListCtrl : public CWnd, private IODListParent, private IODListMeasurer 
   HFONT m_hFont = nullptr;
   HFONT m_hBoldFont = nullptr;
   COLORREF m_crColors[13];
+  BOOL m_bColorSet[13] = {};
+  BOOL m_bTreeLines = FALSE;
+  struct TreeLinePen {
+    HDC hDC;
+    COLORREF cr;
+    int nCounter;
+  } m_treePen = {};
   int m_nWheelLines = 3;
   BOOL m_bHasFocus = FALSE;
   BOOL m_bEditOnChar = FALSE;

@@ -149,6 +149,65 @@ bool ODListModel::GetRowRect(int nRow, CRect* pRect) {
   return false;
 }
 
+BOOL ODListModel::GetRowRectAbsolute(int nRow, int nPosition, CRect* pRect, int nType) {
+  if (nPosition < 0 && nType != 0) return FALSE;
+  if (nRow == kODTopRow) {
+    *pRect = m_rcTopRow;
+  } else {
+    if (nRow < 0 || nRow >= m_nRowCount) return FALSE;
+    int y = m_rcItems.top;
+    for (int r = 0; r < nRow; ++r) y += RowHeightOf(r);
+    pRect->SetRect(m_rcItems.left, y, m_rcItems.right, y + m_nRowHeight);
+  }
+  const int h = GetScrollPos(ODScrollBarId::kHorizontal);
+  pRect->left -= h;
+  pRect->right -= h;
+  if (nPosition < 0) return TRUE;
+  const std::vector<int>& order = GetColumnOrder();
+  if (nPosition >= static_cast<int>(order.size())) return FALSE;
+  for (int i = 0; i < nPosition; ++i) pRect->left += m_pHeader->GetItemWidth(order[size_t(i)]);
+  pRect->right = pRect->left + m_pHeader->GetItemWidth(order[size_t(nPosition)]);
+  if (nType == 4) pRect->right = m_rcItems.left + m_nTotalWidth - h;
+  return TRUE;
+}
+
+BOOL ODListModel::GetCellRectAbsolute(int nItem, int nColumn, CRect* pRect, int nType) {
+  const int nRow = ItemToDisplayIndex(nItem);
+  const int nPosition = nType == 4 ? 0 : GetColumnDisplayIndex(nColumn);
+  if (nRow == kODNoRow || nPosition < 0) return FALSE;
+  if (!GetRowRectAbsolute(nRow, nPosition, pRect, nType)) return FALSE;
+  ODListItemInfo info;
+  info.mask = ODLIF_IMAGE | ODLIF_CHECK | ODLIF_INDENT;
+  info.iItem = nItem;
+  info.iSubItem = nType == 4 ? ColumnIndexAt(0) : nColumn;
+  if (!GetItem(&info)) return FALSE;
+  if (nPosition == 0 && (info.mask & ODLIF_INDENT) && nType != 0) {
+    pRect->left += info.nIndent * m_nRowHeight;
+    if (pRect->left > pRect->right) return FALSE;
+  }
+  const int m = m_nMargin;
+  const int nRight = pRect->right;
+  const bool bImage = (info.mask & ODLIF_IMAGE) != 0, bCheck = (info.mask & ODLIF_CHECK) != 0;
+  switch (nType) {
+    case 0:
+      return TRUE;
+    case 1:
+      if (!bImage) return FALSE;
+      pRect->left += m;
+      pRect->right = pRect->left + m_nImageWidth;
+      return pRect->right <= nRight - m;
+    case 2:
+      if (!bCheck) return FALSE;
+      pRect->left += m + (bImage ? m_nImageWidth + m : 0);
+      pRect->right = pRect->left + m_nCheckWidth;
+      return pRect->right <= nRight - m;
+    default:
+      pRect->left += m + (bImage ? m_nImageWidth + m : 0) + (bCheck ? m_nCheckWidth + m : 0);
+      pRect->right = nRight - m;
+      return pRect->right > pRect->left;
+  }
+}
+
 // ---- hit testing ---------------------------------------------------------------------
 
 bool ODListModel::CellHits(int nItem, int nColumn, const CRect& rcCell, int nIndent,

@@ -407,6 +407,11 @@ class ODListModel {
   void EnsureColumnVisible(int nPosition);
   // The row's rectangle in client coordinates (full column width); false when not shown.
   bool GetRowRect(int nRow, CRect* pRect);
+  // Rectangles counted from row 0 (rows out of view allowed): the whole row
+  // (position below 0, type 0), a column's cell, or with type 4 from that
+  // column to the full width. Cell types: 0 cell, 1 image, 2 check box, 3 and 4 label.
+  BOOL GetRowRectAbsolute(int nRow, int nPosition, CRect* pRect, int nType);
+  BOOL GetCellRectAbsolute(int nItem, int nColumn, CRect* pRect, int nType);
 
   // Hit testing, searching, sorting
   int HitTest(ODListHitTest* pHit);

@@ -470,6 +470,32 @@ TEST(ListModelLayout, HitTestTable_FindsRowsCellsAndParts) {
   }
 }
 
+TEST(ListModelLayout, AbsoluteRects_CountFromRowZeroEvenWhenScrolled) {
+  ListFixture f(2);
+  f.Texts({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"});
+  ODListItemInfo set;
+  set.mask = ODLIF_CHECK;
+  set.iItem = 7;
+  set.iSubItem = 1;
+  set.nCheck = 1;
+  f.list.SetItem(&set);
+  f.list.RecalcLayout(300, 100);  // header 20, rows of 20
+  f.list.ScrollTo(ODScrollBarId::kVertical, 3);
+  CRect rc;
+  ASSERT_TRUE(f.list.GetRowRectAbsolute(7, -1, &rc, 0));
+  EXPECT_EQ(rc.top, 20 + 7 * 20);
+  EXPECT_EQ(rc.Width(), 300);
+  ASSERT_TRUE(f.list.GetCellRectAbsolute(7, 1, &rc, 2));  // the check box of column 1
+  EXPECT_EQ(rc.left, 100 + 6);
+  EXPECT_EQ(rc.Width(), 8);
+  ASSERT_TRUE(f.list.GetCellRectAbsolute(7, 1, &rc, 3));  // the label after it
+  EXPECT_EQ(rc.left, 100 + 6 + 8 + 6);
+  EXPECT_EQ(rc.right, 200 - 6);
+  EXPECT_FALSE(f.list.GetCellRectAbsolute(7, 0, &rc, 1));  // no image
+  EXPECT_FALSE(f.list.GetRowRectAbsolute(10, 0, &rc, 0));
+  EXPECT_FALSE(f.list.GetRowRectAbsolute(0, -1, &rc, 3));
+}
+
 TEST(ListModelFind, WrapFromMinus2ForAbsentText_TriesEveryIndexOnceAndFails) {
   ListFixture f(1);
   f.Texts({"a", "b", "c"});

@@ -362,6 +362,13 @@ TEST_F(ListWinTest, ListInContainer_UsesTheSkinnedBarsAndScrollsThroughThem) {
   EXPECT_EQ(rcList.right, rcBar.left);
 }
 
+TEST_F(ListWinTest, ExplicitColour_SurvivesThemeChange) {
+  s_tree->SetColor(3, RGB(1, 2, 3));
+  ::SendMessageA(s_tree->GetSafeHwnd(), g_nODChangeThemeMsg, 0, 0);
+  EXPECT_EQ(s_tree->GetColor(3), RGB(1, 2, 3));
+  EXPECT_EQ(s_tree->GetColor(0), g_odListCtrl.crColors[0]);
+}
+
 TEST_F(ListWinTest, Screenshot_ThemeColoursOnRowsHeaderAndSelection) {
   HWND hList = s_list->GetSafeHwnd();
   Click(hList, RowPoint(s_list, 2, 40));

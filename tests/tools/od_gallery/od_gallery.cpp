@@ -81,9 +81,11 @@ int main() {
   CWnd* parent = CWnd::FromHandle(hGallery);
 
   CODListCtrl list;
-  list.Create(WS_CHILD | WS_VISIBLE | ODLS_TREE | ODLS_CELLFOCUS | ODLS_SHOWSELALWAYS,
-              RECT{10, 10, 330, 240}, parent, 1);
+  list.Create(
+      WS_CHILD | WS_VISIBLE | ODLS_TREE | ODLS_TREELINES | ODLS_CELLFOCUS | ODLS_SHOWSELALWAYS,
+      RECT{10, 10, 330, 240}, parent, 1);
   FillList(list);
+  list.SetTreeLines(TRUE);
   ODListModel& m = list.Model();
   m.SelectRange(2, 2, true, false, false, false);  // "Bo"
   m.SetFocusCell(2, -1);
