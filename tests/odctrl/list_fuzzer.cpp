@@ -136,6 +136,9 @@ void RunOperations(const uint8_t* data, size_t size) {
         int f = nItem, l = int(b % 40);
         list.CountVisibleRows(a & 1, &f, &l, a & 2);
         list.EnsureVisible(nItem, b & 1);
+        CRect rc;
+        list.GetCellRectAbsolute(nItem, nColumn, &rc, b % 6);
+        list.GetRowRectAbsolute(nItem, nColumn, &rc, a % 5);
         break;
       }
       case 15:
