@@ -648,6 +648,28 @@ void CODListCtrl::Wheel(short nDelta) {
   for (int i = 0; i < steps.nCount; ++i) PostMessage(WM_VSCROLL, WPARAM(steps.nCode), 0);
 }
 
+void CODListCtrl::MouseMove(UINT nFlags, CPoint pt) {
+  if (!m_bHasFocus || nFlags != 0 || !(m_model.GetStyle() & ODLS_TITLETIPS) || m_hEditor) return;
+  ODListHitTest hit;
+  hit.pt = pt;
+  m_model.HitTest(&hit);
+  if (!(hit.nFlags & ODLHT_LABEL) || m_model.GetItemText(hit.nItem, hit.nColumn).empty()) return;
+  ODListItem record;
+  m_model.GetRowRecord(hit.nRow, &record);
+  OnTitleTip(record);
+}
+
+void CODListCtrl::FitColumnToCells(int nColumn) {
+  const ODListColumn* pColumn = m_model.GetColumn(nColumn);
+  if (!pColumn || m_model.IsVirtual() || (pColumn->nFormat & ODLCF_FIXEDWIDTH)) return;
+  if (m_model.GetItemCount() == 0) return;
+  int nWidest = 0;
+  for (int nItem = 0; nItem < m_model.GetItemCount(); ++nItem)
+    nWidest = std::max(nWidest, m_model.GetCellFitWidth(nItem, nColumn));
+  m_model.SetColumnWidth(nColumn, nWidest);
+  m_model.ScrollTo(ODScrollBarId::kHorizontal, m_model.GetScrollPos(ODScrollBarId::kHorizontal));
+}
+
 void CODListCtrl::VScroll(UINT nCode, int nPos) {
   if (m_hEditor) EndEditSubItem(TRUE, nullptr);
   const int r = m_model.GetScrollPos(ODScrollBarId::kVertical);
@@ -747,6 +769,11 @@ LRESULT CODListCtrl::HeaderNotify(NMHDR* pHdr) {
       return 0;
     case HDN_BEGINDRAG:
       if (m_hEditor) EndEditSubItem(TRUE, nullptr);
+      return 0;
+    case HDN_DIVIDERDBLCLICKA:
+    case HDN_DIVIDERDBLCLICKW:
+      if (m_hEditor) EndEditSubItem(TRUE, nullptr);
+      if (m_model.NotifyItem(ODLN_DIVIDERDBLCLK, -1, nColumn, 0, 0) == 0) FitColumnToCells(nColumn);
       return 0;
     case HDN_ENDDRAG: {
       const int nState = m_header.GetDropState();
@@ -895,6 +922,9 @@ LRESULT CODListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEWHEEL:
       Wheel(short(HIWORD(wParam)));
       return TRUE;
+    case WM_MOUSEMOVE:
+      MouseMove(UINT(wParam), pt);
+      break;
     case WM_VSCROLL:
       VScroll(LOWORD(wParam), short(HIWORD(wParam)));
       return 0;

@@ -175,6 +175,8 @@ class CODListCtrl : public CWnd, private IODListParent, private IODListMeasurer 
   virtual void EndEditSubItem(BOOL bSave, const ODListEndEdit* pEnd);
   HWND GetEditor() const { return m_hEditor; }
   bool GetSubItemRect(int nRow, int nPosition, CRect* pRect, bool bLabel);
+  // Called with the record of the cell under the mouse when title tips are on.
+  virtual void OnTitleTip(const ODListItem& /*record*/) {}
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -207,6 +209,8 @@ class CODListCtrl : public CWnd, private IODListParent, private IODListMeasurer 
   void ButtonDown(UINT nFlags, CPoint pt);
   void DoubleClick(UINT nFlags, CPoint pt);
   void Wheel(short nDelta);
+  void MouseMove(UINT nFlags, CPoint pt);
+  void FitColumnToCells(int nColumn);
   void VScroll(UINT nCode, int nPos);
   void HScroll(UINT nCode, int nPos);
   LRESULT HeaderNotify(NMHDR* pHdr);

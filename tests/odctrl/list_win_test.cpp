@@ -362,6 +362,21 @@ TEST_F(ListWinTest, ListInContainer_UsesTheSkinnedBarsAndScrollsThroughThem) {
   EXPECT_EQ(rcList.right, rcBar.left);
 }
 
+TEST_F(ListWinTest, DividerDoubleClick_FitsTheColumnToItsWidestCell) {
+  HWND hHeader = s_list->Header().GetSafeHwnd();
+  NMHEADERA nm = {};
+  nm.hdr.hwndFrom = hHeader;
+  nm.hdr.code = HDN_DIVIDERDBLCLICKA;
+  nm.iItem = 0;
+  ::SendMessageA(s_list->GetSafeHwnd(), WM_NOTIFY, 0, LPARAM(&nm));
+  const int nWidth = s_list->Model().GetColumn(0)->nWidth;
+  EXPECT_LT(nWidth, 120);  // "charlie" and two margins are narrower than the 120 set
+  EXPECT_GT(nWidth, 2 * s_list->Model().GetMargin());
+  EXPECT_EQ(s_list->Header().GetItemWidth(0), nWidth);
+  EXPECT_TRUE(HasNotice(ODLN_DIVIDERDBLCLK));
+  s_list->Model().SetColumnWidth(0, 120);
+}
+
 TEST_F(ListWinTest, ExplicitColour_SurvivesThemeChange) {
   s_tree->SetColor(3, RGB(1, 2, 3));
   ::SendMessageA(s_tree->GetSafeHwnd(), g_nODChangeThemeMsg, 0, 0);
