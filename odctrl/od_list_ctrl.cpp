@@ -1,0 +1,1023 @@
+// CODListCtrl's window: creation, the parent's records, painting, input,
+// header notices and in-place editing, all over the model.
+#include "odctrl/od_list_ctrl.h"
+
+#include "odctrl/od_class_settings.h"
+#include "odctrl/od_sb_container.h"
+#include "odctrl/od_scrollbar.h"
+#include "odctrl/od_theme_wnd.h"
+
+#include "afx/module.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+namespace {
+
+constexpr UINT kHeaderStyles = CCS_TOP | HDS_BUTTONS | HDS_DRAGDROP | HDS_FULLDRAG;
+constexpr UINT kEditorId = 0;
+
+void RegisterListClass() {
+  WNDCLASSA wc = {};
+  wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+  wc.lpfnWndProc = ::DefWindowProcA;
+  wc.hInstance = AfxGetInstanceHandle();
+  wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(5);
+  wc.lpszClassName = kODListCtrlClass;
+  if (!AfxRegisterClass(&wc)) throw std::runtime_error("ODListCtrl class");
+}
+
+void Fill(HDC hDC, const RECT& rc, COLORREF cr) {
+  HBRUSH h = ::CreateSolidBrush(cr);
+  ::FillRect(hDC, &rc, h);
+  ::DeleteObject(h);
+}
+
+bool KeyHeld(int nKey) { return (::GetKeyState(nKey) & 0x8000) != 0; }
+
+}  // namespace
+
+// ---- the model's repaint requests ---------------------------------------------------------
+
+void CODListCtrl::Core::OnInvalidateRows(int nRow1, int nRow2) {
+  if (!m_pOwner->m_hWnd || (nRow1 == kODNoRow && nRow2 == kODNoRow)) return;
+  if (nRow1 != nRow2 && nRow2 != kODNoRow) {
+    OnInvalidateAll();
+    return;
+  }
+  CRect rc;
+  if (GetRowRect(nRow1, &rc)) {
+    rc.left = GetItemArea().left;
+    rc.right = GetItemArea().right;
+    m_pOwner->InvalidateRect(&rc, FALSE);
+  }
+}
+
+void CODListCtrl::Core::OnInvalidateAll() {
+  if (m_pOwner->m_hWnd) m_pOwner->Invalidate(FALSE);
+}
+
+void CODListCtrl::Core::OnScrollChanged(ODScrollBarId bar) {
+  if (m_pOwner->m_hWnd) m_pOwner->PushScrollBar(bar);
+}
+
+BOOL CODListCtrl::Core::OnUpdateWindow() {
+  if (m_pOwner->m_hWnd) return ::UpdateWindow(m_pOwner->m_hWnd);
+  return FALSE;
+}
+
+// ---- construction ----------------------------------------------------------------------
+
+CODListCtrl::CODListCtrl() {
+  RegisterListClass();
+  m_model.SetHeader(&m_header);
+  m_model.SetParent(this);
+  m_model.SetMeasurer(this);
+  m_nWheelLines = GetWheelScrollLines();
+  InitColors();
+}
+
+CODListCtrl::~CODListCtrl() {
+  if (m_hWnd) DestroyWindow();
+  if (m_hFont) ::DeleteObject(m_hFont);
+  if (m_hBoldFont) ::DeleteObject(m_hBoldFont);
+}
+
+void CODListCtrl::LoadThemeSettings() { ODListCtrlSettings::LoadThemeSettings(); }
+
+void CODListCtrl::InitColors() {
+  for (int i = 0; i < 13; ++i) {
+    m_crColors[i] = g_odListCtrl.crColors[i];
+    m_bColorSet[i] = FALSE;
+  }
+}
+
+void CODListCtrl::ApplyTheme() {
+  for (int i = 0; i < 13; ++i) {
+    if (!m_bColorSet[i]) m_crColors[i] = g_odListCtrl.crColors[i];
+  }
+  if (m_hWnd) Invalidate(FALSE);
+}
+
+void CODListCtrl::SetColor(int nIndex, COLORREF cr) {
+  if (nIndex < 0 || nIndex >= 13) return;
+  m_crColors[nIndex] = cr;
+  m_bColorSet[nIndex] = TRUE;
+  if (m_hWnd) Invalidate(FALSE);
+}
+
+void CALLBACK CODListCtrl::TreeLineDot(int x, int y, LPARAM lParam) {
+  TreeLinePen* p = reinterpret_cast<TreeLinePen*>(lParam);
+  if (p->nCounter == 1) ::SetPixel(p->hDC, x, y, p->cr);
+  p->nCounter = (p->nCounter + 1) % 2;
+}
+
+void CODListCtrl::RedrawExpandButtons(HDC hDC) {
+  const int h = m_model.GetRowHeight();
+  const int nScroll = m_model.GetScrollPos(ODScrollBarId::kHorizontal);
+  for (int r = m_model.GetScrollPos(ODScrollBarId::kVertical); r < m_model.GetRowCount(); ++r) {
+    CRect rcRow;
+    if (!m_model.GetRowRect(r, &rcRow)) break;
+    ODListItem record;
+    m_model.GetRowRecord(r, &record);
+    if (!(record.nState & (ODLIS_COLLAPSED | ODLIS_EXPANDED)) || record.nIndent < 0) continue;
+    const int t = m_model.GetItemArea().left - nScroll + record.nIndent * h;
+    DrawExpandButton(hDC, CRect(t - h, rcRow.top, t, rcRow.top + h),
+                     (record.nState & ODLIS_EXPANDED) != 0);
+  }
+}
+
+void CODListCtrl::DrawTreeLines(HDC hDC) {
+  if (!(m_model.GetStyle() & ODLS_TREELINES) || !m_bTreeLines) return;
+  m_treePen = {hDC, m_crColors[12], 0};
+  const int h = m_model.GetRowHeight(), v = h / 2;
+  const CRect& area = m_model.GetItemArea();
+  const int nFirst = m_model.GetScrollPos(ODScrollBarId::kVertical);
+  const int nScroll = m_model.GetScrollPos(ODScrollBarId::kHorizontal);
+  int y = area.top - nFirst * h;
+  const int x0 = area.left - nScroll;
+  const LPARAM pen = reinterpret_cast<LPARAM>(&m_treePen);
+  for (int r = 0; r < m_model.GetRowCount(); ++r) {
+    const int nItem = m_model.GetItemAtRow(r);
+    ODListItem record;
+    m_model.GetRowRecord(r, &record);
+    const int t = record.nIndent >= 0 ? x0 + record.nIndent * h : x0;
+    ::LineDDA(t + v - 2, y + v, t - v, y + v, TreeLineDot, pen);
+    const int e = record.nExtraHeight;
+    ODListTreeNode* pNext =
+        m_model.GetRelatedNode(m_model.GetItemNode(nItem), ODNodeRelation::kNext);
+    if (pNext) {
+      const int x = (2 * t - h + e) / 2;
+      CRect rcSibling;
+      int nBottom = 0;
+      const int nSiblingRow = m_model.ItemToDisplayIndex(pNext->nItem);
+      if (m_model.GetRowRectAbsolute(nSiblingRow, -1, &rcSibling, 0)) {
+        nBottom = rcSibling.top - nFirst * h + 10;
+      } else {
+        RECT rcClient;
+        GetClientRect(&rcClient);
+        nBottom = rcClient.bottom;
+      }
+      ::LineDDA(x, y, x, nBottom, TreeLineDot, pen);
+    }
+    y += h + e;
+  }
+}
+
+int CODListCtrl::GetWheelScrollLines() {
+  HKEY hKey = nullptr;
+  int nLines = 3;
+  if (::RegOpenKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, KEY_READ, &hKey) ==
+      ERROR_SUCCESS) {
+    char sz[128] = {};
+    DWORD cb = sizeof sz - 1, type = 0;
+    if (::RegQueryValueExA(hKey, "WheelScrollLines", nullptr, &type, LPBYTE(sz), &cb) ==
+            ERROR_SUCCESS &&
+        sz[0] != '\0')
+      nLines = std::atoi(sz);
+    ::RegCloseKey(hKey);
+  }
+  return nLines;
+}
+
+BOOL CODListCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT nID) {
+  if (!CreateEx(0, kODListCtrlClass, "", dwStyle, rect, pParent, nID)) return FALSE;
+  ::SetPropA(m_hWnd, "ODCtrl", reinterpret_cast<HANDLE>(0x1000));
+  ::SetPropA(m_hWnd, "ODListCtrl", reinterpret_cast<HANDLE>(0x1009));
+  if (!m_header.Create(kHeaderStyles | WS_VISIBLE, RECT{0, 0, 0, 0}, this, 0)) return FALSE;
+  LOGFONTA lf = {};
+  HFONT hParentFont = HFONT(::SendMessageA(pParent->GetSafeHwnd(), WM_GETFONT, 0, 0));
+  ::GetObjectA(hParentFont ? hParentFont : ::GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf);
+  m_hFont = ::CreateFontIndirectA(&lf);
+  lf.lfWeight = FW_BOLD;
+  m_hBoldFont = ::CreateFontIndirectA(&lf);
+  ::SendMessageA(m_header.GetSafeHwnd(), WM_SETFONT, WPARAM(m_hFont), FALSE);
+  // One row is the font's height and a little air; a grid line takes one more pixel.
+  HDC hDC = ::GetDC(m_hWnd);
+  HGDIOBJ hOld = ::SelectObject(hDC, m_hFont);
+  TEXTMETRICA tm = {};
+  ::GetTextMetricsA(hDC, &tm);
+  ::SelectObject(hDC, hOld);
+  ::ReleaseDC(m_hWnd, hDC);
+  m_model.SetRowHeight(tm.tmHeight + 4 + ((dwStyle & ODLS_HGRID) ? 1 : 0));
+  m_model.SetCheckSize(tm.tmHeight + 2, tm.tmHeight + 2);
+  m_model.SetStyle(dwStyle);
+  m_model.SetDialogFrame(::GetSystemMetrics(SM_CYDLGFRAME));
+  InitColors();
+  Layout();
+  return TRUE;
+}
+
+HFONT CODListCtrl::Font(bool bBold) { return bBold ? m_hBoldFont : m_hFont; }
+
+int CODListCtrl::TextWidth(const std::string& text, bool bBold) {
+  HDC hDC = ::GetDC(m_hWnd);
+  HGDIOBJ hOld = ::SelectObject(hDC, Font(bBold));
+  SIZE size = {};
+  ::GetTextExtentPoint32A(hDC, text.c_str(), int(text.size()), &size);
+  ::SelectObject(hDC, hOld);
+  ::ReleaseDC(m_hWnd, hDC);
+  return size.cx;
+}
+
+void CODListCtrl::Layout() {
+  RECT rc;
+  GetClientRect(&rc);
+  m_model.RecalcLayout(rc.right, rc.bottom);
+  PushScrollBar(ODScrollBarId::kHorizontal);
+}
+
+void CODListCtrl::PushScrollBar(ODScrollBarId bar) {
+  const ODListScrollInfo& info = m_model.GetScrollInfo(bar);
+  SCROLLINFO si = {
+      sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, info.nMin, info.nMax, UINT(info.nPage), info.nPos,
+      0};
+  const int nBar = bar == ODScrollBarId::kHorizontal ? SB_HORZ : SB_VERT;
+  // Inside a scroll-bar container the container's skinned bars serve the list.
+  if (CSBContainerWnd* pContainer = ODGetSBContainer(::GetParent(m_hWnd))) {
+    // The bar shows or hides itself by its range; the container lays out on the change.
+    const BOOL bVisible =
+        nBar == SB_HORZ ? pContainer->IsHBarVisible() : pContainer->IsVBarVisible();
+    pContainer->SetScrollInfo(nBar, &si, TRUE);
+    if (bVisible != BOOL(info.Shown()) && !m_bInLayout) {
+      m_bInLayout = TRUE;
+      pContainer->ShowScrollBar(nBar, info.Shown());
+      m_bInLayout = FALSE;
+    }
+  } else {
+    ::SetScrollInfo(m_hWnd, nBar, &si, TRUE);
+  }
+  if (bar == ODScrollBarId::kHorizontal && m_header.GetSafeHwnd()) {
+    const CRect& area = m_model.GetItemArea();
+    const int nHeight = (m_model.GetStyle() & ODLS_NOHEADER) ? 0 : m_header.GetHeight();
+    ::SetWindowPos(m_header.GetSafeHwnd(), nullptr, -info.nPos, 0,
+                   std::max(area.Width(), m_model.GetTotalWidth()), nHeight,
+                   SWP_NOZORDER | SWP_NOACTIVATE |
+                       ((m_model.GetStyle() & ODLS_NOHEADER) ? SWP_HIDEWINDOW : SWP_SHOWWINDOW));
+  }
+}
+
+// ---- the parent's records ------------------------------------------------------------------
+
+intptr_t CODListCtrl::OnListNotify(const ODListNotify& n) {
+  HWND hParent = ::GetParent(m_hWnd);
+  if (!hParent) return 0;
+  ODListNotifyRecord r = {};
+  r.hdr.hwndFrom = m_hWnd;
+  r.hdr.idFrom = UINT_PTR(GetDlgCtrlID());
+  r.hdr.code = UINT(n.nCode);
+  r.nValue = n.nValue;
+  r.pt = n.pt;
+  r.nHitFlags = n.nHitFlags;
+  r.pNode = n.pNode;
+  r.nItem = n.nItem;
+  r.nSubItem = n.nSubItem;
+  r.dwValueA = n.dwValueA;
+  r.dwValueB = n.dwValueB;
+  return ::SendMessageA(hParent, WM_NOTIFY, r.hdr.idFrom, LPARAM(&r));
+}
+
+intptr_t CODListCtrl::OnListRequestItem(ODListItemInfo* pInfo) {
+  HWND hParent = m_hWnd ? ::GetParent(m_hWnd) : nullptr;
+  if (!hParent) return 0;
+  ODListRequestRecord r = {};
+  r.hdr.hwndFrom = m_hWnd;
+  r.hdr.idFrom = UINT_PTR(GetDlgCtrlID());
+  r.hdr.code = UINT(ODLN_GETITEM);
+  r.item = *pInfo;
+  if (pInfo->pszText) r.item.pszText = r.szText;
+  const LRESULT nAnswer = ::SendMessageA(hParent, WM_NOTIFY, r.hdr.idFrom, LPARAM(&r));
+  char* pszOut = pInfo->pszText;
+  const int nSize = pInfo->cchTextMax;
+  *pInfo = r.item;
+  pInfo->pszText = pszOut;
+  pInfo->cchTextMax = nSize;
+  if (pszOut && nSize > 0) {
+    const size_t n = strnlen(r.szText, sizeof r.szText - 1);
+    std::memcpy(pszOut, r.szText, std::min(n, size_t(nSize - 1)));
+    pszOut[std::min(n, size_t(nSize - 1))] = '\0';
+  }
+  return nAnswer;
+}
+
+// ---- painting -----------------------------------------------------------------------------
+
+bool CODListCtrl::GetSubItemRect(int nRow, int nPosition, CRect* pRect, bool bLabel) {
+  CRect rcRow;
+  if (!m_model.GetRowRect(nRow, &rcRow)) return false;
+  const std::vector<int>& order = m_model.GetColumnOrder();
+  if (nPosition < 0 || nPosition >= int(order.size())) return false;
+  CRect rcHead;
+  if (!m_header.GetItemRect(order[size_t(nPosition)], &rcHead)) return false;
+  const int h = m_model.GetScrollPos(ODScrollBarId::kHorizontal);
+  pRect->SetRect(rcHead.left - h, rcRow.top, rcHead.right - h, rcRow.top + m_model.GetRowHeight());
+  if (!bLabel) return true;
+  const int nItem = m_model.GetItemAtRow(nRow);
+  const int nColumn = m_model.ColumnIndexAt(nPosition);
+  ODListItemInfo info;
+  info.mask = ODLIF_IMAGE | ODLIF_CHECK | ODLIF_INDENT;
+  info.iItem = nItem;
+  info.iSubItem = nColumn;
+  m_model.GetItem(&info);
+  const int m = m_model.GetMargin();
+  int x = pRect->left;
+  if (nPosition == 0 && (info.mask & ODLIF_INDENT)) x += info.nIndent * m_model.GetRowHeight();
+  x += m;
+  if (info.mask & ODLIF_IMAGE) x += m_model.GetImageWidth() + m;
+  if (info.mask & ODLIF_CHECK) x += m_model.GetCheckWidth() + m;
+  pRect->left = x;
+  pRect->right -= m;
+  return pRect->right > pRect->left;
+}
+
+void CODListCtrl::DrawExpandButton(HDC hDC, const CRect& rc, bool bExpanded) {
+  const int s = std::max(5, (std::min(rc.Width(), rc.Height()) - 6) | 1);
+  RECT box = {rc.left + (rc.Width() - s) / 2, rc.top + (rc.Height() - s) / 2, 0, 0};
+  box.right = box.left + s;
+  box.bottom = box.top + s;
+  Fill(hDC, box, m_crColors[0]);
+  HBRUSH hFrame = ::CreateSolidBrush(m_crColors[9]);
+  ::FrameRect(hDC, &box, hFrame);
+  ::DeleteObject(hFrame);
+  HPEN hPen = ::CreatePen(PS_SOLID, 1, m_crColors[3]);
+  HGDIOBJ hOld = ::SelectObject(hDC, hPen);
+  const int cx = box.left + s / 2, cy = box.top + s / 2;
+  ::MoveToEx(hDC, box.left + 2, cy, nullptr);
+  ::LineTo(hDC, box.right - 2, cy);
+  if (!bExpanded) {
+    ::MoveToEx(hDC, cx, box.top + 2, nullptr);
+    ::LineTo(hDC, cx, box.bottom - 2);
+  }
+  ::SelectObject(hDC, hOld);
+  ::DeleteObject(hPen);
+}
+
+void CODListCtrl::DrawCell(HDC hDC, int nItem, int nColumn, int nPosition, const CRect& rcCell,
+                           bool bSel) {
+  char sz[kODTextBuffer] = {};
+  ODListItemInfo info;
+  info.mask = ODLIF_TEXT | ODLIF_IMAGE | ODLIF_CHECK | ODLIF_INDENT | ODLIF_STATE | ODLIF_COLOR;
+  info.iItem = nItem;
+  info.iSubItem = nColumn;
+  info.pszText = sz;
+  info.cchTextMax = sizeof sz;
+  if (!m_model.GetItem(&info)) return;
+  const int m = m_model.GetMargin();
+  const int nRowHeight = m_model.GetRowHeight();
+  CRect rc = rcCell;
+  if (nPosition == 0 && (info.mask & ODLIF_INDENT)) {
+    rc.left += info.nIndent * nRowHeight;
+    if (info.nState & (ODLIS_COLLAPSED | ODLIS_EXPANDED))
+      DrawExpandButton(hDC, CRect(rc.left - nRowHeight, rc.top, rc.left, rc.top + nRowHeight),
+                       (info.nState & ODLIS_EXPANDED) != 0);
+  }
+  rc.left += m;
+  if (info.mask & ODLIF_IMAGE) rc.left += m_model.GetImageWidth() + m;
+  if (info.mask & ODLIF_CHECK) {
+    RECT box = {rc.left, rc.top + 1, rc.left + m_model.GetCheckWidth(),
+                rc.top + 1 + m_model.GetCheckWidth()};
+    ::DrawFrameControl(hDC, &box, DFC_BUTTON,
+                       DFCS_BUTTONCHECK | DFCS_FLAT | (info.nCheck ? DFCS_CHECKED : 0));
+    rc.left += m_model.GetCheckWidth() + m;
+  }
+  if (!(info.mask & ODLIF_TEXT)) return;
+  rc.right -= m;
+  const bool bFocus = m_bHasFocus || ::GetFocus() == m_hWnd;
+  ::SetTextColor(hDC, bSel ? m_crColors[bFocus ? 4 : 5] : m_crColors[3]);
+  HGDIOBJ hOld = ::SelectObject(hDC, Font((info.nState & ODLIS_BOLD) != 0));
+  RECT rcText = rc;
+  ::DrawTextA(hDC, sz, -1, &rcText,
+              DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+  ::SelectObject(hDC, hOld);
+}
+
+void CODListCtrl::DrawRow(HDC hDC, int nRow, const CRect& rcRow) {
+  const int nItem = m_model.GetItemAtRow(nRow);
+  const UINT nState = m_model.GetRowState(nRow);
+  const bool bFocus = m_bHasFocus || ::GetFocus() == m_hWnd;
+  const bool bSel =
+      (nState & ODLIS_SELECTED) && (bFocus || (m_model.GetStyle() & ODLS_SHOWSELALWAYS));
+  const CRect& area = m_model.GetItemArea();
+  RECT rcBack = {area.left, rcRow.top, area.right, rcRow.bottom};
+  COLORREF crBack = m_crColors[0];
+  if (bSel) crBack = m_crColors[bFocus ? 1 : 2];
+  Fill(hDC, rcBack, crBack);
+  ::SetBkMode(hDC, TRANSPARENT);
+  ODListTreeNode* pNode = m_model.IsTree() ? m_model.GetItemNode(nItem) : nullptr;
+  const std::vector<int> order = m_model.GetColumnOrder();
+  const int h = m_model.GetScrollPos(ODScrollBarId::kHorizontal);
+  for (size_t i = 0; i < order.size(); ++i) {
+    CRect rcHead;
+    if (!m_header.GetItemRect(order[i], &rcHead)) continue;
+    CRect rcCell(rcHead.left - h, rcRow.top, rcHead.right - h, rcRow.top + m_model.GetRowHeight());
+    int nColumn = m_header.GetItemData(order[i]);
+    if (pNode && pNode->nSpanColumn >= 0) {
+      if (i > 0) break;
+      nColumn = pNode->nSpanColumn;
+      rcCell.right = rcRow.right;
+    }
+    DrawCell(hDC, nItem, nColumn, int(i), rcCell, bSel);
+    if (m_model.GetStyle() & ODLS_VGRID) {
+      HPEN hGrid = ::CreatePen(PS_SOLID, 1, m_crColors[6]);
+      HGDIOBJ hOld = ::SelectObject(hDC, hGrid);
+      ::MoveToEx(hDC, rcCell.right - 1, rcRow.top, nullptr);
+      ::LineTo(hDC, rcCell.right - 1, rcRow.bottom);
+      ::SelectObject(hDC, hOld);
+      ::DeleteObject(hGrid);
+    }
+  }
+  if (m_model.GetStyle() & ODLS_HGRID) {
+    HPEN hGrid = ::CreatePen(PS_SOLID, 1, m_crColors[6]);
+    HGDIOBJ hOld = ::SelectObject(hDC, hGrid);
+    ::MoveToEx(hDC, area.left, rcRow.bottom - 1, nullptr);
+    ::LineTo(hDC, area.right, rcRow.bottom - 1);
+    ::SelectObject(hDC, hOld);
+    ::DeleteObject(hGrid);
+  }
+  if ((nState & ODLIS_FOCUSED) && bFocus) {
+    HPEN hPen = ::CreatePen(PS_DOT, 1, m_crFocusFrame);
+    HGDIOBJ hOldPen = ::SelectObject(hDC, hPen);
+    HGDIOBJ hOldBrush = ::SelectObject(hDC, ::GetStockObject(NULL_BRUSH));
+    ::Rectangle(hDC, rcRow.left, rcRow.top, std::min<int>(rcRow.right, area.right), rcRow.bottom);
+    ::SelectObject(hDC, hOldBrush);
+    ::SelectObject(hDC, hOldPen);
+    ::DeleteObject(hPen);
+  }
+}
+
+void CODListCtrl::Paint() {
+  PAINTSTRUCT ps;
+  HDC hTarget = ::BeginPaint(m_hWnd, &ps);
+  RECT rcClient;
+  GetClientRect(&rcClient);
+  {
+    CODOffscreenDC dc;
+    dc.Begin(hTarget, rcClient);
+    HDC hDC = dc.m_hDC;
+    const COLORREF crBack = (GetStyle() & WS_DISABLED) ? m_crColors[7] : m_crColors[0];
+    Fill(hDC, rcClient, crBack);
+    HGDIOBJ hOldFont = ::SelectObject(hDC, m_hFont);
+    const CRect area = m_model.GetItemArea();
+    const int nRows = m_model.GetRowCount();
+    if (nRows == 0 && !m_strEmpty.empty()) {
+      RECT rc = area;
+      ::SetBkMode(hDC, TRANSPARENT);
+      ::SetTextColor(hDC, m_crColors[3]);
+      ::DrawTextA(hDC, m_strEmpty.c_str(), -1, &rc, DT_CENTER | DT_TOP | DT_NOPREFIX);
+    }
+    int y = area.top;
+    const int h = m_model.GetScrollPos(ODScrollBarId::kHorizontal);
+    ::IntersectClipRect(hDC, area.left, area.top, area.right, area.bottom);
+    for (int r = m_model.GetScrollPos(ODScrollBarId::kVertical); r < nRows && y < area.bottom;
+         ++r) {
+      const int nHeight = m_model.RowHeightOf(r);
+      DrawRow(hDC, r,
+              CRect(area.left - h, y, area.left - h + m_model.GetTotalWidth(), y + nHeight));
+      y += nHeight;
+    }
+    if (m_bTreeLines && (m_model.GetStyle() & ODLS_TREELINES)) {
+      DrawTreeLines(hDC);
+      RedrawExpandButtons(hDC);  // the buttons sit on the lines' ends
+    }
+    ::SelectObject(hDC, hOldFont);
+  }
+  ::EndPaint(m_hWnd, &ps);
+}
+
+// ---- input --------------------------------------------------------------------------------
+
+void CODListCtrl::MoveFocusTo(int nRow) {
+  const bool bCtrl = KeyHeld(VK_CONTROL), bShift = KeyHeld(VK_SHIFT);
+  if (bCtrl) {
+    m_model.SetFocusCell(nRow, -1);
+    m_model.SetAnchorRow(nRow);
+  } else if (bShift) {
+    m_model.SelectRange(nRow, m_model.GetAnchorRow(), true, false, false, true);
+  } else {
+    m_model.SetAnchorRow(nRow);
+    m_model.SelectRange(nRow, nRow, true, false, false, true);
+  }
+  m_model.EnsureVisible(m_model.GetItemAtRow(nRow), true);
+}
+
+void CODListCtrl::LeftRight(bool bLeft) {
+  int nFocusColumn = -1;
+  const int nFocus = m_model.GetFocusCell(&nFocusColumn);
+  if (m_model.IsTree() && nFocusColumn == -1) {
+    ODListTreeNode* pNode = m_model.GetItemNode(m_model.GetItemAtRow(nFocus));
+    if (pNode) {
+      if (bLeft && pNode->pFirstChild && pNode->bExpanded) {
+        m_model.ExpandNode(pNode, ODExpandAction::kCollapse);
+        return;
+      }
+      if (!bLeft && pNode->pFirstChild) {
+        if (!pNode->bExpanded) {
+          m_model.ExpandNode(pNode, ODExpandAction::kExpand);
+        } else {
+          MoveFocusTo(m_model.ItemToDisplayIndex(pNode->pFirstChild->nItem));
+        }
+        return;
+      }
+      ODListTreeNode* pParent = m_model.GetRelatedNode(pNode, ODNodeRelation::kParent);
+      if (bLeft && pParent) {
+        MoveFocusTo(m_model.ItemToDisplayIndex(pParent->nItem));
+        return;
+      }
+    }
+  }
+  const int nPos = m_model.GetScrollPos(ODScrollBarId::kHorizontal);
+  const int w = m_model.GetItemArea().Width(), step = w / 8;
+  const int t = m_model.GetTotalWidth();
+  m_model.ScrollTo(ODScrollBarId::kHorizontal,
+                   bLeft ? std::max(nPos - step, 0) : (t - w - nPos < step ? t - w : nPos + step));
+  PushScrollBar(ODScrollBarId::kHorizontal);
+}
+
+void CODListCtrl::KeyDown(UINT nKey, UINT nFlags) {
+  m_bEditOnChar = FALSE;
+  int nFocusColumn = -1;
+  const int nFocus = m_model.GetFocusCell(&nFocusColumn);
+  ODListNotify n;
+  n.nCode = ODLN_KEYDOWN;
+  n.nValue = nKey;
+  n.nHitFlags = nFlags;
+  n.nItem = m_model.GetItemAtRow(nFocus);
+  n.nSubItem = m_model.ColumnIndexAt(nFocusColumn);
+  if (m_model.SendNotify(n) != 0) return;
+  const int nRows = m_model.GetRowCount();
+  int nFirst = m_model.GetScrollPos(ODScrollBarId::kVertical), nLast = 0;
+  m_model.CountVisibleRows(true, &nFirst, &nLast, false);
+  switch (nKey) {
+    case VK_UP:
+      if (nFocus > 0) MoveFocusTo(nFocus - 1);
+      break;
+    case VK_DOWN:
+      if (nFocus < nRows - 1) MoveFocusTo(nFocus < 0 ? 0 : nFocus + 1);
+      break;
+    case VK_HOME:
+      if (nRows > 0) MoveFocusTo(0);
+      break;
+    case VK_END:
+      if (nRows > 0) MoveFocusTo(nRows - 1);
+      break;
+    case VK_PRIOR:
+      if (nRows > 0)
+        MoveFocusTo(std::max(0, nFocus == nFirst ? nFirst - (nLast - nFirst) : nFirst));
+      break;
+    case VK_NEXT:
+      if (nRows > 0)
+        MoveFocusTo(std::min(nRows - 1, nFocus == nLast ? nLast + (nLast - nFirst) : nLast));
+      break;
+    case VK_SPACE:
+      if (nFocus >= 0) m_model.SelectRange(nFocus, nFocus, true, true, KeyHeld(VK_CONTROL), true);
+      break;
+    case VK_LEFT:
+    case VK_RIGHT:
+      LeftRight(nKey == VK_LEFT);
+      break;
+    case VK_ESCAPE:
+      break;
+    default:
+      m_bEditOnChar = !KeyHeld(VK_CONTROL);
+      break;
+  }
+}
+
+void CODListCtrl::ButtonDown(UINT nFlags, CPoint pt) {
+  ::SetFocus(m_hWnd);
+  ODListHitTest hit;
+  hit.pt = pt;
+  m_model.HitTest(&hit);
+  if (m_model.IsTree() && (hit.nFlags & ODLHT_EXPAND) && hit.pNode) {
+    if (m_model.NotifyItem(ODLN_EXPANDING, hit.nItem, hit.nColumn, 0, 0) == 0) {
+      m_model.ExpandNode(hit.pNode, ODExpandAction::kToggle);
+      m_model.NotifyItem(ODLN_EXPANDED, hit.nItem, hit.nColumn, 0, 0);
+    }
+    return;
+  }
+  int nOldColumn = -1;
+  const int nOldRow = m_model.GetFocusCell(&nOldColumn);
+  int nNewColumn = -1;
+  if ((m_model.GetStyle() & ODLS_CELLFOCUS) && hit.nColumn >= 0) {
+    const ODListColumn* pColumn = m_model.GetColumn(hit.nColumn);
+    if (pColumn && !(pColumn->nFormat & ODLCF_NOFOCUS)) nNewColumn = hit.nPosition;
+  }
+  if (hit.nRow == kODNoRow) {
+    m_model.ClearSelection();
+  } else {
+    const bool bShift = (nFlags & MK_SHIFT) != 0, bCtrl = (nFlags & MK_CONTROL) != 0;
+    if (bShift && !bCtrl) {
+      m_model.SelectRange(hit.nRow, m_model.GetAnchorRow(), true, false, false, true);
+    } else if (bCtrl && !bShift) {
+      m_model.SelectRange(hit.nRow, hit.nRow, true, true, true, true);
+      m_model.SetAnchorRow(hit.nRow);
+    } else if (bCtrl && bShift) {
+      m_model.SelectRange(hit.nRow, m_model.GetAnchorRow(), true, true, false, true);
+      m_model.SetAnchorRow(hit.nRow);
+    } else {
+      m_model.SelectRange(hit.nRow, hit.nRow, true, false, false, true);
+      m_model.SetAnchorRow(hit.nRow);
+    }
+    m_model.SetFocusCell(hit.nRow, nNewColumn);
+    if (!bShift && !bCtrl && nOldRow == hit.nRow && nOldColumn == nNewColumn && nNewColumn >= 0 &&
+        (hit.nRow == kODTopRow || (m_model.GetStyle() & ODLS_CELLFOCUS))) {
+      EditSubItem(hit.nRow, nNewColumn, 1);
+    }
+  }
+  m_model.NotifyHit(ODLN_CLICK, nFlags, hit);
+}
+
+void CODListCtrl::DoubleClick(UINT nFlags, CPoint pt) {
+  ODListHitTest hit;
+  hit.pt = pt;
+  m_model.HitTest(&hit);
+  if (m_model.NotifyHit(ODLN_DBLCLK, nFlags, hit) != 0) return;
+  if (m_model.IsTree() && hit.pNode && hit.pNode->pFirstChild && !(hit.nFlags & ODLHT_EXPAND)) {
+    m_model.ExpandNode(hit.pNode, ODExpandAction::kToggle);
+    m_model.NotifyItem(ODLN_EXPANDED, hit.nItem, hit.nColumn, 0, 0);
+  }
+}
+
+void CODListCtrl::Wheel(short nDelta) {
+  const ODWheelSteps steps = ODListWheelSteps(nDelta, m_nWheelLines);
+  for (int i = 0; i < steps.nCount; ++i) PostMessage(WM_VSCROLL, WPARAM(steps.nCode), 0);
+}
+
+void CODListCtrl::MouseMove(UINT nFlags, CPoint pt) {
+  if (!m_bHasFocus || nFlags != 0 || !(m_model.GetStyle() & ODLS_TITLETIPS) || m_hEditor) return;
+  ODListHitTest hit;
+  hit.pt = pt;
+  m_model.HitTest(&hit);
+  if (!(hit.nFlags & ODLHT_LABEL) || m_model.GetItemText(hit.nItem, hit.nColumn).empty()) return;
+  ODListItem record;
+  m_model.GetRowRecord(hit.nRow, &record);
+  OnTitleTip(record);
+}
+
+void CODListCtrl::FitColumnToCells(int nColumn) {
+  const ODListColumn* pColumn = m_model.GetColumn(nColumn);
+  if (!pColumn || m_model.IsVirtual() || (pColumn->nFormat & ODLCF_FIXEDWIDTH)) return;
+  if (m_model.GetItemCount() == 0) return;
+  int nWidest = 0;
+  for (int nItem = 0; nItem < m_model.GetItemCount(); ++nItem)
+    nWidest = std::max(nWidest, m_model.GetCellFitWidth(nItem, nColumn));
+  m_model.SetColumnWidth(nColumn, nWidest);
+  m_model.ScrollTo(ODScrollBarId::kHorizontal, m_model.GetScrollPos(ODScrollBarId::kHorizontal));
+}
+
+void CODListCtrl::VScroll(UINT nCode, int nPos) {
+  if (m_hEditor) EndEditSubItem(TRUE, nullptr);
+  const int r = m_model.GetScrollPos(ODScrollBarId::kVertical);
+  int nFirst = r;
+  const int n = m_model.CountVisibleRows(true, &nFirst, nullptr, false);
+  const int c = m_model.GetRowCount();
+  int nTo = r;
+  switch (nCode) {
+    case SB_LINEUP:
+      nTo = std::max(r - 1, 0);
+      break;
+    case SB_LINEDOWN:
+      nTo = r + n < c ? r + 1 : r;
+      break;
+    case SB_PAGEUP:
+      nTo = std::max(r - std::max(n, 1), 0);
+      break;
+    case SB_PAGEDOWN:
+      nTo = std::min(r + std::max(n, 1), std::max(c - n, 0));
+      break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK:
+      nTo = nPos;
+      break;
+    case SB_TOP:
+      nTo = 0;
+      break;
+    case SB_BOTTOM:
+      nTo = std::max(c - n, 0);
+      break;
+    default:
+      return;
+  }
+  m_model.ScrollTo(ODScrollBarId::kVertical, nTo);
+}
+
+void CODListCtrl::HScroll(UINT nCode, int nPos) {
+  if (m_hEditor) EndEditSubItem(TRUE, nullptr);
+  const int p = m_model.GetScrollPos(ODScrollBarId::kHorizontal);
+  const int w = m_model.GetItemArea().Width(), t = m_model.GetTotalWidth();
+  int nTo = p;
+  switch (nCode) {
+    case SB_LINELEFT:
+      nTo = std::max(p - w / 8, 0);
+      break;
+    case SB_LINERIGHT:
+      nTo = t - w - p < w / 8 ? t - w : p + w / 8;
+      break;
+    case SB_PAGELEFT:
+      nTo = std::max(p - w, 0);
+      break;
+    case SB_PAGERIGHT:
+      nTo = p + w > t ? t : p + w;
+      break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK:
+      nTo = nPos;
+      break;
+    case SB_LEFT:
+      nTo = 0;
+      break;
+    case SB_RIGHT:
+      nTo = t;
+      break;
+    default:
+      return;
+  }
+  const ODListScrollInfo& info = m_model.GetScrollInfo(ODScrollBarId::kHorizontal);
+  nTo = std::max(0, std::min(nTo, std::max(0, info.nMax - info.nPage + 1)));
+  m_model.ScrollTo(ODScrollBarId::kHorizontal, nTo);
+}
+
+LRESULT CODListCtrl::HeaderNotify(NMHDR* pHdr) {
+  NMHEADERA* pNm = reinterpret_cast<NMHEADERA*>(pHdr);
+  const int nColumn = pNm->iItem >= 0 ? m_header.GetItemData(pNm->iItem) : -1;
+  switch (pHdr->code) {
+    case HDN_ITEMCLICKA:
+    case HDN_ITEMCLICKW: {
+      if (m_hEditor) EndEditSubItem(TRUE, nullptr);
+      if (m_model.NotifyItem(ODLN_COLUMNCLICK, -1, nColumn, 0, 0) != 0) return 0;
+      if (m_model.GetStyle() & (ODLS_NOSORT | ODLS_VIRTUAL)) return 0;
+      const bool bAscending =
+          m_header.GetSortIndicator() != pNm->iItem || !m_header.IsSortAscending();
+      m_model.SortItems(nColumn, bAscending);
+      return 0;
+    }
+    case HDN_ITEMCHANGEDA:
+    case HDN_ITEMCHANGEDW:
+      // The model's own writes to the header come back here too: they are counted already.
+      if (pNm->pitem && (pNm->pitem->mask & HDI_WIDTH) && nColumn >= 0 && !m_header.IsWriting()) {
+        m_model.ColumnWidthChanged(nColumn, pNm->pitem->cxy);
+        if (!m_header.IsFitting())
+          m_model.ScrollTo(ODScrollBarId::kHorizontal,
+                           m_model.GetScrollPos(ODScrollBarId::kHorizontal));
+        m_model.NotifyItem(ODLN_COLUMNCHANGED, -1, nColumn, 0, 0);
+      }
+      return 0;
+    case HDN_BEGINDRAG:
+      if (m_hEditor) EndEditSubItem(TRUE, nullptr);
+      return 0;
+    case HDN_DIVIDERDBLCLICKA:
+    case HDN_DIVIDERDBLCLICKW:
+      if (m_hEditor) EndEditSubItem(TRUE, nullptr);
+      if (m_model.NotifyItem(ODLN_DIVIDERDBLCLK, -1, nColumn, 0, 0) == 0) FitColumnToCells(nColumn);
+      return 0;
+    case HDN_ENDDRAG: {
+      const int nState = m_header.GetDropState();
+      if (nState == -1 || nState == 1) {
+        if (m_model.GetStyle() & ODLS_DRAGREMOVE) m_model.RemoveColumn(nColumn);
+        return 1;
+      }
+      m_model.MarkColumnOrderStale();
+      Invalidate(FALSE);
+      return 0;
+    }
+    default:
+      return 0;
+  }
+}
+
+// ---- editing ------------------------------------------------------------------------------
+
+BOOL CODListCtrl::EditSubItem(int nRow, int nPosition, UINT nStartKey) {
+  if (nRow == kODNoRow || nPosition < 0) return FALSE;
+  if (nRow == kODTopRow && !(m_model.GetStyle() & ODLS_TOPROW)) return FALSE;
+  const int nItem = m_model.GetItemAtRow(nRow);
+  const int nColumn = m_model.ColumnIndexAt(nPosition);
+  char sz[kODTextBuffer] = {};
+  ODListItemInfo info;
+  info.mask = ODLIF_TEXT | ODLIF_STATE | ODLIF_DATA;
+  info.iItem = nItem;
+  info.iSubItem = nColumn;
+  info.pszText = sz;
+  info.cchTextMax = sizeof sz;
+  if (!m_model.GetItem(&info) || (info.nState & ODLIS_READONLY)) return FALSE;
+  CRect rcCell;
+  if (!GetSubItemRect(nRow, nPosition, &rcCell, false)) return FALSE;
+  m_nEditItem = nItem;
+  m_nEditColumn = nColumn;
+  ODListBeginEdit begin = {};
+  begin.hdr.hwndFrom = m_hWnd;
+  begin.hdr.idFrom = UINT_PTR(GetDlgCtrlID());
+  begin.hdr.code = UINT(ODLN_BEGINEDIT);
+  begin.nItem = nItem;
+  begin.nColumn = nColumn;
+  begin.rcCell = rcCell;
+  begin.nStartKey = nStartKey;
+  begin.pszText = (info.mask & ODLIF_TEXT) ? sz : nullptr;
+  begin.dwData = info.dwData;
+  HWND hParent = ::GetParent(m_hWnd);
+  if (hParent) {
+    if (::SendMessageA(hParent, WM_NOTIFY, begin.hdr.idFrom, LPARAM(&begin)) != 0) {
+      if (!begin.hEditor) return FALSE;
+      m_hEditor = begin.hEditor;
+      ::SetFocus(m_hEditor);
+      return TRUE;
+    }
+  }
+  CRect rcLabel;
+  if (!(info.mask & ODLIF_TEXT) || !GetSubItemRect(nRow, nPosition, &rcLabel, true)) return FALSE;
+  rcLabel.top += 2;
+  CODCellEdit* pEdit = new CODCellEdit(nItem, nColumn, begin.bBrowse);
+  if (!pEdit->Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, rcLabel, this, kEditorId)) {
+    delete pEdit;
+    return FALSE;
+  }
+  ::SendMessageA(pEdit->GetSafeHwnd(), WM_SETFONT, WPARAM(Font((info.nState & ODLIS_BOLD) != 0)),
+                 FALSE);
+  pEdit->SetWindowText(sz);
+  pEdit->SelectForKey(nStartKey);
+  m_hEditor = pEdit->GetSafeHwnd();
+  ::SetFocus(m_hEditor);
+  return TRUE;
+}
+
+void CODListCtrl::EndEditSubItem(BOOL bSave, const ODListEndEdit* pEnd) {
+  if (!m_hEditor) return;
+  HWND hEditor = m_hEditor;
+  m_hEditor = nullptr;
+  if (bSave && !m_model.IsVirtual()) {
+    if (pEnd) {
+      m_model.SetItemText(m_nEditItem, m_nEditColumn, pEnd->pszText);
+    } else if (::IsWindow(hEditor)) {
+      char sz[kODTextBuffer] = {};
+      ::SetLastError(0);
+      if (::GetWindowTextA(hEditor, sz, kODCellTextMax + 1) > 0 || ::GetLastError() == 0)
+        m_model.SetItemText(m_nEditItem, m_nEditColumn, sz);
+    }
+  }
+  if (::IsWindow(hEditor)) ::PostMessageA(hEditor, WM_CLOSE, 0, 0);
+  if (::GetFocus() != m_hWnd) m_bHasFocus = FALSE;
+  Invalidate(FALSE);
+}
+
+LRESULT CODListCtrl::EndEditNotify(const ODListEndEdit* pEnd) {
+  ODListEndEdit rec = {};
+  rec.hdr.hwndFrom = m_hWnd;
+  rec.hdr.idFrom = UINT_PTR(GetDlgCtrlID());
+  rec.hdr.code = UINT(ODLN_ENDEDIT);
+  rec.hEditor = pEnd->hEditor;
+  rec.nEndKey = pEnd->nEndKey;
+  rec.pszText = pEnd->pszText;
+  rec.dwField = pEnd->dwField;
+  rec.nItem = m_nEditItem;
+  rec.nColumn = m_nEditColumn;
+  HWND hParent = ::GetParent(m_hWnd);
+  const LRESULT nAnswer =
+      hParent ? ::SendMessageA(hParent, WM_NOTIFY, rec.hdr.idFrom, LPARAM(&rec)) : 0;
+  EndEditSubItem(nAnswer == 0 && pEnd->nEndKey != VK_ESCAPE, pEnd);
+  return 0;
+}
+
+// ---- the message switch --------------------------------------------------------------------
+
+LRESULT CODListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  const CPoint pt(short(LOWORD(lParam)), short(HIWORD(lParam)));
+  if (message == g_nODChangeThemeMsg) {
+    LoadThemeSettings();
+    ApplyTheme();
+  }
+  switch (message) {
+    case WM_PAINT:
+      Paint();
+      return 0;
+    case WM_ERASEBKGND:
+      return TRUE;
+    case WM_SIZE:
+      if (m_header.GetSafeHwnd()) Layout();
+      return 0;
+    case WM_GETDLGCODE:
+      return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_KEYDOWN:
+      KeyDown(UINT(wParam), UINT(lParam));
+      return 0;
+    case WM_CHAR: {
+      int nFocusColumn = -1;
+      const int nFocus = m_model.GetFocusCell(&nFocusColumn);
+      if (m_bEditOnChar && nFocusColumn != -1 &&
+          (nFocus == kODTopRow || (m_model.GetStyle() & ODLS_CELLFOCUS)) &&
+          EditSubItem(nFocus, nFocusColumn, UINT(wParam)))
+        return 0;
+      break;
+    }
+    case WM_LBUTTONDOWN:
+      ButtonDown(UINT(wParam), pt);
+      return 0;
+    case WM_LBUTTONDBLCLK:
+      DoubleClick(UINT(wParam), pt);
+      return 0;
+    case WM_MOUSEWHEEL:
+      Wheel(short(HIWORD(wParam)));
+      return TRUE;
+    case WM_MOUSEMOVE:
+      MouseMove(UINT(wParam), pt);
+      break;
+    case WM_VSCROLL:
+      VScroll(LOWORD(wParam), short(HIWORD(wParam)));
+      return 0;
+    case WM_HSCROLL:
+      HScroll(LOWORD(wParam), short(HIWORD(wParam)));
+      return 0;
+    case WM_SETFOCUS:
+      m_bHasFocus = TRUE;
+      Invalidate(FALSE);
+      break;
+    case WM_KILLFOCUS: {
+      HWND hTo = HWND(wParam);
+      if (!hTo || !::IsChild(m_hWnd, hTo)) m_bHasFocus = FALSE;
+      ODListNotify n;
+      n.nCode = ODLN_KILLFOCUS;
+      m_model.SendNotify(n);
+      Invalidate(FALSE);
+      break;
+    }
+    case WM_NOTIFY: {
+      NMHDR* pHdr = reinterpret_cast<NMHDR*>(lParam);
+      if (pHdr->hwndFrom == m_header.GetSafeHwnd()) return HeaderNotify(pHdr);
+      if (int(pHdr->code) == ODLN_ENDEDIT)
+        return EndEditNotify(reinterpret_cast<const ODListEndEdit*>(lParam));
+      break;
+    }
+    case WM_SETTINGCHANGE:
+      m_nWheelLines = GetWheelScrollLines();
+      break;
+    case WM_DESTROY:
+      m_model.DeleteAllItems();
+      break;
+    default:
+      break;
+  }
+  return CWnd::WindowProc(message, wParam, lParam);
+}
+
+// ---- the cell editor ------------------------------------------------------------------------
+
+BOOL CODCellEdit::Create(DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT nID) {
+  HWND hWnd =
+      ::CreateWindowExA(0, "EDIT", "", dwStyle, rect.left, rect.top, rect.right - rect.left,
+                        rect.bottom - rect.top, pParent->GetSafeHwnd(),
+                        reinterpret_cast<HMENU>(UINT_PTR(nID)), AfxGetInstanceHandle(), nullptr);
+  return hWnd && SubclassWindow(hWnd);
+}
+
+void CODCellEdit::SelectForKey(UINT nKey) {
+  if (nKey >= 0x20 && nKey != 0x7F) {
+    // A typed character replaces the text; a click selects it all.
+    const char sz[2] = {char(nKey), 0};
+    SetWindowText(sz);
+    ::SendMessageA(m_hWnd, EM_SETSEL, 1, 1);
+  } else {
+    ::SendMessageA(m_hWnd, EM_SETSEL, 0, -1);
+  }
+}
+
+void CODCellEdit::EndEdit(UINT nKey) {
+  if (m_bEnded) return;
+  m_bEnded = TRUE;
+  char sz[kODTextBuffer] = {};
+  ::GetWindowTextA(m_hWnd, sz, kODCellTextMax + 1);
+  ODListEndEdit rec = {};
+  rec.hdr.hwndFrom = m_hWnd;
+  rec.hdr.code = UINT(ODLN_ENDEDIT);
+  rec.hEditor = m_hWnd;
+  rec.nEndKey = nKey;
+  rec.nItem = m_nItem;
+  rec.nColumn = m_nColumn;
+  rec.pszText = sz;
+  ::SendMessageA(::GetParent(m_hWnd), WM_NOTIFY, 0, LPARAM(&rec));
+}
+
+LRESULT CODCellEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_GETDLGCODE:
+      return DLGC_WANTALLKEYS | DLGC_WANTCHARS;
+    case WM_KEYDOWN:
+      if (wParam == VK_RETURN || wParam == VK_ESCAPE || wParam == VK_TAB) {
+        EndEdit(UINT(wParam));
+        return 0;
+      }
+      break;
+    case WM_CHAR:
+      if (wParam == VK_RETURN || wParam == VK_ESCAPE || wParam == VK_TAB) return 0;
+      break;
+    case WM_KILLFOCUS:
+      EndEdit(0);
+      break;
+    default:
+      break;
+  }
+  return CWnd::WindowProc(message, wParam, lParam);
+}

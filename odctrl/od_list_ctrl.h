@@ -1,0 +1,243 @@
+// CODListCtrl: the owner-drawn list and tree control, a window of its own
+// class "ODListCtrl" over ODListModel, with its own column header
+// (CODListHeaderCtrl), an in-place cell editor (CODCellEdit), its parent told
+// through WM_NOTIFY records. The window only turns messages into model calls
+// and paints what the model holds, in the theme's colours.
+#pragma once
+
+#include "odctrl/od_header_model.h"
+#include "odctrl/od_list_model.h"
+
+#include "afx/gdi.h"
+#include "afx/wnd.h"
+
+#include <windows.h>
+
+#include <string>
+
+constexpr const char* kODListCtrlClass = "ODListCtrl";
+
+// WM_NOTIFY records as the parent reads them.
+struct ODListNotifyRecord {
+  NMHDR hdr;
+  UINT nValue;
+  POINT pt;
+  UINT nHitFlags;
+  ODListTreeNode* pNode;
+  int nItem;
+  int nSubItem;
+  DWORD dwValueA;
+  DWORD dwValueB;
+};
+struct ODListColumnNotify {
+  NMHDR hdr;
+  int nColumn;
+};
+struct ODListRequestRecord {
+  NMHDR hdr;
+  ODListItemInfo item;
+  char szText[kODTextBuffer];
+};
+struct ODListBeginEdit {
+  NMHDR hdr;
+  int nReserved;
+  int nItem;
+  int nColumn;
+  BOOL bBrowse;
+  HWND hEditor;
+  RECT rcCell;
+  UINT nStartKey;
+  const char* pszText;
+  DWORD dwData;
+};
+struct ODListEndEdit {
+  NMHDR hdr;
+  HWND hEditor;
+  UINT nEndKey;
+  int nItem;
+  int nColumn;
+  const char* pszText;
+  DWORD dwField;
+};
+#ifndef _WIN64
+static_assert(sizeof(ODListNotifyRecord) == 48, "ODListNotify is 48 bytes");
+static_assert(sizeof(ODListColumnNotify) == 16, "ODListColumnNotify is 16 bytes");
+static_assert(offsetof(ODListNotifyRecord, nItem) == 32, "item at 32");
+static_assert(offsetof(ODListBeginEdit, hEditor) == 28, "editor at 28");
+static_assert(offsetof(ODListBeginEdit, pszText) == 52, "text at 52");
+#endif
+
+// The header over a system header window, painted from the theme, with the
+// column drag of the library's own rules.
+class CODHeaderCtrl : public CWnd, public IODListHeader {
+ public:
+  CODHeaderCtrl();
+  BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT nID);
+  static void LoadThemeSettings();
+
+  // IODListHeader over HDM_* messages
+  int GetItemCount() const override;
+  bool GetOrderArray(std::vector<int>* pOrder) const override;
+  int GetItemData(int nItem) const override;
+  bool GetItemRect(int nItem, CRect* pRect) const override;
+  int InsertItem(int nIndex, int nWidth, int nData) override;
+  bool DeleteItem(int nItem) override;
+  bool SetItemWidth(int nItem, int nWidth) override;
+  int GetItemWidth(int nItem) const override;
+  int GetHeight() const override;
+  void SetSortIndicator(int nItem, bool bAscending) override;
+  int GetSortIndicator() const override { return m_nSortItem; }
+  bool IsSortAscending() const { return m_bSortAscending; }
+  void SetItemText(int nItem, const char* pszText);
+  int GetDropState() const { return m_nDropState; }
+  BOOL IsFitting() const { return m_bFitting; }
+  BOOL IsWriting() const { return m_bWriting; }
+  void FitColumns(int nAfterItem);
+  void SetFitMode(BOOL bOn) { m_bFitMode = bOn; }
+  int GetDropPosition() const { return m_nDropPosition; }
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void Paint();
+  void DrawItem(HDC hDC, const RECT& rc, int nItem);
+  int OrderAt(CPoint pt, bool* pRight) const;
+  void ButtonDown(CPoint pt);
+  void MouseMove(UINT nFlags, CPoint pt);
+  void ButtonUp(CPoint pt);
+
+  COLORREF m_crText;
+  COLORREF m_crDividerLight;
+  COLORREF m_crDividerDark;
+  COLORREF m_crBack;
+  int m_nMargin = 6;
+  int m_nSortItem = -1;
+  bool m_bSortAscending = true;
+  BOOL m_bFitMode = FALSE;
+  BOOL m_bFitting = FALSE;
+  mutable BOOL m_bWriting = FALSE;
+  BOOL m_bPressed = FALSE;
+  BOOL m_bDragging = FALSE;
+  int m_nPressedItem = -1;
+  int m_nPressedOrder = -1;
+  int m_nDropPosition = -1;
+  int m_nDropState = 0;
+  CPoint m_ptPress;
+};
+
+class CODListHeaderCtrl : public CODHeaderCtrl {};
+
+class CODListCtrl;
+
+// The in-place editor: an edit child that reports its end to the list.
+class CODCellEdit : public CWnd {
+ public:
+  CODCellEdit(int nItem, int nColumn, BOOL bBrowse)
+      : m_nItem(nItem), m_nColumn(nColumn), m_bBrowse(bBrowse) {}
+  BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT nID);
+  void SelectForKey(UINT nKey);
+  void EndEdit(UINT nKey);
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void PostNcDestroy() override { delete this; }
+
+ private:
+  int m_nItem;
+  int m_nColumn;
+  BOOL m_bBrowse;
+  BOOL m_bEnded = FALSE;
+};
+
+class CODListCtrl : public CWnd, private IODListParent, private IODListMeasurer {
+ public:
+  CODListCtrl();
+  ~CODListCtrl() override;
+
+  BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT nID);
+  static void LoadThemeSettings();
+  void InitColors();
+
+  ODListModel& Model() { return m_model; }
+  CODListHeaderCtrl& Header() { return m_header; }
+  int GetWheelScrollLines();
+  void SetWheelLines(int n) { m_nWheelLines = n; }
+  COLORREF GetColor(int nIndex) const { return m_crColors[nIndex]; }
+  // A colour set here is the control's own: theme changes leave it alone.
+  void SetColor(int nIndex, COLORREF cr);
+  void ApplyTheme();
+  void SetTreeLines(BOOL bOn) { m_bTreeLines = bOn; }
+  void SetEmptyText(const char* psz) { m_strEmpty = psz ? psz : ""; }
+
+  // editing
+  virtual BOOL EditSubItem(int nRow, int nPosition, UINT nStartKey);
+  virtual void EndEditSubItem(BOOL bSave, const ODListEndEdit* pEnd);
+  HWND GetEditor() const { return m_hEditor; }
+  bool GetSubItemRect(int nRow, int nPosition, CRect* pRect, bool bLabel);
+  // Called with the record of the cell under the mouse when title tips are on.
+  virtual void OnTitleTip(const ODListItem& /*record*/) {}
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  class Core : public ODListModel {
+   public:
+    explicit Core(CODListCtrl* pOwner) : m_pOwner(pOwner) {}
+    void OnInvalidateRows(int nRow1, int nRow2) override;
+    void OnInvalidateAll() override;
+    void OnScrollChanged(ODScrollBarId bar) override;
+    BOOL OnUpdateWindow() override;
+    CODListCtrl* m_pOwner;
+  };
+
+  intptr_t OnListNotify(const ODListNotify& n) override;
+  intptr_t OnListRequestItem(ODListItemInfo* pInfo) override;
+  int TextWidth(const std::string& text, bool bBold) override;
+
+  void Paint();
+  void DrawRow(HDC hDC, int nRow, const CRect& rcRow);
+  void DrawCell(HDC hDC, int nItem, int nColumn, int nPosition, const CRect& rcCell, bool bSel);
+  void DrawExpandButton(HDC hDC, const CRect& rc, bool bExpanded);
+  void DrawTreeLines(HDC hDC);
+  void RedrawExpandButtons(HDC hDC);
+  static void CALLBACK TreeLineDot(int x, int y, LPARAM lParam);
+  void KeyDown(UINT nKey, UINT nFlags);
+  void LeftRight(bool bLeft);
+  void MoveFocusTo(int nRow);
+  void ButtonDown(UINT nFlags, CPoint pt);
+  void DoubleClick(UINT nFlags, CPoint pt);
+  void Wheel(short nDelta);
+  void MouseMove(UINT nFlags, CPoint pt);
+  void FitColumnToCells(int nColumn);
+  void VScroll(UINT nCode, int nPos);
+  void HScroll(UINT nCode, int nPos);
+  LRESULT HeaderNotify(NMHDR* pHdr);
+  LRESULT EndEditNotify(const ODListEndEdit* pEnd);
+  void Layout();
+  void PushScrollBar(ODScrollBarId bar);
+  HFONT Font(bool bBold);
+
+  Core m_model{this};
+  CODListHeaderCtrl m_header;
+  HFONT m_hFont = nullptr;
+  HFONT m_hBoldFont = nullptr;
+  COLORREF m_crColors[13];
+  BOOL m_bColorSet[13] = {};
+  BOOL m_bTreeLines = FALSE;
+  struct TreeLinePen {
+    HDC hDC;
+    COLORREF cr;
+    int nCounter;
+  } m_treePen = {};
+  int m_nWheelLines = 3;
+  BOOL m_bHasFocus = FALSE;
+  BOOL m_bEditOnChar = FALSE;
+  int m_nEditItem = -2;
+  int m_nEditColumn = -1;
+  HWND m_hEditor = nullptr;
+  std::string m_strEmpty;
+  COLORREF m_crFocusFrame = 0;
+  BOOL m_bInLayout = FALSE;
+};

@@ -1,0 +1,76 @@
+// CODNcMgrWnd: a window whose outermost pixel ring takes the theme's border
+// colour and whose redrawing can be switched with its container's.
+// CSBContainerWnd ("MFCSBContainerWnd"): hosts one control with two skinned
+// scroll bars, lays the three out, and passes scrolling, the wheel, commands
+// and the control's notices on.
+#pragma once
+
+#include "odctrl/od_scrollbar.h"
+
+#include "afx/wnd.h"
+
+#include <windows.h>
+
+constexpr const char* kODSBContainerClass = "MFCSBContainerWnd";
+constexpr UINT kODHorzBarId = 0xEA00;
+constexpr UINT kODVertBarId = 0xEA01;
+
+enum class ODBarWhich : int { kHorizontal = 0, kVertical = 1, kBoth = 3 };
+
+class CODNcMgrWnd : public CWnd {
+ public:
+  CODNcMgrWnd();
+  static void LoadThemeSettings();
+  void RefreshBorder();
+  virtual void SetRedraw(BOOL bOn);
+  COLORREF GetBorderColor() const { return m_crBorder; }
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void PaintBorder();
+
+  COLORREF m_crBorder;
+  BOOL m_bRedraw = TRUE;
+};
+
+class CSBContainerWnd : public CODNcMgrWnd {
+ public:
+  CSBContainerWnd();
+  ~CSBContainerWnd() override;
+  BOOL Create(const RECT& rect, CWnd* pParent, UINT nID, DWORD dwStyle = WS_CHILD | WS_VISIBLE);
+  BOOL CreateScrollBars();
+  static void LoadThemeSettings();
+  void ApplyThemeSettings();
+
+  void SetChild(CWnd* pChild);
+  CWnd* GetChild() const { return m_pChild; }
+  CODScrollBarCtrl* GetScrollBarCtrl(int nWhich);
+  int GetScrollPos(int nWhich);
+  BOOL SetScrollInfo(int nWhich, const SCROLLINFO* pInfo, BOOL bRedraw);
+  BOOL GetScrollInfo(int nWhich, SCROLLINFO* pInfo, UINT nMask);
+  void ShowScrollBar(int nWhich, BOOL bShow);
+  void SetBarSizes(int nVertWidth, int nHorzHeight);
+  void SetArrowLengths(int nHorz, int nVert);
+  BOOL IsHBarVisible() const;
+  BOOL IsVBarVisible() const;
+  virtual void DrawCorner(HDC hDC, const RECT& rc);
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void LayOut();
+  bool VertOnLeft() const { return (GetExStyle() & WS_EX_LEFTSCROLLBAR) != 0; }
+
+  CWnd* m_pChild = nullptr;
+  CODScrollBarCtrl m_horz;
+  CODScrollBarCtrl m_vert;
+  int m_nVertWidth = 13;
+  int m_nHorzHeight = 13;
+  int m_nLastWidth = -1;
+  int m_nLastHeight = -1;
+  BOOL m_bCreated = FALSE;
+};
+
+// TRUE when hWnd is a scroll-bar container of this library.
+CSBContainerWnd* ODGetSBContainer(HWND hWnd);

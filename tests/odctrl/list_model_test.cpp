@@ -1,0 +1,586 @@
+// The list control's model without a window: item strings, items and
+// columns, the virtual cache, selection, the tree, layout, hit testing,
+// searching, sorting, and the header's drag and fit maths.
+#include "odctrl/od_header_model.h"
+#include "odctrl/od_item_string.h"
+#include "odctrl/od_list_model.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A parent that records what it is told and answers from a table.
+class RecordingParent : public IODListParent {
+ public:
+  struct Call {
+    int nCode;
+    int nItem;
+    int nSubItem;
+    DWORD dwA;
+    bool operator==(const Call& o) const {
+      return nCode == o.nCode && nItem == o.nItem && nSubItem == o.nSubItem && dwA == o.dwA;
+    }
+  };
+  std::vector<Call> calls;
+  intptr_t nAnswerChanging = 0;
+  // Virtual mode: the text of (item, sub-item) is "i.s"; a long text on request.
+  bool bOverlongText = false;
+
+  intptr_t OnListNotify(const ODListNotify& n) override {
+    calls.push_back({n.nCode, n.nItem, n.nSubItem, n.dwValueA});
+    return n.nCode == ODLN_STATECHANGING ? nAnswerChanging : 0;
+  }
+  intptr_t OnListRequestItem(ODListItemInfo* p) override {
+    calls.push_back({ODLN_GETITEM, p->iItem, p->iSubItem, 0});
+    if (p->pszText && p->cchTextMax > 0) {
+      if (bOverlongText) {
+        std::memset(p->pszText, 'x', size_t(p->cchTextMax));  // no terminator at all
+      } else {
+        std::snprintf(p->pszText, size_t(p->cchTextMax), "%d.%d", p->iItem, p->iSubItem);
+      }
+      p->mask |= ODLIF_TEXT;
+    }
+    return 1;
+  }
+  int Requests(int nItem) const {
+    int n = 0;
+    for (const Call& c : calls) n += c.nCode == ODLN_GETITEM && c.nItem == nItem;
+    return n;
+  }
+};
+
+// A list of nColumns columns of 100 pixels under an in-memory header.
+struct ListFixture {
+  ODHeaderColumns header;
+  RecordingParent parent;
+  ODListModel list;
+  explicit ListFixture(int nColumns, DWORD dwStyle = 0) {
+    list.SetStyle(dwStyle);
+    list.SetHeader(&header);
+    list.SetParent(&parent);
+    list.SetRowHeight(20);
+    for (int i = 0; i < nColumns; ++i) list.AddColumn("col", 100);
+  }
+  void Texts(const std::vector<const char*>& texts) {
+    for (const char* p : texts) list.InsertItem(p);
+  }
+  std::vector<std::string> RowTexts(int nColumn = 0) {
+    std::vector<std::string> out;
+    for (int r = 0; r < list.GetRowCount(); ++r)
+      out.push_back(list.GetItemText(list.GetItemAtRow(r), nColumn));
+    return out;
+  }
+};
+
+// ---- item strings ---------------------------------------------------------------
+
+TEST(ItemString, FieldWithImageAndText_ParsesByItsLength) {
+  ODCellField field;
+  ASSERT_EQ(ODItemString::ReadField("(2,-1,-1,-1,3)abc|", 0, &field), ODFieldRead::kFilled);
+  EXPECT_EQ(field.nImage, 2);
+  EXPECT_EQ(field.nOverlay, -1);
+  EXPECT_EQ(field.nCheck, -1);
+  EXPECT_EQ(field.nColor, -1);
+  EXPECT_EQ(field.nLength, 3);
+  EXPECT_EQ(field.strText, "abc");
+}
+
+TEST(ItemString, BlankAndDamagedFields_AreToldApart) {
+  struct Case {
+    const char* psz;
+    int n;
+    ODFieldRead expected;
+  } cases[] = {
+      {"(-1,-1,-1,-1,-1)|", 0, ODFieldRead::kBlank},
+      {"(-1,-1,-1,-1,-1)|", 1, ODFieldRead::kMissing},
+      {"(1,2,3,4,5)ab|", 0, ODFieldRead::kMissing},           // length past the text
+      {"(1,2,3,4,2)ab", 0, ODFieldRead::kMissing},            // no separator
+      {"(1,2,3,4)|", 0, ODFieldRead::kMissing},               // four numbers
+      {"(99999999999,2,3,4,-1)|", 0, ODFieldRead::kMissing},  // past 32 bits
+      {"(0,-1,-1,-1,0)|(-1,-1,-1,-1,1)||", 1, ODFieldRead::kFilled},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ODItemString::ReadField(c.psz, c.n, nullptr), c.expected) << c.psz;
+}
+
+TEST(ItemString, BarInsideText_LeavesLaterFieldsIntact) {
+  std::string s = ODItemString::Blank(3);
+  ODCellField cell;
+  cell.nLength = 0;
+  cell.strText = "a|b|";
+  ASSERT_TRUE(ODItemString::ReplaceField(s, 0, cell));
+  EXPECT_EQ(ODItemString::CountFields(s), 3);
+  ODCellField read;
+  EXPECT_EQ(ODItemString::ReadField(s, 0, &read), ODFieldRead::kFilled);
+  EXPECT_EQ(read.strText, "a|b|");
+  EXPECT_EQ(ODItemString::ReadField(s, 2, &read), ODFieldRead::kBlank);
+}
+
+TEST(ItemString, LongDoubleByteText_IsCutAtACharacterEdge) {
+  std::string text(254, 'a');
+  text += "\xD6\xD0";  // one double-byte character across bytes 255 and 256
+  const std::string s = ODItemString::Format(-1, -1, -1, -1, text.c_str());
+  ODCellField read;
+  ODItemString::ReadField(s, 0, &read);
+  EXPECT_EQ(read.nLength, 254);
+}
+
+TEST(ItemString, CompareMbcs_OrdersDoubleByteCharactersAsUnits) {
+  EXPECT_LT(ODItemString::CompareMbcs("a", "b"), 0);
+  EXPECT_EQ(ODItemString::CompareMbcs("\xB0\xA1", "\xB0\xA1"), 0);
+  EXPECT_GT(ODItemString::CompareMbcs("\xB0\xA2", "\xB0\xA1z"), 0);
+  EXPECT_LT(ODItemString::CompareMbcs("", "a"), 0);
+  EXPECT_GT(ODItemString::CompareMbcs("\x81", "a"), 0);  // lone lead byte before the end
+}
+
+// ---- items and columns ---------------------------------------------------------------
+
+TEST(ListModel, NewItemOfThreeColumns_HasThreeBlankFields) {
+  ListFixture f(3);
+  f.list.InsertItem(nullptr);
+  EXPECT_EQ(f.list.GetItemRecord(0, -1, 0)->strCells,
+            "(-1,-1,-1,-1,-1)|(-1,-1,-1,-1,-1)|(-1,-1,-1,-1,-1)|");
+}
+
+TEST(ListModel, SetTextAndImageInColumn1_WritesTheFieldAndGetItemReportsIt) {
+  ListFixture f(3);
+  f.list.InsertItem(nullptr);
+  ODListItemInfo set;
+  set.mask = ODLIF_TEXT | ODLIF_IMAGE;
+  set.iItem = 0;
+  set.iSubItem = 1;
+  set.pszText = const_cast<char*>("abc");
+  set.nImage = 2;
+  ASSERT_TRUE(f.list.SetItem(&set));
+  EXPECT_EQ(f.list.GetItemRecord(0, -1, 0)->strCells,
+            "(-1,-1,-1,-1,-1)|(2,-1,-1,-1,3)abc|(-1,-1,-1,-1,-1)|");
+  char sz[kODTextBuffer] = {};
+  ODListItemInfo get;
+  get.mask = ODLIF_TEXT;
+  get.iItem = 0;
+  get.iSubItem = 1;
+  get.pszText = sz;
+  get.cchTextMax = sizeof sz;
+  ASSERT_TRUE(f.list.GetItem(&get));
+  EXPECT_EQ(get.mask, UINT(ODLIF_TEXT | ODLIF_IMAGE | ODLIF_STATE | ODLIF_DATA));
+  EXPECT_STREQ(sz, "abc");
+}
+
+TEST(ListModel, NullAndOverlongTexts_StoreNoTextAndA255ByteCut) {
+  ListFixture f(1);
+  f.list.InsertItem("x");
+  f.list.SetItemText(0, 0, nullptr);
+  char sz[8] = {};
+  ODListItemInfo get;
+  get.mask = ODLIF_TEXT;
+  get.pszText = sz;
+  get.cchTextMax = sizeof sz;
+  ASSERT_TRUE(f.list.GetItem(&get));
+  EXPECT_EQ(get.mask & ODLIF_TEXT, 0u);
+  EXPECT_EQ(f.list.GetItemText(0, 0), "");
+  const std::string longText(300, 'q');
+  f.list.SetItemText(0, 0, longText.c_str());
+  EXPECT_EQ(f.list.GetItemText(0, 0), std::string(255, 'q'));
+}
+
+TEST(ListModel, SetItemOutOfRange_IsRefusedWithoutChange) {
+  ListFixture f(2);
+  f.list.InsertItem("a");
+  struct Case {
+    int nItem, nSubItem;
+  } cases[] = {{1, 0}, {-2, 0}, {0, 2}, {0, -1}, {1000, 0}};
+  for (const Case& c : cases) {
+    ODListItemInfo set;
+    set.mask = ODLIF_TEXT;
+    set.iItem = c.nItem;
+    set.iSubItem = c.nSubItem;
+    set.pszText = const_cast<char*>("z");
+    EXPECT_FALSE(f.list.SetItem(&set)) << c.nItem << "," << c.nSubItem;
+  }
+  EXPECT_EQ(f.list.GetItemCount(), 1);
+  EXPECT_EQ(f.list.GetItemText(0, 0), "a");
+}
+
+TEST(ListModel, SetStateOnFocusedRow_TakesBoldKeepsFocusRefusesSelection) {
+  ListFixture f(1);
+  f.Texts({"a"});
+  f.list.SetFocusCell(0, -1);
+  ODListItemInfo set;
+  set.mask = ODLIF_STATE;
+  set.nState = ODLIS_SELECTED | ODLIS_BOLD;
+  ASSERT_TRUE(f.list.SetItem(&set));
+  EXPECT_EQ(f.list.GetRowState(0), UINT(ODLIS_FOCUSED | ODLIS_BOLD));
+}
+
+TEST(ListModel, SetColumnWidthBelowZero_TakesDefaultRaisedToMinimum) {
+  ListFixture f(0);
+  f.list.AddColumn("wide", 300, 0, 250, 0);
+  ASSERT_TRUE(f.list.SetColumnWidth(0, -5));
+  EXPECT_EQ(f.list.GetColumn(0)->nWidth, 250);
+  EXPECT_EQ(f.list.GetTotalWidth(), 250);
+}
+
+TEST(ListModel, RemoveColumn_HidesItButKeepsItsCells) {
+  ListFixture f(3);
+  f.list.InsertItem("a");
+  f.list.SetItemText(0, 2, "c");
+  ASSERT_TRUE(f.list.RemoveColumn(1));
+  EXPECT_FALSE(f.list.IsColumnShown(1));
+  EXPECT_EQ(f.list.ColumnIndexAt(1), 2);
+  EXPECT_EQ(f.list.GetTotalWidth(), 200);
+  EXPECT_EQ(f.list.GetItemText(0, 2), "c");
+  EXPECT_FALSE(f.list.RemoveColumn(1));
+}
+
+// ---- virtual mode -------------------------------------------------------------------
+
+TEST(ListModelVirtual, Item133AfterItem5_EvictsItem5FromTheCache) {
+  ListFixture f(2, ODLS_VIRTUAL);
+  f.list.SetVirtualCount(200);
+  EXPECT_EQ(f.list.GetItemText(5, 0), "5.0");
+  EXPECT_EQ(f.list.GetItemText(5, 0), "5.0");
+  EXPECT_EQ(f.parent.Requests(5), 1);
+  EXPECT_EQ(f.list.GetItemText(133, 0), "133.0");
+  EXPECT_EQ(f.list.GetItemText(5, 0), "5.0");
+  EXPECT_EQ(f.parent.Requests(5), 2);
+}
+
+TEST(ListModelVirtual, BlankColumnOfCachedItem_AsksForThatSubItemOnly) {
+  ListFixture f(3, ODLS_VIRTUAL);
+  f.list.SetVirtualCount(10);
+  f.list.GetItemText(4, 0);
+  f.parent.calls.clear();
+  EXPECT_EQ(f.list.GetItemText(4, 2), "4.2");
+  const std::vector<RecordingParent::Call> expected = {{ODLN_GETITEM, 4, 2, 0}};
+  EXPECT_EQ(f.parent.calls, expected);
+}
+
+TEST(ListModelVirtual, ParentFillingTheWholeBuffer_GivesATerminated255ByteText) {
+  ListFixture f(1, ODLS_VIRTUAL);
+  f.list.SetVirtualCount(1);
+  f.parent.bOverlongText = true;
+  EXPECT_EQ(f.list.GetItemText(0, 0), std::string(255, 'x'));
+}
+
+TEST(ListModelVirtual, SetItemAndSortAndFind_AreRefused) {
+  ListFixture f(1, ODLS_VIRTUAL);
+  f.list.SetVirtualCount(3);
+  ODListItemInfo set;
+  set.mask = ODLIF_TEXT;
+  EXPECT_FALSE(f.list.SetItem(&set));
+  EXPECT_FALSE(f.list.SortItems(0, true));
+  ODListFindInfo find;
+  EXPECT_EQ(f.list.FindItem(&find, 0, -1), 0);
+  EXPECT_FALSE(f.list.DeleteAllItems());
+}
+
+// ---- selection ---------------------------------------------------------------------
+
+TEST(ListModelSelection, SelectRange5To2_SelectsAscendingThenDropsOthers) {
+  ListFixture f(1);
+  f.Texts({"0", "1", "2", "3", "4", "5", "6", "7"});
+  f.list.SelectRange(7, 7, true, false, false, false);
+  f.parent.calls.clear();
+  f.list.SelectRange(5, 2, true, false, false, true);
+  const DWORD s = ODLIS_SELECTED, fs = ODLIS_SELECTED | ODLIS_FOCUSED;
+  const std::vector<RecordingParent::Call> expected = {
+      {ODLN_STATECHANGING, 2, -1, s},  {ODLN_STATECHANGED, 2, -1, s},
+      {ODLN_STATECHANGING, 3, -1, s},  {ODLN_STATECHANGED, 3, -1, s},
+      {ODLN_STATECHANGING, 4, -1, s},  {ODLN_STATECHANGED, 4, -1, s},
+      {ODLN_STATECHANGING, 5, -1, fs}, {ODLN_STATECHANGED, 5, -1, fs},
+      {ODLN_STATECHANGING, 7, -1, 0},  {ODLN_STATECHANGED, 7, -1, 0},
+  };
+  EXPECT_EQ(f.parent.calls, expected);
+  EXPECT_EQ(f.list.GetSelectedItems(), (std::vector<int>{2, 3, 4, 5}));
+}
+
+TEST(ListModelSelection, SingleSelection_KeepsOnlyTheFocusRow) {
+  ListFixture f(1, ODLS_SINGLESEL);
+  f.Texts({"0", "1", "2", "3", "4", "5"});
+  f.list.SelectRange(5, 2, true, false, false, true);
+  EXPECT_EQ(f.list.GetSelectedItems(), std::vector<int>{5});
+  EXPECT_EQ(f.list.GetRowState(2) & ODLIS_SELECTED, 0u);
+}
+
+TEST(ListModelSelection, ParentRefusingEveryChange_KeepsRowsAsTheyWere) {
+  ListFixture f(1);
+  f.Texts({"0", "1", "2", "3"});
+  f.list.SelectRange(0, 1, true, false, false, true);
+  f.parent.nAnswerChanging = 1;
+  f.list.SelectRange(3, 3, true, false, false, true);
+  EXPECT_EQ(f.list.GetSelectedItems(), (std::vector<int>{0, 1}));
+  EXPECT_EQ(f.list.GetRowState(3) & ODLIS_SELECTED, 0u);
+}
+
+// ---- tree --------------------------------------------------------------------------
+
+struct TreeFixture : ListFixture {
+  ODListTreeNode* a;
+  ODListTreeNode* a1;
+  ODListTreeNode* a11;
+  ODListTreeNode* b;
+  TreeFixture() : ListFixture(2, ODLS_TREE) {
+    a = list.InsertTreeItem("a", nullptr);
+    a1 = list.InsertTreeItem("a1", a);
+    a11 = list.InsertTreeItem("a11", a1);
+    b = list.InsertTreeItem("b", nullptr);
+    list.ExpandNode(a, ODExpandAction::kExpand);
+    list.ExpandNode(a1, ODExpandAction::kExpand);
+  }
+};
+
+TEST(ListModelTree, RebuiltRows_CarryExpandBitsAndDepthAsIndent) {
+  TreeFixture t;
+  EXPECT_EQ(t.RowTexts(), (std::vector<std::string>{"a", "a1", "a11", "b"}));
+  EXPECT_EQ(t.list.GetRowState(0) & 0x60, UINT(ODLIS_EXPANDED));
+  EXPECT_EQ(t.list.GetRowState(3) & 0x60, 0u);
+  t.list.ExpandNode(t.a1, ODExpandAction::kCollapse);
+  EXPECT_EQ(t.list.GetRowState(1) & 0x60, UINT(ODLIS_COLLAPSED));
+  ODListItem record;
+  t.list.GetRowRecord(1, &record);
+  EXPECT_EQ(record.nIndent, 2);  // the root is depth 0
+}
+
+TEST(ListModelTree, CollapsingAboveTheFocus_MovesFocusUpAndDeselectsDescendants) {
+  TreeFixture t;
+  t.list.SelectRange(2, 1, true, false, false, false);  // a1 and a11, focus a11
+  t.list.ExpandNode(t.a, ODExpandAction::kCollapse);
+  EXPECT_EQ(t.RowTexts(), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(t.list.GetFocusCell(nullptr), 0);
+  EXPECT_TRUE(t.list.GetSelectedItems().empty());
+  EXPECT_EQ(t.list.GetRelatedNode(t.a11, ODNodeRelation::kFocus), t.a);
+}
+
+TEST(ListModelTree, RowTextOfCollapsedNodeAtIndent3_HasSpacesAndPlus) {
+  ListFixture f(2, ODLS_TREE);
+  ODListTreeNode* p = nullptr;
+  for (const char* psz : {"r", "s", "a"}) p = f.list.InsertTreeItem(psz, p);
+  f.list.InsertTreeItem("leaf", p);
+  for (ODListTreeNode* n = p->pParent; n; n = n->pParent)
+    f.list.ExpandNode(n, ODExpandAction::kExpand);
+  f.list.SetItemText(p->nItem, 1, "b");
+  EXPECT_EQ(f.list.GetRowText(p->nItem, ','), "    +a,b\n");
+}
+
+TEST(ListModelTree, DeleteAll_AnnouncesChildrenBeforeTheirParent) {
+  TreeFixture t;
+  t.parent.calls.clear();
+  ASSERT_TRUE(t.list.DeleteAllItems());
+  std::vector<int> deleted;
+  for (const auto& c : t.parent.calls) {
+    if (c.nCode == ODLN_DELETEITEM) deleted.push_back(c.nItem);
+  }
+  // a11 (item 2) goes first; later items are renumbered as earlier ones leave.
+  EXPECT_EQ(deleted, (std::vector<int>{2, 1, 0, 0}));
+  EXPECT_EQ(t.list.GetRowCount(), 0);
+}
+
+TEST(ListModelTree, DeletingANode_RebuildsTheRowsWithRenumberedItems) {
+  TreeFixture t;
+  t.list.DeleteNode(t.a1, false);
+  EXPECT_EQ(t.RowTexts(), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(t.list.GetItemCount(), 2);
+  EXPECT_EQ(t.list.GetNodeItem(t.b), 1);
+  EXPECT_EQ(t.list.GetRowState(0) & 0x60, 0u);  // a has no children left
+}
+
+TEST(ListModelTree, MaskBit7Cleared_DeletingGivesNoNotices) {
+  TreeFixture t;
+  t.list.SetNotifyMask(~(1u << 7));
+  t.parent.calls.clear();
+  t.list.DeleteAllItems();
+  EXPECT_TRUE(t.parent.calls.empty());
+}
+
+TEST(ListModelTree, SortChildrenWithEqualCells_ReversesTheirOrder) {
+  ListFixture f(2, ODLS_TREE);
+  ODListTreeNode* x = f.list.InsertTreeItem("same", nullptr);
+  ODListTreeNode* y = f.list.InsertTreeItem("same", nullptr);
+  f.list.SortChildren(0, f.list.GetRoot(), true, true);
+  EXPECT_EQ(f.list.GetRoot()->pFirstChild, y);
+  EXPECT_EQ(y->pNextSibling, x);
+}
+
+TEST(ListModelTree, SortItemsDescending_SortsEveryLevel) {
+  TreeFixture t;
+  ODListTreeNode* a2 = t.list.InsertTreeItem("a2", t.a);
+  (void)a2;
+  ASSERT_TRUE(t.list.SortItems(0, false));
+  EXPECT_EQ(t.RowTexts(), (std::vector<std::string>{"b", "a", "a2", "a1", "a11"}));
+}
+
+// ---- layout, hit testing, searching, sorting -------------------------------------------
+
+TEST(ListModelLayout, AreaOf100WithRowsOf20_CountsFourFullyVisible) {
+  ListFixture f(1, ODLS_NOHEADER);
+  f.Texts({"0", "1", "2", "3", "4", "5", "6"});
+  f.list.RecalcLayout(300, 100);
+  int nFirst = 0, nLast = 0;
+  EXPECT_EQ(f.list.CountVisibleRows(true, &nFirst, &nLast, false), 4);
+  EXPECT_EQ(nLast, 3);
+  nFirst = 0;
+  EXPECT_EQ(f.list.CountVisibleRows(false, &nFirst, &nLast, false), 5);
+  EXPECT_EQ(f.list.GetScrollInfo(ODScrollBarId::kVertical).nPage, 4);
+  EXPECT_EQ(f.list.GetScrollInfo(ODScrollBarId::kVertical).nMax, 6);
+}
+
+TEST(ListModelLayout, TopRowStyle_PutsRowHeightPlusFramesUnderTheHeader) {
+  ListFixture f(1, ODLS_TOPROW);
+  f.list.SetDialogFrame(3);
+  f.list.RecalcLayout(300, 200);
+  EXPECT_EQ(f.list.GetTopRowRect().top, 20);
+  EXPECT_EQ(f.list.GetTopRowRect().Height(), 20 + 2 * 3);
+  EXPECT_EQ(f.list.GetItemArea().top, 46);
+}
+
+TEST(ListModelLayout, HitTestTable_FindsRowsCellsAndParts) {
+  ListFixture f(2);
+  f.Texts({"a", "b"});
+  ODListItemInfo set;
+  set.mask = ODLIF_CHECK;
+  set.iItem = 1;
+  set.iSubItem = 1;
+  set.nCheck = 0;
+  f.list.SetItem(&set);
+  f.list.RecalcLayout(300, 200);  // header 20: row 0 at y 20..40, row 1 at 40..60
+  struct Case {
+    int x, y;
+    int nItem;
+    int nColumn;
+    UINT nFlags;
+  } cases[] = {
+      {3, 25, 0, 0, ODLHT_NOWHERE},            // left of the first margin
+      {20, 25, 0, 0, ODLHT_LABEL},             // on the text
+      {110, 45, 1, 1, ODLHT_CHECK},            // check box of column 1
+      {130, 45, 1, 1, ODLHT_LABEL},            // after it
+      {250, 25, kODNoRow, -1, ODLHT_NOWHERE},  // past the columns
+      {20, 90, kODNoRow, -1, ODLHT_NOWHERE},
+      {20, 5, kODNoRow, -1, ODLHT_ABOVE},
+  };
+  for (const Case& c : cases) {
+    ODListHitTest hit;
+    hit.pt = CPoint(c.x, c.y);
+    EXPECT_EQ(f.list.HitTest(&hit), c.nItem) << c.x << "," << c.y;
+    EXPECT_EQ(hit.nColumn, c.nColumn) << c.x << "," << c.y;
+    EXPECT_EQ(hit.nFlags, c.nFlags) << c.x << "," << c.y;
+  }
+}
+
+TEST(ListModelLayout, AbsoluteRects_CountFromRowZeroEvenWhenScrolled) {
+  ListFixture f(2);
+  f.Texts({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"});
+  ODListItemInfo set;
+  set.mask = ODLIF_CHECK;
+  set.iItem = 7;
+  set.iSubItem = 1;
+  set.nCheck = 1;
+  f.list.SetItem(&set);
+  f.list.RecalcLayout(300, 100);  // header 20, rows of 20
+  f.list.ScrollTo(ODScrollBarId::kVertical, 3);
+  CRect rc;
+  ASSERT_TRUE(f.list.GetRowRectAbsolute(7, -1, &rc, 0));
+  EXPECT_EQ(rc.top, 20 + 7 * 20);
+  EXPECT_EQ(rc.Width(), 300);
+  ASSERT_TRUE(f.list.GetCellRectAbsolute(7, 1, &rc, 2));  // the check box of column 1
+  EXPECT_EQ(rc.left, 100 + 6);
+  EXPECT_EQ(rc.Width(), 8);
+  ASSERT_TRUE(f.list.GetCellRectAbsolute(7, 1, &rc, 3));  // the label after it
+  EXPECT_EQ(rc.left, 100 + 6 + 8 + 6);
+  EXPECT_EQ(rc.right, 200 - 6);
+  EXPECT_FALSE(f.list.GetCellRectAbsolute(7, 0, &rc, 1));  // no image
+  EXPECT_FALSE(f.list.GetRowRectAbsolute(10, 0, &rc, 0));
+  EXPECT_FALSE(f.list.GetRowRectAbsolute(0, -1, &rc, 3));
+}
+
+TEST(ListModelFind, WrapFromMinus2ForAbsentText_TriesEveryIndexOnceAndFails) {
+  ListFixture f(1);
+  f.Texts({"a", "b", "c"});
+  ODListFindInfo find;
+  find.nFlags = ODLFI_TEXT | ODLFI_WRAP;
+  find.pszText = "zz";
+  EXPECT_EQ(f.list.FindItem(&find, 0, -2), kODNoRow);
+  find.pszText = "b";
+  EXPECT_EQ(f.list.FindItem(&find, 0, 1), kODNoRow);  // the start itself is not tried
+  EXPECT_EQ(f.list.FindItem(&find, 0, 2), 1);         // wraps round
+  find.nFlags = ODLFI_TEXT | ODLFI_PARTIAL | ODLFI_BACKWARDS;
+  find.pszText = "";
+  EXPECT_EQ(f.list.FindItem(&find, 0, 2), 1);
+}
+
+TEST(ListModelSort, TextsAscendingDescendingAndNoTextFirst) {
+  ListFixture f(1);
+  f.Texts({"b", "a", "c"});
+  f.list.InsertItem(nullptr);
+  ASSERT_TRUE(f.list.SortItems(0, true));
+  EXPECT_EQ(f.RowTexts(), (std::vector<std::string>{"", "a", "b", "c"}));
+  EXPECT_EQ(f.header.GetSortIndicator(), 0);
+  ASSERT_TRUE(f.list.SortItems(0, false));
+  EXPECT_EQ(f.RowTexts(), (std::vector<std::string>{"c", "b", "a", ""}));
+  f.list.RemoveColumn(0);
+  EXPECT_FALSE(f.list.SortItems(0, true));
+}
+
+TEST(ListModelSort, FocusRow_FollowsItsItem) {
+  ListFixture f(1);
+  f.Texts({"c", "a", "b"});
+  f.list.SetFocusCell(0, -1);
+  f.list.SortItems(0, true);
+  EXPECT_EQ(f.list.GetFocusCell(nullptr), 2);
+}
+
+// ---- header maths and the wheel --------------------------------------------------------
+
+TEST(HeaderDrag, DropPositionsAndOrders) {
+  struct Case {
+    int nPressed;
+    int nUnder;
+    bool bRight;
+    std::vector<int> expected;
+  } cases[] = {
+      {0, 2, true, {1, 2, 0, 3}},   // right of column 2's centre
+      {3, 1, false, {0, 3, 1, 2}},  // left half of column 1
+      {1, 1, false, {0, 1, 2, 3}},  // onto itself
+      {1, 0, true, {0, 1, 2, 3}},   // just right of its left neighbour
+      {0, 3, true, {1, 2, 3, 0}},   // to the end
+  };
+  for (const Case& c : cases) {
+    const int nDrop = ODHeaderDropPosition(c.nUnder, c.bRight, c.nPressed);
+    const std::vector<int> order = nDrop < 0 ? std::vector<int>{0, 1, 2, 3}
+                                             : ODHeaderMoveColumn({0, 1, 2, 3}, c.nPressed, nDrop);
+    EXPECT_EQ(order, c.expected) << c.nPressed << "->" << c.nUnder;
+  }
+}
+
+TEST(HeaderFit, ColumnsShareTheParentWidth) {
+  const std::vector<ODFitColumn> even = {{100, 0, 0}, {100, 0, 0}, {100, 0, 0}};
+  EXPECT_EQ(ODHeaderFitWidths(even, ODHeaderFitTarget(even, 600, 0)),
+            (std::vector<int>{200, 200, 200}));
+  const std::vector<ODFitColumn> odd = {{100, 0, 0}, {100, 0, 0}, {101, 0, 0}};
+  const std::vector<int> w = ODHeaderFitWidths(odd, ODHeaderFitTarget(odd, 500, 0));
+  EXPECT_EQ(w[0] + w[1] + w[2], 500);
+  const std::vector<ODFitColumn> capped = {{100, 0, 120}, {100, 90, 0}};
+  EXPECT_EQ(ODHeaderFitWidths(capped, 400), (std::vector<int>{120, 280}));
+  const std::vector<ODFitColumn> stuck = {{50, 50, 50}};
+  EXPECT_EQ(ODHeaderFitWidths(stuck, 400), std::vector<int>{50});
+}
+
+TEST(ListWheel, DeltasAndLines_GiveCodesAndCounts) {
+  struct Case {
+    int nDelta, nLines, nCode, nCount;
+  } cases[] = {
+      {240, 3, 0, 6}, {240, -1, 2, 2}, {40, 1, 1, 0}, {-120, 3, 1, 3}, {-360, -1, 3, 3},
+  };
+  for (const Case& c : cases) {
+    const ODWheelSteps steps = ODListWheelSteps(c.nDelta, c.nLines);
+    EXPECT_EQ(steps.nCount, c.nCount) << c.nDelta << "/" << c.nLines;
+    if (c.nCount) {
+      EXPECT_EQ(steps.nCode, c.nCode) << c.nDelta << "/" << c.nLines;
+    }
+  }
+}
+
+}  // namespace

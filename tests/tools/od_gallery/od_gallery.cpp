@@ -1,0 +1,169 @@
+// A gallery of the owner-drawn list controls in the sample theme: a list view
+// with a header and tree rows, one cell being edited, a combo box and a list
+// box. It writes od_gallery.png beside itself and probes the theme's colours
+// at rows, header and selection; the exit code is the number of failed probes.
+#include "odctrl/od_class_settings.h"
+#include "odctrl/od_list_box.h"
+#include "odctrl/od_list_ctrl.h"
+#include "odctrl/od_theme_wnd.h"
+
+#include "tests/art/dib_surface.h"
+#include "tests/art/png_writer.h"
+#include "tests/support/message_pump.h"
+#include "tests/support/win_temp_dir.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 560;
+constexpr int kHeight = 260;
+
+LRESULT CALLBACK GalleryProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  return ::DefWindowProcA(h, m, w, l);
+}
+
+struct Probe {
+  const char* pszWhere;
+  POINT pt;  // in the gallery's client area
+  COLORREF crExpected;
+};
+
+bool Near(COLORREF a, COLORREF b) {
+  return std::abs(int(GetRValue(a)) - int(GetRValue(b))) <= 8 &&
+         std::abs(int(GetGValue(a)) - int(GetGValue(b))) <= 8 &&
+         std::abs(int(GetBValue(a)) - int(GetBValue(b))) <= 8;
+}
+
+POINT InGallery(HWND hGallery, HWND hChild, int x, int y) {
+  POINT pt = {x, y};
+  ::MapWindowPoints(hChild, hGallery, &pt, 1);
+  return pt;
+}
+
+void FillList(CODListCtrl& list) {
+  ODListModel& m = list.Model();
+  m.AddColumn("Player", 150);
+  m.AddColumn("Score", 80);
+  list.Header().SetItemText(0, "Player");
+  list.Header().SetItemText(1, "Score");
+  ODListTreeNode* east = m.InsertTreeItem("East table", nullptr);
+  m.SetItemText(m.GetNodeItem(east), 1, "320");
+  const char* players[][2] = {{"Ada", "120"}, {"Bo", "90"}, {"Cai", "110"}};
+  for (const auto& p : players) {
+    ODListTreeNode* n = m.InsertTreeItem(p[0], east);
+    m.SetItemText(m.GetNodeItem(n), 1, p[1]);
+  }
+  ODListTreeNode* west = m.InsertTreeItem("West table", nullptr);
+  m.SetItemText(m.GetNodeItem(west), 1, "75");
+  m.InsertTreeItem("Dee", west);
+  m.ExpandNode(east, ODExpandAction::kExpand);
+}
+
+}  // namespace
+
+int main() {
+  if (!ODCtrlInit((ProgramFolder() + "sample_share\\odctrls\\zendral_skn.ini").c_str(), 1)) {
+    std::printf("the sample theme did not load\n");
+    return 100;
+  }
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = GalleryProc;
+  wc.hInstance = ::GetModuleHandleA(nullptr);
+  wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
+  wc.lpszClassName = "ODGallery";
+  ::RegisterClassA(&wc);
+  HWND hGallery = ::CreateWindowExA(0, wc.lpszClassName, "gallery", WS_POPUP | WS_VISIBLE, 30, 30,
+                                    kWidth, kHeight, nullptr, nullptr, wc.hInstance, nullptr);
+  CWnd* parent = CWnd::FromHandle(hGallery);
+
+  CODListCtrl list;
+  list.Create(
+      WS_CHILD | WS_VISIBLE | ODLS_TREE | ODLS_TREELINES | ODLS_CELLFOCUS | ODLS_SHOWSELALWAYS,
+      RECT{10, 10, 330, 240}, parent, 1);
+  FillList(list);
+  list.SetTreeLines(TRUE);
+  ODListModel& m = list.Model();
+  m.SelectRange(2, 2, true, false, false, false);  // "Bo"
+  m.SetFocusCell(2, -1);
+
+  CODComboBox combo;
+  combo.Create(WS_CHILD | WS_VISIBLE, RECT{340, 10, 540, 34}, parent, 2);
+  for (const char* p : {"Spring", "Summer", "Autumn", "Winter"}) combo.List().AddString(p);
+  ::SendMessageA(combo.GetSafeHwnd(), CB_SETCURSEL, 1, 0);
+
+  CODListBox box;
+  box.Create(WS_CHILD | WS_VISIBLE, RECT{340, 50, 540, 240}, parent, 3);
+  for (const char* p : {"Two decks", "Four players", "Wild cards", "Tribute", "Double score"})
+    box.AddString(p);
+  box.SetCurSel(2);
+
+  ::SetForegroundWindow(hGallery);
+  PumpPending();
+  // The edited cell: "Cai"'s score, with a new value typed but not yet saved.
+  list.EditSubItem(3, 1, 1);
+  if (list.GetEditor()) ::SetWindowTextA(list.GetEditor(), "115");
+  ::RedrawWindow(hGallery, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  PumpUntil([] { return false; }, 200);
+
+  DibSurface shot(kWidth, kHeight);
+  HDC dc = ::GetDC(hGallery);
+  ::BitBlt(shot.dc(), 0, 0, kWidth, kHeight, dc, 0, 0, SRCCOPY);
+  ::ReleaseDC(hGallery, dc);
+  std::vector<uint8_t> rgb(size_t(kWidth) * kHeight * 3);
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const COLORREF c = shot.Pixel(x, y);
+      uint8_t* p = &rgb[(size_t(y) * kWidth + x) * 3];
+      p[0] = GetRValue(c);
+      p[1] = GetGValue(c);
+      p[2] = GetBValue(c);
+    }
+  }
+  const std::string path = ProgramFolder() + "od_gallery.png";
+  int nFailed = png_writer::Write(path, kWidth, kHeight, rgb) ? 0 : 1;
+
+  CRect rcSel, rcPlain, rcLast;
+  m.GetRowRect(2, &rcSel);
+  m.GetRowRect(1, &rcPlain);
+  m.GetRowRect(m.GetRowCount() - 1, &rcLast);
+  RECT rcBox;
+  box.GetItemRect(2, &rcBox);
+  const HWND hList = list.GetSafeHwnd();
+  const Probe probes[] = {
+      // The editor holds the focus: the selection shows in its no-focus colour.
+      {"selected, no focus", InGallery(hGallery, hList, 300, rcSel.top + 3),
+       g_odListCtrl.crColors[2]},
+      {"plain row", InGallery(hGallery, hList, 300, rcPlain.top + 3), RGB(255, 250, 240)},
+      {"below the rows", InGallery(hGallery, hList, 300, rcLast.bottom + 20), RGB(255, 250, 240)},
+      {"header", InGallery(hGallery, list.Header().GetSafeHwnd(), 300, 3),
+       ::GetSysColor(COLOR_BTNFACE)},
+      {"list box selection", InGallery(hGallery, box.GetSafeHwnd(), 150, rcBox.top + 2),
+       RGB(156, 125, 93)},
+      {"list box row", InGallery(hGallery, box.GetSafeHwnd(), 150, rcBox.bottom + 14),
+       RGB(255, 250, 240)},
+  };
+  for (const Probe& p : probes) {
+    const COLORREF c = shot.Pixel(p.pt.x, p.pt.y);
+    const bool bOk = Near(c, p.crExpected);
+    std::printf("%-20s (%3ld,%3ld) %02x%02x%02x %s\n", p.pszWhere, p.pt.x, p.pt.y, GetRValue(c),
+                GetGValue(c), GetBValue(c), bOk ? "ok" : "WRONG");
+    nFailed += bOk ? 0 : 1;
+  }
+  char szCombo[32] = {};
+  ::SendMessageA(combo.GetSafeHwnd(), WM_GETTEXT, sizeof szCombo, LPARAM(szCombo));
+  const bool bCombo = std::string(szCombo) == "Summer";
+  std::printf("combo text           \"%s\" %s\n", szCombo, bCombo ? "ok" : "WRONG");
+  nFailed += bCombo ? 0 : 1;
+  const bool bEditor = list.GetEditor() != nullptr;
+  std::printf("edited cell          %s\n", bEditor ? "ok" : "WRONG");
+  nFailed += bEditor ? 0 : 1;
+  std::printf("%s\n", path.c_str());
+  list.EndEditSubItem(FALSE, nullptr);
+  ::DestroyWindow(hGallery);
+  ODCtrlUninit();
+  return nFailed;
+}
