@@ -7,7 +7,7 @@
 #include "afx/cstring.h"
 #include "afx/types.h"
 #include "framework/net/zq_msg.h"
-#include "game/hand_groups.h"
+#include "game/game_messages.h"
 
 #include <windows.h>
 
@@ -61,7 +61,6 @@ class CZQTableView {
   virtual ~CZQTableView() = default;
 
   // ---- fields the document reads and writes directly ---------------------------
-  BOOL m_bReDraw = FALSE;
   int m_nClockSeconds = 0;
   BOOL m_abPassMark[4] = {};  // pass sign at a side during play
   BOOL m_bAllReady = FALSE;   // both teams' levels are shown
@@ -76,7 +75,6 @@ class CZQTableView {
   int m_nFlushSuit = -1;                  // suit the flush buttons last walked
   int m_nSelected = 0;
   CString m_strFeedbackUrl;
-  CHandGroups m_hand;  // the arranged own hand
 
   // ---- phase and buttons ---------------------------------------------------------
   virtual void SetSchedule(int nSchedule) = 0;
@@ -97,8 +95,14 @@ class CZQTableView {
   virtual void RemoveCards(const CardRecord* pCards, int nCount) = 0;
   virtual BOOL RemoveColumnCard(int nValue) = 0;
   virtual void CalcHandColumnStep() = 0;
+  // The arranged own hand as the report carries it.
+  virtual ZQHandArrangement GetArrangement() const = 0;
+  // A spectator sees the watched player's arrangement: FALSE, and nothing
+  // changed, for a report the hand cannot take.
+  virtual BOOL ShowArrangement(const ZQHandArrangement& groups) = 0;
 
   // ---- repainting ----------------------------------------------------------------
+  // The whole table changed: the view lays it out again and repaints all of it.
   virtual void InvalidateView(BOOL bErase) = 0;
   virtual void UpdateView() = 0;  // paints at once
   virtual void InvalidateTableCards(int nSide, BOOL bErase) = 0;

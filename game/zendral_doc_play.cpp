@@ -91,7 +91,6 @@ void CZendralDoc::InitCard(const ZQMsgHeader* pMsg) {
   m_bOverTimeSent = FALSE;
   view.ShowStartButton(FALSE);
   for (int i = 0; i < kOwnSide; ++i) SetHandCount(i, d.nCount);
-  view.m_bReDraw = TRUE;
   view.InvalidateView(TRUE);
 
   m_bActionPending = FALSE;

@@ -65,7 +65,7 @@ void CZendralDoc::SendWatchable(BOOL bEnable) {
 }
 
 void CZendralDoc::SendDiyCards() {
-  const ZQHandArrangement groups = View().m_hand.ToArrangement();
+  const ZQHandArrangement groups = View().GetArrangement();
   // The length follows the groups themselves, so it always matches the bytes.
   std::vector<BYTE> msg = ZQMakeDiyCards(GetOwnUserName(), groups);
   const ZQMsgHeader* pMsg = reinterpret_cast<const ZQMsgHeader*>(msg.data());
@@ -252,8 +252,8 @@ void CZendralDoc::OnDiyCards(const ZQMsgHeader* pMsg) {
   for (size_t i = 0; i < d.groups.right.size(); ++i)
     for (BYTE v : d.groups.right[i])
       Log("%s(%d)【收到理牌消息---右边】 nRight:%d, nVal:%d", ZQ_LOGPOS, int(i), v);
-  View().m_hand.FromArrangement(d.groups, *this);
-  View().InvalidateHandArea();
+  if (!View().ShowArrangement(d.groups))
+    Log("%s(%d)【收到理牌消息】 分组无效，不予显示", ZQ_LOGPOS);
 }
 
 void CZendralDoc::OnGameShow(const ZQMsgHeader*) {
@@ -290,7 +290,6 @@ void CZendralDoc::OnTableState(const ZQMsgHeader* pMsg) {
   ZQTableStateRecord r;
   if (!ZQReadRecord(pMsg, &r)) return;
   m_nTableState = r.nValue;
-  View().m_bReDraw = TRUE;
   View().InvalidateView(TRUE);
   View().UpdateView();
 }

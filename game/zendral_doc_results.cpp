@@ -146,8 +146,7 @@ void CZendralDoc::OnGameResult(const ZQMsgHeader* pMsg) {
     }
   }
   for (int i = 0; i < kSideCount; ++i) SetHandCount(i, 0);
-  view.m_hand.Clear();
-  view.m_bReDraw = TRUE;
+  view.SetHandCards(nullptr, 0);
   view.m_bResultEffect = TRUE;
   view.InvalidateView(TRUE);
   if (!app.m_bAllowExit && !app.m_bPassA) StartCountdown(TRUE);
@@ -181,8 +180,7 @@ void CZendralDoc::OnGameOverCards(const ZQMsgHeader* pMsg) {
   show(nThird, d.nThirdCount, d.abyThird, "【牌局结束，三游手牌】");
   CZQTableView& view = View();
   for (int i = 0; i < kSideCount; ++i) SetHandCount(i, 0);
-  view.m_hand.Clear();
-  view.m_bReDraw = TRUE;
+  view.SetHandCards(nullptr, 0);
   view.InvalidateView(TRUE);
   SetSchedule(SCHEDULE_RESULT);
   view.StartTimer(ZQTIMER_SHOW_RESULT, 500);

@@ -44,6 +44,8 @@ class CSilentView : public CZQTableView {
   void RemoveCards(const CardRecord*, int) override {}
   BOOL RemoveColumnCard(int) override { return FALSE; }
   void CalcHandColumnStep() override {}
+  ZQHandArrangement GetArrangement() const override { return ZQHandArrangement(); }
+  BOOL ShowArrangement(const ZQHandArrangement&) override { return FALSE; }
   void InvalidateView(BOOL) override {}
   void UpdateView() override {}
   void InvalidateTableCards(int, BOOL) override {}

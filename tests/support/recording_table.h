@@ -7,8 +7,8 @@
 
 #include "game/game_socket.h"
 #include "game/rules/card_notation.h"
-#include "game/table_view_logic.h"
 #include "game/zendral_doc.h"
+#include "table/logic/table_view_logic.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -51,6 +51,11 @@ class CRecordingTableView : public CTableViewLogic {
   CCallLog calls;
   std::map<UINT, UINT> timers;  // running timers and their periods
   std::string lastGameMessage;
+  std::vector<ZQRect> invalidated;  // every rectangle invalidated, in order
+  bool bCapture = false;
+  // The document's tests place effects by fixed stand-in points; the table host
+  // asks the real layout.
+  bool bLayoutQueries = false;
   int nClientWidth = 1000;
 
   bool IsTimerRunning(UINT nId) const { return timers.count(nId) != 0; }
@@ -115,23 +120,48 @@ class CRecordingTableView : public CTableViewLogic {
     return CTableViewLogic::RemoveColumnCard(v);
   }
 
-  // ---- painting primitives: recorded only ---------------------------------------
-  void InvalidateButtons() override { calls.Addf("InvalidateButtons"); }
-  void CalcButtonLayout(int) override { calls.Addf("CalcButtonLayout"); }
-  void CalcHandColumnStep() override {}
-  void InvalidateView(BOOL b) override { calls.Addf("InvalidateView %d", b); }
+  // ---- invalidation: recorded, then done from the layout ---------------------------
+  void InvalidateButtons() override {
+    calls.Addf("InvalidateButtons");
+    CTableViewLogic::InvalidateButtons();
+  }
+  void CalcButtonLayout(int n) override {
+    calls.Addf("CalcButtonLayout");
+    CTableViewLogic::CalcButtonLayout(n);
+  }
+  void InvalidateView(BOOL b) override {
+    calls.Addf("InvalidateView %d", b);
+    CTableViewLogic::InvalidateView(b);
+  }
   void UpdateView() override { calls.Addf("UpdateView"); }
   void InvalidateTableCards(int n, BOOL b) override {
     calls.Addf("InvalidateTableCards %d %d", n, b);
+    CTableViewLogic::InvalidateTableCards(n, b);
   }
-  void RedrawHand(int n) override { calls.Addf("RedrawHand %d", n); }
-  void InvalidateHandArea() override {}
-  void InvalidateArrangeButtons() override {}
-  void InvalidateReadyMarks() override { calls.Addf("InvalidateReadyMarks"); }
-  void InvalidateCardCount(int n) override { calls.Addf("InvalidateCardCount %d", n); }
-  void InvalidateRobotMark(int n) override { calls.Addf("InvalidateRobotMark %d", n); }
-  void InvalidateDoubleScore(int n) override { calls.Addf("InvalidateDoubleScore %d", n); }
-  void InvalidateCardCounter() override { calls.Addf("InvalidateCardCounter"); }
+  void RedrawHand(int n) override {
+    calls.Addf("RedrawHand %d", n);
+    CTableViewLogic::RedrawHand(n);
+  }
+  void InvalidateReadyMarks() override {
+    calls.Addf("InvalidateReadyMarks");
+    CTableViewLogic::InvalidateReadyMarks();
+  }
+  void InvalidateCardCount(int n) override {
+    calls.Addf("InvalidateCardCount %d", n);
+    CTableViewLogic::InvalidateCardCount(n);
+  }
+  void InvalidateRobotMark(int n) override {
+    calls.Addf("InvalidateRobotMark %d", n);
+    CTableViewLogic::InvalidateRobotMark(n);
+  }
+  void InvalidateDoubleScore(int n) override {
+    calls.Addf("InvalidateDoubleScore %d", n);
+    CTableViewLogic::InvalidateDoubleScore(n);
+  }
+  void InvalidateCardCounter() override {
+    calls.Addf("InvalidateCardCounter");
+    CTableViewLogic::InvalidateCardCounter();
+  }
   void UpdateAvatarStatus(int n) override { calls.Addf("UpdateAvatarStatus %d", n); }
   void SetClock(int n) override {
     m_nClockSeconds = n;
@@ -156,14 +186,48 @@ class CRecordingTableView : public CTableViewLogic {
     calls.Addf("GameMessage %s", lastGameMessage.c_str());
   }
   void TakeFocus() override {}
-  int GetClientWidth() override { return nClientWidth; }
-  POINT GetTableCardsOrigin(int n) override { return POINT{100 * (n + 1), 10 * (n + 1)}; }
-  POINT GetSeatAnchor(int n) override { return POINT{1000 + n, 2000 + n}; }
+  int GetClientWidth() override {
+    return bLayoutQueries ? CTableViewLogic::GetClientWidth() : nClientWidth;
+  }
+  POINT GetTableCardsOrigin(int n) override {
+    return bLayoutQueries ? CTableViewLogic::GetTableCardsOrigin(n)
+                          : POINT{100 * (n + 1), 10 * (n + 1)};
+  }
+  POINT GetSeatAnchor(int n) override {
+    return bLayoutQueries ? CTableViewLogic::GetSeatAnchor(n) : POINT{1000 + n, 2000 + n};
+  }
 
  protected:
-  void InvalidateStartButton() override {}
-  void InvalidateTributeButton(int n) override { calls.Addf("InvalidateTributeButton %d", n); }
-  void InvalidateClockArea() override {}
+  void InvalidateRect(const ZQRect& rc, BOOL) override { invalidated.push_back(rc); }
+  void CaptureMouse() override {
+    bCapture = true;
+    calls.Addf("Capture");
+  }
+  void ReleaseMouse() override {
+    bCapture = false;
+    calls.Addf("ReleaseCapture");
+  }
+  BOOL HasMouseCapture() override { return bCapture; }
+  void OpenWindow(TableWindow w) override {
+    static const char* const names[] = {"setup", "help", "history", "shop", "backpack", "buy"};
+    calls.Addf("OpenWindow %s", names[int(w)]);
+  }
+  BOOL AvatarContains(int nSide, ZQPt pt) override { return Layout().rcAvatar[nSide].Contains(pt); }
+  void PostAvatarMessage(int nSide, UINT nMsg, WPARAM w) override {
+    calls.Addf("AvatarMenu %d %u %d", nSide, nMsg, int(w));
+  }
+  void LeaveTable() override { calls.Addf("LeaveTable"); }
+  void OpenAddress(const char* psz) override { calls.Addf("OpenAddress %s", psz); }
+  void ShowBubbleTip(const char* psz, ZQPt pt, int x2, int y2) override {
+    calls.Addf("BubbleTip %s %d %d %d %d", psz, pt.x, pt.y, x2, y2);
+  }
+  BOOL ShowChildWindow(UINT nId, BOOL bShow, ZQRect* pRect) override {
+    calls.Addf("ShowChild %u %d", nId, bShow);
+    *pRect = ZQRect::At(0, 0, 10, 10);
+    return TRUE;
+  }
+  void PlaceAvatars() override { calls.Addf("PlaceAvatars"); }
+  void AddNoticeText(const char* psz) override { calls.Addf("NoticeText %s", psz); }
   void ShowNoticeControl() override { calls.Addf("ShowNoticeControl"); }
   void AddFloatText(const char* psz) override { calls.Addf("FloatText %s", psz); }
   BOOL MoveTurnMarker(int nSlot) override {

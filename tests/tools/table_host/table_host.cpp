@@ -15,6 +15,14 @@
 //   select CARD...  play [pairs|triples]  pass  hint  tribute CARD  return CARD
 //   trust on|off  continue  arrange CARD...  arrange restore [CARD...]
 //   watch on|off  state  quit
+// and the mouse at the view, through its layout, hit test and dispatcher:
+//   size W H        the view's client size (1000 x 700 at start)
+//   down X Y  up X Y  move X Y  dblclk X Y
+//   rect NAME [N]   one line "rect L T R B": hand, tablecards SIDE, clock SIDE,
+//                   label SIDE, seat SIDE, button N, counter, pass SIDE, ready SIDE
+// What a click sets off prints as above ("view ...", "frame ...", "sent ...",
+// "sound File ..." for the click sound). No picture is loaded here: the pass,
+// ready and card-counter pictures measure as the stand-in sizes below.
 // Options before the launch values: --dir=FOLDER (the program folder for
 // "sound.ini", the profile and the log; default the current folder).
 #include "afx/module.h"
@@ -77,7 +85,12 @@ class HostSocket : public CGameSocket {
 // The recording view with its timers and the countdown clock in real time.
 class HostView : public CRecordingTableView {
  public:
-  explicit HostView(CZendralDoc* pDoc) : CRecordingTableView(pDoc) {}
+  explicit HostView(CZendralDoc* pDoc) : CRecordingTableView(pDoc) {
+    bLayoutQueries = true;
+    m_images.passMark = ZQSize{66, 36};
+    m_images.readyMark = ZQSize{62, 34};
+    m_images.counterPanel = ZQSize{470, 60};
+  }
 
   void StartTimer(UINT nId, UINT nMs) override {
     CRecordingTableView::StartTimer(nId, nMs);
@@ -202,6 +215,12 @@ class Host {
         m_view.OnArrange();
     } else if (cmd == "watch" && w.size() == 2) {
       m_doc.SetEnableWatch(w[1] == "on");
+    } else if (cmd == "size" || cmd == "down" || cmd == "up" || cmd == "move" || cmd == "dblclk") {
+      int x = 0, y = 0;
+      if (w.size() != 3 || !Number(w[1], &x) || !Number(w[2], &y)) return Fail(line, "point");
+      Mouse(cmd, x, y);
+    } else if (cmd == "rect") {
+      if (!Rect(w, &error)) return Fail(line, error);
     } else if (cmd == "state") {
       char buf[256];
       std::snprintf(buf, sizeof buf, "state schedule %d cur %d last %d trust %d hand ",
@@ -223,6 +242,64 @@ class Host {
     Say("error " + line + " " + why);
     return true;
   }
+  static bool Number(const std::string& s, int* pn) {
+    char* end = nullptr;
+    const long n = std::strtol(s.c_str(), &end, 10);
+    if (s.empty() || *end || n < -100000 || n > 100000) return false;
+    *pn = int(n);
+    return true;
+  }
+  void Mouse(const std::string& cmd, int x, int y) {
+    const ZQPt pt{x, y};
+    if (cmd == "size") {
+      m_view.SetClientSize(x, y);
+    } else if (cmd == "down") {
+      m_bLeftDown = true;
+      m_view.OnLButtonDown(pt);
+    } else if (cmd == "up") {
+      m_bLeftDown = false;
+      m_view.OnLButtonUp(pt);
+    } else if (cmd == "dblclk") {
+      m_bLeftDown = true;
+      m_view.OnLButtonDblClk(pt);
+    } else {
+      m_view.OnMouseMove(m_bLeftDown, pt);
+    }
+  }
+  bool Rect(const std::vector<std::string>& w, std::string* pError) {
+    struct Name {
+      const char* psz;
+      TableElement e;
+      bool bIndex;
+    };
+    static const Name kNames[] = {
+        {"hand", TableElement::kHand, false},
+        {"tablecards", TableElement::kTableCards, true},
+        {"clock", TableElement::kClock, true},
+        {"label", TableElement::kLabel, true},
+        {"seat", TableElement::kSeat, true},
+        {"button", TableElement::kButton, true},
+        {"counter", TableElement::kCardCounter, false},
+        {"pass", TableElement::kPassMark, true},
+        {"ready", TableElement::kReadyMark, true},
+    };
+    if (w.size() < 2) return *pError = "name", false;
+    for (const Name& n : kNames) {
+      if (w[1] != n.psz) continue;
+      int i = 0;
+      if (n.bIndex && (w.size() != 3 || !Number(w[2], &i) || i < 0 ||
+                       i >= (n.e == TableElement::kButton ? int(kLayButtonCount) : kSideCount)))
+        return *pError = "index", false;
+      if (!n.bIndex && w.size() != 2) return *pError = "index", false;
+      const ZQRect r = m_view.Layout().ElementRect(n.e, i);
+      char buf[96];
+      std::snprintf(buf, sizeof buf, "rect %d %d %d %d", r.left, r.top, r.right, r.bottom);
+      Say(buf);
+      return true;
+    }
+    return *pError = "name", false;
+  }
+
   // The named cards of the own hand, selected as the player's clicks select them.
   bool Select(const std::vector<std::string>& w, size_t nFirst, std::string* pError) {
     m_view.DeselectAll();
@@ -259,6 +336,7 @@ class Host {
   CZendralDoc& m_doc;
   HostView& m_view;
   HostFrame& m_frame;
+  bool m_bLeftDown = false;
 };
 
 }  // namespace

@@ -50,6 +50,10 @@ class CHandGroups {
 
   // The groups as card values, as the report carries them.
   ZQHandArrangement ToArrangement() const;
-  // From a report: columns sorted with mode 3, the middle group with mode 1.
-  void FromArrangement(const ZQHandArrangement& groups, const CZendralRules& rules);
+  // A report the groups can take: no empty column, every value a card (below 108)
+  // and no value twice.
+  static bool IsValidArrangement(const ZQHandArrangement& groups);
+  // From a report: columns sorted with mode 3, the middle group with mode 1. A
+  // report that is not valid is refused and the groups stay as they are.
+  bool FromArrangement(const ZQHandArrangement& groups, const CZendralRules& rules);
 };

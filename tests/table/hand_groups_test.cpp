@@ -1,5 +1,5 @@
 // The table view's arranged copy of the own hand.
-#include "game/hand_groups.h"
+#include "table/logic/hand_groups.h"
 
 #include "game/rules/card_notation.h"
 
@@ -81,6 +81,37 @@ TEST_F(HandGroupsTest, Arrangement_RoundTripsThroughCardValues) {
   EXPECT_EQ(1, back.RightCount());
   EXPECT_EQ(1, back.m_nMidCount);
   EXPECT_EQ(7, back.CardCount());
+}
+
+TEST_F(HandGroupsTest, FullSide_KeepsEveryCardInTheMiddle) {
+  auto hand = Cards("cK dK c3");
+  g.SetHandCards(hand.data(), int(hand.size()));
+  g.m_aRightCols.resize(ZQ_MAX_HAND_COLUMNS, HandColumn{{CardRecord{}}});
+  g.MakeColumn(hand.data(), 2, CARDTYPE_PAIR, rules);
+  EXPECT_EQ(ZQ_MAX_HAND_COLUMNS, g.RightCount());
+  EXPECT_EQ(3, g.m_nMidCount);
+}
+
+TEST_F(HandGroupsTest, ArrangementReport_RefusesWhatNoHandHolds) {
+  struct {
+    const char* pszName;
+    ZQHandArrangement groups;
+    bool bValid;
+  } const kCases[] = {
+      {"plain", {{{4, 5}}, {9}, {{17}}}, true},
+      {"repeated value", {{{4, 4}}, {}, {}}, false},
+      {"value across groups", {{{4}}, {4}, {}}, false},
+      {"value 108", {{}, {108}, {}}, false},
+      {"empty column", {{{}}, {9}, {}}, false},
+  };
+  const auto hand = Cards("c3");
+  for (const auto& c : kCases) {
+    EXPECT_EQ(c.bValid, CHandGroups::IsValidArrangement(c.groups)) << c.pszName;
+    CHandGroups h;
+    h.SetHandCards(hand.data(), 1);
+    EXPECT_EQ(c.bValid, h.FromArrangement(c.groups, rules)) << c.pszName;
+    EXPECT_EQ(c.bValid ? c.groups.CardCount() : 1, h.CardCount()) << c.pszName;
+  }
 }
 
 }  // namespace

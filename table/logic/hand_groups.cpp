@@ -1,9 +1,12 @@
-#include "game/hand_groups.h"
+#include "table/logic/hand_groups.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
+
+// Two decks of 54: the server values 0..107.
+constexpr int kCardValueCount = 108;
 
 bool RemoveFromColumns(std::vector<HandColumn>& cols, int nValue) {
   for (size_t i = 0; i < cols.size(); ++i) {
@@ -49,7 +52,7 @@ void CHandGroups::Clear() {
 
 void CHandGroups::SetHandCards(const CardRecord* pCards, int nCount) {
   Clear();
-  m_nMidCount = std::clamp(nCount, 0, kHandCapacity);
+  m_nMidCount = pCards ? std::clamp(nCount, 0, kHandCapacity) : 0;
   if (m_nMidCount) std::memcpy(m_aMid, pCards, size_t(m_nMidCount) * sizeof(CardRecord));
 }
 
@@ -75,8 +78,9 @@ void CHandGroups::MakeColumn(const CardRecord* pCards, int nCount, int nType,
   const bool bBomb = nType >= CARDTYPE_FOUR;
   auto& cols = bBomb ? m_aLeftCols : m_aRightCols;
   if (int(cols.size()) >= ZQ_MAX_HAND_COLUMNS) {
-    // A full side keeps the cards in the middle rather than losing them.
-    ReturnToMiddle(pCards, nCount);
+    // A full side keeps the cards in the middle rather than losing them; they are
+    // out of every group already, so they are only put back.
+    for (int i = 0; i < nCount; ++i) AddCard(pCards[i]);
     return;
   }
   HandColumn col;
@@ -114,7 +118,26 @@ ZQHandArrangement CHandGroups::ToArrangement() const {
   return out;
 }
 
-void CHandGroups::FromArrangement(const ZQHandArrangement& groups, const CZendralRules& rules) {
+bool CHandGroups::IsValidArrangement(const ZQHandArrangement& groups) {
+  bool abSeen[kCardValueCount] = {};
+  auto values = [&abSeen](const std::vector<BYTE>& v) {
+    for (BYTE b : v) {
+      if (b >= kCardValueCount || abSeen[b]) return false;
+      abSeen[b] = true;
+    }
+    return true;
+  };
+  auto columns = [&values](const std::vector<std::vector<BYTE>>& cols) {
+    for (const auto& c : cols)
+      if (c.empty() || !values(c)) return false;
+    return true;
+  };
+  return groups.CardCount() <= kHandCapacity && columns(groups.left) && values(groups.mid) &&
+         columns(groups.right);
+}
+
+bool CHandGroups::FromArrangement(const ZQHandArrangement& groups, const CZendralRules& rules) {
+  if (!IsValidArrangement(groups)) return false;
   Clear();
   auto columns = [&](const std::vector<std::vector<BYTE>>& in, std::vector<HandColumn>& out) {
     for (const auto& values : in) {
@@ -131,4 +154,5 @@ void CHandGroups::FromArrangement(const ZQHandArrangement& groups, const CZendra
   for (int i = 0; i < m_nMidCount; ++i) rules.DecodeCard(&m_aMid[i], groups.mid[size_t(i)]);
   rules.SortCards(m_aMid, m_nMidCount, 1, SORT_RANK);
   columns(groups.right, m_aRightCols);
+  return true;
 }

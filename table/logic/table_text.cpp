@@ -1,0 +1,94 @@
+#include "table/logic/table_text.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+bool IsLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
+
+// The full-width colon of code page 936.
+constexpr char kWideColon[] = "\xA3\xBA";
+constexpr size_t kEchoBytes = 1023;
+
+// The first full-width colon that starts a character (not a trail byte's pair).
+size_t FindWideColon(const std::string& s) {
+  for (size_t i = 0; i < s.size();) {
+    if (IsLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size()) {
+      if (s.compare(i, 2, kWideColon) == 0) return i;
+      i += 2;
+    } else {
+      ++i;
+    }
+  }
+  return std::string::npos;
+}
+
+}  // namespace
+
+std::string RankText(int nLevel) {
+  switch (nLevel + 2) {
+    case 11:
+      return "J";
+    case 12:
+      return "Q";
+    case 13:
+      return "K";
+    case 14:
+      return "A";
+    default:
+      return std::to_string(nLevel + 2);
+  }
+}
+
+std::string FormatSeconds(int nSeconds) {
+  if (nSeconds < 0) nSeconds = 0;
+  const int h = nSeconds / 3600, m = (nSeconds / 60) % 60, s = nSeconds % 60;
+  if (h > 999) return "999:99:99";
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", h, m, s);
+  return buf;
+}
+
+size_t Cp936CutLength(const char* pszText, size_t nMaxBytes) {
+  size_t i = 0;
+  while (pszText[i] && i < nMaxBytes) {
+    const size_t n = IsLeadByte(static_cast<unsigned char>(pszText[i])) && pszText[i + 1] ? 2 : 1;
+    if (i + n > nMaxBytes) break;
+    i += n;
+  }
+  return i;
+}
+
+std::string Cp936Cut(const std::string& text, size_t nMaxBytes) {
+  return text.substr(0, Cp936CutLength(text.c_str(), nMaxBytes));
+}
+
+std::string Cp936Abbreviate(const std::string& text, size_t nMaxBytes) {
+  if (text.size() <= nMaxBytes) return text;
+  return Cp936Cut(text, nMaxBytes) + "...";
+}
+
+std::string ChatEchoText(const std::string& line, const std::string& echoName) {
+  if (echoName.empty()) return std::string();
+  const size_t nColon = FindWideColon(line);
+  if (nColon == std::string::npos) return std::string();
+  const std::string head = line.substr(0, nColon);
+  const std::string body = line.substr(nColon + 2);
+  const size_t a = head.find('>'), b = head.rfind('<');
+  if (a == std::string::npos || b == std::string::npos || b <= a) return std::string();
+  const std::string speaker = head.substr(a + 1, b - a - 1);
+  if (speaker != echoName) return std::string();
+  const size_t c = body.rfind('>');
+  const std::string text = c == std::string::npos ? body : body.substr(c + 1);
+  return Cp936Cut(speaker + ":" + text, kEchoBytes);
+}
+
+std::string SnapshotFileName(const std::string& folder, const ZQLocalTime& t) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "%04d年%02d月%02d日%02d时%02d分%02d秒%03d.jpg", t.nYear, t.nMonth,
+                t.nDay, t.nHour, t.nMinute, t.nSecond, t.nMilliseconds);
+  std::string path = folder;
+  if (!path.empty() && path.back() != '\\') path += '\\';
+  return path + buf;
+}

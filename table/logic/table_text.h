@@ -1,0 +1,32 @@
+// The table's small texts: ranks, seconds, the chat echo and byte cuts that keep
+// code-page-936 characters whole. Portable.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// Level 0..12 as the table writes it: "2" .. "10", "J", "Q", "K", "A".
+std::string RankText(int nLevel);
+
+// "HH:MM:SS"; "999:99:99" beyond 999 hours, and a negative time shows as zero.
+std::string FormatSeconds(int nSeconds);
+
+// The number of bytes of the text, at most nMaxBytes, that ends on a character
+// boundary of code page 936 (a lead byte 0x81..0xFE takes the next byte with it).
+size_t Cp936CutLength(const char* pszText, size_t nMaxBytes);
+// The text cut to at most nMaxBytes bytes on a character boundary.
+std::string Cp936Cut(const std::string& text, size_t nMaxBytes);
+// A shown name: its first nMaxBytes bytes and "..." when it is longer.
+std::string Cp936Abbreviate(const std::string& text, size_t nMaxBytes);
+
+// The chat control's line as the notice bar echoes it: "speaker:text" when the
+// speaker (between the head's first '>' and last '<', the head ending at the first
+// full-width colon) is the echo name; empty otherwise. Cut to 1023 bytes.
+std::string ChatEchoText(const std::string& line, const std::string& echoName);
+
+// The screenshot's file in the snapshot folder, named by the local time:
+// "2026年12月19日09时05分07秒042.jpg".
+struct ZQLocalTime {
+  int nYear, nMonth, nDay, nHour, nMinute, nSecond, nMilliseconds;
+};
+std::string SnapshotFileName(const std::string& folder, const ZQLocalTime& t);

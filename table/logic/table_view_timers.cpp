@@ -1,0 +1,162 @@
+#include "table/logic/table_view_logic.h"
+
+#include "game/game_socket.h"
+#include "game/player_info.h"
+#include "game/zendral_app.h"
+#include "game/zendral_doc.h"
+#include "table/logic/table_view_detail.h"
+
+#include <algorithm>
+#include <cstring>
+
+using table_detail::OwnCount;
+
+// ---- timers ---------------------------------------------------------------------------------
+
+void CTableViewLogic::ReplayTributeResult(const ZQTributeResultCopy& copy, BOOL bClearPlayed) {
+  if (!copy.bSet) return;
+  ZQTributeResultRecord r;
+  static_assert(sizeof r == sizeof copy.aby, "the view keeps the whole record");
+  std::memcpy(&r, copy.aby, sizeof r);
+  // Whatever count the server wrote, the copy holds two entries at the most.
+  const int n = std::clamp(r.nCount, 0, ZQ_MAX_TRIBUTE_ENTRIES);
+  CZendralDoc& doc = *m_pDoc;
+  for (int i = 0; i < n; ++i) {
+    const ZQTributeEntry& e = r.aEntries[i];
+    const int nFrom = doc.GetSide(e.bySeatFrom), nTo = doc.GetSide(e.bySeatTo);
+    if (bClearPlayed) {
+      doc.SetPlayedCount(nFrom, 0);
+      doc.SetPlayedCount(nTo, 0);
+    }
+    CardRecord card;
+    doc.DecodeCard(&card, int(e.dwValue));
+    PostCardTransfer(card, nTo, nFrom);
+  }
+}
+
+void CTableViewLogic::OnTimer(UINT nId) {
+  CZendralDoc& doc = *m_pDoc;
+  // Only the seconds timer counts towards the keep-alive: other running timers
+  // must not shorten the idle period.
+  if (nId == ZQTIMER_SECONDS && m_keepAlive.OnSecond(int(CZQGameSocket::GetIdleSeconds())) &&
+      doc.Socket().IsOpen())
+    doc.Socket().SendKeepAlive();
+  switch (nId) {
+    case ZQTIMER_PLAY_LAST_CARD: {
+      StopTimer(nId);
+      if (doc.m_bTrustPlay || doc.m_bTrustExit || doc.m_nSchedule != SCHEDULE_PLAY) break;
+      if (doc.GetHandCount(kOwnSide) != 1 || doc.m_aHands[kOwnSide][0].bySelected) break;
+      ToggleHandCard(doc.m_aHands[kOwnSide][0].byVal);
+      ToggleColumnCard(doc.m_aHands[kOwnSide][0].byVal);
+      SetButtonState(ZQBTN_TAKEOUT, ZQBS_NORMAL);
+      OnTakeOut();
+      break;
+    }
+    case ZQTIMER_CLOCK: {
+      if (m_nClockSeconds <= 1) {
+        m_nClockSeconds = 0;
+        StopTimer(nId);
+      } else {
+        --m_nClockSeconds;
+      }
+      InvalidateRect(Layout().InvalidRect(TableElement::kClock, doc.m_nCurSide), TRUE);
+      if (doc.m_bSound && m_nClockSeconds == 5) {
+        const CString path = doc.m_strExeDir + "\\sound\\5.倒计时剩余5秒抖动时的音效.mp3";
+        doc.PlaySoundFile(path);
+      }
+      break;
+    }
+    case ZQTIMER_GAME_MESSAGE: {
+      StopTimer(nId);
+      const char* pszUser = doc.GetOwnUserName();
+      doc.Log("%s(%d)【结束提示消息Timer】  username:%s, m_nSchedule:%d m_strGameMsg:%s", ZQ_LOGPOS,
+              pszUser, doc.m_nSchedule, static_cast<const char*>(m_strGameMsg));
+      if (m_strGameMsg.Find("抗贡") >= 0) {
+        doc.m_nKangGongSide1 = doc.m_nKangGongSide2 = -1;
+        doc.Log("%s(%d)【结束抗贡提示-----------】  username:%s, m_nSchedule:%d m_strGameMsg:%s",
+                ZQ_LOGPOS, pszUser, doc.m_nSchedule, static_cast<const char*>(m_strGameMsg));
+      }
+      m_strGameMsg.Empty();
+      InvalidateRect(Layout().CentreMessageRect(), TRUE);
+      break;
+    }
+    case ZQTIMER_SHOW_RESULT:
+      StopTimer(nId);
+      m_bShowResult = TRUE;
+      m_bResultButtons = FALSE;
+      doc.Log(
+          "%s(%d)【牌局结束，准备显示结果-------------】  username:%s, m_nSchedule:%d "
+          "m_bLastOne:%d",
+          ZQ_LOGPOS, doc.GetOwnUserName(), doc.m_nSchedule, 1);
+      InvalidateView(TRUE);
+      doc.StartCountdown(TRUE);
+      break;
+    case ZQTIMER_TRIBUTE_RESULT:
+      StopTimer(nId);
+      ReplayTributeResult(m_shangGongResult, TRUE);
+      InvalidateView(TRUE);
+      doc.SetSchedule(SCHEDULE_RETURN);
+      doc.Log("%s(%d)【上贡完成，播放动画-------------】 ", ZQ_LOGPOS);
+      break;
+    case ZQTIMER_RETURN_RESULT: {
+      StopTimer(nId);
+      int nCount = 0;
+      std::memcpy(&nCount, m_huanGongResult.aby + offsetof(ZQTributeResultRecord, nCount),
+                  sizeof nCount);
+      doc.Log("%s(%d)【还贡Timer】 m_pHuanGongResult->nCount:%d, m_nSchedule:%d", ZQ_LOGPOS, nCount,
+              doc.m_nSchedule);
+      ReplayTributeResult(m_huanGongResult, TRUE);
+      InvalidateView(TRUE);
+      doc.SetSchedule(SCHEDULE_PLAY);
+      for (int nSide : {doc.m_nLastSide, doc.m_nCurSide}) {
+        InvalidateTableCards(nSide, TRUE);
+        RedrawHand(nSide);
+      }
+      doc.Log("%s(%d)【还贡完成，播放动画-------------】 ", ZQ_LOGPOS);
+      break;
+    }
+    case ZQTIMER_LEVEL_SHOWN:
+      doc.SetSchedule(doc.m_nShangGongData != -1 ? SCHEDULE_TRIBUTE : SCHEDULE_PLAY);
+      doc.Log("%s(%d)【不再显示对方打几-------------】 ", ZQ_LOGPOS);
+      m_bAllReady = FALSE;
+      StopTimer(nId);
+      m_bLevelEffectShown = FALSE;
+      InvalidateView(FALSE);
+      break;
+    case ZQTIMER_COUNTER_TIME:
+      if (--doc.m_nRemeberLeftTime < 0) {
+        doc.m_nRemeberLeftTime = 0;
+        StopTimer(nId);
+      }
+      InvalidateCardCounter();
+      break;
+    case ZQTIMER_DOUBLE_TIME:
+      if (--doc.m_nDoubleLeftTime < 0) {
+        doc.m_nDoubleLeftTime = 0;
+        StopTimer(nId);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void CTableViewLogic::OnCardTransfer(const CardRecord& card, int nToSide, int nFromSide) {
+  CZendralDoc& doc = *m_pDoc;
+  doc.SetPlayedCount(nFromSide, 0);
+  if (nToSide == kOwnSide) {
+    const int n = doc.GetHandCount(kOwnSide);
+    if (n >= 0 && n < kHandCapacity) {
+      doc.m_aHands[kOwnSide][n] = card;
+      doc.SetHandCount(kOwnSide, n + 1);
+    }
+    AddHandCard(card);
+    doc.SortPlayerCards(kOwnSide, 1);
+  }
+  InvalidateTableCards(nToSide, TRUE);
+}
+
+void CTableViewLogic::OnCardTransferMessage(const CardRecord& card, int nToSide, int nFromSide) {
+  AnimateCardTransfer(card, nFromSide, nToSide);
+  OnCardTransfer(card, nToSide, nFromSide);
+}
