@@ -389,15 +389,26 @@ HBITMAP CGameView::ComposeClient() {
   if (!m_wnd.GetSafeHwnd()) return nullptr;
   RECT rc;
   m_wnd.GetClientRect(&rc);
-  HDC hWndDC = ::GetDC(m_wnd);
-  HDC hDC = ::CreateCompatibleDC(hWndDC);
-  HBITMAP hbm = ::CreateCompatibleBitmap(hWndDC, rc.right, rc.bottom);
+  if (rc.right <= 0 || rc.bottom <= 0) return nullptr;
+  BITMAPINFO bi = {};
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = rc.right;
+  bi.bmiHeader.biHeight = -rc.bottom;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  void* pBits = nullptr;
+  HBITMAP hbm = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+  if (!hbm) return nullptr;
+  HDC hDC = ::CreateCompatibleDC(nullptr);
   const HGDIOBJ hOld = ::SelectObject(hDC, hbm);
   // What the window shows: the paint pipeline onto the copy.
   OnDraw(hDC);
+  ::GdiFlush();
   ::SelectObject(hDC, hOld);
   ::DeleteDC(hDC);
-  ::ReleaseDC(m_wnd, hWndDC);
+  // The screen has no alpha: every pixel of the copy is opaque.
+  BYTE* p = static_cast<BYTE*>(pBits);
+  for (size_t i = 0, n = size_t(rc.right) * size_t(rc.bottom); i < n; ++i) p[4 * i + 3] = 255;
   return hbm;
 }
 

@@ -20,6 +20,11 @@
 
 class CGameView;
 
+// The card-face code of a card key 0..53 (0 for any other key), and the key of a
+// record: byColor x 13 + byWhat, the jokers 52 and 53.
+int CardFaceCode(int nKey);
+int CardKey(const CardRecord& card);
+
 // Child controls of the view.
 constexpr UINT IDC_ZQ_NOTICE_HOST = 102;
 constexpr UINT IDC_ZQ_FLOAT_TEXT = 107;
