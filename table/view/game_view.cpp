@@ -112,6 +112,9 @@ CGameView::~CGameView() {
   for (auto& f : m_fonts) ::DeleteObject(f.second);
   if (m_fontTable) ::DeleteObject(m_fontTable);
   if (m_hShade) ::DeleteObject(m_hShade);
+  for (HBITMAP h : m_ahFaces)
+    if (h) ::DeleteObject(h);
+  if (m_hFaceDC) ::DeleteDC(m_hFaceDC);
   if (m_hInvalid) ::DeleteObject(m_hInvalid);
 }
 

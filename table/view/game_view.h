@@ -17,6 +17,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 
 class CGameView;
 
@@ -173,6 +174,7 @@ class CGameView : public CTableViewLogic {
   void DrawGameMessage(HDC hDC);
   void DrawCard(HDC hDC, const CardRecord& card, int x, int y, BOOL bShade, BOOL bBack);
   void DrawSeconds(HDC hDC, int x, int y, int nSeconds);
+  void DrawFace(HDC hDC, int nCode, int x, int y);
   void Text(HDC hDC, const char* pszText, int x, int y, int nHeight, BOOL bBold, COLORREF cr,
             UINT nAlign = TA_LEFT, const char* pszFace = nullptr);
   HFONT Font(const char* pszFace, int nHeight, BOOL bBold);
@@ -192,6 +194,10 @@ class CGameView : public CTableViewLogic {
   HRGN m_hInvalid = nullptr;
   std::string m_strSkinFolder, m_strFallback;
   BOOL m_bCapture = FALSE;
+  static constexpr int kFaceCodes = 0x50;
+  HBITMAP m_ahFaces[kFaceCodes] = {};             // the card faces drawn so far, by code
+  std::pair<int, int> m_aFaceOpaque[kFaceCodes];  // the opaque rows of each face
+  HDC m_hFaceDC = nullptr;
   BOOL m_bStripKnown = FALSE;
   POINT m_ptStrip = {0, 0};
 };

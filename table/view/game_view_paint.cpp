@@ -7,6 +7,7 @@
 #include "table/view/game_view.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -429,8 +430,7 @@ void CGameView::DrawCard(HDC hDC, const CardRecord& card, int x, int y, BOOL bSh
   if (card.bHidden) return;
   const RECT rc = {x, y, x + kCardWidth, y + kCardHeight};
   if (!::RectVisible(hDC, &rc)) return;
-  m_cardRenderer.DrawCardAt(hDC, bBack ? 0x3E : CardFaceCode(CardKey(card)), x, y, 0, 0, 8, 0, 0,
-                            nullptr);
+  DrawFace(hDC, bBack ? 0x3E : CardFaceCode(CardKey(card)), x, y);
   if (!bBack && card.byColor == 2 && card.byWhat == m_pDoc->m_nLevel) {
     m_pictures.Draw(hDC, TI::kHun1, x + 9, y + 37);
     m_pictures.Draw(hDC, TI::kHun2, x + 32, y + 5);
@@ -444,6 +444,75 @@ void CGameView::DrawCard(HDC hDC, const CardRecord& card, int x, int y, BOOL bSh
     ::SelectObject(hSrc, hOld);
     ::DeleteDC(hSrc);
   }
+}
+
+// A card face from the cache: each code is drawn by the renderer once, over black
+// and over white, which gives its colours and its corners' transparency; every
+// later draw is one blend.
+void CGameView::DrawFace(HDC hDC, int nCode, int x, int y) {
+  if (nCode <= 0 || nCode >= kFaceCodes) return;
+  HBITMAP& hFace = m_ahFaces[nCode];
+  if (!hFace) {
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = kCardWidth;
+    bi.bmiHeader.biHeight = -kCardHeight;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* apBits[3] = {};
+    HBITMAP ah[3];
+    for (int i = 0; i < 3; ++i)
+      ah[i] = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &apBits[i], nullptr, 0);
+    if (!ah[0] || !ah[1] || !ah[2]) {
+      for (HBITMAP h : ah)
+        if (h) ::DeleteObject(h);
+      return;
+    }
+    const size_t n = size_t(kCardWidth) * size_t(kCardHeight);
+    std::fill_n(static_cast<uint32_t*>(apBits[1]), n, 0x00FFFFFFu);
+    HDC hMem = ::CreateCompatibleDC(hDC);
+    for (int i = 0; i < 2; ++i) {
+      const HGDIOBJ hOld = ::SelectObject(hMem, ah[i]);
+      m_cardRenderer.DrawCardAt(hMem, nCode, 0, 0, 0, 0, 8, 0, 0, nullptr);
+      ::GdiFlush();
+      ::SelectObject(hMem, hOld);
+    }
+    ::DeleteDC(hMem);
+    const BYTE* pb = static_cast<const BYTE*>(apBits[0]);
+    const BYTE* pw = static_cast<const BYTE*>(apBits[1]);
+    BYTE* po = static_cast<BYTE*>(apBits[2]);
+    for (size_t i = 0; i < 4 * n; i += 4) {
+      // Over black the colour is already premultiplied; white shows what lets it through.
+      const int a = 255 - std::clamp(int(pw[i + 1]) - int(pb[i + 1]), 0, 255);
+      po[i] = std::min<BYTE>(pb[i], BYTE(a));
+      po[i + 1] = std::min<BYTE>(pb[i + 1], BYTE(a));
+      po[i + 2] = std::min<BYTE>(pb[i + 2], BYTE(a));
+      po[i + 3] = BYTE(a);
+    }
+    // The rows between the corners are opaque: they are copied, not blended.
+    auto opaqueRow = [po](int y) {
+      for (int x = 0; x < kCardWidth; ++x)
+        if (po[4 * (size_t(y) * kCardWidth + size_t(x)) + 3] != 255) return false;
+      return true;
+    };
+    int top = 0, bottom = kCardHeight;
+    while (top < kCardHeight && !opaqueRow(top)) ++top;
+    while (bottom > top && !opaqueRow(bottom - 1)) --bottom;
+    m_aFaceOpaque[nCode] = {top, bottom};
+    ::DeleteObject(ah[0]);
+    ::DeleteObject(ah[1]);
+    hFace = ah[2];
+  }
+  if (!m_hFaceDC) m_hFaceDC = ::CreateCompatibleDC(hDC);
+  const HGDIOBJ hOld = ::SelectObject(m_hFaceDC, hFace);
+  const BLENDFUNCTION bf = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  const int top = m_aFaceOpaque[nCode].first, bottom = m_aFaceOpaque[nCode].second;
+  if (top > 0) ::AlphaBlend(hDC, x, y, kCardWidth, top, m_hFaceDC, 0, 0, kCardWidth, top, bf);
+  if (bottom > top) ::BitBlt(hDC, x, y + top, kCardWidth, bottom - top, m_hFaceDC, 0, top, SRCCOPY);
+  if (bottom < kCardHeight)
+    ::AlphaBlend(hDC, x, y + bottom, kCardWidth, kCardHeight - bottom, m_hFaceDC, 0, bottom,
+                 kCardWidth, kCardHeight - bottom, bf);
+  ::SelectObject(m_hFaceDC, hOld);
 }
 
 void CGameView::DrawAllTableCards(HDC hDC) {

@@ -71,18 +71,26 @@ int main() {
     for (int i = 0; i < 5; ++i) doc.m_aTableCards[side][i] = hand[size_t(i + 5 * side)];
     doc.SetPlayedCount(side, 5);
   }
-  LARGE_INTEGER f, t0, t1;
-  ::QueryPerformanceFrequency(&f);
-  std::vector<double> ms;
-  for (int i = 0; i < 320; ++i) {
-    ::QueryPerformanceCounter(&t0);
-    view.RebuildBackBuffer();
-    ::QueryPerformanceCounter(&t1);
-    if (i >= 20) ms.push_back(double(t1.QuadPart - t0.QuadPart) * 1000.0 / double(f.QuadPart));
-  }
-  std::sort(ms.begin(), ms.end());
-  std::printf("rebuild 1300x800: median %.3f ms, quartiles %.3f .. %.3f ms (%zu runs)\n",
-              ms[ms.size() / 2], ms[ms.size() / 4], ms[ms.size() * 3 / 4], ms.size());
+  auto measure = [&view](const char* pszWhat) {
+    LARGE_INTEGER f, t0, t1;
+    ::QueryPerformanceFrequency(&f);
+    std::vector<double> ms;
+    for (int i = 0; i < 320; ++i) {
+      ::QueryPerformanceCounter(&t0);
+      view.RebuildBackBuffer();
+      ::QueryPerformanceCounter(&t1);
+      if (i >= 20) ms.push_back(double(t1.QuadPart - t0.QuadPart) * 1000.0 / double(f.QuadPart));
+    }
+    std::sort(ms.begin(), ms.end());
+    std::printf("rebuild 1300x800, %s: median %.3f ms, quartiles %.3f .. %.3f ms (%zu runs)\n",
+                pszWhat, ms[ms.size() / 2], ms[ms.size() / 4], ms[ms.size() * 3 / 4], ms.size());
+  };
+  measure("27 own cards, 15 played");
+  // The same table without cards: what the cards cost.
+  for (int side = 0; side < 4; ++side) doc.SetPlayedCount(side, 0);
+  doc.SetHandCount(3, 0);
+  view.SetHandCards(nullptr, 0);
+  measure("no cards");
   doc.m_pView = nullptr;
   ::closesocket(socket.m_hSocket);
   socket.m_hSocket = INVALID_SOCKET;
