@@ -93,7 +93,7 @@ def png_bytes(w, h, rgba):
             chunk(b'IDAT', zlib.compress(rows, 9)) + chunk(b'IEND', b''))
 
 
-def plaque(w, h, fill, text):
+def plaque(w, h, fill, text, kind):
     edge = tuple(max(0, c - 60) for c in fill[:2]) + (fill[2],)
     r = 3 if min(w, h) < 30 else 6
     args = ['-draw', "fill '%s' stroke '%s' stroke-width 1 roundrectangle 0,0 %d,%d %d,%d" % (
@@ -101,8 +101,13 @@ def plaque(w, h, fill, text):
     if text and h >= 14:
         size = min(h * 0.5, w * 0.8 / max(1, len(text)))
         ink = '#202020' if sum(fill[:2]) > 420 else '#ffffff'
+        # Panels carry their label at the top: the table paints values below it.
+        gravity = 'north' if kind == 'panel' else 'center'
+        if kind == 'panel':
+            size = min(size, 14)
         args += ['-font', artlib.CJK, '-pointsize', '%.1f' % size, '-fill', ink, '-gravity',
-                 'center', '-annotate', '+0+%d' % max(2, h // 8), text]
+                 gravity, '-annotate', '+0+%d' % (2 if kind == 'panel' else max(2, h // 8)),
+                 text]
     rgba = bytearray(artlib.render_rgba(w, h, args))
     # The probe's pixels stay the picture's own colour, whatever the text does.
     for y in range(3, min(h, 6)):
@@ -134,7 +139,7 @@ def main():
         if kind == 'felt':
             jpeg(felt(w, h), path)
             continue
-        artlib.write_file(path, png_bytes(w, h, plaque(w, h, colour(i, kind), text)))
+        artlib.write_file(path, png_bytes(w, h, plaque(w, h, colour(i, kind), text, kind)))
     # The framework bitmaps of "respic": the pass mark, the show-card and direction strips.
     for name, w, h, fill in (('Pass.bmp', 66, 36, (200, 200, 60)),
                              ('showcard.bmp', 176, 31, (90, 160, 220)),

@@ -126,6 +126,26 @@ TEST_F(GameView, ResultPanel_ShowsTheWinnerPictureAndTheContinueButton) {
   view().m_bShowResult = FALSE;
 }
 
+TEST_F(GameView, ResultPanelRepainted_PlaysTheResultSoundOnce) {
+  const int places[4] = {3, 2, 4, 1};
+  for (int side = 0; side < 4; ++side) app().m_aPlayers[side].nPlace = places[side];
+  doc().m_nSchedule = SCHEDULE_RESULT;
+  doc().m_bSound = TRUE;
+  view().m_bShowResult = TRUE;
+  s->sounds.calls.Clear();
+  for (int i = 0; i < 3; ++i) {
+    view().InvalidateView(FALSE);
+    ::UpdateWindow(view().GetSafeHwnd());
+  }
+  int nResultSounds = 0;
+  for (const std::string& line : s->sounds.calls.lines)
+    nResultSounds += line.find("3.胜利音效.mp3") != std::string::npos;
+  EXPECT_EQ(1, nResultSounds);
+  doc().m_bSound = FALSE;
+  doc().m_nSchedule = SCHEDULE_READY;
+  view().m_bShowResult = FALSE;
+}
+
 // A click on the own card of that face, where the layout shows it.
 void Click(const char* pszCard) {
   const CardRecord want = GameViewFixture::Cards(pszCard).at(0);
