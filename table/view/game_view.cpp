@@ -158,6 +158,15 @@ void CGameView::OnWindowCreated() {
   std::string folder = m_strSkinFolder.empty() ? m_strFallback : m_strSkinFolder;
   m_cardRenderer.Init(8, folder.c_str());
   m_wnd.SetTimer(ZQTIMER_SECONDS, 1000);
+  if (m_bubbleTip.Create(&m_wnd)) {
+    m_bubbleTip.m_crText = RGB(255, 255, 255);
+    m_bubbleTip.m_crBox = RGB(0x4F, 0x4F, 0x4F);
+    m_bubbleTip.SetAlpha(80);
+    m_bubbleTip.SetAnchorSize(12, 8);
+    m_bubbleTip.SetMinSize(100, 20);
+    m_bubbleTip.SetMaxSize(150, 30);
+    m_bubbleTip.UseFont(0);
+  }
   RECT rc;
   m_wnd.GetClientRect(&rc);
   SetClientSize(rc.right, rc.bottom);
@@ -382,6 +391,14 @@ void CGameView::AnimateCardTransfer(const CardRecord& card, int nFromSide, int n
   }
   ::ReleaseDC(m_wnd, hDC);
   InvalidateView(FALSE);
+}
+
+BOOL CGameView::IsBubbleTipVisible() {
+  return m_bubbleTip.GetSafeHwnd() && m_bubbleTip.IsWindowVisible();
+}
+
+void CGameView::ShowBubbleTip(const char* pszText, ZQPt pt, int x2, int y2) {
+  if (m_bubbleTip.GetSafeHwnd()) m_bubbleTip.Show(pszText, pt.x, pt.y, x2, y2, 0);
 }
 
 void CGameView::OnSetup() {}

@@ -13,6 +13,7 @@
 #include "framework/widgets/zq_clock_static.h"
 #include "framework/widgets/zq_float_text.h"
 #include "table/logic/table_view_logic.h"
+#include "table/view/bubble_tip.h"
 #include "table/view/table_images.h"
 
 #include <map>
@@ -74,6 +75,7 @@ class CGameView : public CTableViewLogic {
   CZQClockStatic m_clock;
   CZQFloatText m_floatText;
   CWnd m_wndNotice;
+  CBubbleTipWnd m_bubbleTip;
   CTableImages m_pictures;  // the table's pictures
   CZQCardRenderer m_cardRenderer;
   HFONT m_fontTable = nullptr;  // "宋体" 14, selected while the table is rebuilt
@@ -118,6 +120,9 @@ class CGameView : public CTableViewLogic {
   void StopTimer(UINT nId) override;
   void SendGameMessage(const char* pszText) override;
   void TakeFocus() override {}
+  void ShowBubbleTipForTest(const char* pszText, ZQPt pt, int x2, int y2) {
+    ShowBubbleTip(pszText, pt, x2, y2);
+  }
   // WM_USER+301: the centre text for three seconds.
   LRESULT OnGameMessage(const char* pszText);
 
@@ -147,6 +152,8 @@ class CGameView : public CTableViewLogic {
   ZQPt ClientToScreen(ZQPt pt) override;
   BOOL WriteSnapshot(const char* pszPath) override { return WriteClientPng(pszPath); }
   void AnimateCardTransfer(const CardRecord& card, int nFromSide, int nToSide) override;
+  BOOL IsBubbleTipVisible() override;
+  void ShowBubbleTip(const char* pszText, ZQPt pt, int x2, int y2) override;
 
   // The setup command: the three switches through the setup dialog.
   virtual void OnSetup();

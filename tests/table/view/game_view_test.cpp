@@ -225,3 +225,58 @@ TEST_F(GameView, TwoHundredRepaintsAt1300x800_KeepTheGdiObjectCount) {
 }
 
 }  // namespace
+
+namespace {
+
+bool NoLead(unsigned char) { return false; }
+bool HighLead(unsigned char c) { return c >= 0x81; }
+
+TEST(BubbleTip, TargetsAroundTheBoxChooseThePointersPlacement) {
+  // A 100 x 30 box with its top-left corner at (100, 100).
+  struct Case {
+    POINT target;
+    int nPlacement;
+  } cases[] = {
+      {{150, 150}, 7},   // below the middle
+      {{150, 50}, 1},    // above
+      {{50, 50}, 0},     // left and above at equal distances: the top edge
+      {{40, 90}, 3},     // further left than above
+      {{50, 115}, 4},    // left
+      {{100, 115}, 7},   // at the left edge: neither left nor right
+      {{250, 115}, 10},  // right
+      {{300, 140}, 11},  // further right than below
+      {{250, 200}, 8},   // further below than right
+  };
+  for (const Case& c : cases) {
+    const BubbleShape s = ComputeBubbleShape(POINT{100, 100}, 0, c.target, 100, 30, 12, 8);
+    EXPECT_EQ(c.nPlacement, s.nPlacement) << c.target.x << "," << c.target.y;
+  }
+  const BubbleShape below = ComputeBubbleShape(POINT{100, 100}, 0, POINT{150, 150}, 100, 30, 12, 8);
+  EXPECT_EQ(29, below.aPointer[1].y);  // the base on the bottom edge
+  EXPECT_EQ(50 + 8 - 6, below.aPointer[1].x);
+}
+
+TEST(BubbleTip, LongTextsWrapWithoutSplittingADoubleByteCharacter) {
+  const std::string thirty(30, 'x');
+  const std::vector<std::string> lines = WrapBubbleText(thirty, 22, &NoLead);
+  ASSERT_EQ(2u, lines.size());
+  EXPECT_EQ(22u, lines[0].size());
+  // "x" then double-byte characters: a cut at 4 bytes would split the second one.
+  const std::string mixed = "x\xB0\xA1\xB0\xA1\xB0\xA1";
+  const std::vector<std::string> cut = WrapBubbleText(mixed, 4, &HighLead);
+  ASSERT_EQ(2u, cut.size());
+  EXPECT_EQ(3u, cut[0].size());
+  EXPECT_EQ(2u, WrapBubbleText("one\ntwo", 22, &NoLead).size());
+}
+
+TEST_F(GameView, BubbleTip_ShowsWithTheViewsSettingsAndHidesOnClick) {
+  view().ShowBubbleTipForTest("好运降临", ZQPt{300, 300}, 400, 305);
+  CBubbleTipWnd& tip = view().m_bubbleTip;
+  ASSERT_TRUE(tip.IsWindowVisible());
+  EXPECT_EQ(100, tip.GetBoxSize().cx);  // a short text takes the minimum width
+  EXPECT_EQ(1u, tip.GetLines().size());
+  tip.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  EXPECT_FALSE(tip.IsWindowVisible());
+}
+
+}  // namespace
