@@ -6,8 +6,10 @@
 #include "game/zendral_app.h"
 #include "game/zendral_doc.h"
 #include "table/logic/card_motion.h"
+#include "table/view/setup_dlg.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -401,7 +403,50 @@ void CGameView::ShowBubbleTip(const char* pszText, ZQPt pt, int x2, int y2) {
   if (m_bubbleTip.GetSafeHwnd()) m_bubbleTip.Show(pszText, pt.x, pt.y, x2, y2, 0);
 }
 
-void CGameView::OnSetup() {}
+int CGameView::RunSetupDialog(int* pnSound, int* pnGif, int* pnMusic) {
+  CSetupDlg dlg(m_pDoc, &m_wnd);
+  dlg.m_nSound = *pnSound;
+  dlg.m_nAnimation = *pnGif;
+  dlg.m_nMusic = *pnMusic;
+  const int nResult = int(dlg.DoModal());
+  *pnSound = dlg.m_nSound;
+  *pnGif = dlg.m_nAnimation;
+  *pnMusic = dlg.m_nMusic;
+  return nResult;
+}
+
+void CGameView::OnSetup() {
+  // A click that the dialog's loop lets through opens no second dialog.
+  if (m_bInSetup) return;
+  m_bInSetup = TRUE;
+  CZendralDoc& doc = *m_pDoc;
+  int nSound = doc.m_bSound ? 1 : 0, nGif = doc.m_bGif ? 1 : 0, nMusic = doc.m_bMusic ? 1 : 0;
+  const int nResult = RunSetupDialog(&nSound, &nGif, &nMusic);
+  m_bInSetup = FALSE;
+  if (nResult != IDOK) return;
+  ApplySetup(nSound, nGif, nMusic);
+}
+
+void CGameView::ApplySetup(int nSound, int nGif, int nMusic) {
+  CZendralDoc& doc = *m_pDoc;
+  CZQGameSounds* pSounds = doc.GetSounds();
+  if (!nSound && pSounds) pSounds->CloseAllMusic();
+  doc.m_bSound = nSound;
+  doc.m_bGif = nGif;
+  doc.m_bMusic = nMusic;
+  if (nMusic)
+    doc.PlayMusic();
+  else if (pSounds)
+    pSounds->StopMusic(doc.m_strMusicFile);
+  const CString ini = doc.m_strExeDir + "\\sound.ini";
+  char buf[16];
+  const int values[3] = {nSound, nGif, nMusic};
+  const char* const keys[3] = {"SOUND", "GIF", "MUSIC"};
+  for (int i = 0; i < 3; ++i) {
+    std::snprintf(buf, sizeof buf, "%d", values[i]);
+    ::WritePrivateProfileStringA("SET", keys[i], buf, ini);
+  }
+}
 
 // ---- the screenshot ----------------------------------------------------------------------------
 

@@ -155,9 +155,16 @@ class CGameView : public CTableViewLogic {
   BOOL IsBubbleTipVisible() override;
   void ShowBubbleTip(const char* pszText, ZQPt pt, int x2, int y2) override;
 
-  // The setup command: the three switches through the setup dialog.
+  // The setup command: the three switches through the setup dialog, then
+  // into the document, the music and "sound.ini".
   virtual void OnSetup();
+  // The dialog's run: IDOK when confirmed; the switches in and out.
+  virtual int RunSetupDialog(int* pnSound, int* pnGif, int* pnMusic);
 
+ public:
+  void ApplySetup(int nSound, int nGif, int nMusic);
+
+ protected:
  private:
   friend class CGameViewWnd;
   // ---- the pipeline's painters (game_view_paint.cpp) ---------------------------------------

@@ -280,3 +280,31 @@ TEST_F(GameView, BubbleTip_ShowsWithTheViewsSettingsAndHidesOnClick) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameView, SetupConfirmed_TakesTheSwitchesStopsTheMusicAndWritesSoundIni) {
+  doc().m_bSound = doc().m_bGif = doc().m_bMusic = TRUE;
+  s->sounds.calls.Clear();
+  // Sound off, music stays on: all music stops first, then the music starts again.
+  view().ApplySetup(0, 1, 1);
+  EXPECT_FALSE(doc().m_bSound);
+  EXPECT_TRUE(doc().m_bGif);
+  ASSERT_GE(s->sounds.calls.lines.size(), 2u);
+  EXPECT_EQ("CloseAllMusic", s->sounds.calls.lines.front());
+  EXPECT_EQ(0u, s->sounds.calls.lines.back().find("Music "));
+  const std::string ini = std::string(doc().m_strExeDir) + "\\sound.ini";
+  const char* const keys[3] = {"SOUND", "GIF", "MUSIC"};
+  const int expected[3] = {0, 1, 1};
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(expected[i], int(::GetPrivateProfileIntA("SET", keys[i], -1, ini.c_str())))
+        << keys[i];
+  // Music off stops only the music file.
+  s->sounds.calls.Clear();
+  view().ApplySetup(1, 1, 0);
+  EXPECT_EQ(std::vector<std::string>{"StopMusic " + std::string(doc().m_strMusicFile)},
+            s->sounds.calls.lines);
+  doc().m_bSound = doc().m_bMusic = FALSE;
+}
+
+}  // namespace
