@@ -127,9 +127,10 @@ BOOL CGameView::Create(HWND hParent, const RECT& rc, const std::string& strSkinF
   const LPCSTR pszClass =
       AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW), nullptr, nullptr);
   RECT r = rc;
-  DWORD dwStyle = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN;
+  // The table paints under its turn marker: no clipping of the children.
+  DWORD dwStyle = WS_CHILD | WS_VISIBLE;
   if (!hParent) {
-    dwStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+    dwStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
     ::AdjustWindowRect(&r, dwStyle, FALSE);
     ::OffsetRect(&r, rc.left - r.left, rc.top - r.top);
   }
@@ -160,6 +161,9 @@ void CGameView::OnWindowCreated() {
   std::string folder = m_strSkinFolder.empty() ? m_strFallback : m_strSkinFolder;
   m_cardRenderer.Init(8, folder.c_str());
   m_wnd.SetTimer(ZQTIMER_SECONDS, 1000);
+  // The marker keeps its frame size: its steps repaint the clock under it.
+  if (m_blink.Create(&m_wnd, IDC_ZQ_BLINK, IDB_ZQ_BLINK, 32, 32, RGB(0, 255, 0), 250))
+    m_blink.SetNoDraw(TRUE);
   if (m_bubbleTip.Create(&m_wnd)) {
     m_bubbleTip.m_crText = RGB(255, 255, 255);
     m_bubbleTip.m_crBox = RGB(0x4F, 0x4F, 0x4F);
@@ -322,9 +326,11 @@ void CGameView::AddFloatText(const char* pszText) {
 }
 
 BOOL CGameView::MoveTurnMarker(int nSlot) {
-  // The marker's frames are not drawn: the seat's clock repaints as the marker would.
-  if (!m_wnd.GetSafeHwnd() || nSlot < 0 || nSlot >= kSideCount) return FALSE;
-  InvalidateRect(Layout().ClockRect(SlotToSide(nSlot, m_pDoc->GetDirection())), TRUE);
+  if (!m_blink.GetSafeHwnd() || nSlot < 0 || nSlot >= kSideCount) return FALSE;
+  const ZQRect r = Layout().ClockRect(SlotToSide(nSlot, m_pDoc->GetDirection()));
+  m_blink.SetWindowPos(nullptr, r.left, r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  m_blink.ShowWindow(SW_SHOWNA);
+  InvalidateRect(r, TRUE);
   return TRUE;
 }
 

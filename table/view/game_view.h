@@ -13,6 +13,7 @@
 #include "framework/widgets/zq_clock_static.h"
 #include "framework/widgets/zq_float_text.h"
 #include "table/logic/table_view_logic.h"
+#include "table/view/blink_button.h"
 #include "table/view/bubble_tip.h"
 #include "table/view/table_images.h"
 
@@ -31,6 +32,8 @@ int CardKey(const CardRecord& card);
 constexpr UINT IDC_ZQ_NOTICE_HOST = 102;
 constexpr UINT IDC_ZQ_FLOAT_TEXT = 107;
 constexpr UINT IDC_ZQ_CLOCK = 1057;
+constexpr UINT IDC_ZQ_BLINK = 1030;
+constexpr UINT IDB_ZQ_BLINK = 184;
 // Resources of the clock.
 constexpr UINT IDB_ZQ_CLOCK_DIGITS = 176;
 constexpr UINT IDW_ZQ_CLOCK_WARN = 173;
@@ -76,6 +79,7 @@ class CGameView : public CTableViewLogic {
   CZQFloatText m_floatText;
   CWnd m_wndNotice;
   CBubbleTipWnd m_bubbleTip;
+  CBlinkButton m_blink;     // the turn marker
   CTableImages m_pictures;  // the table's pictures
   CZQCardRenderer m_cardRenderer;
   HFONT m_fontTable = nullptr;  // "宋体" 14, selected while the table is rebuilt

@@ -144,6 +144,15 @@ void CGameView::OnDraw(HDC hDC) {
   }
   const int nSaved = ::SaveDC(hDC);
   ExcludeAvatarWindows(hDC);
+  // While the turn marker shows, each paint asks for a fresh table at the next,
+  // so the clocks under it follow the seconds.
+  if (m_blink.GetSafeHwnd() && (m_blink.GetStyle() & WS_VISIBLE) && m_blink.GetNoDraw()) {
+    RECT rb;
+    m_blink.GetWindowRect(&rb);
+    m_wnd.ScreenToClient(&rb);
+    m_blink.DrawFrame(m_hBackDC, rb.left, rb.top);
+    m_bReDraw = TRUE;
+  }
   // Border on the left, bottom and top.
   HPEN hPen = ::CreatePen(PS_INSIDEFRAME, 1, RGB(15, 17, 18));
   const HGDIOBJ hOldPen = ::SelectObject(m_hBackDC, hPen);

@@ -3,6 +3,7 @@
 // Its pictures are the generated theme beside the program.
 #pragma once
 
+#include "afx/module.h"
 #include "afx/socket.h"
 #include "framework/services/zq_file_utils.h"
 #include "framework/services/zq_launch_params.h"
@@ -31,6 +32,9 @@ class GameViewFixture : public ::testing::Test {
 
   static void SetUpTestSuite() {
     ZQSocketInit();
+    // The clock's digits and the turn marker's strip come from the resource library.
+    if (HMODULE hRes = ZQLoadLibraryIn(ZQGetProgramFolder(), "Zendral_Res_936.dll", nullptr))
+      AfxSetResourceHandle(hRes);
     s = new Shared;
     Shared& t = *s;
     t.app = std::make_unique<CZendralApp>(t.tmp.file("log.txt").c_str(), &t.socket);

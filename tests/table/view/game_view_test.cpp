@@ -308,3 +308,32 @@ TEST_F(GameView, SetupConfirmed_TakesTheSwitchesStopsTheMusicAndWritesSoundIni) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameView, TurnMarker_SitsOnTheClockOfTheSideToPlayAndStepsOnlyWhileShown) {
+  CBlinkButton& blink = view().m_blink;
+  ASSERT_TRUE(blink.GetSafeHwnd());
+  blink.ShowWindow(SW_HIDE);
+  const int nFrame = blink.GetFrame();
+  blink.Step();
+  EXPECT_EQ(nFrame, blink.GetFrame());  // hidden: it keeps its frame
+  Deal("c3 d3 c8", 2);
+  Schedule(SCHEDULE_STARTTRICK, 2);
+  doc().SetSchedule(SCHEDULE_PLAY);
+  ASSERT_TRUE(blink.IsWindowVisible());
+  RECT rc;
+  blink.GetWindowRect(&rc);
+  ::MapWindowPoints(nullptr, view().GetSafeHwnd(), reinterpret_cast<POINT*>(&rc), 2);
+  const ZQRect clock = view().Layout().ClockRect(Side(2));
+  EXPECT_EQ(clock.left, rc.left);
+  EXPECT_EQ(clock.top, rc.top);
+  // Five frames of 32 x 32: 0, 1, 2, 3, 4, 0.
+  ASSERT_EQ(5, blink.GetFrameCount());
+  const int nStart = blink.GetFrame();
+  for (int i = 0; i < 5; ++i) blink.Step();
+  EXPECT_EQ(nStart, blink.GetFrame());
+  blink.ShowWindow(SW_HIDE);
+}
+
+}  // namespace
