@@ -535,8 +535,8 @@ void CGameView::DrawTableCards(HDC hDC, int nSide) {
   if (n == 0) return;
   const int p = l.Slot(nSide);
   const ZQPt o = l.TableCardsOrigin(nSide);
-  const BOOL bBack =
-      (doc.m_nSchedule == SCHEDULE_TRIBUTE && doc.m_bShangGonging && nSide == kOwnSide && false);
+  // The tribute cards are shown face up: the document keeps no hidden state for them.
+  const BOOL bBack = FALSE;
   int x = o.x, y = o.y;
   for (int i = 0; i < n; ++i) {
     CardRecord c = doc.m_aTableCards[nSide][i];
