@@ -55,6 +55,7 @@ class CZendralDoc : public CDocument, public CZendralRules {
   void SetSocket(CGameSocket* pSocket) { m_pSocket = pSocket; }
   void SetFrame(CZQGameFrame* pFrame) { m_pFrame = pFrame; }
   void SetSounds(CZQGameSounds* pSounds) { m_pSounds = pSounds; }
+  CZQGameSounds* GetSounds() const { return m_pSounds; }
   CZendralApp& App() const { return *m_pApp; }
   CGameSocket& Socket() const { return *m_pSocket; }
 

@@ -2,6 +2,7 @@
 // result, the last hands, the level gain and the liveness probe.
 #include "game/zendral_doc.h"
 
+#include "game/result_panel.h"
 #include "game/zendral_app.h"
 
 #include <windows.h>
@@ -131,6 +132,10 @@ void CZendralDoc::OnGameResult(const ZQMsgHeader* pMsg) {
       Log("【挂件得分】 username:%s, nSide:%d, nDecScore:%d", GetOwnUserName(), b, r.anDecScore[i]);
     }
   }
+  // The own part in the next game's tribute, which the table shows while it waits.
+  int anPlace[kSideCount];
+  for (int b = 0; b < kSideCount; ++b) anPlace[b] = Player(b).nPlace;
+  m_nResultPanelState = ComputeResultPanel(anPlace).nTributeRole;
   app.m_bPassA = int(r.bPassA);
   app.m_nPassARewardScore = r.nPassARewardScore;
   Log("【本局是否允许过A】 username:%s, m_bPassA:%d, nPassARewardScore:%d", GetOwnUserName(),

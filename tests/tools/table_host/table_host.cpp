@@ -24,7 +24,10 @@
 // "sound File ..." for the click sound). No picture is loaded here: the pass,
 // ready and card-counter pictures measure as the stand-in sizes below.
 // Options before the launch values: --dir=FOLDER (the program folder for
-// "sound.ini", the profile and the log; default the current folder).
+// "sound.ini", the profile and the log; default the current folder); --window
+// (the real table view in a window on the display, its pictures from the
+// program folder's "theme", its timers and clock the window's own; it adds
+// "shot FILE" (the client area as PNG) and "pixel X Y" ("pixel R G B")).
 #include "afx/module.h"
 #include "afx/socket.h"
 #include "framework/services/zq_file_utils.h"
@@ -37,6 +40,7 @@
 #include "game/zendral_doc.h"
 #include "tests/support/recording_table.h"
 #include "tests/tools/console_io.h"
+#include "tests/tools/table_host/window_host.h"
 
 #include <fcntl.h>
 #include <io.h>
@@ -45,7 +49,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -172,8 +178,14 @@ std::vector<std::string> Words(const std::string& line) {
 
 class Host {
  public:
-  Host(CZendralApp& app, CZendralDoc& doc, HostView& view, HostFrame& frame)
-      : m_app(app), m_doc(doc), m_view(view), m_frame(frame) {}
+  Host(CZendralApp& app, CZendralDoc& doc, CTableViewLogic& view, HostFrame& frame,
+       std::function<void()> deliver, IHostWindow* pWindow)
+      : m_app(app),
+        m_doc(doc),
+        m_view(view),
+        m_frame(frame),
+        m_deliver(deliver),
+        m_pWindow(pWindow) {}
 
   // FALSE after "quit".
   bool Run(const std::string& line) {
@@ -181,7 +193,11 @@ class Host {
     if (w.empty()) return true;
     const std::string& cmd = w[0];
     std::string error;
-    if (cmd == "select") {
+    bool bWindowCommand = false;
+    if (m_pWindow && m_pWindow->Command(w, &error, &bWindowCommand) && !error.empty())
+      return Fail(line, error);
+    if (bWindowCommand) {
+    } else if (cmd == "select") {
       if (!Select(w, 1, &error)) return Fail(line, error);
     } else if (cmd == "play") {
       if (w.size() > 1)
@@ -238,7 +254,7 @@ class Host {
     } else {
       return Fail(line, "bad-command");
     }
-    m_view.DeliverPosted();
+    m_deliver();
     Say("ok " + line);
     return true;
   }
@@ -340,8 +356,10 @@ class Host {
 
   CZendralApp& m_app;
   CZendralDoc& m_doc;
-  HostView& m_view;
+  CTableViewLogic& m_view;
   HostFrame& m_frame;
+  std::function<void()> m_deliver;
+  IHostWindow* m_pWindow;
   bool m_bLeftDown = false;
 };
 
@@ -352,9 +370,14 @@ int main(int argc, char** argv) {
   _setmode(_fileno(stdin), _O_BINARY);
   std::string dir = ".";
   int nFirst = 1;
-  if (argc > 1 && std::strncmp(argv[1], "--dir=", 6) == 0) {
-    dir = argv[1] + 6;
-    nFirst = 2;
+  bool bWindow = false;
+  for (; nFirst < argc; ++nFirst) {
+    if (std::strncmp(argv[nFirst], "--dir=", 6) == 0)
+      dir = argv[nFirst] + 6;
+    else if (std::strcmp(argv[nFirst], "--window") == 0)
+      bWindow = true;
+    else
+      break;
   }
   char full[MAX_PATH] = {};
   ::GetFullPathNameA(dir.c_str(), MAX_PATH, full, nullptr);
@@ -395,13 +418,20 @@ int main(int argc, char** argv) {
       CRecordingSounds sounds;
       CZendralDoc doc(dir.c_str());
       HostView view(&doc);
+      std::unique_ptr<IHostWindow> window;
+      if (bWindow && !(window = MakeHostWindow(&doc, 1000, 700))) {
+        Say("error window");
+        ::ExitProcess(5);
+      }
+      CTableViewLogic& table = window ? window->View() : static_cast<CTableViewLogic&>(view);
+      CCallLog& calls = window ? window->Calls() : view.calls;
       frame.bVisible = !app.m_bWatch;
-      view.calls.echo = [](const std::string& s) { Say("view " + s); };
+      calls.echo = [](const std::string& s) { Say("view " + s); };
       frame.calls.echo = [](const std::string& s) { Say("frame " + s); };
       sounds.calls.echo = [](const std::string& s) { Say("sound " + s); };
       app.m_pDoc = &doc;
       app.m_pFrame = &frame;
-      doc.m_pView = &view;
+      doc.m_pView = &table;
       doc.SetFrame(&frame);
       doc.SetSounds(&sounds);
       if (!doc.OnStart()) nExit = 4;
@@ -412,7 +442,11 @@ int main(int argc, char** argv) {
       doc.SetSchedule(SCHEDULE_READY);
       view.DeliverPosted();
 
-      Host host(app, doc, view, frame);
+      auto deliver = [&view, &window] {
+        if (!window) view.DeliverPosted();
+      };
+      deliver();
+      Host host(app, doc, table, frame, deliver, window.get());
       bool bRunning = true;
       while (bRunning && !frame.bClosed) {
         std::string line;
@@ -422,15 +456,16 @@ int main(int argc, char** argv) {
           continue;
         }
         if (got == StdinLines::kEnd) break;
-        input.Wait(view.NextWait(), [] {
+        // The window's timers and clock run as Windows runs them.
+        input.Wait(window ? 20 : view.NextWait(), [] {
           while (AfxPumpOneMessage()) {
           }
         });
-        view.RunDue();
+        if (!window) view.RunDue();
       }
       if (frame.bClosed) Say("closed");
       socket.Close();
-      view.calls.echo = nullptr;
+      calls.echo = nullptr;
       frame.calls.echo = nullptr;
       sounds.calls.echo = nullptr;
       doc.m_pView = nullptr;

@@ -1,0 +1,31 @@
+// What the result panel of a game shows, from the four places of the game by
+// side (own side 3, partner 1): which team won, the rows of both teams, the
+// badge of levels gained and the own part in the next game's tribute. The
+// document computes it when the result arrives; the view only paints it.
+// Portable.
+#pragma once
+
+// The own player's part in the next game's tribute.
+enum ZQTributeRole : int {
+  kTributeNone = -1,
+  kTributeGives = 0,
+  kTributeReceives = 1,
+  kTributeReturnDone = -2,  // the return-tribute results have arrived
+};
+
+struct ZQResultRow {
+  int nSide = -1;
+  int nPlace = 0;
+};
+
+struct ZQResultPanel {
+  bool bOwnWon = false;
+  int nLevelUp = -1;  // the own team's gain: 3, 2, 1, else -1
+  ZQResultRow aWinners[2];
+  ZQResultRow aLosers[2];
+  int nBadge = 0;  // 3, 2, 1 levels for the winners; 0 none
+  int nTributeRole = kTributeNone;
+};
+
+// anPlace by side, 1..4 each.
+ZQResultPanel ComputeResultPanel(const int anPlace[4]);

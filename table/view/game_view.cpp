@@ -1,0 +1,497 @@
+#include "table/view/game_view.h"
+
+#include "framework/services/zq_outside_libs.h"
+#include "framework/services/zq_sound_manager.h"
+#include "game/game_socket.h"
+#include "game/zendral_app.h"
+#include "game/zendral_doc.h"
+#include "table/logic/card_motion.h"
+#include "table/view/setup_dlg.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+RECT ToRect(const ZQRect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
+
+typedef BOOL(__cdecl* PFN_WriteBmpToPNGFile)(HBITMAP, const char*);
+
+}  // namespace
+
+// ---- the window ---------------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CGameViewWnd, CWnd)
+  ON_WM_CREATE()
+  ON_WM_DESTROY()
+  ON_WM_PAINT()
+  ON_WM_ERASEBKGND()
+  ON_WM_SIZE()
+  ON_WM_TIMER()
+  ON_WM_MOUSEMOVE()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONUP()
+  ON_WM_LBUTTONDBLCLK()
+  ON_WM_RBUTTONDOWN()
+  ON_WM_SETFOCUS()
+  ON_WM_CTLCOLOR()
+END_MESSAGE_MAP()
+
+int CGameViewWnd::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CWnd::OnCreate(lpcs) == -1) return -1;
+  m_pView->OnWindowCreated();
+  return 0;
+}
+
+void CGameViewWnd::OnDestroy() {
+  KillTimer(ZQTIMER_SECONDS);
+  CWnd::OnDestroy();
+}
+
+void CGameViewWnd::OnPaint() {
+  CPaintDC dc(this);
+  m_pView->OnDraw(dc);
+}
+
+void CGameViewWnd::OnSize(UINT nType, int cx, int cy) {
+  CWnd::OnSize(nType, cx, cy);
+  m_pView->OnWindowSize(cx, cy);
+}
+
+void CGameViewWnd::OnTimer(UINT_PTR nId) { m_pView->OnWindowTimer(UINT(nId)); }
+
+void CGameViewWnd::OnMouseMove(UINT nFlags, CPoint pt) {
+  m_pView->CTableViewLogic::OnMouseMove((nFlags & MK_LBUTTON) != 0, ZQPt{pt.x, pt.y});
+}
+void CGameViewWnd::OnLButtonDown(UINT, CPoint pt) {
+  m_pView->CTableViewLogic::OnLButtonDown(ZQPt{pt.x, pt.y});
+}
+void CGameViewWnd::OnLButtonUp(UINT, CPoint pt) {
+  m_pView->CTableViewLogic::OnLButtonUp(ZQPt{pt.x, pt.y});
+}
+void CGameViewWnd::OnLButtonDblClk(UINT, CPoint pt) {
+  m_pView->CTableViewLogic::OnLButtonDblClk(ZQPt{pt.x, pt.y});
+}
+void CGameViewWnd::OnRButtonDown(UINT, CPoint pt) {
+  m_pView->CTableViewLogic::OnRButtonDown(ZQPt{pt.x, pt.y});
+}
+
+HBRUSH CGameViewWnd::OnCtlColor(CDCHandle* pDC, CWnd*, UINT) {
+  // The form's controls paint no background over the table.
+  ::SetBkMode(*pDC, TRANSPARENT);
+  return HBRUSH(::GetStockObject(NULL_BRUSH));
+}
+
+BOOL CGameViewWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (CWnd::OnCommand(wParam, lParam)) return TRUE;
+  m_pView->OnWindowCommand(LOWORD(wParam));
+  return TRUE;
+}
+
+LRESULT CGameViewWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_ZQ_GAME_MESSAGE:
+      return m_pView->OnGameMessage(reinterpret_cast<const char*>(lParam));
+    case WM_ZQ_CARD_TRANSFER:
+      m_pView->OnCardTransferPosted(wParam, lParam);
+      return 0;
+    case WM_USER + 112:
+      m_pView->OnChatLine(reinterpret_cast<const char*>(lParam));
+      return -1;
+    default:
+      return CWnd::WindowProc(message, wParam, lParam);
+  }
+}
+
+// ---- creation ---------------------------------------------------------------------------------
+
+CGameView::CGameView(CZendralDoc* pDoc) : CTableViewLogic(pDoc) {}
+
+CGameView::~CGameView() {
+  if (m_wnd.GetSafeHwnd()) m_wnd.DestroyWindow();
+  FreeBuffers();
+  for (auto& f : m_fonts) ::DeleteObject(f.second);
+  if (m_fontTable) ::DeleteObject(m_fontTable);
+  if (m_hShade) ::DeleteObject(m_hShade);
+  for (HBITMAP h : m_ahFaces)
+    if (h) ::DeleteObject(h);
+  if (m_hFaceDC) ::DeleteDC(m_hFaceDC);
+  if (m_hInvalid) ::DeleteObject(m_hInvalid);
+}
+
+BOOL CGameView::Create(HWND hParent, const RECT& rc, const std::string& strSkinFolder,
+                       const std::string& strFallback) {
+  m_strSkinFolder = strSkinFolder;
+  m_strFallback = strFallback;
+  const LPCSTR pszClass =
+      AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW), nullptr, nullptr);
+  RECT r = rc;
+  // The table paints under its turn marker: no clipping of the children.
+  DWORD dwStyle = WS_CHILD | WS_VISIBLE;
+  if (!hParent) {
+    dwStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+    ::AdjustWindowRect(&r, dwStyle, FALSE);
+    ::OffsetRect(&r, rc.left - r.left, rc.top - r.top);
+  }
+  if (!m_wnd.CreateEx(0, pszClass, "Zendral", dwStyle, r.left, r.top, r.right - r.left,
+                      r.bottom - r.top, hParent, hParent ? HMENU(UINT_PTR(1)) : nullptr))
+    return FALSE;
+  if (!hParent) m_wnd.ShowWindow(SW_SHOWNOACTIVATE);
+  return TRUE;
+}
+
+void CGameView::OnWindowCreated() {
+  const RECT rc0 = {0, 0, 0, 0};
+  m_floatText.Create("", WS_CHILD, rc0, &m_wnd, IDC_ZQ_FLOAT_TEXT);
+  m_wndNotice.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD, rc0, &m_wnd, IDC_ZQ_NOTICE_HOST);
+  // The countdown keeps no size: the view paints the seconds itself.
+  if (m_clock.Create("", WS_CHILD, rc0, &m_wnd, IDC_ZQ_CLOCK)) {
+    m_clock.Setup(&m_wnd, IDC_ZQ_CLOCK, IDB_ZQ_CLOCK_DIGITS, nullptr, IDW_ZQ_CLOCK_WARN,
+                  IDW_ZQ_CLOCK_END, 20, FALSE, 2, 0, 11, FALSE);
+    m_clock.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+  }
+  m_fontTable =
+      ::CreateFontA(14, 7, 0, 0, 500, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "宋体");
+  m_pictures.Load(m_strSkinFolder, m_strFallback);
+  m_images.passMark = m_pictures.Size(TableImage::kBuchu);
+  m_images.readyMark = m_pictures.Size(TableImage::kReady);
+  m_images.counterPanel = m_pictures.Size(TableImage::kJipai);
+  std::string folder = m_strSkinFolder.empty() ? m_strFallback : m_strSkinFolder;
+  m_cardRenderer.Init(8, folder.c_str());
+  m_wnd.SetTimer(ZQTIMER_SECONDS, 1000);
+  // The marker keeps its frame size: its steps repaint the clock under it.
+  if (m_blink.Create(&m_wnd, IDC_ZQ_BLINK, IDB_ZQ_BLINK, 32, 32, RGB(0, 255, 0), 250))
+    m_blink.SetNoDraw(TRUE);
+  if (m_bubbleTip.Create(&m_wnd)) {
+    m_bubbleTip.m_crText = RGB(255, 255, 255);
+    m_bubbleTip.m_crBox = RGB(0x4F, 0x4F, 0x4F);
+    m_bubbleTip.SetAlpha(80);
+    m_bubbleTip.SetAnchorSize(12, 8);
+    m_bubbleTip.SetMinSize(100, 20);
+    m_bubbleTip.SetMaxSize(150, 30);
+    m_bubbleTip.UseFont(0);
+  }
+  RECT rc;
+  m_wnd.GetClientRect(&rc);
+  SetClientSize(rc.right, rc.bottom);
+  CreateBuffers(rc.right, rc.bottom);
+  m_bReDraw = TRUE;
+}
+
+void CGameView::OnWindowSize(int cx, int cy) {
+  if (cx <= 0 || cy <= 0) return;  // minimised: the old buffers and layout stay
+  CreateBuffers(cx, cy);
+  SetClientSize(cx, cy);
+  if (m_floatText.GetSafeHwnd()) m_floatText.SetMotion(65, 30, cx / 2);
+  m_bReDraw = TRUE;
+  m_wnd.Invalidate(TRUE);
+}
+
+void CGameView::OnWindowTimer(UINT nId) {
+  if (nId == ZQTIMER_CLOCK || nId == ZQTIMER_PLAY_LAST_CARD || nId == ZQTIMER_SHOW_RESULT ||
+      nId == ZQTIMER_TRIBUTE_RESULT || nId == ZQTIMER_RETURN_RESULT || nId == ZQTIMER_LEVEL_SHOWN ||
+      nId == ZQTIMER_GAME_MESSAGE || nId == ZQTIMER_SECONDS || nId == ZQTIMER_COUNTER_TIME ||
+      nId == ZQTIMER_DOUBLE_TIME) {
+    // One-shot timers stop themselves in the logic; Windows' timers repeat.
+    OnTimer(nId);
+  }
+}
+
+void CGameView::OnWindowCommand(UINT nId) {
+  switch (nId) {
+    case IDC_ZQ_CLOCK:
+      GetDocument()->OnCmdMsg(MAKEWPARAM(ID_ZQ_OVERTIME, 0), 0);
+      break;
+    case 1006:
+      OnStart();
+      break;
+    case 1016:
+      OnTakeOut();
+      break;
+    case 1009:
+      OnPass();
+      break;
+    case 1038:
+      OnHint();
+      break;
+    case 1008:
+      OnSortOrder();
+      break;
+    case ID_ZQ_DIRECTION:
+    case ID_ZQ_DIRECTION2:
+      OnSwitchDirection();
+      break;
+    case 1029:
+      OnFeedback();
+      break;
+    case 1036:
+      OnScreenshot();
+      break;
+    default:
+      GetDocument()->OnCmdMsg(MAKEWPARAM(nId, 0), 0);
+      break;
+  }
+}
+
+void CGameView::OnCardTransferPosted(WPARAM wParam, LPARAM lParam) {
+  CardRecord* pCard = reinterpret_cast<CardRecord*>(wParam);
+  if (!pCard) return;
+  OnCardTransferMessage(*pCard, int(lParam >> 16) & 0xFFFF, int(lParam & 0xFFFF));
+  delete pCard;
+}
+
+// ---- the document's operations ----------------------------------------------------------------
+
+void CGameView::InvalidateView(BOOL bErase) { CTableViewLogic::InvalidateView(bErase); }
+
+void CGameView::UpdateView() {
+  if (m_wnd.GetSafeHwnd()) m_wnd.UpdateWindow();
+}
+
+void CGameView::ShowClockFrame(BOOL bShow) {
+  if (m_clock.GetSafeHwnd()) m_clock.ShowWindow(bShow ? SW_SHOWNA : SW_HIDE);
+}
+
+void CGameView::StartClock(int nSeconds) {
+  if (m_clock.GetSafeHwnd()) m_clock.Start(nSeconds);
+}
+
+void CGameView::StopClock() {
+  if (m_clock.GetSafeHwnd()) m_clock.Stop();
+}
+
+BOOL CGameView::MoveClockTo(int x, int y) {
+  if (!m_clock.GetSafeHwnd()) return FALSE;
+  m_clock.SetWindowPos(nullptr, x, y, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
+  return TRUE;
+}
+
+void CGameView::StartTimer(UINT nId, UINT nMilliseconds) {
+  if (m_wnd.GetSafeHwnd()) m_wnd.SetTimer(nId, nMilliseconds);
+}
+
+void CGameView::StopTimer(UINT nId) {
+  if (m_wnd.GetSafeHwnd()) m_wnd.KillTimer(nId);
+}
+
+void CGameView::SendGameMessage(const char* pszText) {
+  if (m_wnd.GetSafeHwnd())
+    m_wnd.SendMessage(WM_ZQ_GAME_MESSAGE, 0, reinterpret_cast<LPARAM>(pszText));
+  else
+    OnGameMessage(pszText);
+}
+
+LRESULT CGameView::OnGameMessage(const char* pszText) {
+  m_strGameMsg = pszText ? pszText : "";
+  InvalidateRect(Layout().CentreMessageRect(), TRUE);
+  DeselectAll();
+  StartTimer(ZQTIMER_GAME_MESSAGE, 3000);
+  return 1;
+}
+
+// ---- window primitives ---------------------------------------------------------------------
+
+void CGameView::InvalidateRect(const ZQRect& rc, BOOL bErase) {
+  if (rc.IsEmpty()) return;
+  // Whatever asks for a repaint gets it from a fresh table: a repaint from the back
+  // buffer as it stands would show the change only at some later rebuild.
+  m_bReDraw = TRUE;
+  // Kept for the tests that check what a change invalidated.
+  HRGN h = ::CreateRectRgn(rc.left, rc.top, rc.right, rc.bottom);
+  if (!m_hInvalid) {
+    m_hInvalid = h;
+  } else {
+    ::CombineRgn(m_hInvalid, m_hInvalid, h, RGN_OR);
+    ::DeleteObject(h);
+  }
+  if (!m_wnd.GetSafeHwnd()) return;
+  const RECT r = ToRect(rc);
+  m_wnd.InvalidateRect(&r, bErase);
+}
+
+HRGN CGameView::TakeInvalidRegion() {
+  HRGN h = m_hInvalid;
+  m_hInvalid = nullptr;
+  return h;
+}
+
+void CGameView::ShowNoticeControl() {
+  if (m_wndNotice.GetSafeHwnd()) m_wndNotice.ShowWindow(SW_SHOW);
+}
+
+void CGameView::AddFloatText(const char* pszText) {
+  if (m_floatText.GetSafeHwnd()) m_floatText.AddText(pszText);
+}
+
+BOOL CGameView::MoveTurnMarker(int nSlot) {
+  if (!m_blink.GetSafeHwnd() || nSlot < 0 || nSlot >= kSideCount) return FALSE;
+  const ZQRect r = Layout().ClockRect(SlotToSide(nSlot, m_pDoc->GetDirection()));
+  m_blink.SetWindowPos(nullptr, r.left, r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  m_blink.ShowWindow(SW_SHOWNA);
+  InvalidateRect(r, TRUE);
+  return TRUE;
+}
+
+void CGameView::PostCardTransfer(const CardRecord& card, int nToSide, int nFromSide) {
+  if (!m_wnd.GetSafeHwnd()) {
+    OnCardTransferMessage(card, nToSide, nFromSide);
+    return;
+  }
+  CardRecord* p = new CardRecord(card);
+  if (!m_wnd.PostMessage(WM_ZQ_CARD_TRANSFER, reinterpret_cast<WPARAM>(p),
+                         LPARAM((nToSide << 16) | (nFromSide & 0xFFFF))))
+    delete p;
+}
+
+void CGameView::CaptureMouse() {
+  m_bCapture = TRUE;
+  if (m_wnd.GetSafeHwnd()) m_wnd.SetCapture();
+}
+
+void CGameView::ReleaseMouse() {
+  m_bCapture = FALSE;
+  CWnd::ReleaseCapture();
+}
+
+BOOL CGameView::HasMouseCapture() { return m_bCapture; }
+
+void CGameView::OpenWindow(TableWindow w) {
+  if (w == TableWindow::kSetup) OnSetup();
+}
+
+BOOL CGameView::AvatarContains(int nSide, ZQPt pt) { return Layout().rcAvatar[nSide].Contains(pt); }
+
+void CGameView::PostAvatarMessage(int, UINT, WPARAM) {}
+
+void CGameView::LeaveTable() {
+  CZendralDoc& doc = *m_pDoc;
+  doc.Frame().PostFrameMessage(WM_CLOSE, 0, 0);
+}
+
+void CGameView::UpdateClockWindow() {
+  if (m_clock.GetSafeHwnd()) m_clock.UpdateWindow();
+}
+
+ZQPt CGameView::ClientToScreen(ZQPt pt) {
+  POINT p{pt.x, pt.y};
+  if (m_wnd.GetSafeHwnd()) m_wnd.ClientToScreen(&p);
+  return ZQPt{p.x, p.y};
+}
+
+void CGameView::AnimateCardTransfer(const CardRecord& card, int nFromSide, int nToSide) {
+  if (!m_wnd.GetSafeHwnd() || !m_hBackDC) return;
+  const TableLayout& l = Layout();
+  const ZQPt from = l.ptPlayedCards[l.Slot(nFromSide)];
+  const ZQPt to = l.ptPlayedCards[l.Slot(nToSide)];
+  HDC hDC = ::GetDC(m_wnd);
+  ZQRect rcLast;
+  for (const ZQRect& r :
+       CardMotionFrames(ZQRect::At(from.x, from.y, kCardWidth, kCardHeight), to, 10)) {
+    // Each frame over a clean table: the back buffer where the card was, then the card.
+    if (!rcLast.IsEmpty())
+      ::BitBlt(hDC, rcLast.left, rcLast.top, rcLast.Width(), rcLast.Height(), m_hBackDC,
+               rcLast.left, rcLast.top, SRCCOPY);
+    DrawCard(hDC, card, r.left, r.top, FALSE, FALSE);
+    rcLast = r;
+    ::Sleep(5);
+  }
+  ::ReleaseDC(m_wnd, hDC);
+  InvalidateView(FALSE);
+}
+
+BOOL CGameView::IsBubbleTipVisible() {
+  return m_bubbleTip.GetSafeHwnd() && m_bubbleTip.IsWindowVisible();
+}
+
+void CGameView::ShowBubbleTip(const char* pszText, ZQPt pt, int x2, int y2) {
+  if (m_bubbleTip.GetSafeHwnd()) m_bubbleTip.Show(pszText, pt.x, pt.y, x2, y2, 0);
+}
+
+int CGameView::RunSetupDialog(int* pnSound, int* pnGif, int* pnMusic) {
+  CSetupDlg dlg(m_pDoc, &m_wnd);
+  dlg.m_nSound = *pnSound;
+  dlg.m_nAnimation = *pnGif;
+  dlg.m_nMusic = *pnMusic;
+  const int nResult = int(dlg.DoModal());
+  *pnSound = dlg.m_nSound;
+  *pnGif = dlg.m_nAnimation;
+  *pnMusic = dlg.m_nMusic;
+  return nResult;
+}
+
+void CGameView::OnSetup() {
+  // A click that the dialog's loop lets through opens no second dialog.
+  if (m_bInSetup) return;
+  m_bInSetup = TRUE;
+  CZendralDoc& doc = *m_pDoc;
+  int nSound = doc.m_bSound ? 1 : 0, nGif = doc.m_bGif ? 1 : 0, nMusic = doc.m_bMusic ? 1 : 0;
+  const int nResult = RunSetupDialog(&nSound, &nGif, &nMusic);
+  m_bInSetup = FALSE;
+  if (nResult != IDOK) return;
+  ApplySetup(nSound, nGif, nMusic);
+}
+
+void CGameView::ApplySetup(int nSound, int nGif, int nMusic) {
+  CZendralDoc& doc = *m_pDoc;
+  CZQGameSounds* pSounds = doc.GetSounds();
+  if (!nSound && pSounds) pSounds->CloseAllMusic();
+  doc.m_bSound = nSound;
+  doc.m_bGif = nGif;
+  doc.m_bMusic = nMusic;
+  if (nMusic)
+    doc.PlayMusic();
+  else if (pSounds)
+    pSounds->StopMusic(doc.m_strMusicFile);
+  const CString ini = doc.m_strExeDir + "\\sound.ini";
+  char buf[16];
+  const int values[3] = {nSound, nGif, nMusic};
+  const char* const keys[3] = {"SOUND", "GIF", "MUSIC"};
+  for (int i = 0; i < 3; ++i) {
+    std::snprintf(buf, sizeof buf, "%d", values[i]);
+    ::WritePrivateProfileStringA("SET", keys[i], buf, ini);
+  }
+}
+
+// ---- the screenshot ----------------------------------------------------------------------------
+
+HBITMAP CGameView::ComposeClient() {
+  if (!m_wnd.GetSafeHwnd()) return nullptr;
+  RECT rc;
+  m_wnd.GetClientRect(&rc);
+  if (rc.right <= 0 || rc.bottom <= 0) return nullptr;
+  BITMAPINFO bi = {};
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = rc.right;
+  bi.bmiHeader.biHeight = -rc.bottom;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  void* pBits = nullptr;
+  HBITMAP hbm = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+  if (!hbm) return nullptr;
+  HDC hDC = ::CreateCompatibleDC(nullptr);
+  const HGDIOBJ hOld = ::SelectObject(hDC, hbm);
+  // What the window shows: the paint pipeline onto the copy.
+  OnDraw(hDC);
+  ::GdiFlush();
+  ::SelectObject(hDC, hOld);
+  ::DeleteDC(hDC);
+  // The screen has no alpha: every pixel of the copy is opaque.
+  BYTE* p = static_cast<BYTE*>(pBits);
+  for (size_t i = 0, n = size_t(rc.right) * size_t(rc.bottom); i < n; ++i) p[4 * i + 3] = 255;
+  return hbm;
+}
+
+BOOL CGameView::WriteClientPng(const char* pszPath) {
+  if (!pszPath) return FALSE;
+  HBITMAP hbm = ComposeClient();
+  if (!hbm) return FALSE;
+  BOOL bOk = FALSE;
+  if (LoadPngLib()) {
+    auto fn = ZQPngLibrary().Get<PFN_WriteBmpToPNGFile>(kPngWriteBmpToPNGFile);
+    bOk = fn && fn(hbm, pszPath);
+  }
+  ::DeleteObject(hbm);
+  return bOk;
+}

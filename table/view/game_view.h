@@ -1,0 +1,221 @@
+// CGameView: the table view. The view logic (table/logic) decides; this class
+// owns the window, the table's pictures, the card renderer and the back buffer,
+// and paints the whole table from the one layout:
+//   game_view.cpp        window, child controls, messages, the window primitives
+//   game_view_paint.cpp  the paint pipeline: the still layer, seats, cards,
+//                        buttons, the result panel and the centre message
+// The back buffer is a bitmap compatible with the window's DC, rebuilt only while
+// m_bReDraw is set; WM_PAINT copies it and draws the screen overlays.
+#pragma once
+
+#include "afx/wnd.h"
+#include "framework/paint/zq_card_renderer.h"
+#include "framework/widgets/zq_clock_static.h"
+#include "framework/widgets/zq_float_text.h"
+#include "table/logic/table_view_logic.h"
+#include "table/view/blink_button.h"
+#include "table/view/bubble_tip.h"
+#include "table/view/table_images.h"
+
+#include <map>
+#include <string>
+#include <utility>
+
+class CGameView;
+
+// The card-face code of a card key 0..53 (0 for any other key), and the key of a
+// record: byColor x 13 + byWhat, the jokers 52 and 53.
+int CardFaceCode(int nKey);
+int CardKey(const CardRecord& card);
+
+// Child controls of the view.
+constexpr UINT IDC_ZQ_NOTICE_HOST = 102;
+constexpr UINT IDC_ZQ_FLOAT_TEXT = 107;
+constexpr UINT IDC_ZQ_CLOCK = 1057;
+constexpr UINT IDC_ZQ_BLINK = 1030;
+constexpr UINT IDB_ZQ_BLINK = 184;
+// Resources of the clock.
+constexpr UINT IDB_ZQ_CLOCK_DIGITS = 176;
+constexpr UINT IDW_ZQ_CLOCK_WARN = 173;
+constexpr UINT IDW_ZQ_CLOCK_END = 177;
+
+// The view's window: every message goes to its CGameView.
+class CGameViewWnd : public CWnd {
+ public:
+  explicit CGameViewWnd(CGameView* pView) : m_pView(pView) {}
+
+ protected:
+  int OnCreate(LPCREATESTRUCT lpcs) override;
+  void OnDestroy() override;
+  void OnPaint() override;
+  BOOL OnEraseBkgnd(CDCHandle*) override { return TRUE; }
+  void OnSize(UINT nType, int cx, int cy) override;
+  void OnTimer(UINT_PTR nId) override;
+  void OnMouseMove(UINT nFlags, CPoint pt) override;
+  void OnLButtonDown(UINT nFlags, CPoint pt) override;
+  void OnLButtonUp(UINT nFlags, CPoint pt) override;
+  void OnLButtonDblClk(UINT nFlags, CPoint pt) override;
+  void OnRButtonDown(UINT nFlags, CPoint pt) override;
+  void OnSetFocus(CWnd*) override {}
+  HBRUSH OnCtlColor(CDCHandle* pDC, CWnd* pWnd, UINT nCtlColor) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  CGameView* m_pView;
+};
+
+class CGameView : public CTableViewLogic {
+ public:
+  explicit CGameView(CZendralDoc* pDoc);
+  ~CGameView() override;
+  CGameView(const CGameView&) = delete;
+  CGameView& operator=(const CGameView&) = delete;
+
+  // attributes
+  CGameViewWnd m_wnd{this};
+  CZQClockStatic m_clock;
+  CZQFloatText m_floatText;
+  CWnd m_wndNotice;
+  CBubbleTipWnd m_bubbleTip;
+  CBlinkButton m_blink;     // the turn marker
+  CTableImages m_pictures;  // the table's pictures
+  CZQCardRenderer m_cardRenderer;
+  HFONT m_fontTable = nullptr;  // "宋体" 14, selected while the table is rebuilt
+  BOOL m_bFirstPaint = TRUE;
+  BOOL m_bInSetup = FALSE;
+  BOOL m_bLevelAnnounceEffect = FALSE;  // the announcement's animation was asked for
+  BOOL m_bResultSoundPlayed = FALSE;    // once per shown result
+  int m_nRebuilds = 0;                  // back-buffer rebuilds, for tests and benchmarks
+
+  // ---- creation ------------------------------------------------------------------------
+  // A child (or, without a parent, a top-level window) of the given client size;
+  // then the initial update. Pictures from strSkinFolder's "theme", else
+  // strFallback's.
+  BOOL Create(HWND hParent, const RECT& rc, const std::string& strSkinFolder,
+              const std::string& strFallback);
+  HWND GetSafeHwnd() const { return m_wnd.GetSafeHwnd(); }
+
+  // ---- painting --------------------------------------------------------------------------
+  // The paint pipeline onto a DC of the window (WM_PAINT's, or any other).
+  void OnDraw(HDC hDC);
+  // Rebuilds the back buffer now.
+  void RebuildBackBuffer();
+  HDC GetBackDC() const { return m_hBackDC; }
+  HBITMAP GetBackBitmap() const { return m_hBackBitmap; }
+  // The client area as the window shows it (back buffer and overlays), the caller's.
+  HBITMAP ComposeClient();
+  // Writes the client area as the window shows it (back buffer and overlays) to a PNG.
+  BOOL WriteClientPng(const char* pszPath);
+  // What the invalidations since the last call covered (client coordinates).
+  HRGN TakeInvalidRegion();
+
+  // ---- the document's operations that need the window ----------------------------------------
+  void InvalidateView(BOOL bErase) override;
+  void UpdateView() override;
+  void UpdateAvatarStatus(int nSide) override { (void)nSide; }
+  void SetClock(int nSeconds) override { m_nClockSeconds = nSeconds; }
+  void ShowClockFrame(BOOL bShow) override;
+  void StartClock(int nSeconds) override;
+  void StopClock() override;
+  BOOL MoveClockTo(int x, int y) override;
+  void StartTimer(UINT nId, UINT nMilliseconds) override;
+  void StopTimer(UINT nId) override;
+  void SendGameMessage(const char* pszText) override;
+  void TakeFocus() override {}
+  void ShowBubbleTipForTest(const char* pszText, ZQPt pt, int x2, int y2) {
+    ShowBubbleTip(pszText, pt, x2, y2);
+  }
+  // WM_USER+301: the centre text for three seconds.
+  LRESULT OnGameMessage(const char* pszText);
+
+  // ---- window messages (from CGameViewWnd) -----------------------------------------------
+  void OnWindowCreated();
+  void OnWindowSize(int cx, int cy);
+  void OnWindowTimer(UINT nId);
+  void OnWindowCommand(UINT nId);
+  void OnCardTransferPosted(WPARAM wParam, LPARAM lParam);
+
+ protected:
+  // ---- window primitives of the view logic ---------------------------------------------------
+  void InvalidateRect(const ZQRect& rc, BOOL bErase) override;
+  void ShowNoticeControl() override;
+  void AddFloatText(const char* pszText) override;
+  BOOL MoveTurnMarker(int nSlot) override;
+  void PostCardTransfer(const CardRecord& card, int nToSide, int nFromSide) override;
+  void CaptureMouse() override;
+  void ReleaseMouse() override;
+  BOOL HasMouseCapture() override;
+  void OpenWindow(TableWindow w) override;
+  BOOL AvatarContains(int nSide, ZQPt pt) override;
+  void PostAvatarMessage(int nSide, UINT nMsg, WPARAM wParam) override;
+  void LeaveTable() override;
+  void AddNoticeText(const char* pszText) override { (void)pszText; }
+  void UpdateClockWindow() override;
+  ZQPt ClientToScreen(ZQPt pt) override;
+  BOOL WriteSnapshot(const char* pszPath) override { return WriteClientPng(pszPath); }
+  void AnimateCardTransfer(const CardRecord& card, int nFromSide, int nToSide) override;
+  BOOL IsBubbleTipVisible() override;
+  void ShowBubbleTip(const char* pszText, ZQPt pt, int x2, int y2) override;
+
+  // The setup command: the three switches through the setup dialog, then
+  // into the document, the music and "sound.ini".
+  virtual void OnSetup();
+  // The dialog's run: IDOK when confirmed; the switches in and out.
+  virtual int RunSetupDialog(int* pnSound, int* pnGif, int* pnMusic);
+
+ public:
+  void ApplySetup(int nSound, int nGif, int nMusic);
+
+ protected:
+ private:
+  friend class CGameViewWnd;
+  // ---- the pipeline's painters (game_view_paint.cpp) ---------------------------------------
+  void CreateBuffers(int cx, int cy);
+  void FreeBuffers();
+  void DrawTable(HDC hDC);
+  void DrawCentre(HDC hDC);
+  void DrawCardCounter(HDC hDC);
+  void DrawAllTableCards(HDC hDC);
+  void DrawTableCards(HDC hDC, int nSide);
+  void DrawSeatPanel(HDC hDC, int nSide);
+  void DrawOwnHand(HDC hDC);
+  void DrawClock(HDC hDC, int nSlot);
+  void DrawRobotMark(HDC hDC, int nSlot);
+  void DrawButtons(HDC hDC);
+  void DrawSeatMarks(HDC hDC, int nSide);
+  void DrawKangGongMark(HDC hDC, int nSlot);
+  void DrawCardCount(HDC hDC, int nSide);
+  void DrawLevels(HDC hDC);
+  void DrawResult(HDC hDC);
+  void DrawGameMessage(HDC hDC);
+  void DrawCard(HDC hDC, const CardRecord& card, int x, int y, BOOL bShade, BOOL bBack);
+  void DrawSeconds(HDC hDC, int x, int y, int nSeconds);
+  void DrawFace(HDC hDC, int nCode, int x, int y);
+  void Text(HDC hDC, const char* pszText, int x, int y, int nHeight, BOOL bBold, COLORREF cr,
+            UINT nAlign = TA_LEFT, const char* pszFace = nullptr);
+  HFONT Font(const char* pszFace, int nHeight, BOOL bBold);
+  void ExcludeAvatarWindows(HDC hDC);
+  void PlayResultSound();
+  void PostResultStrip(BOOL bShown);
+
+  HDC m_hBackDC = nullptr;
+  HBITMAP m_hBackBitmap = nullptr;
+  HGDIOBJ m_hOldBack = nullptr;
+  HDC m_hBandDC = nullptr;
+  HBITMAP m_hBandBitmap = nullptr;
+  HGDIOBJ m_hOldBand = nullptr;
+  int m_nBandTop = 0, m_nBandWidth = 0, m_nBandHeight = 0;
+  HBITMAP m_hShade = nullptr;  // 80 x 108, black at alpha 70 with round corners
+  std::map<std::string, HFONT> m_fonts;
+  HRGN m_hInvalid = nullptr;
+  std::string m_strSkinFolder, m_strFallback;
+  BOOL m_bCapture = FALSE;
+  static constexpr int kFaceCodes = 0x50;
+  HBITMAP m_ahFaces[kFaceCodes] = {};             // the card faces drawn so far, by code
+  std::pair<int, int> m_aFaceOpaque[kFaceCodes];  // the opaque rows of each face
+  HDC m_hFaceDC = nullptr;
+  BOOL m_bStripKnown = FALSE;
+  POINT m_ptStrip = {0, 0};
+};

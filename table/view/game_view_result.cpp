@@ -1,0 +1,113 @@
+// The result panel, drawn on the screen over the veiled table while it is shown.
+#include "game/player_info.h"
+#include "game/result_panel.h"
+#include "game/zendral_app.h"
+#include "game/zendral_doc.h"
+#include "table/view/game_view.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+using TI = TableImage;
+
+const char* PlaceWord(int nPlace) {
+  static const char* const kWords[] = {"头游", "二游", "三游", "末游"};
+  return nPlace >= 1 && nPlace <= 4 ? kWords[nPlace - 1] : "";
+}
+
+std::string ShortName(const char* psz) {
+  std::string s(psz, strnlen(psz, 20));
+  if (s.size() > 10) s = s.substr(0, 10) + "...";
+  return s;
+}
+
+}  // namespace
+
+void CGameView::DrawResult(HDC hDC) {
+  CZendralDoc& doc = *m_pDoc;
+  const CZendralApp& app = doc.App();
+  const ZQSize c = GetClientSize();
+  const RECT rcAll = {0, 0, c.cx, c.cy};
+  m_pictures.Veil(hDC, rcAll, 180);
+  const int W = m_pictures.W(TI::kWinner), H = m_pictures.H(TI::kWinner);
+  const int PX = c.cx > W ? (c.cx - W) / 2 : 0;
+  const int PY = c.cy > H ? (c.cy - H) / 2 + 50 : (c.cy - 340) / 2;
+  const COLORREF crGift = RGB(245, 227, 40), crWin = RGB(246, 214, 64), crLose = RGB(204, 204, 204);
+  char buf[96];
+  if (doc.m_nGiftBeans >= 1) {
+    std::snprintf(buf, sizeof buf, "好运降临 恭喜获得%d游乐豆", doc.m_nGiftBeans);
+    const int n = int(std::strlen(buf));
+    Text(hDC, buf, c.cx / 2 - n / 2 - 200, PY - 50, 26, TRUE, crGift);
+  }
+  int anPlace[kSideCount];
+  for (int b = 0; b < kSideCount; ++b) anPlace[b] = doc.Player(b).nPlace;
+  const ZQResultPanel r = ComputeResultPanel(anPlace);
+  if (r.bOwnWon) {
+    m_pictures.Draw(hDC, TI::kWinner, PX, PY);
+    m_pictures.Draw(hDC, TI::kSelfWin, PX + 180, PY + 150);
+    m_pictures.Draw(hDC, TI::kOtherLose, PX + 180, PY + 250);
+  } else {
+    m_pictures.DrawIn(hDC, TI::kLoser, PX, PY, W, H);
+    m_pictures.Draw(hDC, TI::kOtherWin, PX + 180, PY + 150);
+    m_pictures.Draw(hDC, TI::kSelfLose, PX + 180, PY + 250);
+  }
+  auto row = [&](const ZQResultRow& rr, int y, COLORREF cr) {
+    if (rr.nSide < 0) return;
+    Text(hDC, ShortName(doc.Player(rr.nSide).szUserName).c_str(), PX + 300, y, 16, FALSE, cr,
+         TA_LEFT, "Arial");
+    Text(hDC, PlaceWord(rr.nPlace), PX + 450, y, 16, FALSE, cr, TA_LEFT, "Arial");
+  };
+  row(r.aWinners[0], PY + 120, crWin);
+  row(r.aWinners[1], PY + 160, crWin);
+  row(r.aLosers[0], PY + 220, crLose);
+  row(r.aLosers[1], PY + 260, crLose);
+  // The winners gain what the losers lose; a player on trust counts by the partner.
+  const BOOL bOwnTrust = (doc.Player(kOwnSide).dwStatus & ZQPS_TRUST) != 0;
+  const int ownScore = app.m_anLastScore[bOwnTrust ? 1 : kOwnSide];
+  const int winScore = r.bOwnWon ? ownScore : -ownScore;
+  std::snprintf(buf, sizeof buf, "+%d", winScore);
+  Text(hDC, buf, PX + 520, PY + 140, 20, TRUE, crWin);
+  const int extra = app.m_nPassARewardScore + (r.bOwnWon ? app.m_nDecScore : 0);
+  if (extra > 0) {
+    std::snprintf(buf, sizeof buf, "(额外奖励+%d)", extra);
+    Text(hDC, buf, PX + 520, PY + 160, 16, FALSE, crWin);
+  }
+  const BOOL b2Trust = (doc.Player(2).dwStatus & ZQPS_TRUST) != 0;
+  const int loseScore = r.bOwnWon ? app.m_anLastScore[b2Trust ? 0 : 2] : ownScore;
+  std::snprintf(buf, sizeof buf, "%d", loseScore);
+  Text(hDC, buf, PX + 520, PY + 240, 20, TRUE, crLose);
+  if (doc.m_nLevel == 12 && app.m_bPassA) {
+    m_pictures.Draw(hDC, TI::kPassA, PX + 590, PY + 105);
+  } else if (doc.m_nLevel == 8 && app.m_bPassA && doc.m_abRoomData[0] == 8) {
+    m_pictures.Draw(hDC, TI::kPass10, PX + 590, PY + 105);
+  } else if (r.nBadge >= 1 && r.nBadge <= 3) {
+    static const TI kBadges[] = {TI::kUpgrade1, TI::kUpgrade2, TI::kUpgrade3};
+    m_pictures.DrawIn(hDC, kBadges[r.nBadge - 1], PX + 590, PY + 115, m_pictures.W(TI::kUpgrade3),
+                      m_pictures.H(TI::kUpgrade3));
+  }
+  const int top = PY + 320;
+  const int wc = m_pictures.W(TI::kContinue), we = m_pictures.W(TI::kExit);
+  m_hot.rcExit = ZQRect();
+  if (!app.m_bAllowExit && !app.m_bPassA) {
+    m_hot.rcContinue = ZQRect::At(c.cx / 2 - wc / 2, top, wc, m_pictures.H(TI::kContinue));
+  } else {
+    m_hot.rcExit = ZQRect::At(c.cx / 2 - we - 10, top, we, m_pictures.H(TI::kExit));
+    m_hot.rcContinue = ZQRect::At(c.cx / 2 + 20, top, wc, m_pictures.H(TI::kContinue));
+    m_pictures.Draw(hDC, TI::kExit, m_hot.rcExit.left, m_hot.rcExit.top);
+  }
+  m_pictures.Draw(hDC, TI::kContinue, m_hot.rcContinue.left, m_hot.rcContinue.top);
+  if (doc.m_bGif && m_bResultEffect) {
+    m_bResultEffect = FALSE;
+    EffectRequest& e = doc.Frame().m_effectTable;
+    const bool bWon = r.nLevelUp > 0;
+    e.x = PX + (bWon ? 278 : 288);
+    e.y = PY - (bWon ? 16 : 29);
+    e.cx = bWon ? 302 : 300;
+    e.cy = bWon ? 215 : 222;
+    e.strName = bWon ? "胜利" : "失败";
+    doc.Frame().PostFrameMessage(WM_ZQ_TABLE_EFFECT, 0, 0);
+  }
+}

@@ -1,0 +1,339 @@
+// The table view on a real window: its pictures, its back buffer, what it paints
+// where the layout says, what each change invalidates, its GDI objects.
+#include "tests/table/view/game_view_fixture.h"
+
+#include "game/player_info.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+GameViewFixture::Shared* GameViewFixture::s = nullptr;
+
+namespace {
+
+using GameView = GameViewFixture;
+
+// The colour the generated theme gives a picture: red and green by kind, blue
+// 8 + 2 x its load index.
+COLORREF ThemeColour(int r, int g, TableImage i) { return RGB(r, g, 8 + 2 * int(i)); }
+
+// The back buffer's pixels, top row first (copied into a DIB section of our own).
+std::vector<uint32_t> BackPixels(int* pcx, int* pcy) {
+  BITMAP bm = {};
+  ::GetObjectA(GameViewFixture::view().GetBackBitmap(), sizeof bm, &bm);
+  BITMAPINFO bi = {};
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = bm.bmWidth;
+  bi.bmiHeader.biHeight = -bm.bmHeight;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  void* pBits = nullptr;
+  HBITMAP hDib = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+  HDC hDC = ::CreateCompatibleDC(nullptr);
+  const HGDIOBJ hOld = ::SelectObject(hDC, hDib);
+  ::BitBlt(hDC, 0, 0, bm.bmWidth, bm.bmHeight, GameViewFixture::view().GetBackDC(), 0, 0, SRCCOPY);
+  const uint32_t* p = static_cast<const uint32_t*>(pBits);
+  std::vector<uint32_t> px(p, p + size_t(bm.bmWidth) * size_t(bm.bmHeight));
+  ::SelectObject(hDC, hOld);
+  ::DeleteDC(hDC);
+  ::DeleteObject(hDib);
+  *pcx = bm.bmWidth;
+  *pcy = bm.bmHeight;
+  return px;
+}
+
+TEST(TablePictures, AllNinetySevenLoadFromTheFallbackFolder) {
+  CTableImages images;
+  EXPECT_EQ(97, images.Load(std::string(), ZQGetProgramFolder()));
+  EXPECT_EQ(1300, images.W(TableImage::kBackground));
+  EXPECT_EQ(126, images.W(TableImage::kTakeOut));
+}
+
+TEST(TablePictures, PathsNeverStartAtADriveRoot) {
+  const std::string bin = ZQGetProgramFolder();
+  struct Case {
+    std::string skin, fallback, expected;
+  } cases[] = {
+      {"", "C:\\prog", "C:\\prog\\theme\\pass.png"},
+      {"", "", ""},
+      // The skin lacks the picture: that picture alone from the fallback.
+      {"C:\\no-such-skin", "C:\\prog", "C:\\prog\\theme\\pass.png"},
+      {bin, "C:\\prog", bin + "\\theme\\pass.png"},
+      {"C:\\no-such-skin", "", "C:\\no-such-skin\\theme\\pass.png"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.expected, TableImagePath(c.skin, c.fallback, "pass.png")) << c.skin;
+}
+
+TEST(CardFaces, KeysGiveTheSheetCodes) {
+  const int cases[][2] = {{0, 0x42},  {12, 0x41}, {13, 0x32}, {50, 0x1D},
+                          {51, 0x11}, {52, 0x2E}, {53, 0x1E}, {54, 0}};
+  for (const auto& c : cases) EXPECT_EQ(c[1], CardFaceCode(c[0])) << c[0];
+}
+
+TEST_F(GameView, BackBuffer_IsCompatibleWithTheWindowNotMonochrome) {
+  BITMAP bm = {};
+  ASSERT_TRUE(::GetObjectA(view().GetBackBitmap(), sizeof bm, &bm));
+  HDC hDC = ::GetDC(view().GetSafeHwnd());
+  EXPECT_EQ(::GetDeviceCaps(hDC, BITSPIXEL), bm.bmBitsPixel);
+  ::ReleaseDC(view().GetSafeHwnd(), hDC);
+  EXPECT_EQ(1000, bm.bmWidth);
+  EXPECT_EQ(700, bm.bmHeight);
+}
+
+TEST_F(GameView, ReadyTable_ShowsTheFeltAndTheTopRightButtonsApart) {
+  const COLORREF felt = Shown(500, 200);
+  EXPECT_GT(int(GetGValue(felt)), int(GetRValue(felt)) + 20) << std::hex << felt;
+  const TableHotRects& hot = view().m_hot;
+  EXPECT_FALSE(hot.rcWatch.IsEmpty());
+  EXPECT_LE(hot.rcBackpack.right, hot.rcWatch.left);
+  EXPECT_LE(hot.rcIconToggle.right, hot.rcBackpack.left);
+  EXPECT_EQ(ThemeColour(150, 110, TableImage::kWatch),
+            Shown(hot.rcWatch.left + 4, hot.rcWatch.top + 4));
+}
+
+TEST_F(GameView, Deal_PaintsTheOwnCardsInTheLayoutsHandRectangle) {
+  Deal("c3 d3 c8 cK dK BJ");
+  const ZQRect hand = view().Layout().HandRect();
+  ASSERT_FALSE(hand.IsEmpty());
+  std::vector<COLORREF> dealt;
+  for (int k = 1; k <= 5; ++k)
+    dealt.push_back(Shown(hand.left + hand.Width() * k / 6, hand.bottom - 30));
+  view().WriteClientPng("game_view_deal.png");
+  // The same points without the hand show the table, not cards.
+  view().SetHandCards(nullptr, 0);
+  doc().SetHandCount(kOwnSide, 0);
+  view().RedrawHand(kOwnSide);
+  int nChanged = 0;
+  for (int k = 1; k <= 5; ++k)
+    nChanged += Shown(hand.left + hand.Width() * k / 6, hand.bottom - 30) != dealt[size_t(k - 1)];
+  EXPECT_GE(nChanged, 4);
+}
+
+TEST_F(GameView, ResultPanel_ShowsTheWinnerPictureAndTheContinueButton) {
+  Deal("c3");
+  const int places[4] = {3, 2, 4, 1};  // by side: the own team first and second
+  for (int side = 0; side < 4; ++side) app().m_aPlayers[side].nPlace = places[side];
+  doc().m_nSchedule = SCHEDULE_RESULT;
+  view().m_bShowResult = TRUE;
+  const int PX = (1000 - 700) / 2, PY = (700 - 380) / 2 + 50;
+  EXPECT_EQ(ThemeColour(60, 40, TableImage::kWinner), Shown(PX + 4, PY + 4));
+  const ZQRect& c = view().m_hot.rcContinue;
+  EXPECT_EQ(ThemeColour(226, 140, TableImage::kContinue), Shown(c.left + 4, c.top + 4));
+  doc().m_nSchedule = SCHEDULE_READY;
+  view().m_bShowResult = FALSE;
+}
+
+TEST_F(GameView, ResultPanelRepainted_PlaysTheResultSoundOnce) {
+  const int places[4] = {3, 2, 4, 1};
+  for (int side = 0; side < 4; ++side) app().m_aPlayers[side].nPlace = places[side];
+  doc().m_nSchedule = SCHEDULE_RESULT;
+  doc().m_bSound = TRUE;
+  view().m_bShowResult = TRUE;
+  s->sounds.calls.Clear();
+  for (int i = 0; i < 3; ++i) {
+    view().InvalidateView(FALSE);
+    ::UpdateWindow(view().GetSafeHwnd());
+  }
+  int nResultSounds = 0;
+  for (const std::string& line : s->sounds.calls.lines)
+    nResultSounds += line.find("3.胜利音效.mp3") != std::string::npos;
+  EXPECT_EQ(1, nResultSounds);
+  doc().m_bSound = FALSE;
+  doc().m_nSchedule = SCHEDULE_READY;
+  view().m_bShowResult = FALSE;
+}
+
+// A click on the own card of that face, where the layout shows it.
+void Click(const char* pszCard) {
+  const CardRecord want = GameViewFixture::Cards(pszCard).at(0);
+  for (const HandCardPlace& p : GameViewFixture::view().Layout().cards) {
+    if (!p.pCard || p.pCard->byColor != want.byColor || p.pCard->byWhat != want.byWhat) continue;
+    const ZQPt pt{(p.rcHit.left + p.rcHit.right) / 2, (p.rcHit.top + p.rcHit.bottom) / 2};
+    GameViewFixture::view().OnLButtonDown(pt);
+    GameViewFixture::view().OnLButtonUp(pt);
+    return;
+  }
+  ADD_FAILURE() << "no " << pszCard << " in the hand";
+}
+
+// Every document operation: what the next rebuild changes lies inside what the
+// operation invalidated.
+TEST_F(GameView, EveryInvalidation_CoversWhatTheNextPaintChanges) {
+  struct Step {
+    const char* name;
+    void (*run)();
+  };
+  static const Step steps[] = {
+      {"deal", [] { Deal("c3 d3 c8 cK dK BJ s5 s6", 2); }},
+      {"first lead", [] { Schedule(SCHEDULE_STARTTRICK, 2); }},
+      {"play phase", [] { doc().SetSchedule(SCHEDULE_PLAY); }},
+      {"alice plays", [] { Play(0, "c5", 1); }},
+      {"click s5", [] { Click("s5"); }},
+      {"deselect", [] { view().DeselectAll(); }},
+      {"click c3", [] { Click("c3"); }},
+      {"click d3", [] { Click("d3"); }},
+      {"take out", [] { view().OnTakeOut(); }},
+      {"own play", [] { Play(1, "c3 d3", 2); }},
+      {"carol passes", [] { PassBroadcast(2, 3); }},
+      {"dave plays", [] { Play(3, "cA dA", 0); }},
+      {"centre text", [] { view().SendGameMessage("您的牌型选择错误，请重新选择"); }},
+      {"text goes", [] { view().OnTimer(ZQTIMER_GAME_MESSAGE); }},
+      {"clock tick", [] { view().OnTimer(ZQTIMER_CLOCK); }},
+  };
+  view().RebuildBackBuffer();
+  for (const Step& step : steps) {
+    int cx = 0, cy = 0;
+    if (view().m_bReDraw) view().RebuildBackBuffer();
+    const std::vector<uint32_t> before = BackPixels(&cx, &cy);
+    if (HRGN h = view().TakeInvalidRegion()) ::DeleteObject(h);
+    step.run();
+    HRGN hInvalid = view().TakeInvalidRegion();
+    view().RebuildBackBuffer();
+    const std::vector<uint32_t> after = BackPixels(&cx, &cy);
+    int nOutside = 0, x0 = -1, y0 = -1;
+    for (int y = 0; y < cy; ++y)
+      for (int x = 0; x < cx; ++x) {
+        const size_t i = size_t(y) * size_t(cx) + size_t(x);
+        if (before[i] == after[i]) continue;
+        if (hInvalid && ::PtInRegion(hInvalid, x, y)) continue;
+        if (nOutside++ == 0) x0 = x, y0 = y;
+      }
+    EXPECT_EQ(0, nOutside) << step.name << ": first changed pixel outside at (" << x0 << ", " << y0
+                           << ")";
+    if (hInvalid) ::DeleteObject(hInvalid);
+  }
+}
+
+TEST_F(GameView, TwoHundredRepaintsAt1300x800_KeepTheGdiObjectCount) {
+  Resize(1300, 800);
+  Pump();
+  Deal("c3 d3 c8 cK dK BJ s5 s6 h2 h3", 2);
+  HWND hWnd = view().GetSafeHwnd();
+  view().InvalidateView(FALSE);
+  ::UpdateWindow(hWnd);
+  const DWORD before = ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS);
+  for (int i = 0; i < 200; ++i) {
+    view().InvalidateView(FALSE);
+    ::UpdateWindow(hWnd);
+  }
+  const DWORD after = ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS);
+  EXPECT_EQ(before, after);
+  EXPECT_GE(view().m_nRebuilds, 200);
+}
+
+}  // namespace
+
+namespace {
+
+bool NoLead(unsigned char) { return false; }
+bool HighLead(unsigned char c) { return c >= 0x81; }
+
+TEST(BubbleTip, TargetsAroundTheBoxChooseThePointersPlacement) {
+  // A 100 x 30 box with its top-left corner at (100, 100).
+  struct Case {
+    POINT target;
+    int nPlacement;
+  } cases[] = {
+      {{150, 150}, 7},   // below the middle
+      {{150, 50}, 1},    // above
+      {{50, 50}, 0},     // left and above at equal distances: the top edge
+      {{40, 90}, 3},     // further left than above
+      {{50, 115}, 4},    // left
+      {{100, 115}, 7},   // at the left edge: neither left nor right
+      {{250, 115}, 10},  // right
+      {{300, 140}, 11},  // further right than below
+      {{250, 200}, 8},   // further below than right
+  };
+  for (const Case& c : cases) {
+    const BubbleShape s = ComputeBubbleShape(POINT{100, 100}, 0, c.target, 100, 30, 12, 8);
+    EXPECT_EQ(c.nPlacement, s.nPlacement) << c.target.x << "," << c.target.y;
+  }
+  const BubbleShape below = ComputeBubbleShape(POINT{100, 100}, 0, POINT{150, 150}, 100, 30, 12, 8);
+  EXPECT_EQ(29, below.aPointer[1].y);  // the base on the bottom edge
+  EXPECT_EQ(50 + 8 - 6, below.aPointer[1].x);
+}
+
+TEST(BubbleTip, LongTextsWrapWithoutSplittingADoubleByteCharacter) {
+  const std::string thirty(30, 'x');
+  const std::vector<std::string> lines = WrapBubbleText(thirty, 22, &NoLead);
+  ASSERT_EQ(2u, lines.size());
+  EXPECT_EQ(22u, lines[0].size());
+  // "x" then double-byte characters: a cut at 4 bytes would split the second one.
+  const std::string mixed = "x\xB0\xA1\xB0\xA1\xB0\xA1";
+  const std::vector<std::string> cut = WrapBubbleText(mixed, 4, &HighLead);
+  ASSERT_EQ(2u, cut.size());
+  EXPECT_EQ(3u, cut[0].size());
+  EXPECT_EQ(2u, WrapBubbleText("one\ntwo", 22, &NoLead).size());
+}
+
+TEST_F(GameView, BubbleTip_ShowsWithTheViewsSettingsAndHidesOnClick) {
+  view().ShowBubbleTipForTest("好运降临", ZQPt{300, 300}, 400, 305);
+  CBubbleTipWnd& tip = view().m_bubbleTip;
+  ASSERT_TRUE(tip.IsWindowVisible());
+  EXPECT_EQ(100, tip.GetBoxSize().cx);  // a short text takes the minimum width
+  EXPECT_EQ(1u, tip.GetLines().size());
+  tip.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  EXPECT_FALSE(tip.IsWindowVisible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameView, SetupConfirmed_TakesTheSwitchesStopsTheMusicAndWritesSoundIni) {
+  doc().m_bSound = doc().m_bGif = doc().m_bMusic = TRUE;
+  s->sounds.calls.Clear();
+  // Sound off, music stays on: all music stops first, then the music starts again.
+  view().ApplySetup(0, 1, 1);
+  EXPECT_FALSE(doc().m_bSound);
+  EXPECT_TRUE(doc().m_bGif);
+  ASSERT_GE(s->sounds.calls.lines.size(), 2u);
+  EXPECT_EQ("CloseAllMusic", s->sounds.calls.lines.front());
+  EXPECT_EQ(0u, s->sounds.calls.lines.back().find("Music "));
+  const std::string ini = std::string(doc().m_strExeDir) + "\\sound.ini";
+  const char* const keys[3] = {"SOUND", "GIF", "MUSIC"};
+  const int expected[3] = {0, 1, 1};
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(expected[i], int(::GetPrivateProfileIntA("SET", keys[i], -1, ini.c_str())))
+        << keys[i];
+  // Music off stops only the music file.
+  s->sounds.calls.Clear();
+  view().ApplySetup(1, 1, 0);
+  EXPECT_EQ(std::vector<std::string>{"StopMusic " + std::string(doc().m_strMusicFile)},
+            s->sounds.calls.lines);
+  doc().m_bSound = doc().m_bMusic = FALSE;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameView, TurnMarker_SitsOnTheClockOfTheSideToPlayAndStepsOnlyWhileShown) {
+  CBlinkButton& blink = view().m_blink;
+  ASSERT_TRUE(blink.GetSafeHwnd());
+  blink.ShowWindow(SW_HIDE);
+  const int nFrame = blink.GetFrame();
+  blink.Step();
+  EXPECT_EQ(nFrame, blink.GetFrame());  // hidden: it keeps its frame
+  Deal("c3 d3 c8", 2);
+  Schedule(SCHEDULE_STARTTRICK, 2);
+  doc().SetSchedule(SCHEDULE_PLAY);
+  ASSERT_TRUE(blink.IsWindowVisible());
+  RECT rc;
+  blink.GetWindowRect(&rc);
+  ::MapWindowPoints(nullptr, view().GetSafeHwnd(), reinterpret_cast<POINT*>(&rc), 2);
+  const ZQRect clock = view().Layout().ClockRect(Side(2));
+  EXPECT_EQ(clock.left, rc.left);
+  EXPECT_EQ(clock.top, rc.top);
+  // Five frames of 32 x 32: 0, 1, 2, 3, 4, 0.
+  ASSERT_EQ(5, blink.GetFrameCount());
+  const int nStart = blink.GetFrame();
+  for (int i = 0; i < 5; ++i) blink.Step();
+  EXPECT_EQ(nStart, blink.GetFrame());
+  blink.ShowWindow(SW_HIDE);
+}
+
+}  // namespace
