@@ -23,6 +23,30 @@ function(zendral_art target)
   set(${target}_FILES ${outs} PARENT_SCOPE)
 endfunction()
 
+# zendral_dialog_theme(<target> <outdir>): the sample theme of the skinned dialogs,
+# the theme file and the images it names (tools/art/dialog_theme.py lists them).
+function(zendral_dialog_theme target outdir)
+  execute_process(COMMAND ${ZENDRAL_PYTHON} -B ${ZENDRAL_ART_TOOLS}/dialog_theme.py --list
+    OUTPUT_VARIABLE images OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  zendral_art(${target} SCRIPT dialog_theme.py OUTDIR ${outdir} OUTPUTS Zendral.thm ${images})
+endfunction()
+
 # The sample shared folder the build lays out for the tests: the owner-draw
 # theme (odctrls/zendral_skn.ini with ODCtrlRes.dll, drawn by odctrl_art.py).
 set(ZENDRAL_SAMPLE_SHARE ${PROJECT_BINARY_DIR}/bin/sample_share)
+# zendral_frame_theme(<target> <outdir>): the game frame's and the help dialog's
+# images (tools/art/frame_theme.py), merged into the dialogs' sample theme file.
+function(zendral_frame_theme target outdir)
+  execute_process(COMMAND ${ZENDRAL_PYTHON} -B ${ZENDRAL_ART_TOOLS}/frame_theme.py --list
+    OUTPUT_VARIABLE images OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  set(outs ${outdir}/frame_theme.stamp)
+  foreach(i IN LISTS images)
+    list(APPEND outs ${outdir}/${i})
+  endforeach()
+  add_custom_command(OUTPUT ${outs}
+    COMMAND ${ZENDRAL_PYTHON} -B ${ZENDRAL_ART_TOOLS}/frame_theme.py ${outdir}
+    DEPENDS ${ZENDRAL_ART_TOOLS}/frame_theme.py ${ZENDRAL_ART_TOOLS}/artlib.py ${outdir}/Zendral.thm
+    COMMENT "Drawing ${target}"
+    VERBATIM)
+  add_custom_target(${target} DEPENDS ${outs})
+endfunction()

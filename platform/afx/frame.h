@@ -1,27 +1,46 @@
-// The document/view pieces of the one-window program.
+// Frame windows and the document/view pieces of the one-window program.
+//   CFrameWnd   a top-level window that lays out its children (WM_SIZEPARENT),
+//               shows tooltips for the tools its OnToolHitTest names, creates
+//               its client in OnCreateClient, routes commands to the active
+//               view and the document, and closes the document on WM_CLOSE
+//   WM_SIZEPARENT, AFX_SIZEPARENTPARAMS, AFX_IDW_PANE_FIRST   the layout protocol
 //   CCreateContext      what a frame hands to the views it creates
 //   CView               a child window that shows its document
-//   CFrameWnd           the main window: client views, command routing to the
-//                       active view and the document, close of the document
 //   CDocTemplate,
 //   CSingleDocTemplate  makes the one document, its frame and its view
 //
-// Ownership follows MFC: views and frames live on the heap and delete
-// themselves after their window's last message (PostNcDestroy); the frame
-// deletes its document when it closes.
+// Ownership follows MFC for what a document template makes: views and such
+// frames live on the heap and delete themselves after their window's last
+// message (PostNcDestroy); the frame deletes its document when it closes. A
+// frame made with Create belongs to its creator.
 #pragma once
 
 #include "afx/document.h"
 #include "afx/wnd.h"
 
+#include <windows.h>
+
+#include <commctrl.h>
+
 class CDocTemplate;
 class CFrameWnd;
 class CView;
 
-// The first pane's control id; a splitter numbers its panes from it.
+// Sent by RecalcLayout to every child: a child that takes a border of the
+// frame shrinks AFX_SIZEPARENTPARAMS::rect; what is left goes to the pane.
+constexpr UINT WM_SIZEPARENT = 0x0361;
+// The child that gets what the other children leave of the client area; a
+// splitter numbers its panes from it.
 constexpr UINT AFX_IDW_PANE_FIRST = 0xE900;
 // The frame adds the document's title to its caption.
 constexpr DWORD FWS_ADDTOTITLE = 0x00008000;
+
+struct AFX_SIZEPARENTPARAMS {
+  HDWP hDWP;
+  RECT rect;
+  SIZE sizeTotal;
+  BOOL bStretch;
+};
 
 struct CCreateContext {
   const CRuntimeClass* m_pNewViewClass = nullptr;
@@ -76,9 +95,12 @@ class CFrameWnd : public CWnd {
   CFrameWnd() = default;
   ~CFrameWnd() override;
 
-  // Creates the frame window as a top-level overlapped window; pContext tells
-  // the view and document that OnCreateClient puts into it. On FALSE the
-  // object is still the caller's.
+  // creation: a top-level window of the given style (no menu here).
+  BOOL Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+              CWnd* pParentWnd = nullptr, DWORD dwExStyle = 0);
+  // The document template's creation: an overlapped window whose client
+  // OnCreateClient makes from pContext. On success the frame deletes itself
+  // after its window's last message; on FALSE the object is still the caller's.
   BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
                  CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr);
 
@@ -89,37 +111,50 @@ class CFrameWnd : public CWnd {
   UINT GetResourceId() const { return m_nIDResource; }
 
   // operations
+  // Children take their borders (WM_SIZEPARENT), the pane the rest.
+  virtual void RecalcLayout(BOOL bNotify = TRUE);
+  // Tooltips for the tools OnToolHitTest names; their texts are asked of this
+  // window with TTN_NEEDTEXT.
+  void EnableToolTips(BOOL bEnable = TRUE);
+  HWND GetToolTipWindow() const { return m_hWndToolTip; }
   // Creates a view of pContext's class as a child with control id nID.
   CView* CreateView(CCreateContext* pContext, UINT nID = AFX_IDW_PANE_FIRST);
-  // Sends every view its OnInitialUpdate, then shows the frame (unless
-  // bMakeVisible is FALSE).
+  // Sends every view of the document its OnInitialUpdate, then shows the
+  // frame with the application's show command (unless bMakeVisible is FALSE).
   void InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible);
-  // Sizes the first pane (the view or the splitter) to the client area.
-  virtual void RecalcLayout();
 
   // overridables
-  // The client area: one view by default.
-  virtual BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext);
+  // The tool at a client point: its id (pTI filled: hwnd, uId, rect, text),
+  // or -1 for none.
+  virtual INT_PTR OnToolHitTest(CPoint point, TOOLINFOA* pTI) const;
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+  // The active view (and its document) first, then the frame's own map.
   BOOL OnCmdMsg(WPARAM wParam, LPARAM lParam) override;
-  BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
 
  protected:
-  int OnCreate(LPCREATESTRUCT lpcs) override;
+  BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
+  int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+  // The client area: one view of the context's class, when it names one.
+  virtual BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext);
   void OnSize(UINT nType, int cx, int cy) override;
-  // Closes the document (which destroys this frame with it).
+  // Closes the document (which destroys this frame with it), else the window.
   void OnClose() override;
   void OnDestroy() override;
   void PostNcDestroy() override {
     if (m_bAutoDelete) delete this;
   }
 
+  // implementation
  private:
-  // Cleared while LoadFrame runs: a frame whose creation fails is deleted by
-  // its creator, once, whether or not its window came at all.
-  BOOL m_bAutoDelete = TRUE;
+  // Keeps the tooltip's one tool on what is under the mouse.
+  void FilterToolTipMessage(const MSG* pMsg);
+
+  HWND m_hWndToolTip = nullptr;
+  INT_PTR m_nLastHit = -1;
+  BOOL m_bToolTips = FALSE;
   CView* m_pViewActive = nullptr;
   UINT m_nIDResource = 0;
-  BOOL m_bInRecalcLayout = FALSE;
+  BOOL m_bAutoDelete = FALSE;
 };
 
 class CDocTemplate : public CCmdTarget {

@@ -101,6 +101,7 @@ CWnd::~CWnd() {
     // A window of another thread cannot be destroyed from here: let it go.
     if (m_hWnd) Detach();
   }
+  ReleaseControlSite();
 }
 
 CWnd* CWnd::FromHandlePermanent(HWND hWnd) {
@@ -236,6 +237,7 @@ void CWnd::OnNcDestroy() {
     }
   }
   Unbind();
+  ReleaseControlSite();
   PostNcDestroy();
 }
 

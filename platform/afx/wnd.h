@@ -29,8 +29,10 @@
 #include "afx/object.h"
 
 #include <windows.h>
+#include <oleauto.h>  // DISPID and VARTYPE of the control calls
 
 struct CCreateContext;  // filled in by the document templates of later parts
+class COleControlSite;  // afx/olecontrol.h
 
 class CCmdTarget : public CObject {
   DECLARE_DYNAMIC(CCmdTarget)
@@ -243,6 +245,16 @@ class CWnd : public CCmdTarget {
     return ::SendDlgItemMessageA(m_hWnd, nID, message, wParam, lParam);
   }
 
+  // ActiveX controls (afx/olecontrol.h): the control's own window becomes this
+  // object's window; the calls give E_UNEXPECTED while there is no control.
+  BOOL CreateControl(REFCLSID clsid, LPCSTR pszWindowName, DWORD dwStyle, const RECT& rect,
+                     CWnd* pParentWnd, UINT nID);
+  HRESULT InvokeHelper(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void* pvRet,
+                       const BYTE* pbParamInfo, ...);
+  HRESULT SetProperty(DISPID dwDispID, VARTYPE vtProp, ...);
+  HRESULT GetProperty(DISPID dwDispID, VARTYPE vtProp, void* pvProp);
+  COleControlSite* GetControlSite() const { return m_pCtrlSite; }
+
   // The default processing of the message being handled now.
   LRESULT Default();
   // The message being handled on this thread (null outside any handler).
@@ -336,6 +348,9 @@ class CWnd : public CCmdTarget {
 
   WNDPROC m_pfnSuper = nullptr;
   bool m_bProcReplaced = false;
+  COleControlSite* m_pCtrlSite = nullptr;
+  // Closes and forgets the control once its window is gone (or never came).
+  void ReleaseControlSite();
 };
 
 // Ties the next window created on this thread to pWnd for the scope, so that

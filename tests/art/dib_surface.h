@@ -5,6 +5,8 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 class DibSurface {
  public:
@@ -104,3 +106,13 @@ class BitmapPixels {
   int m_nWidth = 0, m_nHeight = 0;
   uint32_t* m_pixels = nullptr;
 };
+
+// A DIB section (selected nowhere, owned by the caller) holding a packed DIB
+// without colour table, as PackedDib24 builds one.
+inline HBITMAP DibSectionFromPacked(const std::vector<uint8_t>& dib) {
+  void* pBits = nullptr;
+  HBITMAP hBitmap = ::CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(dib.data()),
+                                       DIB_RGB_COLORS, &pBits, nullptr, 0);
+  if (hBitmap) std::memcpy(pBits, dib.data() + 40, dib.size() - 40);
+  return hBitmap;
+}

@@ -24,12 +24,7 @@ COLORREF Ref(uint32_t rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, r
 
 // A bitmap alone (not selected anywhere), from a 24-bit packed DIB.
 HBITMAP MakeBitmap(int w, int h, const std::function<uint32_t(int, int)>& rgb) {
-  const std::vector<uint8_t> dib = PackedDib24(w, h, rgb);
-  void* pBits = nullptr;
-  HBITMAP hBitmap = ::CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(dib.data()),
-                                       DIB_RGB_COLORS, &pBits, nullptr, 0);
-  if (hBitmap) std::memcpy(pBits, dib.data() + 40, dib.size() - 40);
-  return hBitmap;
+  return DibSectionFromPacked(PackedDib24(w, h, rgb));
 }
 
 class OwnedBitmap {
@@ -459,10 +454,7 @@ TEST(LoadImageFileOrResource, FileReadWholeOrMissing) {
   TempDir dir;
   const std::vector<uint8_t> bmp = Bmp4Bit9Wide();
   const std::string path = dir.file("a.bmp");
-  FILE* f = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(nullptr, f);
-  std::fwrite(bmp.data(), 1, bmp.size(), f);
-  std::fclose(f);
+  ASSERT_TRUE(TempDir::WriteAll(path, std::string(bmp.begin(), bmp.end())));
   OwnedBitmap hb(LoadImageFileOrResource(nullptr, path.c_str(), nullptr));
   EXPECT_NE(nullptr, hb.get());
   EXPECT_EQ(nullptr, LoadImageFileOrResource(nullptr, dir.file("none.bmp").c_str(), nullptr));
