@@ -46,8 +46,12 @@ class CZendralApp : public CWinApp, public ZQRoomSettings {
   int m_nSending = 0;
   BOOL m_bCrixOn = FALSE;
   CString m_strLagRscFile;
+  CString m_strSkinFolder;  // the installed skin package's folder, empty without one
   CZQSkinPackage m_skinPackage;
   time_t m_tStart = 0;
+  int m_dispMode = 1;                   // the main frame's display mode (1 or 2)
+  int m_nFirstShowCmd = SW_SHOWNORMAL;  // how start-up first shows the main window
+  BOOL m_bStarted = FALSE;              // start-up has shown the main window
   CZendralDoc* m_pDoc = nullptr;     // the document, once the template made it
   CZQGameFrame* m_pFrame = nullptr;  // the main frame's side the document uses
 
@@ -61,6 +65,9 @@ class CZendralApp : public CWinApp, public ZQRoomSettings {
   BOOL IsSending() const { return m_nSending > 0; }
 
   CZendralDoc* GetDoc() const { return m_pDoc; }
+  CString GetSkinFolder() const { return m_strSkinFolder; }
+  // "Path" of the program's own profile key.
+  CString GetProfilePath() { return GetProfileString("", "Path", ""); }
 
   // Connects to the launch record's server, logs in and takes the channel:
   // the seat, the players and the room settings.
