@@ -46,10 +46,14 @@ class CZendralApp : public CWinApp, public ZQRoomSettings {
   int m_nSending = 0;
   BOOL m_bCrixOn = FALSE;
   CString m_strLagRscFile;
+  CString m_strSkinFolder;  // the installed skin package's folder, empty without one
   CZQSkinPackage m_skinPackage;
   time_t m_tStart = 0;
-  CZendralDoc* m_pDoc = nullptr;     // the document, once the template made it
-  CZQGameFrame* m_pFrame = nullptr;  // the main frame's side the document uses
+  int m_dispMode = 1;                   // the main frame's display mode (1 or 2)
+  int m_nFirstShowCmd = SW_SHOWNORMAL;  // how start-up first shows the main window
+  BOOL m_bStarted = FALSE;              // start-up has shown the main window
+  CZendralDoc* m_pDoc = nullptr;        // the document, once the template made it
+  CZQGameFrame* m_pFrame = nullptr;     // the main frame's side the document uses
 
   // The pending-send counter: the table view refuses new actions while a
   // request of the document is being sent.
@@ -61,6 +65,9 @@ class CZendralApp : public CWinApp, public ZQRoomSettings {
   BOOL IsSending() const { return m_nSending > 0; }
 
   CZendralDoc* GetDoc() const { return m_pDoc; }
+  CString GetSkinFolder() const { return m_strSkinFolder; }
+  // "Path" of the program's own profile key.
+  CString GetProfilePath() { return GetProfileString("", "Path", ""); }
 
   // Connects to the launch record's server, logs in and takes the channel:
   // the seat, the players and the room settings.
@@ -71,6 +78,23 @@ class CZendralApp : public CWinApp, public ZQRoomSettings {
   // On FALSE *pnFailText is the text to show (0: none).
   BOOL TakeChannel(const ZQChannelPlayer* pEntries, int nPlayers, const char* pszAttr,
                    int nAttrLength, int* pnSeat, BOOL bHiddenStart, UINT* pnFailText);
+
+  // Theme pictures by resource id: the skin folder's file, else the profile
+  // folder's; empty for an unknown id. One static buffer until the next call.
+  const char* GetResPicPath(UINT nId);
+  // Makes the window layered (keeping it so on a second call) and sets its
+  // colour key, alpha and flags.
+  static BOOL SetLayeredAttributes(HWND hWnd, COLORREF crKey, BYTE byAlpha, DWORD dwFlags);
+  CString GetSharePath();
+  HMODULE GetBrowserModule() const { return m_hCefModule; }
+
+  // The crash reporter: the switch in the shared LangRsc.ini, its start (FALSE
+  // when it is switched on and cannot be created) and its end.
+  int ReadCrixSwitch(int* pnAutoReport);
+  BOOL StartCrashReporter(const char* pszUserName);
+  void StopCrashReporter();
+  void* m_hCrix = nullptr;
+  HMODULE m_hCefModule = nullptr;
 
   // The server shows the game to a hidden start.
   void ShowMainWindowForPlay();

@@ -1,5 +1,6 @@
 #include "afx/app.h"
 
+#include "afx/frame.h"
 #include "afx/module.h"
 #include "afx/wnd.h"
 
@@ -28,7 +29,19 @@ CWinApp::CWinApp(const char* lpszAppName) {
 }
 
 CWinApp::~CWinApp() {
+  delete m_pDocTemplate;
   if (g_pApp == this) g_pApp = nullptr;
+}
+
+void CWinApp::AddDocTemplate(CDocTemplate* pTemplate) {
+  // One template: the program has one kind of document.
+  if (pTemplate == m_pDocTemplate) return;
+  delete m_pDocTemplate;
+  m_pDocTemplate = pTemplate;
+}
+
+void CWinApp::OnFileNew() {
+  if (m_pDocTemplate) m_pDocTemplate->OpenDocumentFile(nullptr);
 }
 
 void CWinApp::SetRegistryKey(const char* lpszRegistryKey) {

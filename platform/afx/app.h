@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+class CDocTemplate;
 class CWnd;
 
 class CWinApp : public CObject {
@@ -58,9 +59,17 @@ class CWinApp : public CObject {
 
   void SetExitCode(int nCode) { m_nExitCode = nCode; }
 
+  // documents
+  // The application owns the template from here on.
+  void AddDocTemplate(CDocTemplate* pTemplate);
+  CDocTemplate* GetFirstDocTemplate() const { return m_pDocTemplate; }
+  // A fresh document through the template: its frame becomes the main window.
+  void OnFileNew();
+
  private:
   CString IniPath() const;
   int m_nExitCode = 0;
+  CDocTemplate* m_pDocTemplate = nullptr;
 };
 
 CWinApp* AfxGetApp();

@@ -1,10 +1,17 @@
 #include "afx/frame.h"
 
+#include "afx/app.h"
 #include "afx/module.h"
+
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CFrameWnd, CWnd)
 
-CFrameWnd::~CFrameWnd() = default;
+CFrameWnd::~CFrameWnd() {
+  if (CWinApp* pApp = AfxGetApp()) {
+    if (pApp->m_pMainWnd == this) pApp->m_pMainWnd = nullptr;
+  }
+}
 
 BOOL CFrameWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
                        CWnd* pParentWnd, DWORD dwExStyle) {
@@ -34,6 +41,7 @@ void CFrameWnd::OnSize(UINT nType, int cx, int cy) {
 }
 
 void CFrameWnd::OnDestroy() {
+  m_pViewActive = nullptr;
   if (m_hWndToolTip) {
     ::DestroyWindow(m_hWndToolTip);
     m_hWndToolTip = nullptr;
@@ -122,4 +130,186 @@ void CFrameWnd::FilterToolTipMessage(const MSG* pMsg) {
   relay.message = WM_MOUSEMOVE;
   relay.lParam = MAKELPARAM(pt.x, pt.y);
   ::SendMessageA(m_hWndToolTip, TTM_RELAYEVENT, 0, LPARAM(&relay));
+}
+
+// ---- document and view ------------------------------------------------------------
+
+BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd,
+                          CCreateContext* pContext) {
+  m_nIDResource = nIDResource;
+  CString strTitle = AfxGetApp() ? AfxGetApp()->m_strAppName : CString();
+  // FWS_ADDTOTITLE is ours, not a window style bit.
+  const DWORD dwStyle = dwDefaultStyle & ~FWS_ADDTOTITLE;
+  const BOOL bCreated =
+      CreateEx(0, nullptr, strTitle, dwStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+               CW_USEDEFAULT, pParentWnd ? pParentWnd->m_hWnd : nullptr, nullptr, pContext);
+  if (!bCreated) return FALSE;
+  m_bAutoDelete = TRUE;
+  if (HICON hIcon = ::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(nIDResource))) {
+    SetIcon(hIcon, TRUE);
+    SetIcon(hIcon, FALSE);
+  }
+  return TRUE;
+}
+
+BOOL CFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext) {
+  if (!pContext || !pContext->m_pNewViewClass) return TRUE;
+  return CreateView(pContext) != nullptr;
+}
+
+CView* CFrameWnd::CreateView(CCreateContext* pContext, UINT nID) {
+  if (!pContext || !pContext->m_pNewViewClass) return nullptr;
+  const RECT rc{0, 0, 0, 0};
+  CView* pView = CView::CreateFromClass(pContext->m_pNewViewClass, this, nID, rc, pContext);
+  if (!pView) return nullptr;
+  if (!m_pViewActive) m_pViewActive = pView;
+  return pView;
+}
+
+CDocument* CFrameWnd::GetActiveDocument() const {
+  return m_pViewActive ? m_pViewActive->GetDocument() : nullptr;
+}
+
+void CFrameWnd::InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible) {
+  if (pDoc) {
+    // A copy: an initial update may create or drop views.
+    const std::vector<CView*> views = pDoc->GetViews();
+    for (CView* pView : views) pView->OnInitialUpdate();
+  }
+  if (bMakeVisible) {
+    int nCmdShow = AfxGetApp() ? AfxGetApp()->m_nCmdShow : SW_SHOWNORMAL;
+    ShowWindow(nCmdShow);
+    UpdateWindow();
+  }
+}
+
+BOOL CFrameWnd::OnCmdMsg(WPARAM wParam, LPARAM lParam) {
+  // The view (and its document) first, then the frame itself.
+  if (m_pViewActive) {
+    if (m_pViewActive->OnCmdMsg(wParam, lParam)) return TRUE;
+    if (CDocument* pDoc = m_pViewActive->GetDocument()) {
+      if (pDoc->OnCmdMsg(wParam, lParam)) return TRUE;
+    }
+  }
+  return CWnd::OnCmdMsg(wParam, lParam);
+}
+
+void CFrameWnd::OnClose() {
+  if (CDocument* pDoc = GetActiveDocument()) {
+    // The document destroys this frame before it goes.
+    pDoc->OnCloseDocument();
+    return;
+  }
+  DestroyWindow();
+}
+
+// --- CView --------------------------------------------------------------------------
+
+IMPLEMENT_DYNAMIC(CView, CWnd)
+
+CView::~CView() {
+  if (m_pDocument) m_pDocument->RemoveView(this);
+}
+
+CView* CView::CreateFromClass(const CRuntimeClass* pViewClass, CWnd* pParent, UINT nID,
+                              const RECT& rect, CCreateContext* pContext) {
+  auto* pView = pViewClass ? dynamic_cast<CView*>(pViewClass->CreateObject()) : nullptr;
+  if (!pView) return nullptr;
+  pView->m_bAutoDelete = FALSE;
+  const BOOL bCreated =
+      pView->CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE, rect, pParent, nID, pContext);
+  pView->m_bAutoDelete = TRUE;
+  if (!bCreated) {
+    delete pView;
+    return nullptr;
+  }
+  return pView;
+}
+
+CFrameWnd* CView::GetParentFrame() const {
+  for (HWND h = ::GetParent(m_hWnd); h; h = ::GetParent(h)) {
+    if (auto* pFrame = dynamic_cast<CFrameWnd*>(FromHandlePermanent(h))) return pFrame;
+    if (!(::GetWindowLongPtrA(h, GWL_STYLE) & WS_CHILD)) break;
+  }
+  return nullptr;
+}
+
+BOOL CView::PreCreateWindow(CREATESTRUCTA& cs) {
+  if (!cs.lpszClass)
+    cs.lpszClass =
+        AfxRegisterWndClass(CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, ::LoadCursorA(nullptr, IDC_ARROW),
+                            reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
+  cs.style |= WS_CLIPSIBLINGS;
+  return TRUE;
+}
+
+int CView::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CWnd::OnCreate(lpcs) == -1) return -1;
+  auto* pContext = static_cast<CCreateContext*>(lpcs->lpCreateParams);
+  if (pContext && pContext->m_pCurrentDoc) pContext->m_pCurrentDoc->AddView(this);
+  return 0;
+}
+
+void CView::OnPaint() {
+  CPaintDC dc(this);
+  OnDraw(&dc);
+}
+
+// --- document templates -------------------------------------------------------------
+
+IMPLEMENT_DYNAMIC(CDocTemplate, CCmdTarget)
+IMPLEMENT_DYNAMIC(CSingleDocTemplate, CDocTemplate)
+
+CDocTemplate::CDocTemplate(UINT nIDResource, const CRuntimeClass* pDocClass,
+                           const CRuntimeClass* pFrameClass, const CRuntimeClass* pViewClass)
+    : m_nIDResource(nIDResource),
+      m_pDocClass(pDocClass),
+      m_pFrameClass(pFrameClass),
+      m_pViewClass(pViewClass) {}
+
+CDocument* CDocTemplate::CreateNewDocument() {
+  auto* pDoc = m_pDocClass ? dynamic_cast<CDocument*>(m_pDocClass->CreateObject()) : nullptr;
+  if (pDoc) pDoc->m_pDocTemplate = this;
+  return pDoc;
+}
+
+CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* pDoc) {
+  auto* pFrame = m_pFrameClass ? dynamic_cast<CFrameWnd*>(m_pFrameClass->CreateObject()) : nullptr;
+  if (!pFrame) return nullptr;
+  CCreateContext context;
+  context.m_pNewViewClass = m_pViewClass;
+  context.m_pCurrentDoc = pDoc;
+  context.m_pNewDocTemplate = this;
+  context.m_pCurrentFrame = pFrame;
+  if (!pFrame->LoadFrame(m_nIDResource, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, &context)) {
+    delete pFrame;
+    return nullptr;
+  }
+  return pFrame;
+}
+
+CSingleDocTemplate::~CSingleDocTemplate() {
+  if (m_pOnlyDoc) m_pOnlyDoc->m_pDocTemplate = nullptr;
+}
+
+CDocument* CSingleDocTemplate::OpenDocumentFile(const char*, BOOL bMakeVisible) {
+  if (m_pOnlyDoc) return nullptr;  // one document only
+  CDocument* pDoc = CreateNewDocument();
+  if (!pDoc) return nullptr;
+  m_pOnlyDoc = pDoc;
+  CFrameWnd* pFrame = CreateNewFrame(pDoc);
+  if (!pFrame) {
+    delete pDoc;
+    return nullptr;
+  }
+  if (!pDoc->OnNewDocument()) {
+    pFrame->DestroyWindow();
+    delete pDoc;
+    return nullptr;
+  }
+  if (CWinApp* pApp = AfxGetApp()) {
+    if (!pApp->m_pMainWnd) pApp->m_pMainWnd = pFrame;
+  }
+  pFrame->InitialUpdateFrame(pDoc, bMakeVisible);
+  return pDoc;
 }

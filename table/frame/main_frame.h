@@ -1,0 +1,123 @@
+// CMainFrame: the program's one main window on the skinned game frame. Its
+// client area is the skinned splitter with the table view (the document
+// template's view class) on the left and the chat pane on the right; its size
+// follows the display mode chosen from the screen width and its placement is
+// kept in the profile; it decides how the window may close.
+#pragma once
+
+#include "afx/cstring.h"
+#include "framework/skin/zq_game_frame.h"
+#include "game/table_view_iface.h"
+#include "table/frame/frame_metrics.h"
+#include "table/frame/splitter_ex.h"
+
+#include <windows.h>
+
+#include <memory>
+
+constexpr UINT IDR_ZQ_MAINFRAME = 128;
+constexpr UINT ID_ZQ_ABOUT_GAME = 10018;   // the system menu's About entry
+constexpr UINT ID_ZQ_CAPTION_CLOSE = 130;  // the caption's close: posts WM_CLOSE
+constexpr UINT ID_ZQ_GAME_HELP = 131;      // the help window
+constexpr UINT IDS_ZQ_EXIT_QUESTION = 3010;  // "游戏正在进行中，您确定托管退出游戏吗？"
+constexpr UINT WM_ZQ_FRAME_DEFERRED_CLOSE = 0x812C;
+constexpr UINT ZQ_STATUS_TEXT_REQUEST = 0x362;  // the frame's status-text request
+constexpr WPARAM ZQ_IDLE_PROMPT_TEXT = 0xE001;
+constexpr UINT_PTR ZQTIMER_FRAME_DEFERRED_CLOSE = 0x812C;
+constexpr UINT ZQ_DEFERRED_CLOSE_RETRY_MS = 100;
+constexpr LONG ZQ_MAIN_FRAME_MARK = 65230;
+// Sent to the chat pane: hand the stored chat height to the control again.
+constexpr UINT WM_ZQ_RELOAD_CHAT_SETTING = WM_USER + 120;
+// The advertisement key values the control expects.
+constexpr DWORD ZQ_AD_KEY1 = 0x5A51A001, ZQ_AD_KEY2 = 0x5A51A002, ZQ_AD_KEY3 = 0x5A51A003;
+
+// The chat pane's say in the close: TRUE when its control lets the window go.
+class IZQCloseGate {
+ public:
+  virtual ~IZQCloseGate() = default;
+  virtual BOOL CanClose() = 0;
+};
+
+// The document's side of the frame (its request slots and the few calls it
+// makes) is CZQGameFrame.
+class CMainFrame : public CZQGameFrameWnd, public CZQGameFrame {
+  DECLARE_DYNCREATE(CMainFrame)
+
+ public:
+  CMainFrame();
+  ~CMainFrame() override;
+
+  // The right pane's class; the program sets the chat pane before the first
+  // document. Null: the splitter's right pane is a blank view.
+  static const CRuntimeClass* s_pRightPaneClass;
+
+  // attributes
+  CSplitterEx m_wndSplitter;
+  BOOL m_bSplitterReady = FALSE;
+  WINDOWPLACEMENT m_wndPlacement = {};
+  UINT m_nAboutCmdId = 0;
+  ZQDisplayMode GetDisplayMode() const { return m_dispMode; }
+
+  // operations
+  ZQDisplayMode UpdateDisplayMode();
+  void ReplaceWindow();
+  void LoadWindowPlacement();
+  void SaveWindowPlacement();
+  void LoadSplitterInfo();
+  BOOL ConfirmExit();
+
+  // the document's calls
+  BOOL PostFrameMessage(UINT nMsg, WPARAM wParam, LPARAM lParam) override {
+    return PostMessage(nMsg, wParam, lParam);
+  }
+  BOOL IsFrameVisible() override { return IsWindowVisible(); }
+  BOOL IsFrameActive() override { return ::GetActiveWindow() == m_hWnd; }
+  void FlashFrame(BOOL bInvert) override { FlashWindow(bInvert); }
+  void ShowForPlay(int nShowCmd) override;
+  // The page, score and advertisement windows are not made by this frame:
+  // what they would show goes nowhere.
+  void NotifyDocWindow(const ZQMsgHeader*) override {}
+  BOOL HasScoreSheet() override { return FALSE; }
+  BOOL IsScoreSheetVisible() override { return FALSE; }
+  void AddRoundResult(int, const int[4], const int[4], const int[4]) override {}
+  void InvalidateScoreSheet() override {}
+  BOOL HasBackpack() override { return FALSE; }
+  void RunBackpackScript(const char*) override {}
+
+  // overridables
+  BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+
+ protected:
+  BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
+  int OnCreate(LPCREATESTRUCT lpcs) override;
+  void OnSize(UINT nType, int cx, int cy) override;
+  void OnMove(int x, int y) override;
+  void OnClose() override;
+  void OnDestroy() override;
+  LRESULT OnNcHitTest(CPoint point) override;
+  void OnGetMinMaxInfo(MINMAXINFO* lpMMI) override;
+  void OnSettingChange(UINT uFlags, LPCSTR lpszSection) override;
+  void OnTimer(UINT_PTR nIDEvent) override;
+  LRESULT OnDeferredClose(WPARAM wParam, LPARAM lParam);
+  LRESULT OnDisplayChange(WPARAM wParam, LPARAM lParam);
+  LRESULT OnFrameEffect(WPARAM wParam, LPARAM lParam);
+  void OnCaptionClose();
+  DECLARE_MESSAGE_MAP()
+
+  // implementation
+ private:
+  static ZQScreen CurrentScreen();
+  IZQCloseGate* CloseGate() const;
+  void PostSeatOrnaments();
+  void SetRoundRegion();
+  // The close for each decision; they may run nested loops.
+  void CloseLeavingOnTrust();
+  void CloseBetweenGames();
+  void CloseAtOnce();
+
+  // Cleared when the window goes: a handler that ran a nested loop (a box, a
+  // request's wait) checks it before it touches the frame again.
+  std::shared_ptr<bool> m_pAlive;
+  ZQDisplayMode m_dispMode = ZQDisplayMode::Narrow;
+};
