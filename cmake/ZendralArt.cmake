@@ -23,6 +23,14 @@ function(zendral_art target)
   set(${target}_FILES ${outs} PARENT_SCOPE)
 endfunction()
 
+# zendral_dialog_theme(<target> <outdir>): the sample theme of the skinned dialogs,
+# the theme file and the images it names (tools/art/dialog_theme.py lists them).
+function(zendral_dialog_theme target outdir)
+  execute_process(COMMAND ${ZENDRAL_PYTHON} -B ${ZENDRAL_ART_TOOLS}/dialog_theme.py --list
+    OUTPUT_VARIABLE images OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  zendral_art(${target} SCRIPT dialog_theme.py OUTDIR ${outdir} OUTPUTS Zendral.thm ${images})
+endfunction()
+
 # The sample shared folder the build lays out for the tests: the owner-draw
 # theme (odctrls/zendral_skn.ini with ODCtrlRes.dll, drawn by odctrl_art.py).
 set(ZENDRAL_SAMPLE_SHARE ${PROJECT_BINARY_DIR}/bin/sample_share)

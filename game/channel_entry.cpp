@@ -2,7 +2,7 @@
 // players and the room settings of its answer.
 #include "framework/net/zq_framework_msg.h"
 #include "framework/services/zq_launch_params.h"
-#include "framework/windows/zq_msgbox.h"
+#include "framework/services/zq_msgbox.h"
 #include "game/zendral_app.h"
 
 #include <cstring>

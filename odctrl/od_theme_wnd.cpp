@@ -1,6 +1,6 @@
 #include "odctrl/od_theme_wnd.h"
 
-#include "framework/windows/zq_msgbox.h"
+#include "framework/services/zq_msgbox.h"
 
 const UINT g_nODChangeThemeMsg = ::RegisterWindowMessageA("ChangeThemeMsg");
 

@@ -3,7 +3,7 @@
 #include "afx/sync.h"
 #include "framework/net/zq_inflate.h"
 #include "framework/services/zq_file_utils.h"
-#include "framework/windows/zq_msgbox.h"
+#include "framework/services/zq_msgbox.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -4,7 +4,7 @@
 #include "framework/net/zq_net_util.h"
 #include "framework/net/zq_socks.h"
 #include "framework/services/zq_config.h"
-#include "framework/windows/zq_msgbox.h"
+#include "framework/services/zq_msgbox.h"
 
 #include <process.h>
 

@@ -1,6 +1,6 @@
 #include "framework/services/zq_launch_params.h"
 
-#include "framework/windows/zq_msgbox.h"
+#include "framework/services/zq_msgbox.h"
 
 #include <cstdlib>
 #include <cstring>

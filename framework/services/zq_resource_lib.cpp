@@ -4,7 +4,7 @@
 #include "framework/services/zq_file_utils.h"
 #include "framework/services/zq_module_version.h"
 #include "framework/services/zq_text_utils.h"
-#include "framework/windows/zq_msgbox.h"
+#include "framework/services/zq_msgbox.h"
 
 #include "afx/app.h"
 #include "afx/module.h"

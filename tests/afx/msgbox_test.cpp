@@ -1,4 +1,4 @@
-#include "framework/windows/zq_msgbox.h"
+#include "framework/services/zq_msgbox.h"
 
 #include "tests/support/recording_msgbox.h"
 

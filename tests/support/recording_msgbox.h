@@ -2,7 +2,7 @@
 // (or with the box's default result when the script is empty).
 #pragma once
 
-#include "framework/windows/zq_msgbox.h"
+#include "framework/services/zq_msgbox.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -20,7 +20,7 @@
 #include "framework/services/zq_file_utils.h"
 #include "framework/services/zq_launch_args.h"
 #include "framework/services/zq_launch_params.h"
-#include "framework/windows/zq_msgbox.h"
+#include "framework/services/zq_msgbox.h"
 #include "tests/tools/console_io.h"
 
 #include <fcntl.h>

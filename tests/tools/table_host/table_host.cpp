@@ -30,7 +30,7 @@
 #include "framework/services/zq_file_utils.h"
 #include "framework/services/zq_launch_args.h"
 #include "framework/services/zq_launch_params.h"
-#include "framework/windows/zq_msgbox.h"
+#include "framework/services/zq_msgbox.h"
 #include "game/game_socket.h"
 #include "game/rules/card_notation.h"
 #include "game/zendral_app.h"

@@ -11,7 +11,7 @@
 #include "odctrl/od_theme_wnd.h"
 #include "tests/tools/window_probe/probe.h"
 
-#include "framework/windows/zq_msgbox.h"
+#include "framework/services/zq_msgbox.h"
 
 #include <memory>
 #include <string>

@@ -1,13 +1,14 @@
-#include "framework/windows/zq_msgbox.h"
+#include "framework/services/zq_msgbox.h"
 
 #include "afx/app.h"
 #include "afx/cstring.h"
+#include "afx/wnd.h"
 
 #include <windows.h>
 
 namespace {
 
-// Until the skinned boxes exist the system box stands in; it has no countdown.
+// The plain box of the system: no countdown, no answer field.
 class CSystemBoxHost : public IZQMessageBoxHost {
  public:
   int Show(const char* pszText, UINT, UINT nStyle, int, char** ppszAnswer) override {
@@ -29,18 +30,6 @@ IZQMessageBoxHost* ZQSetMessageBoxHost(IZQMessageBoxHost* pHost) {
   return old;
 }
 
-int ZQDefaultResult(UINT nStyle) {
-  static const int kResults[6][3] = {{IDOK, 0, 0},         {IDOK, IDCANCEL, 0},  {IDABORT, IDRETRY, IDIGNORE},
-                                     {IDYES, IDNO, IDCANCEL}, {IDYES, IDNO, 0}, {IDRETRY, IDCANCEL, 0}};
-  static const int kCount[6] = {1, 2, 3, 3, 2, 2};
-  UINT set = nStyle & 0xF;
-  if (set > 5) return IDOK;
-  UINT def = nStyle & 0xF00;
-  if (def == 0x100 && kCount[set] >= 2) return kResults[set][1];
-  if (def == 0x200 && kCount[set] >= 3) return kResults[set][2];
-  return kResults[set][0];
-}
-
 int ZQMessageBox(const char* pszText, UINT nStyle, int nSeconds) {
   return Host()->Show(pszText ? pszText : "", 0, nStyle & ~ZQMB_PASSWORD, nSeconds, nullptr);
 }
@@ -53,5 +42,32 @@ int ZQMessageBoxId(UINT nTextId, UINT nStyle, int nSeconds) {
 }
 
 int ZQInputBox(const char* pszText, UINT nStyle, int nSeconds, char** ppszAnswer) {
+  CancelPopupModes();
   return Host()->Show(pszText ? pszText : "", 0, nStyle, nSeconds, ppszAnswer);
+}
+
+int ZQMessageBoxClose(const char* pszText, UINT nStyle, int nSeconds) {
+  CancelPopupModes();
+  return ZQMessageBox(pszText, nStyle, nSeconds);
+}
+
+int ZQMessageBoxIdClose(UINT nTextId, UINT nStyle, int nSeconds) {
+  CancelPopupModes();
+  return ZQMessageBoxId(nTextId, nStyle, nSeconds);
+}
+
+namespace {
+
+BOOL CALLBACK PostCancelMode(HWND hWnd, LPARAM) {
+  ::PostMessageA(hWnd, WM_CANCELMODE, 0, 0);
+  return TRUE;
+}
+
+}  // namespace
+
+void CancelPopupModes() {
+  CWnd* pMain = AfxGetMainWnd();
+  if (!pMain || !pMain->m_hWnd) return;
+  // EnumChildWindows walks the descendants, not only the direct children.
+  ::EnumChildWindows(pMain->m_hWnd, &PostCancelMode, 0);
 }

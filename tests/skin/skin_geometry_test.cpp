@@ -1,0 +1,108 @@
+#include "framework/skin/zq_skin_geometry.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct HitCase {
+  int w, h, border, caption;
+  bool resize, maximized;
+  int x, y;
+  int buttonCode;
+  int expected;
+};
+
+TEST(SkinHitTest, PointsAnswerTheirSizingCaptionAndButtonCodes) {
+  const HitCase cases[] = {
+      {300, 200, 4, 20, true, false, 2, 100, ZQHT_NONE, ZQHT_LEFT},
+      {300, 200, 4, 20, true, false, 1, 1, ZQHT_NONE, ZQHT_TOPLEFT},
+      {300, 200, 4, 20, true, false, 9, 9, ZQHT_NONE, ZQHT_SYSMENU},
+      {300, 200, 4, 20, true, false, 298, 100, ZQHT_NONE, ZQHT_RIGHT},
+      {300, 200, 4, 20, true, false, 150, 198, ZQHT_NONE, ZQHT_BOTTOM},
+      {300, 200, 4, 20, true, false, 150, 2, ZQHT_NONE, ZQHT_TOP},
+      {300, 200, 4, 20, true, false, 2, 185, ZQHT_NONE, ZQHT_BOTTOMLEFT},
+      {300, 200, 4, 20, true, false, 285, 2, ZQHT_NONE, ZQHT_TOPRIGHT},
+      {300, 200, 4, 20, true, false, 299, 199, ZQHT_NONE, ZQHT_BOTTOMRIGHT},
+      {300, 200, 4, 20, true, false, 150, 10, ZQHT_NONE, ZQHT_CAPTION},
+      {300, 200, 4, 20, true, false, 150, 100, ZQHT_NONE, ZQHT_DEFAULT},
+      // The top sizing strip is 4 pixels high whatever the border.
+      {300, 200, 8, 20, true, false, 150, 5, ZQHT_NONE, ZQHT_CAPTION},
+      {300, 200, 8, 20, true, false, 150, 3, ZQHT_NONE, ZQHT_TOP},
+      // Without Resize: no sizing codes and no system icon; caption and buttons stay.
+      {300, 200, 4, 20, false, false, 2, 100, ZQHT_NONE, ZQHT_DEFAULT},
+      {300, 200, 4, 20, false, false, 1, 1, ZQHT_NONE, ZQHT_CAPTION},
+      {300, 200, 4, 20, false, false, 9, 9, ZQHT_NONE, ZQHT_CAPTION},
+      {300, 200, 4, 20, false, false, 280, 8, ZQHT_CLOSE, ZQHT_CLOSE},
+      // Maximised: no sizing codes either.
+      {300, 200, 4, 20, true, true, 1, 1, ZQHT_NONE, ZQHT_CAPTION},
+      {300, 200, 4, 20, true, true, 2, 100, ZQHT_NONE, ZQHT_DEFAULT},
+      // A caption button under a sizing corner: the sizing code comes first.
+      {300, 200, 4, 20, true, false, 298, 2, ZQHT_CLOSE, ZQHT_TOPRIGHT},
+      {300, 200, 4, 20, true, false, 280, 8, ZQHT_MAXBUTTON, ZQHT_MAXBUTTON},
+  };
+  for (const HitCase& c : cases) {
+    const ZQSkinHitRects rects = ZQComputeHitRects(c.w, c.h, c.border, c.caption);
+    ZQSkinHitState state;
+    state.bResize = c.resize;
+    state.bMaximized = c.maximized;
+    EXPECT_EQ(c.expected, ZQSkinHitTest(rects, c.x, c.y, state, c.buttonCode))
+        << "(" << c.x << "," << c.y << ") B" << c.border << " resize " << c.resize << " max "
+        << c.maximized;
+  }
+}
+
+TEST(SkinHitTest, ScreenRectanglesAnswerLikeWindowOnes) {
+  const ZQSkinHitRects window = ZQComputeHitRects(300, 200, 4, 20);
+  const ZQSkinHitRects screen = window.Offset(500, 300);
+  ZQSkinHitState state;
+  state.bResize = TRUE;
+  EXPECT_EQ(ZQHT_LEFT, ZQSkinHitTest(screen, 502, 400, state, ZQHT_NONE));
+  EXPECT_EQ(ZQHT_DEFAULT, ZQSkinHitTest(screen, 2, 100, state, ZQHT_NONE));
+}
+
+TEST(SkinImageName, NamesDifferingInCaseMatch_DoubleByteTrailsDoNot) {
+  EXPECT_TRUE(ZQSameImageName("dialogBK.jpg", "DIALOGbk.JPG"));
+  EXPECT_FALSE(ZQSameImageName("dialogBK.jpg", "dialogBK.bmp"));
+  EXPECT_FALSE(ZQSameImageName("dialog", "dialogBK"));
+  // 0xB0 0x41 and 0xB0 0x61: one character each, different characters.
+  EXPECT_FALSE(ZQSameImageName("\xB0\x41.bmp", "\xB0\x61.bmp"));
+  EXPECT_TRUE(ZQSameImageName("\xB0\x41.bmp", "\xB0\x41.BMP"));
+}
+
+TEST(SkinRegionCache, SameNameInOtherCaseSharesOneEntry_NewestFirst) {
+  CZQNamedCache<int> cache;
+  cache.AddFront("dialogBK.jpg", 1);
+  EXPECT_EQ(1, cache.Find("DialogBk.JPG"));
+  EXPECT_EQ(0, cache.Find("other.bmp"));
+  cache.AddFront("other.bmp", 2);
+  cache.AddFront("OTHER.BMP", 3);  // a newer entry of the same name is found first
+  EXPECT_EQ(3, cache.Find("other.bmp"));
+  EXPECT_EQ(3u, cache.Size());
+  std::vector<int> released;
+  cache.Clear([&](int h) { released.push_back(h); });
+  EXPECT_EQ((std::vector<int>{3, 2, 1}), released);
+  EXPECT_EQ(0u, cache.Size());
+}
+
+TEST(SkinRegionCache, StorageGrowsByTenEntries) {
+  CZQNamedCache<int> cache;
+  cache.AddFront("a", 1);
+  EXPECT_EQ(10u, cache.Capacity());
+  for (int i = 0; i < 10; ++i) cache.AddFront("b", 2);
+  EXPECT_EQ(20u, cache.Capacity());
+}
+
+TEST(SkinLobbyCommand, OnlyTheEBEBEBRangeIsOurs) {
+  EXPECT_EQ(ZQLobbyCommand::Hide, ZQReadLobbyCommand(0xEBEBEB00ull));
+  EXPECT_EQ(ZQLobbyCommand::Show, ZQReadLobbyCommand(0xEBEBEB01ull));
+  EXPECT_EQ(ZQLobbyCommand::Ignored, ZQReadLobbyCommand(0xEBEBEB02ull));
+  EXPECT_EQ(ZQLobbyCommand::Ignored, ZQReadLobbyCommand(0xEBEBEBFFull));
+  EXPECT_EQ(ZQLobbyCommand::NotOurs, ZQReadLobbyCommand(0xEBEBEC00ull));
+  EXPECT_EQ(ZQLobbyCommand::NotOurs, ZQReadLobbyCommand(0xEBEBEAFFull));
+  // A 64-bit value whose low half looks like ours is not.
+  EXPECT_EQ(ZQLobbyCommand::NotOurs, ZQReadLobbyCommand(0x1EBEBEB01ull));
+}
+
+}  // namespace
