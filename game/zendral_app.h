@@ -74,6 +74,14 @@ class CZendralApp : public CWinApp, public ZQRoomSettings {
 
   // The server shows the game to a hidden start.
   void ShowMainWindowForPlay();
+
+  // A fresh login ticket for the page addresses; empty when none came.
+  CString GetTicket();
+  // Page-address texts: the program's code page to UTF-8 in place, the address
+  // encoding, and UTF-8 back to the program's code page (a new text the caller owns).
+  static void AnsiToUtf8(CString& str);
+  static CString UrlEncode(const char* pszText);
+  static std::unique_ptr<char[]> Utf8ToAnsi(const char* pszUtf8);
 };
 
 // The application object of this process.

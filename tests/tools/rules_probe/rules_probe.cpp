@@ -23,6 +23,8 @@ int main() {
   while (std::getline(std::cin, line)) {
     const std::string answer = probe.Answer(line);
     std::fwrite(answer.data(), 1, answer.size(), stdout);
+    // Answered at once: a program may hold a conversation over a pipe.
+    if (!answer.empty()) std::fflush(stdout);
   }
   std::fflush(stdout);
   return 0;

@@ -14,7 +14,7 @@
 // "error COMMAND REASON":
 //   select CARD...  play [pairs|triples]  pass  hint  tribute CARD  return CARD
 //   trust on|off  continue  arrange CARD...  arrange restore [CARD...]
-//   watch on|off  state  quit
+//   watch on|off  state  counts  quit
 // and the mouse at the view, through its layout, hit test and dispatcher:
 //   size W H        the view's client size (1000 x 700 at start)
 //   down X Y  up X Y  move X Y  dblclk X Y
@@ -226,6 +226,12 @@ class Host {
       std::snprintf(buf, sizeof buf, "state schedule %d cur %d last %d trust %d hand ",
                     m_doc.m_nSchedule, m_doc.m_nCurSide, m_doc.m_nLastSide, m_doc.m_bTrustPlay);
       Say(buf + FormatCards(m_doc.m_aHands[kOwnSide], m_doc.GetHandCount(kOwnSide)));
+    } else if (cmd == "counts") {
+      // Every side's hand and played counts, for the message storm's checks.
+      std::string s = "counts";
+      for (int i = 0; i < 4; ++i) s += " " + std::to_string(m_doc.GetHandCount(i));
+      for (int i = 0; i < 4; ++i) s += " " + std::to_string(m_doc.GetPlayedCount(i));
+      Say(s);
     } else if (cmd == "quit") {
       Say("ok quit");
       return false;
