@@ -1,7 +1,8 @@
 """The pictures of the popups around the table: the score sheet's background,
 close button, scroll track and thumb strip and the double-score mark, and a
 three-frame effect animation with frame delays of 0, 5 and 600 hundredths, and
-the page windows' frames (shop, backpack, buy page) with their close button.
+the page windows' frames (shop, backpack, buy page) with their close button, and
+the help window's 30 pictures.
 
 Usage: popups_art.py OUTDIR   (writes OUTDIR/theme/... and OUTDIR/effect/...)
 """
@@ -66,6 +67,28 @@ def page(path, w, h, band):
              '-draw', 'rectangle 2,86 %d,%d' % (w - 3, h - 13), '-strip'], path)
 
 
+HELP_TABS = (('base', 'base', 5, '#3070B0'), ('cardtype', 'card', 6, '#30A060'),
+             ('Term', 'term', 3, '#B07030'), ('result', 'result', 2, '#9040A0'))
+
+
+def help_pages(out):
+    # The help window: background, tabs (selected and not), pages, arrows.
+    d = os.path.join(out, 'theme', 'help')
+    convert(['-size', '700x500', 'xc:#E8E0D0', '-strip'], os.path.join(d, 'helpbk.png'))
+    close(os.path.join(d, 'close.png'))
+    for tab, prefix, pages, colour in HELP_TABS:
+        off = 'TermNo' if tab == 'Term' else tab + 'no'
+        convert(['-size', '120x40', 'xc:%s' % colour, '-strip'], os.path.join(d, tab + '.png'))
+        convert(['-size', '120x40', 'xc:#A0A0A0', '-strip'], os.path.join(d, off + '.png'))
+        for n in range(1, pages + 1):
+            shade = 40 * n
+            convert(['-size', '480x320', 'xc:rgb(%d,%d,200)' % (shade, 255 - shade), '-strip'],
+                    os.path.join(d, '%s%d.png' % (prefix, n)))
+    for name, colour in (('left', '#207020'), ('leftno', '#909090'), ('right', '#207020'),
+                         ('rightno', '#909090')):
+        convert(['-size', '30x30', 'xc:%s' % colour, '-strip'], os.path.join(d, name + '.png'))
+
+
 def main():
     out = sys.argv[1]
     sheet(os.path.join(out, 'theme', 'score', 'scorebk.png'))
@@ -78,6 +101,7 @@ def main():
     page(os.path.join(out, 'theme', 'backbagbk.png'), 800, 600, '#608040')
     page(os.path.join(out, 'theme', 'buy.png'), 368, 300, '#806040')
     close(os.path.join(out, 'theme', 'close.png'))
+    help_pages(out)
 
 
 if __name__ == '__main__':
