@@ -1,0 +1,25 @@
+// The animated picture's timing apart from GDI+: each frame's delay from the
+// picture's frame-delay property, and the step to the next frame.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+constexpr unsigned kGifDefaultDelayMs = 80;
+constexpr unsigned kGifMinDelayMs = 10;
+constexpr unsigned kGifMaxDelayMs = 5000;
+
+// The delays in hundredths of a second, one per frame, from the raw property
+// (tag 0x5100): only whole 32-bit values are read.
+std::vector<uint32_t> GifDelaysFromProperty(const void* pValue, size_t nBytes);
+
+// Frame nFrame's delay in ms: its hundredths × 10; a missing entry, or a delay
+// below 10 ms or above 5000 ms, is 80 ms.
+unsigned GifFrameDelayMs(const std::vector<uint32_t>& delays, size_t nFrame);
+
+// What follows a frame: the next one, back to the first, or stay on the last.
+enum class GifStep { kNext, kRewind, kHold };
+// Frame nFrame has been shown for its delay; where to go. nNext gets the frame
+// shown next (unchanged when holding).
+GifStep GifNextFrame(size_t nFrame, size_t nFrameCount, bool bPlayOnce, size_t* pNext);

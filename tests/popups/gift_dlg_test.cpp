@@ -1,0 +1,100 @@
+#include "table/popups/gift_dlg.h"
+
+#include "tests/popups/popups_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using Drawn = CAnimatedGifImage::DrawnFrame;
+
+// Waits (without running the window's timers) until the picture drew n frames.
+std::vector<Drawn> WaitForFrames(const CAnimatedGifImage* p, size_t n) {
+  for (int i = 0; i < 500 && p->DrawnFrames().size() < n; ++i) ::Sleep(10);
+  return p->DrawnFrames();
+}
+
+class GiftWindow : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    LoadPopupResources();
+    s_effect = Make(TRUE, 100);
+    s_ornament = Make(FALSE, 200);
+  }
+  static CGeneralGiftGifDlg* Make(BOOL bAutoHide, int x) {
+    auto* d = new CGeneralGiftGifDlg;
+    d->m_bAutoHide = bAutoHide;
+    EXPECT_TRUE(d->CreateHidden(nullptr));
+    ::SetWindowPos(d->m_hWnd, HWND_TOPMOST, x, 100, 64, 64, SWP_NOACTIVATE);
+    return d;
+  }
+  static void TearDownTestSuite() {
+    delete s_effect;
+    delete s_ornament;
+  }
+  static CGeneralGiftGifDlg* s_effect;
+  static CGeneralGiftGifDlg* s_ornament;
+};
+CGeneralGiftGifDlg* GiftWindow::s_effect = nullptr;
+CGeneralGiftGifDlg* GiftWindow::s_ornament = nullptr;
+
+TEST_F(GiftWindow, Effect_DelaysPlayAs80_50_80_ThenHoldsAndHidesOnItsTimer) {
+  s_effect->ShowGift("test_gift");
+  ASSERT_NE(s_effect->Picture(), nullptr);
+  EXPECT_EQ(s_effect->Picture()->FrameCount(), 3u);
+  EXPECT_TRUE(::IsWindowVisible(s_effect->m_hWnd));
+  EXPECT_EQ(s_effect->HidePeriodAsked(), 1200u);
+  const std::vector<Drawn> expected = {{0, 80}, {1, 50}, {2, 80}};
+  EXPECT_EQ(WaitForFrames(s_effect->Picture(), 3), expected);
+  ::Sleep(300);  // played once: the last frame stays, nothing more is drawn
+  EXPECT_EQ(s_effect->Picture()->DrawnFrames(), expected);
+  ::SendMessageA(s_effect->m_hWnd, WM_TIMER, CGeneralGiftGifDlg::kHideTimer, 0);
+  EXPECT_FALSE(::IsWindowVisible(s_effect->m_hWnd));
+  EXPECT_EQ(s_effect->Picture(), nullptr);
+}
+
+TEST_F(GiftWindow, MissingFile_ShowsNothingAndStillHides) {
+  s_effect->ShowGift("no_such_effect");
+  EXPECT_EQ(s_effect->Picture(), nullptr);
+  EXPECT_TRUE(::IsWindowVisible(s_effect->m_hWnd));
+  ::SendMessageA(s_effect->m_hWnd, WM_TIMER, CGeneralGiftGifDlg::kHideTimer, 0);
+  EXPECT_FALSE(::IsWindowVisible(s_effect->m_hWnd));
+}
+
+TEST_F(GiftWindow, Ornament_LoopsAndStays) {
+  s_ornament->ShowGift("test_gift");
+  ASSERT_NE(s_ornament->Picture(), nullptr);
+  EXPECT_EQ(s_ornament->HidePeriodAsked(), 0u);
+  const auto drawn = WaitForFrames(s_ornament->Picture(), 5);
+  ASSERT_GE(drawn.size(), 5u);
+  for (size_t i = 0; i < 5; ++i) EXPECT_EQ(drawn[i].nFrame, i % 3) << i;
+  // Pump the window's messages a while: no timer hides an ornament.
+  const DWORD until = ::GetTickCount() + 300;
+  MSG msg;
+  while (::GetTickCount() < until) {
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
+    ::Sleep(10);
+  }
+  EXPECT_TRUE(::IsWindowVisible(s_ornament->m_hWnd));
+  auto shot = CaptureWindow(s_ornament->m_hWnd);
+  EXPECT_TRUE(WritePng(*shot, TestProgramFolder() + "gift_window.png"));
+  // One of the three discs is on the window.
+  const RECT all{0, 0, shot->width(), shot->height()};
+  const int discs = CountNear(*shot, all, RGB(0xD0, 0x20, 0x20)) +
+                    CountNear(*shot, all, RGB(0x20, 0xA0, 0x40)) +
+                    CountNear(*shot, all, RGB(0x20, 0x40, 0xD0));
+  EXPECT_GT(discs, 500);
+  // Paused, it draws no further frame.
+  s_ornament->Picture()->SetPlaying(FALSE);
+  ::Sleep(200);
+  const size_t paused = s_ornament->Picture()->DrawnFrames().size();
+  ::Sleep(300);
+  EXPECT_LE(s_ornament->Picture()->DrawnFrames().size(), paused + 1);
+  s_ornament->Picture()->SetPlaying(TRUE);
+  WaitForFrames(s_ornament->Picture(), paused + 2);
+  EXPECT_GE(s_ornament->Picture()->DrawnFrames().size(), paused + 2);
+}
+
+}  // namespace

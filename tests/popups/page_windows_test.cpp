@@ -1,0 +1,220 @@
+#include "table/popups/page_windows.h"
+
+#include "outside/cefbrowser/cef_browser.h"
+#include "tests/popups/popups_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr char kZhangSanAnsi[] = "\xD5\xC5\xC8\xFD";  // 张三 in code page 936
+constexpr char kBagTemplate[] = "http://pages.example/bag?u=%UserName%&t=%Ticket%";
+constexpr char kBuyTemplate[] = "http://pages.example/buy?u=%UserName%&t=%Ticket%";
+constexpr char kShopTemplate[] = "http://pages.example/shop?u=%UserName%";
+
+struct Browser {
+  HMODULE hLib = nullptr;
+  PFN_CefTestGetRecord GetRecord = nullptr;
+  PFN_CefTestPageCallback PageCallback = nullptr;
+  std::string TakeRecord() const {
+    const int n = GetRecord(nullptr, 0, FALSE);
+    std::string s(size_t(n) + 1, '\0');
+    GetRecord(&s[0], n + 1, TRUE);
+    s.resize(size_t(n));
+    return s;
+  }
+};
+Browser g_browser;
+
+// What the windows asked of the program, in order.
+std::vector<std::string> g_calls;
+std::vector<std::string> g_log;
+std::string g_bagTemplate = kBagTemplate;
+
+PageServices Services() {
+  PageServices s;
+  s.hBrowserLib = g_browser.hLib;
+  s.templateOf = [](const char* key) -> std::string {
+    const std::string k = key;
+    if (k == "BackBagURL") return g_bagTemplate;
+    if (k == "BuyURL") return kBuyTemplate;
+    if (k == "ShopURL") return kShopTemplate;
+    return "http://pages.example/show?returnurl=http://pages.example/r?a=1 b";
+  };
+  s.userNameAnsi = [] { return std::string(kZhangSanAnsi); };
+  s.ticket = [] { return std::string("T0k3n/="); };
+  s.refreshProps = [](int id) { g_calls.push_back("refresh " + std::to_string(id)); };
+  s.useProp = [](int id, int type) {
+    g_calls.push_back("use " + std::to_string(id) + " " + std::to_string(type));
+  };
+  s.switchProp = [](int id, int type) {
+    g_calls.push_back("switch " + std::to_string(id) + " " + std::to_string(type));
+  };
+  s.log = [](const std::string& line) { g_log.push_back(line); };
+  return s;
+}
+
+class PageWindows : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    LoadPopupResources();
+    g_browser.hLib = ::LoadLibraryA("CefBrowser.dll");
+    ASSERT_NE(g_browser.hLib, nullptr);
+    auto setRecording = reinterpret_cast<PFN_CefTestSetRecording>(
+        reinterpret_cast<void*>(::GetProcAddress(g_browser.hLib, "CefTestSetRecording")));
+    auto init = reinterpret_cast<PFN_Initialize>(
+        reinterpret_cast<void*>(::GetProcAddress(g_browser.hLib, "Initialize")));
+    g_browser.GetRecord = reinterpret_cast<PFN_CefTestGetRecord>(
+        reinterpret_cast<void*>(::GetProcAddress(g_browser.hLib, "CefTestGetRecord")));
+    g_browser.PageCallback = reinterpret_cast<PFN_CefTestPageCallback>(
+        reinterpret_cast<void*>(::GetProcAddress(g_browser.hLib, "CefTestPageCallback")));
+    ASSERT_TRUE(setRecording && init && g_browser.GetRecord && g_browser.PageCallback);
+    setRecording(TRUE);
+    ASSERT_TRUE(init(::GetModuleHandleA(nullptr)));
+    g_browser.TakeRecord();
+    s_bag = new CBackbagDlg;
+    ASSERT_TRUE(s_bag->CreateHidden(nullptr, Services()));
+    s_buy = new CBuyDlg;
+    ASSERT_TRUE(s_buy->CreateHidden(nullptr, Services()));
+    s_shop = new CShopDlg;
+    ASSERT_TRUE(s_shop->CreateHidden(nullptr, Services()));
+    s_strip = new CResultExDlg;
+    ASSERT_TRUE(s_strip->CreateHidden(nullptr, Services()));
+    s_created = g_browser.TakeRecord();
+  }
+  static void TearDownTestSuite() {
+    delete s_bag;
+    delete s_buy;
+    delete s_shop;
+    delete s_strip;
+  }
+  void SetUp() override {
+    g_calls.clear();
+    g_log.clear();
+    g_bagTemplate = kBagTemplate;
+    g_browser.TakeRecord();
+  }
+  static std::string Line(const char* kind, int handle, const std::string& rest) {
+    return std::string(kind) + " " + std::to_string(handle) + " " + rest + "\n";
+  }
+  static CBackbagDlg* s_bag;
+  static CBuyDlg* s_buy;
+  static CShopDlg* s_shop;
+  static CResultExDlg* s_strip;
+  static std::string s_created;
+};
+CBackbagDlg* PageWindows::s_bag = nullptr;
+CBuyDlg* PageWindows::s_buy = nullptr;
+CShopDlg* PageWindows::s_shop = nullptr;
+CResultExDlg* PageWindows::s_strip = nullptr;
+std::string PageWindows::s_created;
+
+TEST_F(PageWindows, Creation_BrowsersInTheirRectangles_FirstNavigationsEmpty) {
+  const std::string expected = Line("create", s_bag->Browser().Handle(), "2,86,798,588 url=") +
+                               Line("create", s_buy->Browser().Handle(), "4,46,364,288 url=") +
+                               Line("create", s_shop->Browser().Handle(), "2,86,498,388 url=") +
+                               Line("create", s_strip->Browser().Handle(), "0,0,956,174 url=") +
+                               Line("move", s_strip->Browser().Handle(), "0,0,956,174");
+  EXPECT_EQ(s_created, expected);
+  EXPECT_EQ(s_created.find("%UserName%"), std::string::npos);
+}
+
+TEST_F(PageWindows, LoadedAddresses_EncodeNameAndTicket_LogNoTicket) {
+  s_bag->LoadBackbagPage();
+  s_buy->LoadBuyPage();
+  s_strip->LoadResultPage();
+  EXPECT_EQ(
+      g_browser.TakeRecord(),
+      Line("load", s_bag->Browser().Handle(),
+           "http://pages.example/bag?u=%E5%BC%A0%E4%B8%89&t=T0k3n%2F%3D") +
+          Line("load", s_buy->Browser().Handle(),
+               "http://pages.example/buy?u=%E5%BC%A0%E4%B8%89&t=T0k3n%2F%3D") +
+          Line("load", s_strip->Browser().Handle(),
+               "http://pages.example/show?returnurl=http%3A%2F%2Fpages.example%2Fr%3Fa%3D1+b"));
+  for (const std::string& line : g_log) EXPECT_EQ(line.find("T0k3n"), std::string::npos) << line;
+}
+
+struct CallbackCase {
+  const char* json;
+  const char* call;  // "" for none
+};
+
+TEST_F(PageWindows, BackpackCallbacks_TypedAndFromOurPage) {
+  s_bag->LoadBackbagPage();
+  const CallbackCase cases[] = {
+      {R"({"data":{"MsgId":7,"itemguid":12,"proptype":3,"effectType":1}})", "switch 12 3"},
+      {R"({"data":{"itemguid":5,"proptype":2,"effectType":0}})", "use 5 2"},
+      {R"({"data":{"itemguid":5,"proptype":2,"effectType":2}})", ""},
+      {R"({"data":{"itemguid":"5","proptype":2,"effectType":0}})", ""},
+      {"{}", ""},
+      {"not json", ""},
+  };
+  for (const CallbackCase& c : cases) {
+    g_calls.clear();
+    g_browser.PageCallback(s_bag->Browser().Handle(), c.json);
+    EXPECT_EQ(g_calls, (*c.call ? std::vector<std::string>{c.call} : std::vector<std::string>{}))
+        << c.json;
+  }
+  // The same text sent by any other road is not our library's callback.
+  g_calls.clear();
+  const char forged[] = R"({"data":{"itemguid":5,"proptype":2,"effectType":0}})";
+  ::SendMessageA(s_bag->m_hWnd, kPageCallbackMessage, kCefCallbackMark, LPARAM(forged));
+  EXPECT_TRUE(g_calls.empty());
+  EXPECT_TRUE(::IsWindow(s_bag->m_hWnd));
+}
+
+TEST_F(PageWindows, CallbackFromAnotherHost_IsIgnored) {
+  g_bagTemplate = "http://elsewhere.example/bag";
+  s_bag->LoadBackbagPage();
+  g_bagTemplate = kBagTemplate;  // configured host differs from the page loaded
+  g_browser.PageCallback(s_bag->Browser().Handle(),
+                         R"({"data":{"itemguid":5,"proptype":2,"effectType":0}})");
+  EXPECT_TRUE(g_calls.empty());
+}
+
+TEST_F(PageWindows, BuyCallbacks_CloseOrUseAndClose) {
+  s_buy->LoadBuyPage();
+  s_buy->ShowWindow(SW_SHOW);
+  g_browser.PageCallback(s_buy->Browser().Handle(), R"({"data":{"action":1}})");
+  EXPECT_TRUE(g_calls.empty());
+  EXPECT_FALSE(::IsWindowVisible(s_buy->m_hWnd));
+  s_buy->ShowWindow(SW_SHOW);
+  g_browser.PageCallback(s_buy->Browser().Handle(),
+                         R"({"data":{"action":0,"itemguid":5,"proptype":2}})");
+  EXPECT_EQ(g_calls, std::vector<std::string>{"use 5 2"});
+  EXPECT_FALSE(::IsWindowVisible(s_buy->m_hWnd));
+}
+
+TEST_F(PageWindows, ShopCallback_RefreshesProps_EmptyObjectSendsNothing) {
+  s_shop->LoadShopPage();
+  g_browser.PageCallback(s_shop->Browser().Handle(), "{}");
+  EXPECT_TRUE(g_calls.empty());
+  g_browser.PageCallback(s_shop->Browser().Handle(), R"({"data":{"MsgId":1,"itemguid":44}})");
+  EXPECT_EQ(g_calls, std::vector<std::string>{"refresh 44"});
+}
+
+TEST_F(PageWindows, ShopHitTest_CloseIsClientElsewhereCaption) {
+  s_shop->ShowCentred();
+  PrintClient(s_shop->m_hWnd);
+  const RECT rc = s_shop->CloseRect();
+  ASSERT_GT(rc.right, rc.left);
+  POINT in{rc.left + 3, rc.top + 3}, out{40, 300};
+  ::ClientToScreen(s_shop->m_hWnd, &in);
+  ::ClientToScreen(s_shop->m_hWnd, &out);
+  EXPECT_EQ(::SendMessageA(s_shop->m_hWnd, WM_NCHITTEST, 0, MAKELPARAM(in.x, in.y)), HTCLIENT);
+  EXPECT_EQ(::SendMessageA(s_shop->m_hWnd, WM_NCHITTEST, 0, MAKELPARAM(out.x, out.y)), HTCAPTION);
+  ::SendMessageA(s_shop->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(rc.left + 3, rc.top + 3));
+  EXPECT_FALSE(::IsWindowVisible(s_shop->m_hWnd));
+  EXPECT_EQ(::SendMessageA(s_shop->m_hWnd, WM_NCHITTEST, 0, MAKELPARAM(in.x, in.y)), HTCAPTION);
+}
+
+TEST_F(PageWindows, BackpackScript_GoesToItsBrowser) {
+  s_bag->ExecuteJavaScript("OnClientCommand('{\"result\":\"3\"}')");
+  EXPECT_EQ(g_browser.TakeRecord(),
+            Line("js", s_bag->Browser().Handle(), "OnClientCommand('{\"result\":\"3\"}')"));
+}
+
+}  // namespace
