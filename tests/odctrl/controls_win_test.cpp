@@ -1,10 +1,14 @@
-// The owner-draw edit, button and progress bar as real windows under Wine,
-// with the sample theme: made once on one parent, driven by real messages.
+// The owner-draw edit, button, progress bar, tab control and spin, label and
+// balloon tooltip as real windows under Wine with the sample theme: made once
+// on one parent, driven by real messages.
 #include "odctrl/od_button.h"
 #include "odctrl/od_class_settings.h"
 #include "odctrl/od_edit.h"
 #include "odctrl/od_progress.h"
+#include "odctrl/od_static.h"
+#include "odctrl/od_tab.h"
 #include "odctrl/od_theme_wnd.h"
+#include "odctrl/od_tooltip.h"
 
 #include "tests/art/dib_surface.h"
 #include "tests/art/png_writer.h"
@@ -12,6 +16,8 @@
 #include "tests/support/win_temp_dir.h"
 
 #include <gtest/gtest.h>
+
+#include <commctrl.h>
 
 #include <cstdlib>
 #include <functional>
@@ -30,14 +36,35 @@ enum : UINT {
   kIdCheck,
   kIdDisabled,
   kIdProgress,
+  kIdTab,
+  kIdLabel,
 };
 
 constexpr COLORREF kCheckedImageGreen = RGB(0, 176, 80);  // the theme's image 102
+
+// A label whose links are recorded instead of opened.
+class CRecordingLabel : public CODStatic {
+ public:
+  std::vector<std::string> opened;
+  BOOL OpenLink(const std::string& strTarget) override {
+    opened.push_back(strTarget);
+    return TRUE;
+  }
+};
 
 // A parent that records the commands its children send.
 class CRecordingParent : public CWnd {
  public:
   std::vector<UINT> commands;
+  std::vector<UINT> notices;
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override {
+    const NMHDR* pHdr = reinterpret_cast<const NMHDR*>(lParam);
+    if (pHdr && pHdr->code == ODTTN_DISPLAY) {
+      notices.push_back(pHdr->code);
+      return TRUE;
+    }
+    return CWnd::OnNotify(wParam, lParam, pResult);
+  }
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
     const BOOL bReflected = CWnd::OnCommand(wParam, lParam);
     commands.push_back(LOWORD(wParam));
@@ -73,6 +100,12 @@ class ControlsWinTest : public ::testing::Test {
     s_disabled->Create("Off", ODButtonKind::kPush, RECT{230, 80, 310, 106}, s_parent, kIdDisabled);
     s_progress = new CODProgress;
     s_progress->Create(WS_VISIBLE, RECT{10, 120, 210, 140}, s_parent, kIdProgress);
+    s_tab = new CODTabCtrl;
+    s_tab->Create(WS_VISIBLE, RECT{10, 150, 170, 200}, s_parent, kIdTab);
+    s_label = new CRecordingLabel;
+    s_label->Create("Zendral", RECT{180, 150, 310, 200}, s_parent, kIdLabel);
+    s_tip = new CODToolTip;
+    s_tip->Create(s_parent, FALSE);
     ::SetForegroundWindow(s_parent->GetSafeHwnd());
     PumpPending();
   }
@@ -112,7 +145,7 @@ class ControlsWinTest : public ::testing::Test {
   }
 
   static constexpr int kWidth = 320;
-  static constexpr int kHeight = 160;
+  static constexpr int kHeight = 210;
   static CRecordingParent* s_parent;
   static CODEdit* s_edit;
   static CODEdit* s_password;
@@ -120,7 +153,13 @@ class ControlsWinTest : public ::testing::Test {
   static CODButton* s_check;
   static CODButton* s_disabled;
   static CODProgress* s_progress;
+  static CODTabCtrl* s_tab;
+  static CRecordingLabel* s_label;
+  static CODToolTip* s_tip;
 };
+CODTabCtrl* ControlsWinTest::s_tab = nullptr;
+CRecordingLabel* ControlsWinTest::s_label = nullptr;
+CODToolTip* ControlsWinTest::s_tip = nullptr;
 CRecordingParent* ControlsWinTest::s_parent = nullptr;
 CODEdit* ControlsWinTest::s_edit = nullptr;
 CODEdit* ControlsWinTest::s_password = nullptr;
@@ -263,6 +302,132 @@ TEST_F(ControlsWinTest, Progress_LightsUpUnderTheMouse) {
   EXPECT_TRUE(s_progress->IsHover());
   s_progress->SendMessage(WM_MOUSELEAVE);
   EXPECT_FALSE(s_progress->IsHover());
+}
+
+TEST_F(ControlsWinTest, Tab_OverflowingTabsGetTheirArrowsCoveredOnce) {
+  EXPECT_FALSE(s_tab->IsSpinReplaced());  // no tab, no arrows
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(s_tab->InsertItem(i, "Tab page"), i);
+  ASSERT_TRUE(s_tab->IsSpinReplaced());
+  HWND hSpin = s_tab->GetSpin().GetSafeHwnd();
+  char name[32] = "";
+  ::GetClassNameA(hSpin, name, sizeof name);
+  EXPECT_STREQ(name, UPDOWN_CLASSA);
+  EXPECT_TRUE(::IsWindow(s_tab->GetSpin().GetButton(0).GetSafeHwnd()));
+  EXPECT_TRUE(::IsWindow(s_tab->GetSpin().GetButton(1).GetSafeHwnd()));
+  s_tab->InsertItem(8, "More");
+  EXPECT_EQ(s_tab->GetSpin().GetSafeHwnd(), hSpin);
+}
+
+TEST_F(ControlsWinTest, Spin_AtTheUpperLimitAStepIsRefused) {
+  ASSERT_TRUE(s_tab->IsSpinReplaced());
+  CODFlipSpin& spin = s_tab->GetSpin();
+  spin.SetRange(0, 5);
+  NMUPDOWN nm = {};
+  nm.hdr.hwndFrom = spin.GetSafeHwnd();
+  nm.hdr.idFrom = UINT_PTR(::GetDlgCtrlID(spin.GetSafeHwnd()));
+  nm.hdr.code = UDN_DELTAPOS;
+  nm.iPos = 5;
+  nm.iDelta = 1;
+  EXPECT_EQ(s_tab->SendMessage(WM_NOTIFY, nm.hdr.idFrom, LPARAM(&nm)), 1);
+  nm.iDelta = -1;
+  EXPECT_EQ(s_tab->SendMessage(WM_NOTIFY, nm.hdr.idFrom, LPARAM(&nm)), 0);
+  EXPECT_EQ(spin.GetModel().GetPos(), 4);
+}
+
+TEST_F(ControlsWinTest, Label_LinksOpenOnlyWebAddressesAndBecomeVisited) {
+  s_label->SendMessage(WM_SETTEXT, 0, LPARAM("Zendral\n"));
+  CODTextLayout& layout = s_label->GetLayout();
+  layout.SetText("a\n\nb");
+  EXPECT_EQ(layout.GetRowCount(), 3);
+  layout.Clear();
+  const int nRow = layout.AddRow(0, 0, 0, 0);
+  layout.AddCell(nRow, "web", "https://example.org/", "to the site");
+  layout.AddCell(nRow, " file", "c:\\windows\\notepad.exe", "");
+  Repaint(s_label);
+  auto clickAt = [](int x) {
+    MoveMouse(s_label, x, 8);
+    MoveMouse(s_label, x, 8);
+    s_label->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, 8));
+    s_label->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x, 8));
+    PumpPending();
+  };
+  clickAt(6);
+  EXPECT_EQ(s_label->GetCurrentTip(), "to the site");
+  clickAt(6);
+  clickAt(40);  // the program path is refused
+  EXPECT_EQ(s_label->opened,
+            (std::vector<std::string>{"https://example.org/", "https://example.org/"}));
+  EXPECT_EQ(layout.GetRow(0)->cells[0].kind, ODCellKind::kVisited);
+}
+
+TEST_F(ControlsWinTest, Label_MouseMovesFetchNoCursorsAndLeakNoHandles) {
+  MoveMouse(s_label, 6, 8);
+  const DWORD nUser = ::GetGuiResources(::GetCurrentProcess(), GR_USEROBJECTS);
+  const DWORD nGdi = ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS);
+  for (int i = 0; i < 50; ++i) MoveMouse(s_label, 4 + i % 60, 8);
+  EXPECT_EQ(::GetGuiResources(::GetCurrentProcess(), GR_USEROBJECTS), nUser);
+  EXPECT_EQ(::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS), nGdi);
+}
+
+TEST_F(ControlsWinTest, Tooltip_AddingASecondToolForAWindowReplacesTheFirst) {
+  s_tip->AddTool(s_push, "first", nullptr, 7);
+  s_tip->AddTool(s_push, "second", nullptr, 8);
+  EXPECT_EQ(s_tip->GetToolCount(), 1);
+  s_tip->UpdateTipText("changed", nullptr, 99);  // no tool has it
+  CODToolInfo info;
+  ASSERT_TRUE(s_tip->GetTool(0, info));
+  EXPECT_EQ(info.strText, "second");
+  EXPECT_EQ(s_tip->FindToolById(8), 0);
+  EXPECT_EQ(s_tip->FindToolByWindow(s_check), CODToolTip::kNoTool);
+  // An empty rectangle matches anywhere in the window.
+  POINT pt = {30, 90};
+  EXPECT_EQ(s_tip->FindToolAtPoint(pt), 0);
+}
+
+TEST_F(ControlsWinTest, Tooltip_EveryEffectShowsPaintsAndPops) {
+  s_tip->SetNotify(s_parent->GetSafeHwnd());
+  s_tip->Activate(TRUE);
+  CODToolInfo info;
+  info.hWnd = s_push->GetSafeHwnd();
+  info.strText = "<b>Zendral</b>\n<ct=0xff>balloon<hr=50%>";
+  info.dwMask = OD_TTM_EFFECT | OD_TTM_COLORS;
+  info.crBegin = RGB(255, 255, 255), info.crMid = RGB(200, 180, 120), info.crEnd = RGB(96, 64, 32);
+  s_tip->AddTool(info);
+  POINT anchor = {300, 300};
+  for (DWORD effect = 0; effect <= 18; ++effect) {
+    CODToolInfo tool = info;
+    tool.dwEffect = effect;
+    tool.dwGranularity = effect;
+    s_tip->AddTool(tool);
+    const int nPaints = s_tip->GetPaintCount();
+    s_tip->Arm(0, anchor, 0);
+    s_tip->KillTimers(CODToolTip::kTimerShow);
+    s_tip->ShowTip(anchor);
+    EXPECT_TRUE(::IsWindowVisible(s_tip->GetSafeHwnd())) << effect;
+    ::UpdateWindow(s_tip->GetSafeHwnd());
+    EXPECT_EQ(s_tip->GetPaintCount(), nPaints + 1) << effect;
+    EXPECT_EQ(s_tip->GetShownTool(), 0) << effect;
+    s_tip->Pop();
+    EXPECT_FALSE(::IsWindowVisible(s_tip->GetSafeHwnd())) << effect;
+  }
+  EXPECT_EQ(s_parent->notices.size(), 19u);
+}
+
+TEST_F(ControlsWinTest, Tooltip_ThatDoesNotFitRightFlipsLeft) {
+  s_tip->Activate(TRUE);
+  CODToolInfo info;
+  info.hWnd = s_push->GetSafeHwnd();
+  info.strText = "a tip that is rather wide for the corner";
+  info.dwMask = OD_TTM_DIRECTION;
+  info.dwDirection = 1;  // extends right
+  s_tip->AddTool(info);
+  s_tip->Arm(0, POINT{0, 0}, 0);
+  s_tip->KillTimers(CODToolTip::kTimerShow);
+  const int nScreen = ::GetSystemMetrics(SM_CXSCREEN);
+  s_tip->ShowTip(POINT{nScreen - 5, 300});
+  EXPECT_EQ(s_tip->GetPlacedDirection(), 0u);
+  ::UpdateWindow(s_tip->GetSafeHwnd());
+  s_tip->Pop();
 }
 
 TEST_F(ControlsWinTest, Screenshot_CheckedBoxShowsTheThemeImageNotASystemCheck) {
