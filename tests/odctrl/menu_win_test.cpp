@@ -1,6 +1,7 @@
 // The owner-draw popup menu under Wine: a menu with a sub-menu opens, follows
 // the mouse, posts the chosen command to its owner and leaves no window or
 // GDI object behind.
+#include "odctrl/od_bitmap_menu.h"
 #include "odctrl/od_menu.h"
 #include "odctrl/od_theme_wnd.h"
 
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -23,7 +25,22 @@ class CRecordingOwner : public CWnd {
     commands.push_back(LOWORD(wParam));
     return TRUE;
   }
+  void OnMeasureItem(int nId, LPMEASUREITEMSTRUCT lpMIS) override {
+    if (!CODBitmapMenu::MeasureItem(lpMIS)) CWnd::OnMeasureItem(nId, lpMIS);
+  }
+  void OnDrawItem(int nId, LPDRAWITEMSTRUCT lpDIS) override {
+    if (!CODBitmapMenu::DrawItem(lpDIS)) CWnd::OnDrawItem(nId, lpDIS);
+  }
 };
+
+// Keys for the system menu loop, one per tick, to the open menu window.
+std::vector<UINT> g_keys;
+size_t g_nKey = 0;
+void CALLBACK PressNextKey(HWND, UINT, UINT_PTR, DWORD) {
+  HWND hMenuWnd = ::FindWindowA("#32768", nullptr);
+  if (!hMenuWnd || g_nKey >= g_keys.size()) return;
+  ::PostMessageA(hMenuWnd, WM_KEYDOWN, g_keys[g_nKey++], 0);
+}
 
 BOOL CALLBACK CountWindow(HWND, LPARAM lParam) {
   ++*reinterpret_cast<int*>(lParam);
@@ -172,6 +189,72 @@ TEST_F(MenuWinTest, RootNearTheRightEdgeOpensLeftOfThePoint) {
   ::GetWindowRect(pMenu->GetSafeHwnd(), &rc);
   EXPECT_EQ(rc.right, nRight);
   pMenu->DestroyWindow();
+}
+
+// "&Open", a separator and "&More" with "&Deep" under it.
+HMENU MakeSystemMenu() {
+  HMENU hSub = ::CreatePopupMenu();
+  ::AppendMenuA(hSub, MF_STRING, kCmdDeep, "&Deep");
+  HMENU hMenu = ::CreatePopupMenu();
+  ::AppendMenuA(hMenu, MF_STRING, kCmdOpen, "&Open");
+  ::AppendMenuA(hMenu, MF_SEPARATOR, 0, nullptr);
+  ::AppendMenuA(hMenu, MF_POPUP, reinterpret_cast<UINT_PTR>(hSub), "&More");
+  return hMenu;
+}
+
+TEST_F(MenuWinTest, BitmapMenu_ConvertingTwiceReusesEveryRecord) {
+  CODBitmapMenu menu;
+  menu.Attach(MakeSystemMenu());
+  menu.ConvertToOwnerDraw();
+  ASSERT_EQ(menu.GetRecordCount(), 3);
+  EXPECT_TRUE(CODBitmapMenu::IsMenuConverted(&menu));
+  const CODBitmapMenuData* pFirst = menu.GetRecord(0);
+  EXPECT_TRUE(menu.GetRecord(0)->uFlags & MF_OWNERDRAW);
+  menu.ConvertToOwnerDraw();
+  EXPECT_EQ(menu.GetRecord(0), pFirst);
+  ::DeleteMenu(menu.GetSafeHmenu(), 0, MF_BYPOSITION);
+  menu.ConvertToOwnerDraw();
+  EXPECT_EQ(menu.GetRecordCount(), 2);
+  std::string text;
+  EXPECT_TRUE(menu.GetMenuText(1, &text, MF_BYPOSITION));
+  EXPECT_EQ(text, "&More");
+  EXPECT_FALSE(menu.GetMenuText(2, &text, MF_BYPOSITION));        // the record count
+  EXPECT_FALSE(menu.GetMenuText(kCmdDeep, &text, MF_BYCOMMAND));  // in a sub-menu
+  int nPos = 0;
+  EXPECT_NE(menu.FindMenuItem(kCmdDeep, &nPos), nullptr);
+  EXPECT_EQ(nPos, 0);
+}
+
+TEST_F(MenuWinTest, BitmapMenu_MnemonicMatchesEitherCaseOnlyForPopups) {
+  CODBitmapMenu menu;
+  menu.Attach(MakeSystemMenu());
+  menu.ConvertToOwnerDraw();
+  EXPECT_EQ(CODBitmapMenu::FindMnemonic('m', MF_POPUP, &menu), MAKELRESULT(2, MNC_EXECUTE));
+  EXPECT_EQ(CODBitmapMenu::FindMnemonic('O', MF_POPUP, &menu), MAKELRESULT(0, MNC_EXECUTE));
+  EXPECT_EQ(CODBitmapMenu::FindMnemonic('m', 0, &menu), 0);
+  EXPECT_EQ(CODBitmapMenu::FindMnemonic('z', MF_POPUP, &menu), 0);
+}
+
+TEST_F(MenuWinTest, BitmapMenu_OpensTracksAndSendsTheChosenCommand) {
+  const Counts before = Take();
+  {
+    CODBitmapMenu menu;
+    menu.Attach(MakeSystemMenu());
+    menu.ConvertToOwnerDraw();
+    menu.GetSubMenuAt(2)->ConvertToOwnerDraw();
+    g_keys = {VK_DOWN, VK_DOWN, VK_RIGHT, VK_RETURN};
+    g_nKey = 0;
+    const UINT_PTR nTimer = ::SetTimer(nullptr, 0, 100, PressNextKey);
+    ::SetForegroundWindow(s_owner->GetSafeHwnd());
+    menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, 80, 80, s_owner->GetSafeHwnd());
+    ::KillTimer(nullptr, nTimer);
+    ASSERT_TRUE(PumpUntil([] { return !s_owner->commands.empty(); }, 2000));
+    EXPECT_EQ(s_owner->commands, (std::vector<UINT>{kCmdDeep}));
+  }
+  PumpPending();
+  const Counts after = Take();
+  EXPECT_EQ(after.nWindows, before.nWindows);
+  EXPECT_EQ(after.nGdi, before.nGdi);
 }
 
 }  // namespace
