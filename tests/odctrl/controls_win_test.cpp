@@ -125,6 +125,11 @@ class ControlsWinTest : public ::testing::Test {
     edit->SendMessage(WM_GETTEXT, sizeof buffer, LPARAM(buffer));
     return buffer;
   }
+  // Each case may run in a process of its own: the tabs come when first needed.
+  static void FillTabs() {
+    if (s_tab->SendMessage(TCM_GETITEMCOUNT) == 0)
+      for (int i = 0; i < 8; ++i) s_tab->InsertItem(i, "Tab page");
+  }
   static void Key(CODEdit* edit, UINT vk) { edit->SendMessage(WM_KEYDOWN, vk, 1); }
   // Places the real cursor at a client point of a window and tells it.
   static void MoveMouse(CWnd* wnd, int x, int y, WPARAM keys = 0) {
@@ -234,7 +239,12 @@ TEST_F(ControlsWinTest, Button_FacesFollowRealMessages) {
     ODButtonFace face;
   };
   const Step steps[] = {
-      {"normal", [] { MoveMouse(s_parent, 1, 1); }, s_push, ODButtonFace::kNormal},
+      {"normal",
+       [] {
+         MoveMouse(s_parent, 1, 1);
+         s_push->SendMessage(WM_MOUSELEAVE);
+       },
+       s_push, ODButtonFace::kNormal},
       {"hover", [] { MoveMouse(s_push, 20, 10); }, s_push, ODButtonFace::kHover},
       {"pressed", [] { s_push->SendMessage(BM_SETSTATE, TRUE); }, s_push, ODButtonFace::kPressed},
       {"released", [] { s_push->SendMessage(BM_SETSTATE, FALSE); }, s_push, ODButtonFace::kHover},
@@ -319,6 +329,7 @@ TEST_F(ControlsWinTest, Tab_OverflowingTabsGetTheirArrowsCoveredOnce) {
 }
 
 TEST_F(ControlsWinTest, Spin_AtTheUpperLimitAStepIsRefused) {
+  FillTabs();
   ASSERT_TRUE(s_tab->IsSpinReplaced());
   CODFlipSpin& spin = s_tab->GetSpin();
   spin.SetRange(0, 5);
