@@ -213,6 +213,9 @@ LRESULT CODEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PASTE:
       Paste();
       return 0;
+    case WM_CONTEXTMENU:
+      OnContextMenu(POINT{short(LOWORD(lParam)), short(HIWORD(lParam))});
+      return 0;
     case WM_ENABLE:
       m_text.ClearSelection();
       Invalidate(FALSE);
@@ -220,6 +223,19 @@ LRESULT CODEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
       return CWnd::WindowProc(message, wParam, lParam);
   }
+}
+
+void CODEdit::OnContextMenu(POINT ptScreen) {
+  if (!m_menu.Create(this, 1, FALSE)) return;
+  const ODEditSettings& s = g_odEdit;
+  m_menu.AddItem(s.szMenuCut, kCmdCut, "", FALSE, 0);
+  m_menu.AddItem(s.szMenuCopy, kCmdCopy, "", FALSE, 0);
+  m_menu.AddItem(s.szMenuPaste, kCmdPaste, "", FALSE, 0);
+  m_menu.AddItem(s.szMenuClear, kCmdClear, "", FALSE, 0);
+  m_menu.AddItem("", 0, "", FALSE, 0);
+  m_menu.AddItem(s.szMenuSelAll, kCmdSelectAll, "", FALSE, 0);
+  // The chosen item comes back to the edit as a posted WM_COMMAND.
+  m_menu.TrackPopup(0, ptScreen.x, ptScreen.y, this);
 }
 
 BOOL CODEdit::OnCommand(WPARAM wParam, LPARAM lParam) {

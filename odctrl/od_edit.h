@@ -4,6 +4,7 @@
 #pragma once
 
 #include "odctrl/od_edit_text.h"
+#include "odctrl/od_menu.h"
 
 #include "afx/wnd.h"
 
@@ -40,6 +41,7 @@ class CODEdit : public CWnd {
   // attributes
   const CODEditText& GetModel() const { return m_text; }
   BOOL IsCaretShown() const { return m_bCaretVisible; }
+  CODMenu& GetContextMenu() { return m_menu; }
 
   static void LoadThemeSettings();
 
@@ -75,6 +77,7 @@ class CODEdit : public CWnd {
   void ScrollLeft();
   void Changed(const std::string& strBefore);
   std::string ReadClipboard() const;
+  void OnContextMenu(POINT ptScreen);
 
   static ODLeadByteState s_lead;  // shared by every edit, as typing is
   CODEditText m_text;
@@ -89,4 +92,5 @@ class CODEdit : public CWnd {
   BOOL m_bMouseInside = FALSE;
   BOOL m_bNotify = TRUE;
   HFONT m_hFont = nullptr;
+  CODMenu m_menu;
 };

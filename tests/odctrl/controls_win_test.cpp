@@ -231,6 +231,22 @@ TEST_F(ControlsWinTest, Edit_CopyAndPasteGoThroughTheClipboard) {
   EXPECT_EQ(Text(s_edit), "xcopy");
 }
 
+TEST_F(ControlsWinTest, Edit_ContextMenuChoiceComesBackAsACommand) {
+  s_edit->SendMessage(WM_SETTEXT, 0, LPARAM("select me"));
+  s_edit->SendMessage(WM_CONTEXTMENU, WPARAM(s_edit->GetSafeHwnd()), MAKELPARAM(60, 60));
+  CODMenu& menu = s_edit->GetContextMenu();
+  ASSERT_TRUE(::IsWindowVisible(menu.GetSafeHwnd()));
+  EXPECT_EQ(menu.GetSlotCount(0), 6);
+  EXPECT_EQ(menu.GetItem(0, 4), nullptr);  // the separator before select-all
+  const RECT rc = menu.GetItemRect(0, 5);
+  const POINT pt = {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+  menu.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+  EXPECT_FALSE(::IsWindow(menu.GetSafeHwnd()));
+  ASSERT_TRUE(PumpUntil([] { return s_edit->GetModel().HasSelection(); }, 2000));
+  std::string strSel;
+  EXPECT_EQ(s_edit->GetSelText(strSel), 9);
+}
+
 TEST_F(ControlsWinTest, Button_FacesFollowRealMessages) {
   struct Step {
     const char* pszName;
