@@ -1,0 +1,68 @@
+// CODBitmapMenu: a system menu whose items are turned into owner-drawn items,
+// each carrying a record with its text as a wide string; lookups by command
+// and position, and the mnemonic search of WM_MENUCHAR.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct CODBitmapMenuData {
+  std::wstring strText;
+  bool bHasText = false;
+  int nReserved[4] = {-1, -1, 0, -1};  // left to the drawing
+  UINT uFlags = 0;
+  UINT_PTR nId = 0;  // command id, or a pop-up's sub-menu handle
+  int nMark = 0;     // reuse mark of a conversion
+  std::unique_ptr<void, void (*)(void*)> pOwned{nullptr, [](void*) {}};
+  DWORD dwLast = 0;
+
+  void SetText(const char* pszText);
+  std::string GetText() const;
+};
+
+class CODBitmapMenu {
+ public:
+  CODBitmapMenu() = default;
+  ~CODBitmapMenu();
+  CODBitmapMenu(const CODBitmapMenu&) = delete;
+  CODBitmapMenu& operator=(const CODBitmapMenu&) = delete;
+
+  // The menu handle is the menu's own from here on.
+  void Attach(HMENU hMenu);
+  HMENU GetSafeHmenu() const { return m_hMenu; }
+  void ConvertToOwnerDraw();
+  CODBitmapMenu* FindMenuItem(UINT nId, int* pnPosition);
+  BOOL GetMenuText(UINT nIdOrPosition, std::string* pText, UINT uFlags);
+  CODBitmapMenu* GetSubMenuAt(int nPosition);
+  int GetRecordCount() const { return int(m_data.size()); }
+  const CODBitmapMenuData* GetRecord(int n) const {
+    return n >= 0 && n < GetRecordCount() ? m_data[size_t(n)].get() : nullptr;
+  }
+  // Tracks the menu as the system does; the chosen command (0 for none)
+  // with TPM_RETURNCMD.
+  UINT TrackPopupMenu(UINT uFlags, int x, int y, HWND hOwner);
+
+  // The owner window's side of the owner-drawn items.
+  static BOOL MeasureItem(LPMEASUREITEMSTRUCT lpMIS);
+  static BOOL DrawItem(LPDRAWITEMSTRUCT lpDIS);
+
+  static BOOL IsMenuConverted(const CODBitmapMenu* pMenu);
+  static BOOL IsHandleConverted(HMENU hMenu);
+  static LRESULT FindMnemonic(char cKey, UINT uFlags, CODBitmapMenu* pMenu);
+  static int GetOSVersionCode();
+
+ private:
+  CODBitmapMenuData* NewItemData(UINT nPosition, UINT uFlags, UINT_PTR nId,
+                                 const std::string& strText);
+  CODBitmapMenuData* TakeUnusedData(UINT_PTR nKey);
+  void SetAllMarks(int nValue);
+  void DeleteUnmarkedData();
+
+  HMENU m_hMenu = nullptr;
+  bool m_bOwnsMenu = true;  // a sub-menu's wrapper does not
+  std::vector<std::unique_ptr<CODBitmapMenuData>> m_data;
+  std::vector<std::unique_ptr<CODBitmapMenu>> m_subs;  // wrappers of sub-menus
+};

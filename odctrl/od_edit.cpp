@@ -1,0 +1,461 @@
+#include "odctrl/od_edit.h"
+
+#include "odctrl/od_class_settings.h"
+#include "odctrl/od_skin_image.h"
+#include "odctrl/od_theme_wnd.h"
+
+#include "afx/module.h"
+
+#include <stdexcept>
+
+IMPLEMENT_DYNAMIC(CODEdit, CWnd)
+
+ODLeadByteState CODEdit::s_lead;
+
+namespace {
+
+constexpr UINT_PTR kPropEditValue = 0x1001;
+constexpr UINT kCaretBlinkMs = 500;
+
+void RegisterEditClass() {
+  WNDCLASSA wc = {};
+  wc.style = CS_DBLCLKS;
+  wc.lpfnWndProc = ::DefWindowProcA;
+  wc.hInstance = AfxGetInstanceHandle();
+  wc.hCursor = ::LoadCursorA(nullptr, IDC_IBEAM);
+  wc.lpszClassName = kODEditClass;
+  if (!AfxRegisterClass(&wc)) throw std::runtime_error("ODEdit class");
+}
+
+void Fill(HDC hDC, const RECT& rc, COLORREF cr) {
+  const COLORREF old = ::SetBkColor(hDC, cr);
+  ::ExtTextOutA(hDC, 0, 0, ETO_OPAQUE, &rc, nullptr, 0, nullptr);
+  ::SetBkColor(hDC, old);
+}
+
+bool KeyDown(int nKey) { return (::GetKeyState(nKey) & 0x8000) != 0; }
+
+}  // namespace
+
+CODEdit::CODEdit() { RegisterEditClass(); }
+
+BOOL CODEdit::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+  return CreateEx(0, kODEditClass, "", dwStyle | WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rect,
+                  pParentWnd, nID);
+}
+
+void CODEdit::LoadThemeSettings() { ODEditSettings::LoadThemeSettings(); }
+
+int CODEdit::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CWnd::OnCreate(lpcs) == -1) return -1;
+  ODEditStyle style;
+  style.bPassword = (lpcs->style & ES_PASSWORD) != 0;
+  style.bReadOnly = (lpcs->style & ES_READONLY) != 0;
+  style.bNumber = (lpcs->style & ES_NUMBER) != 0;
+  m_text.SetStyle(style);
+  ModifyStyle(WS_BORDER, 0);
+  ODSetProp(m_hWnd, kODPropCtrl, kODPropCtrlValue);
+  ODSetProp(m_hWnd, kODEditClass, kPropEditValue);
+  m_hFont = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+  return 0;
+}
+
+RECT CODEdit::TextArea() const {
+  RECT rc;
+  ::GetClientRect(m_hWnd, &rc);
+  rc.left += m_margins.left, rc.top += m_margins.top;
+  rc.right -= m_margins.right, rc.bottom -= m_margins.bottom;
+  return rc;
+}
+
+int CODEdit::PrefixWidth(HDC hDC, int nBytes) const {
+  if (m_text.GetStyle().bPassword) {
+    SIZE size = {};
+    ::GetTextExtentPoint32A(hDC, &g_odEdit.cPwdChar, 1, &size);
+    return size.cx * nBytes;
+  }
+  SIZE size = {};
+  ::GetTextExtentPoint32A(hDC, m_text.GetText().data(), nBytes, &size);
+  return size.cx;
+}
+
+int CODEdit::GetCaretX(HDC hDC) const {
+  return PrefixWidth(hDC, m_text.GetCaret()) + m_nTextOffset + m_nCharGap + 1;
+}
+
+int CODEdit::CharFromPoint(int x) const {
+  HDC hDC = ::GetDC(m_hWnd);
+  const HGDIOBJ hOld = ::SelectObject(hDC, m_hFont);
+  const int n =
+      m_text.CharFromPoint(x, m_nScroll, [&](int nBytes) { return PrefixWidth(hDC, nBytes); });
+  ::SelectObject(hDC, hOld);
+  ::ReleaseDC(m_hWnd, hDC);
+  return n;
+}
+
+void CODEdit::ScrollRight() {
+  HDC hDC = ::GetDC(m_hWnd);
+  const HGDIOBJ hOld = ::SelectObject(hDC, m_hFont);
+  const RECT rc = TextArea();
+  m_nScroll = ODEditScrollRight(GetCaretX(hDC), m_nScroll, rc.right - rc.left);
+  ::SelectObject(hDC, hOld);
+  ::ReleaseDC(m_hWnd, hDC);
+}
+
+void CODEdit::ScrollLeft() {
+  HDC hDC = ::GetDC(m_hWnd);
+  const HGDIOBJ hOld = ::SelectObject(hDC, m_hFont);
+  const RECT rc = TextArea();
+  m_nScroll = ODEditScrollLeft(GetCaretX(hDC), m_nScroll, rc.right - rc.left, m_nTextOffset);
+  ::SelectObject(hDC, hOld);
+  ::ReleaseDC(m_hWnd, hDC);
+}
+
+void CODEdit::Changed(const std::string& strBefore) {
+  if (m_bNotify && m_text.GetText() != strBefore) OnChange();
+}
+
+void CODEdit::SetText(const char* pszText) {
+  if (pszText == nullptr || m_hWnd == nullptr) return;
+  m_text.SetText(pszText);
+  ScrollRight();
+  Invalidate(FALSE);
+}
+
+void CODEdit::SetSel(int nStart, int nEnd) {
+  const int nOld = m_text.GetCaret();
+  m_text.SetSel(nStart, nEnd);
+  if (m_text.GetCaret() < nOld)
+    ScrollLeft();
+  else
+    ScrollRight();
+  Invalidate(FALSE);
+}
+
+int CODEdit::GetSelText(std::string& out) const {
+  out = m_text.GetSelText();
+  return static_cast<int>(out.size());
+}
+
+void CODEdit::DeleteSelection() {
+  m_text.DeleteSelection();
+  m_nDragAnchor = m_text.GetCaret();
+  ScrollLeft();
+  Invalidate(FALSE);
+}
+
+void CODEdit::Copy() {
+  if (m_text.GetStyle().bPassword) return;
+  const std::string strSel = m_text.GetSelText();
+  if (strSel.empty()) return;
+  HGLOBAL hBlock = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, strSel.size() + 1);
+  if (hBlock == nullptr) return;
+  char* p = static_cast<char*>(::GlobalLock(hBlock));
+  memcpy(p, strSel.c_str(), strSel.size() + 1);
+  ::GlobalUnlock(hBlock);
+  if (!::OpenClipboard(m_hWnd)) {
+    ::GlobalFree(hBlock);
+    return;
+  }
+  ::EmptyClipboard();
+  if (!::SetClipboardData(CF_TEXT, hBlock)) ::GlobalFree(hBlock);
+  ::CloseClipboard();
+}
+
+void CODEdit::Cut() {
+  if (m_text.GetStyle().bPassword || m_text.GetStyle().bReadOnly) return;
+  const std::string strBefore = m_text.GetText();
+  Copy();
+  DeleteSelection();
+  Changed(strBefore);
+}
+
+std::string CODEdit::ReadClipboard() const {
+  std::string strClip;
+  if (!::OpenClipboard(m_hWnd)) return strClip;
+  if (HANDLE hData = ::GetClipboardData(CF_TEXT)) {
+    if (const char* p = static_cast<const char*>(::GlobalLock(hData))) {
+      strClip.assign(p, strnlen(p, ::GlobalSize(hData)));
+      ::GlobalUnlock(hData);
+    }
+  }
+  ::CloseClipboard();
+  return strClip;
+}
+
+void CODEdit::Paste() {
+  const std::string strBefore = m_text.GetText();
+  if (!m_text.Paste(ReadClipboard())) return;
+  ScrollRight();
+  Invalidate(FALSE);
+  Changed(strBefore);
+}
+
+LRESULT CODEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_GETTEXT:
+      return m_text.CopyOut(reinterpret_cast<char*>(lParam), int(wParam));
+    case WM_GETTEXTLENGTH:
+      return m_text.GetTextLengthForCaller();
+    case WM_SETTEXT:
+      if (m_text.GetStyle().bPassword) return FALSE;
+      SetText(lParam ? reinterpret_cast<const char*>(lParam) : "");
+      return TRUE;
+    case WM_CLEAR:
+      DeleteSelection();
+      return 0;
+    case WM_COPY:
+      Copy();
+      return 0;
+    case WM_CUT:
+      Cut();
+      return 0;
+    case WM_PASTE:
+      Paste();
+      return 0;
+    case WM_CONTEXTMENU:
+      OnContextMenu(POINT{short(LOWORD(lParam)), short(HIWORD(lParam))});
+      return 0;
+    case WM_ENABLE:
+      m_text.ClearSelection();
+      Invalidate(FALSE);
+      return 0;
+    default:
+      return CWnd::WindowProc(message, wParam, lParam);
+  }
+}
+
+void CODEdit::OnContextMenu(POINT ptScreen) {
+  if (!m_menu.Create(this, 1, FALSE)) return;
+  const ODEditSettings& s = g_odEdit;
+  m_menu.AddItem(s.szMenuCut, kCmdCut, "", FALSE, 0);
+  m_menu.AddItem(s.szMenuCopy, kCmdCopy, "", FALSE, 0);
+  m_menu.AddItem(s.szMenuPaste, kCmdPaste, "", FALSE, 0);
+  m_menu.AddItem(s.szMenuClear, kCmdClear, "", FALSE, 0);
+  m_menu.AddItem("", 0, "", FALSE, 0);
+  m_menu.AddItem(s.szMenuSelAll, kCmdSelectAll, "", FALSE, 0);
+  // The chosen item comes back to the edit as a posted WM_COMMAND.
+  m_menu.TrackPopup(0, ptScreen.x, ptScreen.y, this);
+}
+
+BOOL CODEdit::OnCommand(WPARAM wParam, LPARAM lParam) {
+  switch (LOWORD(wParam)) {
+    case kCmdCut:
+      Cut();
+      return TRUE;
+    case kCmdCopy:
+      Copy();
+      return TRUE;
+    case kCmdPaste:
+      Paste();
+      return TRUE;
+    case kCmdClear:
+      DeleteSelection();
+      return TRUE;
+    case kCmdSelectAll:
+      SelectAll();
+      return TRUE;
+    default:
+      return CWnd::OnCommand(wParam, lParam);
+  }
+}
+
+void CODEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  const ODTypeResult result = m_text.TypeByte(static_cast<BYTE>(nChar), s_lead);
+  if (result == ODTypeResult::kInserted || result == ODTypeResult::kInsertedLead) {
+    m_bCaretVisible = TRUE;
+    ScrollRight();
+    Invalidate(FALSE);
+    if (result == ODTypeResult::kInserted && m_bNotify) OnChange();
+  }
+  CWnd::OnChar(nChar, nRepCnt, nFlags);
+}
+
+void CODEdit::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  const bool bShift = KeyDown(VK_SHIFT), bCtrl = KeyDown(VK_CONTROL);
+  const bool bReadOnly = m_text.GetStyle().bReadOnly;
+  const std::string strBefore = m_text.GetText();
+  bool bLeft = true;
+  switch (nChar) {
+    case VK_BACK:
+      m_text.Backspace();
+      break;
+    case VK_DELETE:
+      if (bShift)
+        Cut();
+      else
+        m_text.Delete();
+      break;
+    case VK_HOME:
+      m_text.Home(bShift);
+      break;
+    case VK_END:
+      m_text.End(bShift), bLeft = false;
+      break;
+    case VK_LEFT:
+    case VK_UP:
+      m_text.Left(bShift);
+      break;
+    case VK_RIGHT:
+    case VK_DOWN:
+      m_text.Right(bShift), bLeft = false;
+      break;
+    case VK_INSERT:
+      if (bShift && !bCtrl && !bReadOnly) Paste();
+      if (bCtrl && !bShift && !bReadOnly) Copy();
+      break;
+    case 'A':
+      if (bCtrl) SelectAll();
+      break;
+    case 'C':
+      if (bCtrl) Copy();
+      break;
+    case 'X':
+      if (bCtrl && !bReadOnly) Cut();
+      break;
+    case 'V':
+      if (bCtrl && !bReadOnly) Paste(), bLeft = false;
+      break;
+    default:
+      break;
+  }
+  if (bLeft)
+    ScrollLeft();
+  else
+    ScrollRight();
+  Invalidate(FALSE);
+  Changed(strBefore);
+  CWnd::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+void CODEdit::OnLButtonDown(UINT, CPoint point) {
+  const int nOldCaret = m_text.GetCaret();
+  const bool bHadSel = m_text.HasSelection();
+  m_text.ClearSelection();
+  ::SetFocus(m_hWnd);
+  ::SetCapture(m_hWnd);
+  m_bSelecting = TRUE;
+  m_text.SetCaret(CharFromPoint(point.x - m_margins.left));
+  m_nDragAnchor = m_text.GetCaret();
+  if (m_text.GetCaret() != nOldCaret || bHadSel) Invalidate(FALSE);
+}
+
+void CODEdit::OnLButtonUp(UINT, CPoint) {
+  m_bSelecting = FALSE;
+  if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+}
+
+void CODEdit::OnMouseMove(UINT nFlags, CPoint point) {
+  if (!m_bMouseInside) {
+    TRACKMOUSEEVENT tme = {sizeof tme, TME_LEAVE, m_hWnd, 0};
+    ::TrackMouseEvent(&tme);
+    m_bMouseInside = TRUE;
+  }
+  if (m_bSelecting && m_text.GetLength() > 0) {
+    const int nCaret = CharFromPoint(point.x - m_margins.left);
+    if (nCaret != m_text.GetCaret() || !m_text.HasSelection()) {
+      m_text.SelectRange(m_nDragAnchor, nCaret);
+      const RECT rc = TextArea();
+      if (point.x > rc.right) ScrollRight();
+      if (point.x < rc.left) ScrollLeft();
+      Invalidate(FALSE);
+    }
+  }
+  CWnd::OnMouseMove(nFlags, point);
+}
+
+void CODEdit::OnSetFocus(CWnd* pOldWnd) {
+  m_bFocus = TRUE;
+  m_bCaretVisible = TRUE;
+  Invalidate(FALSE);
+  SetTimer(kTimerCaret, kCaretBlinkMs);
+  CWnd::OnSetFocus(pOldWnd);
+}
+
+void CODEdit::OnKillFocus(CWnd* pNewWnd) {
+  if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+  m_bFocus = FALSE;
+  m_bCaretVisible = FALSE;
+  KillTimer(kTimerCaret);
+  Invalidate(FALSE);
+  CWnd::OnKillFocus(pNewWnd);
+}
+
+void CODEdit::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent != kTimerCaret) return;
+  m_bCaretVisible = !m_bCaretVisible;
+  Invalidate(FALSE);
+}
+
+BOOL CODEdit::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
+  POINT pt;
+  ::GetCursorPos(&pt);
+  ::ScreenToClient(m_hWnd, &pt);
+  const RECT rc = TextArea();
+  if (::PtInRect(&rc, pt)) {
+    ::SetCursor(::LoadCursorA(nullptr, IDC_IBEAM));
+    return TRUE;
+  }
+  return CWnd::OnSetCursor(pWnd, nHitTest, message);
+}
+
+void CODEdit::OnPaint() {
+  PAINTSTRUCT ps;
+  HDC hDC = ::BeginPaint(m_hWnd, &ps);
+  RECT client;
+  ::GetClientRect(m_hWnd, &client);
+  {
+    CODMemDC mem(hDC, &client, FALSE);
+    const RECT area = TextArea();
+    DrawBackground(mem.m_hDC, area);
+    DrawText(mem.m_hDC, area);
+    DrawBorder(mem.m_hDC, client);
+  }
+  ::EndPaint(m_hWnd, &ps);
+}
+
+void CODEdit::DrawBackground(HDC hDC, const RECT& rect) {
+  RECT client;
+  ::GetClientRect(m_hWnd, &client);
+  Fill(hDC, client, ::IsWindowEnabled(m_hWnd) ? g_odEdit.crBkgnd : g_odEdit.crDisableBkgnd);
+  (void)rect;
+}
+
+void CODEdit::DrawBorder(HDC hDC, const RECT& rect) {
+  const int w = g_odEdit.nBorderWidth;
+  if (w <= 0) return;
+  const COLORREF cr = g_odEdit.crBorder;
+  Fill(hDC, {rect.left, rect.top, rect.right, rect.top + w}, cr);
+  Fill(hDC, {rect.left, rect.bottom - w, rect.right, rect.bottom}, cr);
+  Fill(hDC, {rect.left, rect.top, rect.left + w, rect.bottom}, cr);
+  Fill(hDC, {rect.right - w, rect.top, rect.right, rect.bottom}, cr);
+}
+
+void CODEdit::DrawText(HDC hDC, const RECT& rect) {
+  const HGDIOBJ hOld = ::SelectObject(hDC, m_hFont);
+  const int nSave = ::SaveDC(hDC);
+  ::IntersectClipRect(hDC, rect.left, rect.top, rect.right, rect.bottom);
+  ::SetBkMode(hDC, TRANSPARENT);
+  const bool bEnabled = ::IsWindowEnabled(m_hWnd) != FALSE;
+  std::string strShown = m_text.GetText();
+  if (m_text.GetStyle().bPassword) strShown.assign(strShown.size(), g_odEdit.cPwdChar);
+  const int x = rect.left + m_nTextOffset - m_nScroll;
+  TEXTMETRICA tm = {};
+  ::GetTextMetricsA(hDC, &tm);
+  const int y = rect.top + ((rect.bottom - rect.top) - tm.tmHeight) / 2;
+  ::SetTextColor(hDC, bEnabled ? g_odEdit.crText : g_odEdit.crDisableText);
+  ::TextOutA(hDC, x, y, strShown.data(), int(strShown.size()));
+  if (m_text.HasSelection()) {
+    const int nStart = m_text.GetSelStart(), nLen = std::abs(m_text.GetSelLength());
+    const int x0 = x + PrefixWidth(hDC, nStart), x1 = x + PrefixWidth(hDC, nStart + nLen);
+    Fill(hDC, {x0, rect.top, x1, rect.bottom}, g_odEdit.crSelBkgnd);
+    ::SetTextColor(hDC, g_odEdit.crSelText);
+    ::TextOutA(hDC, x0, y, strShown.data() + nStart, nLen);
+  }
+  if (m_bFocus && m_bCaretVisible) {
+    const int xc = rect.left + GetCaretX(hDC) - m_nScroll - 1;
+    Fill(hDC, {xc, y, xc + 1, y + tm.tmHeight}, g_odEdit.crText);
+  }
+  ::RestoreDC(hDC, nSave);
+  ::SelectObject(hDC, hOld);
+}

@@ -1,0 +1,44 @@
+// CODProgress: the library's skinned progress bar, a window over
+// CODProgressModel that paints itself off screen in three layers and lights
+// up under the mouse.
+#pragma once
+
+#include "odctrl/od_progress_model.h"
+
+#include "afx/wnd.h"
+
+#include <windows.h>
+
+constexpr const char* kODProgressClass = "ODProgress";
+
+class CODProgress : public CWnd, public CODProgressModel {
+  DECLARE_DYNAMIC(CODProgress)
+
+ public:
+  CODProgress();
+
+  BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+  void ModifyStyle(DWORD dwRemove, DWORD dwAdd) override;
+  void SetMargins(const RECT& margins) { m_margins = margins; }
+  BOOL IsHover() const { return m_bHover; }
+
+  static void LoadThemeSettings();
+
+ protected:
+  // overridables: the three layers
+  virtual void DrawBack(HDC hDC, const RECT& inner);
+  virtual void DrawBar(HDC hDC, const RECT& inner);
+  virtual void DrawOver(HDC hDC, const RECT& client);
+
+  void OnInvalidate() override {
+    if (m_hWnd) Invalidate(TRUE);
+  }
+  void OnPaint() override;
+  BOOL OnEraseBkgnd(CDCHandle*) override { return TRUE; }
+  void OnMouseMove(UINT nFlags, CPoint point) override;
+  void OnMouseLeave() override;
+
+ private:
+  RECT m_margins = {1, 1, 1, 1};
+  BOOL m_bHover = FALSE;
+};

@@ -1,0 +1,222 @@
+#include "odctrl/od_static.h"
+
+#include "odctrl/od_class_settings.h"
+#include "odctrl/od_skin_image.h"
+#include "odctrl/od_theme_wnd.h"
+
+#include <shellapi.h>
+
+#include <cstdio>
+
+IMPLEMENT_DYNAMIC(CODStatic, CStatic)
+
+namespace {
+
+// ShellExecute reports success with a value above this.
+constexpr INT_PTR kShellOk = 32;
+
+void Fill(HDC hDC, const RECT& rc, COLORREF cr) {
+  const COLORREF old = ::SetBkColor(hDC, cr);
+  ::ExtTextOutA(hDC, 0, 0, ETO_OPAQUE, &rc, nullptr, 0, nullptr);
+  ::SetBkColor(hDC, old);
+}
+
+COLORREF CellColor(const ODTextCell& cell, bool bHover) {
+  switch (cell.kind) {
+    case ODCellKind::kLink:
+      return bHover ? g_odTxtMov.crLinkerFocus : g_odTxtMov.crLinker;
+    case ODCellKind::kVisited:
+      return g_odTxtMov.crVisited;
+    default:
+      return bHover ? g_odTxtMov.crFocus : g_odTxtMov.crNormal;
+  }
+}
+
+}  // namespace
+
+CODStatic::~CODStatic() {
+  if (m_hThemeFocusCursor) ::DestroyCursor(m_hThemeFocusCursor);
+}
+
+BOOL CODStatic::Create(const char* pszText, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+  return CStatic::Create(pszText, WS_CHILD | WS_VISIBLE | SS_NOTIFY, rect, pParentWnd, nID);
+}
+
+void CODStatic::LoadThemeSettings() {
+  ODTxtMovSettings::LoadMoverSettings();
+  ODStaticSettings::LoadThemeSettings();
+}
+
+void CODStatic::PreSubclassWindow() {
+  CStatic::PreSubclassWindow();
+  ODSetProp(m_hWnd, kODPropCtrl, kODPropCtrlValue);
+  ODSetProp(m_hWnd, "CODStatic", kODPropCtrlValue + 1);
+}
+
+LRESULT CODStatic::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SETTEXT) {
+    m_layout.SetText(lParam ? reinterpret_cast<const char*>(lParam) : "");
+    CStatic::WindowProc(message, wParam, lParam);
+    Invalidate(FALSE);
+    return TRUE;
+  }
+  if (message == WM_NCCREATE) {
+    const CREATESTRUCTA* pcs = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+    if (pcs && pcs->lpszName) m_layout.SetText(pcs->lpszName);
+  }
+  return CStatic::WindowProc(message, wParam, lParam);
+}
+
+void CODStatic::Arrange(HDC hDC) {
+  const HGDIOBJ hOld = ::SelectObject(hDC, ::GetStockObject(DEFAULT_GUI_FONT));
+  m_layout.Arrange(m_margins.left, m_margins.top, [hDC](const std::string& s) {
+    SIZE size = {};
+    ::GetTextExtentPoint32A(hDC, s.data(), int(s.size()), &size);
+    return ODTextSize{size.cx, size.cy};
+  });
+  ::SelectObject(hDC, hOld);
+}
+
+void CODStatic::OnPaint() {
+  PAINTSTRUCT ps;
+  HDC hDC = ::BeginPaint(m_hWnd, &ps);
+  RECT client, clip;
+  ::GetClientRect(m_hWnd, &client);
+  if (::GetClipBox(hDC, &clip) != NULLREGION) {
+    CODMemDC mem(hDC, &client, FALSE);
+    const RECT inner = {client.left + m_margins.left, client.top + m_margins.top,
+                        client.right - m_margins.right, client.bottom - m_margins.bottom};
+    DrawBackground(mem.m_hDC, inner);
+    DrawBorder(mem.m_hDC, inner);
+    DrawContent(mem.m_hDC, inner);
+  }
+  ::EndPaint(m_hWnd, &ps);
+}
+
+void CODStatic::DrawBackground(HDC hDC, const RECT&) {
+  RECT client;
+  ::GetClientRect(m_hWnd, &client);
+  Fill(hDC, client, g_odStatic.crBkStart);
+}
+
+void CODStatic::DrawBorder(HDC hDC, const RECT&) {
+  const int w = g_odStatic.nBorderWidth;
+  if (w <= 0) return;
+  RECT rc;
+  ::GetClientRect(m_hWnd, &rc);
+  const COLORREF cr = g_odStatic.crBorder;
+  Fill(hDC, {rc.left, rc.top, rc.right, rc.top + w}, cr);
+  Fill(hDC, {rc.left, rc.bottom - w, rc.right, rc.bottom}, cr);
+  Fill(hDC, {rc.left, rc.top, rc.left + w, rc.bottom}, cr);
+  Fill(hDC, {rc.right - w, rc.top, rc.right, rc.bottom}, cr);
+}
+
+void CODStatic::DrawContent(HDC hDC, const RECT& rect) {
+  Arrange(hDC);
+  const int nSave = ::SaveDC(hDC);
+  ::IntersectClipRect(hDC, rect.left, rect.top, rect.right, rect.bottom);
+  ::SelectObject(hDC, ::GetStockObject(DEFAULT_GUI_FONT));
+  ::SetBkMode(hDC, TRANSPARENT);
+  for (int r = 0; r < m_layout.GetRowCount(); ++r) {
+    const ODTextRow* pRow = m_layout.GetRow(r);
+    for (size_t c = 0; c < pRow->cells.size(); ++c) {
+      const ODTextCell& cell = pRow->cells[c];
+      const bool bHover = r == m_layout.GetHoverRow() && int(c) == m_layout.GetHoverColumn();
+      ::SetTextColor(hDC, CellColor(cell, bHover));
+      ::TextOutA(hDC, cell.nLeft, cell.nTop, cell.strText.data(), int(cell.strText.size()));
+    }
+  }
+  ::RestoreDC(hDC, nSave);
+}
+
+HCURSOR CODStatic::FocusCursor() {
+  if (m_hFocusCursor) return m_hFocusCursor;
+  // Asking the theme decodes a new cursor each time: once is enough.
+  if (!m_bThemeCursorFetched) {
+    m_bThemeCursorFetched = TRUE;
+    if (g_odStatic.nFocusCursor) m_hThemeFocusCursor = ODThemeGetCursor(g_odStatic.nFocusCursor);
+  }
+  return m_hThemeFocusCursor;
+}
+
+void CODStatic::OnMouseMove(UINT nFlags, CPoint point) {
+  if (!m_bMouseInside) {
+    m_bWasMoving = m_layout.IsMoving();
+    if (g_odStatic.bTxtMovStopOnFocus && m_bWasMoving) m_layout.SetMoving(false);
+    TRACKMOUSEEVENT tme = {sizeof tme, TME_LEAVE, m_hWnd, 0};
+    ::TrackMouseEvent(&tme);
+    m_bMouseInside = TRUE;
+  } else {
+    const int nOldRow = m_layout.GetHoverRow(), nOldColumn = m_layout.GetHoverColumn();
+    m_layout.HitTest(true, point.x, point.y);
+    std::string strLink;
+    const bool bLink = m_layout.GetHoverString(&strLink, ODHoverString::kLink) && !strLink.empty();
+    const HCURSOR hWanted = bLink ? FocusCursor() : m_hNormalCursor;
+    if (hWanted && ::GetCursor() != hWanted) ::SetCursor(hWanted);
+    if (m_bTip) {
+      std::string strTip;
+      m_strTip = m_layout.GetHoverString(&strTip, ODHoverString::kTip) && !strTip.empty()
+                     ? strTip
+                     : m_strDefaultTip;
+    }
+    if (nOldRow != m_layout.GetHoverRow() || nOldColumn != m_layout.GetHoverColumn())
+      Invalidate(FALSE);
+  }
+  CStatic::OnMouseMove(nFlags, point);
+}
+
+void CODStatic::OnMouseLeave() {
+  m_bMouseInside = FALSE;
+  m_layout.HitTest(false, 0, 0);
+  if (m_bWasMoving) m_layout.SetMoving(true);
+  Invalidate(FALSE);
+}
+
+void CODStatic::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent == kTimerMove) {
+    RECT rc;
+    ::GetClientRect(m_hWnd, &rc);
+    m_layout.StepMoving(rc.right - rc.left);
+    Invalidate(FALSE);
+  }
+  CStatic::OnTimer(nIDEvent);
+}
+
+BOOL CODStatic::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  if (message == WM_COMMAND && HIWORD(wParam) == STN_CLICKED) {
+    OnClicked();
+    return FALSE;
+  }
+  return CStatic::OnChildNotify(message, wParam, lParam, pResult);
+}
+
+BOOL CODStatic::OpenLink(const std::string& strTarget) {
+  const INT_PTR r = reinterpret_cast<INT_PTR>(
+      ::ShellExecuteA(nullptr, "open", strTarget.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+  return r > kShellOk;
+}
+
+void CODStatic::OnClicked() {
+  std::string strLink;
+  if (!m_layout.GetHoverString(&strLink, ODHoverString::kLink) || strLink.empty()) return;
+  // Only web addresses are opened: a label's text must never start a program.
+  if (!ODIsWebAddress(strLink)) {
+    ::MessageBeep(0);
+    return;
+  }
+  if (!OpenLink(strLink)) {
+    ::MessageBeep(0);
+    char szMessage[600];
+    std::snprintf(szMessage, sizeof szMessage, "Unable to execute file %s\n", strLink.c_str());
+    ::MessageBoxA(m_hWnd, szMessage, nullptr, MB_OK);
+    return;
+  }
+  m_layout.MarkHoverVisited();
+  Invalidate(FALSE);
+}
+
+void CODStatic::OnDestroy() {
+  CStatic::OnDestroy();
+  if (m_hNormalCursor) ::DestroyCursor(m_hNormalCursor), m_hNormalCursor = nullptr;
+  if (m_hFocusCursor) ::DestroyCursor(m_hFocusCursor), m_hFocusCursor = nullptr;
+}

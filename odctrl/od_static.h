@@ -1,0 +1,67 @@
+// CODStatic: the library's label, a static control that shows a
+// CODTextLayout, changes the cursor over links, opens a clicked web link and
+// shows the tip of the cell under the mouse.
+#pragma once
+
+#include "odctrl/od_text_layout.h"
+
+#include "afx/controls.h"
+
+#include <windows.h>
+
+#include <string>
+
+class CODStatic : public CStatic {
+  DECLARE_DYNAMIC(CODStatic)
+
+ public:
+  enum : UINT_PTR { kTimerMove = 1, kTimerBkImage = 2 };
+
+  ~CODStatic() override;
+
+  BOOL Create(const char* pszText, const RECT& rect, CWnd* pParentWnd, UINT nID);
+  CODTextLayout& GetLayout() { return m_layout; }
+  void SetTipEnabled(BOOL bOn) { m_bTip = bOn; }
+  void SetDefaultTip(const char* pszTip) { m_strDefaultTip = pszTip ? pszTip : ""; }
+  const std::string& GetCurrentTip() const { return m_strTip; }
+  BOOL IsMouseInside() const { return m_bMouseInside; }
+
+  static void LoadThemeSettings();
+
+ protected:
+  // overridables
+  virtual void DrawBackground(HDC hDC, const RECT& rect);
+  virtual void DrawBorder(HDC hDC, const RECT& rect);
+  virtual void DrawContent(HDC hDC, const RECT& rect);
+  // Opens a web link; TRUE when the shell took it.
+  virtual BOOL OpenLink(const std::string& strTarget);
+
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  void PreSubclassWindow() override;
+  void OnPaint() override;
+  BOOL OnEraseBkgnd(CDCHandle*) override { return TRUE; }
+  void OnMouseMove(UINT nFlags, CPoint point) override;
+  void OnMouseLeave() override;
+  BOOL OnSetCursor(CWnd*, UINT, UINT) override { return TRUE; }
+  void OnTimer(UINT_PTR nIDEvent) override;
+  void OnDestroy() override;
+
+ private:
+  void Arrange(HDC hDC);
+  void OnClicked();
+  HCURSOR FocusCursor();
+
+  RECT m_margins = {2, 2, 2, 2};
+  HCURSOR m_hNormalCursor = nullptr;  // owned
+  HCURSOR m_hFocusCursor = nullptr;   // owned
+  // The theme's focus cursor, fetched once on the first need.
+  HCURSOR m_hThemeFocusCursor = nullptr;
+  BOOL m_bThemeCursorFetched = FALSE;
+  BOOL m_bTip = TRUE;
+  CODTextLayout m_layout;
+  std::string m_strDefaultTip;
+  BOOL m_bMouseInside = FALSE;
+  BOOL m_bWasMoving = FALSE;
+  std::string m_strTip;
+};

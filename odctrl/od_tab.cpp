@@ -1,0 +1,209 @@
+#include "odctrl/od_tab.h"
+
+#include "odctrl/od_class_settings.h"
+#include "odctrl/od_skin_image.h"
+#include "odctrl/od_theme_wnd.h"
+
+#include <commctrl.h>
+
+#include <cstring>
+
+IMPLEMENT_DYNAMIC(CODFlipSpin, CWnd)
+IMPLEMENT_DYNAMIC(CODTabCtrl, CWnd)
+
+namespace {
+
+constexpr int kEscapementVertical = 900;
+
+void Fill(HDC hDC, const RECT& rc, COLORREF cr) {
+  const COLORREF old = ::SetBkColor(hDC, cr);
+  ::ExtTextOutA(hDC, 0, 0, ETO_OPAQUE, &rc, nullptr, 0, nullptr);
+  ::SetBkColor(hDC, old);
+}
+
+void Frame(HDC hDC, const RECT& rc, COLORREF cr) {
+  Fill(hDC, {rc.left, rc.top, rc.right, rc.top + 1}, cr);
+  Fill(hDC, {rc.left, rc.top, rc.left + 1, rc.bottom}, cr);
+  Fill(hDC, {rc.right - 1, rc.top, rc.right, rc.bottom}, cr);
+}
+
+}  // namespace
+
+// ---- the spin ------------------------------------------------------------------
+
+BOOL CODFlipSpin::Attach(HWND hUpDown) {
+  if (!SubclassWindow(hUpDown)) return FALSE;
+  RECT rc = {};
+  m_first.Create("<", ODButtonKind::kPush, rc, this, kIdFirst);
+  m_second.Create(">", ODButtonKind::kPush, rc, this, kIdSecond);
+  PlaceButtons();
+  return TRUE;
+}
+
+void CODFlipSpin::PlaceButtons() {
+  RECT rc;
+  ::GetClientRect(m_hWnd, &rc);
+  ODHalf first{}, second{};
+  ODSplitSpin(rc.left, rc.top, rc.right, rc.bottom, (GetStyle() & UDS_HORZ) != 0, first, second);
+  if (m_first.GetSafeHwnd())
+    ::MoveWindow(m_first, first.nLeft, first.nTop, first.nRight - first.nLeft,
+                 first.nBottom - first.nTop, TRUE);
+  if (m_second.GetSafeHwnd())
+    ::MoveWindow(m_second, second.nLeft, second.nTop, second.nRight - second.nLeft,
+                 second.nBottom - second.nTop, TRUE);
+}
+
+void CODFlipSpin::OnMove(int x, int y) {
+  CWnd::OnMove(x, y);
+  PlaceButtons();
+}
+
+BOOL CODFlipSpin::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  if (message == WM_NOTIFY) {
+    const NMUPDOWN* pNm = reinterpret_cast<const NMUPDOWN*>(lParam);
+    if (pNm && pNm->hdr.code == UDN_DELTAPOS) {
+      m_model.SetPos(pNm->iPos);
+      *pResult = m_model.OnDeltaPos(pNm->iDelta);
+      if (*pResult == 0) Invalidate(FALSE);
+      return TRUE;
+    }
+  }
+  return CWnd::OnChildNotify(message, wParam, lParam, pResult);
+}
+
+BOOL CODFlipSpin::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const UINT nId = LOWORD(wParam);
+  if (HIWORD(wParam) == BN_CLICKED && (nId == kIdFirst || nId == kIdSecond)) {
+    // The native arrow under the cursor does the work.
+    POINT pt;
+    ::GetCursorPos(&pt);
+    ::ScreenToClient(m_hWnd, &pt);
+    SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+    return TRUE;
+  }
+  return CWnd::OnCommand(wParam, lParam);
+}
+
+void CODFlipSpin::OnLButtonUp(UINT nFlags, CPoint point) {
+  ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  CWnd::OnLButtonUp(nFlags, point);
+}
+
+// ---- the tab control -------------------------------------------------------------
+
+BOOL CODTabCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+  INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_TAB_CLASSES | ICC_UPDOWN_CLASS};
+  ::InitCommonControlsEx(&icc);
+  if (!CreateEx(0, WC_TABCONTROLA, "", dwStyle | WS_CHILD | WS_CLIPCHILDREN, rect, pParentWnd, nID))
+    return FALSE;
+  ODSetProp(m_hWnd, kODPropCtrl, kODPropCtrlValue);
+  ODSetProp(m_hWnd, "CODTabCtrl", kODPropCtrlValue + 1);
+  SendMessage(WM_SETFONT, WPARAM(::GetStockObject(DEFAULT_GUI_FONT)));
+  return TRUE;
+}
+
+void CODTabCtrl::LoadThemeSettings() { ODTabCtrlSettings::LoadThemeSettings(); }
+
+int CODTabCtrl::InsertItem(int nItem, const char* pszText) {
+  TCITEMA item = {};
+  item.mask = TCIF_TEXT;
+  item.pszText = const_cast<char*>(pszText);
+  return int(SendMessage(TCM_INSERTITEMA, WPARAM(nItem), LPARAM(&item)));
+}
+
+LRESULT CODTabCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == TCM_INSERTITEMA || message == WM_SIZE) {
+    const LRESULT r = CWnd::WindowProc(message, wParam, lParam);
+    SubclassSpin();
+    return r;
+  }
+  return CWnd::WindowProc(message, wParam, lParam);
+}
+
+void CODTabCtrl::SubclassSpin() {
+  if (m_bSpinReplaced) return;
+  for (HWND h = ::GetWindow(m_hWnd, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+    char szClass[32] = "";
+    ::GetClassNameA(h, szClass, sizeof szClass);
+    if (std::strcmp(szClass, UPDOWN_CLASSA) == 0) {
+      m_bSpinReplaced = m_spin.Attach(h);
+      return;
+    }
+  }
+}
+
+void CODTabCtrl::OnPaint() {
+  PAINTSTRUCT ps;
+  HDC hDC = ::BeginPaint(m_hWnd, &ps);
+  RECT client;
+  ::GetClientRect(m_hWnd, &client);
+  {
+    CODMemDC mem(hDC, &client, FALSE);
+    Fill(mem.m_hDC, client, g_odTabCtrl.crBackTab);
+    LOGFONTA lf = {};
+    ::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf);
+    const bool bVertical = (GetStyle() & TCS_VERTICAL) != 0;
+    if (bVertical) lf.lfEscapement = lf.lfOrientation = kEscapementVertical;
+    HFONT hFont = ::CreateFontIndirectA(&lf);
+    const HGDIOBJ hOldFont = ::SelectObject(mem.m_hDC, hFont);
+    const UINT uOldAlign = bVertical ? ::SetTextAlign(mem.m_hDC, TA_RIGHT) : 0;
+
+    DRAWITEMSTRUCT dis = {};
+    dis.CtlType = ODT_TAB;
+    dis.CtlID = UINT(GetDlgCtrlID());
+    dis.itemAction = ODA_DRAWENTIRE;
+    dis.hwndItem = m_hWnd;
+    dis.hDC = mem.m_hDC;
+    RECT display = client;
+    SendMessage(TCM_ADJUSTRECT, FALSE, LPARAM(&display));
+    dis.rcItem = client;
+    dis.rcItem.top = display.top - 2;
+    DrawMainBorder(&dis);
+    const int nCount = int(SendMessage(TCM_GETITEMCOUNT));
+    const int nSel = int(SendMessage(TCM_GETCURSEL));
+    for (const ODTabPaint& tab : ODTabPaintOrder(nCount, nSel)) {
+      dis.itemID = UINT(tab.nItem);
+      dis.itemState = tab.bSelected ? ODS_SELECTED : 0;
+      SendMessage(TCM_GETITEMRECT, WPARAM(tab.nItem), LPARAM(&dis.rcItem));
+      DrawItem(&dis);
+      DrawItemBorder(&dis);
+    }
+    if (bVertical) ::SetTextAlign(mem.m_hDC, uOldAlign);
+    ::SelectObject(mem.m_hDC, hOldFont);
+    ::DeleteObject(hFont);
+  }
+  ::EndPaint(m_hWnd, &ps);
+}
+
+void CODTabCtrl::DrawMainBorder(LPDRAWITEMSTRUCT lpDIS) {
+  Fill(lpDIS->hDC, lpDIS->rcItem, g_odTabCtrl.crSelTab);
+  const RECT& rc = lpDIS->rcItem;
+  Frame(lpDIS->hDC, rc, g_odTabCtrl.crBorder);
+  Fill(lpDIS->hDC, {rc.left, rc.bottom - 1, rc.right, rc.bottom}, g_odTabCtrl.crBorder);
+}
+
+void CODTabCtrl::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
+  const bool bSelected = (lpDIS->itemState & ODS_SELECTED) != 0;
+  RECT rc = lpDIS->rcItem;
+  if (bSelected) ::InflateRect(&rc, 2, 2), rc.bottom -= 1;
+  Fill(lpDIS->hDC, rc, bSelected ? g_odTabCtrl.crSelTab : g_odTabCtrl.crBackTab);
+  char szText[128] = "";
+  TCITEMA item = {};
+  item.mask = TCIF_TEXT;
+  item.pszText = szText;
+  item.cchTextMax = sizeof szText;
+  SendMessage(TCM_GETITEMA, lpDIS->itemID, LPARAM(&item));
+  ::SetBkMode(lpDIS->hDC, TRANSPARENT);
+  ::SetTextColor(lpDIS->hDC, bSelected ? g_odTabCtrl.crTabText : g_odTabCtrl.crBackTabText);
+  if (GetStyle() & TCS_VERTICAL)
+    ::TextOutA(lpDIS->hDC, rc.left + 2, rc.top + 4, szText, int(std::strlen(szText)));
+  else
+    ::DrawTextA(lpDIS->hDC, szText, -1, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+}
+
+void CODTabCtrl::DrawItemBorder(LPDRAWITEMSTRUCT lpDIS) {
+  RECT rc = lpDIS->rcItem;
+  if (lpDIS->itemState & ODS_SELECTED) ::InflateRect(&rc, 2, 2);
+  Frame(lpDIS->hDC, rc, g_odTabCtrl.crBorder);
+}

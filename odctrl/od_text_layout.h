@@ -1,0 +1,88 @@
+// The label's text engine: a formatted text as rows of cells, each plain text
+// or a link with a target and a tip; rows stacked top down, cells left to
+// right, placed by a measuring function so that drawing and hit testing use
+// the same rectangles. Portable.
+#pragma once
+
+#include "afx/types.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+enum class ODCellKind : int { kText = 1, kLink = 2, kVisited = 32 };
+
+enum class ODHoverString : int { kText = 0, kLink = 1, kTip = 2 };
+
+struct ODTextCell {
+  std::string strText;
+  std::string strLink;
+  std::string strTip;
+  int nAttr[5] = {0, -1, -1, -1, 0};
+  ODCellKind kind = ODCellKind::kText;
+  // Where the last arrangement put it.
+  int nLeft = 0, nTop = 0, nRight = 0, nBottom = 0;
+};
+
+struct ODTextRow {
+  std::vector<ODTextCell> cells;
+  DWORD dwValue[4] = {0, 0, 0, 0};
+};
+
+struct ODTextSize {
+  int cx = 0;
+  int cy = 0;
+};
+
+class CODTextLayout {
+ public:
+  using Measure = std::function<ODTextSize(const std::string&)>;
+
+  // Attributes
+  int GetRowCount() const { return static_cast<int>(m_rows.size()); }
+  int GetCellCount(int nRow) const;
+  const ODTextRow* GetRow(int nRow) const;
+  int GetHoverRow() const { return m_nHoverRow; }
+  int GetHoverColumn() const { return m_nHoverColumn; }
+  bool IsMoving() const { return m_bMoving; }
+  int GetMoveOffset() const { return m_nMoveOffset; }
+  void SetRowDefaults(DWORD dw1, DWORD dw2) { m_dwRowDefault[0] = dw1, m_dwRowDefault[1] = dw2; }
+
+  // Operations
+  int SetText(const std::string& strText);  // index of the last row added
+  void Clear();
+  int AddRow(DWORD dw1, DWORD dw2, DWORD dw3, DWORD dw4);
+  void AddCell(int nRow, const std::string& strText, const std::string& strLink,
+               const std::string& strTip);
+  void GetCell(int nRow, int nColumn, ODTextCell& out) const;
+  void SetCell(int nRow, int nColumn, const ODTextCell& cell);
+  void HitTest(bool bEnable, int x, int y);
+  BOOL GetHoverString(std::string* pOut, ODHoverString which) const;
+  void MarkHoverVisited();
+
+  // Places every cell inside the rectangle from its top-left corner, the
+  // moving offset applied; returns the whole extent.
+  ODTextSize Arrange(int nLeft, int nTop, const Measure& measure);
+  // Moving text: one pixel to the left per step, starting over from nWidth
+  // once the whole text has passed the left edge.
+  void SetMoving(bool bOn) { m_bMoving = bOn; }
+  void StepMoving(int nWidth);
+
+ private:
+  static ODCellKind KindOf(const ODTextCell& cell);
+  const ODTextCell* HoverCell() const;
+
+  std::vector<ODTextRow> m_rows;
+  std::vector<DWORD> m_side[3];
+  DWORD m_dwRowDefault[2] = {0, 0};
+  int m_nHoverRow = -1;
+  int m_nHoverColumn = -1;
+  bool m_bHitTest = false;
+  int m_nHitX = 0, m_nHitY = 0;
+  bool m_bMoving = false;
+  int m_nMoveOffset = 0;
+  int m_nExtent = 0;
+};
+
+// Links open only web addresses: "http://" or "https://", any case.
+bool ODIsWebAddress(const std::string& strTarget);

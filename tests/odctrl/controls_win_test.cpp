@@ -1,0 +1,483 @@
+// The owner-draw edit, button, progress bar, tab control and spin, label and
+// balloon tooltip as real windows under Wine with the sample theme: made once
+// on one parent, driven by real messages.
+#include "odctrl/od_button.h"
+#include "odctrl/od_class_settings.h"
+#include "odctrl/od_edit.h"
+#include "odctrl/od_progress.h"
+#include "odctrl/od_static.h"
+#include "odctrl/od_tab.h"
+#include "odctrl/od_theme_wnd.h"
+#include "odctrl/od_tooltip.h"
+
+#include "tests/art/dib_surface.h"
+#include "tests/art/png_writer.h"
+#include "tests/support/message_pump.h"
+#include "tests/support/win_temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// "中" in code page 936.
+const char kHan[] = "\xD6\xD0";
+
+enum : UINT {
+  kIdEdit = 101,
+  kIdPassword,
+  kIdPush,
+  kIdCheck,
+  kIdDisabled,
+  kIdProgress,
+  kIdTab,
+  kIdLabel,
+};
+
+constexpr COLORREF kCheckedImageGreen = RGB(0, 176, 80);  // the theme's image 102
+
+// A label whose links are recorded instead of opened.
+class CRecordingLabel : public CODStatic {
+ public:
+  std::vector<std::string> opened;
+  BOOL OpenLink(const std::string& strTarget) override {
+    opened.push_back(strTarget);
+    return TRUE;
+  }
+};
+
+// A parent that records the commands its children send.
+class CRecordingParent : public CWnd {
+ public:
+  std::vector<UINT> commands;
+  std::vector<UINT> notices;
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override {
+    const NMHDR* pHdr = reinterpret_cast<const NMHDR*>(lParam);
+    if (pHdr && pHdr->code == ODTTN_DISPLAY) {
+      notices.push_back(pHdr->code);
+      return TRUE;
+    }
+    return CWnd::OnNotify(wParam, lParam, pResult);
+  }
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    const BOOL bReflected = CWnd::OnCommand(wParam, lParam);
+    commands.push_back(LOWORD(wParam));
+    return bReflected || TRUE;
+  }
+};
+
+bool Near(COLORREF a, COLORREF b, int tolerance = 8) {
+  return std::abs(int(GetRValue(a)) - int(GetRValue(b))) <= tolerance &&
+         std::abs(int(GetGValue(a)) - int(GetGValue(b))) <= tolerance &&
+         std::abs(int(GetBValue(a)) - int(GetBValue(b))) <= tolerance;
+}
+
+class ControlsWinTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ODCtrlInit((ProgramFolder() + "sample_share\\odctrls\\zendral_skn.ini").c_str(), 1);
+    s_parent = new CRecordingParent;
+    s_parent->CreateEx(0,
+                       AfxRegisterWndClass(0, ::LoadCursorA(nullptr, IDC_ARROW),
+                                           HBRUSH(::GetStockObject(WHITE_BRUSH))),
+                       "controls", WS_POPUP | WS_VISIBLE, 20, 20, kWidth, kHeight, nullptr,
+                       nullptr);
+    s_edit = new CODEdit;
+    s_edit->Create(0, RECT{10, 10, 210, 34}, s_parent, kIdEdit);
+    s_password = new CODEdit;
+    s_password->Create(ES_PASSWORD, RECT{10, 40, 210, 64}, s_parent, kIdPassword);
+    s_push = new CODButton;
+    s_push->Create("Push", ODButtonKind::kPush, RECT{10, 80, 110, 106}, s_parent, kIdPush);
+    s_check = new CODButton;
+    s_check->Create("Check", ODButtonKind::kCheck, RECT{120, 80, 220, 106}, s_parent, kIdCheck);
+    s_disabled = new CODButton;
+    s_disabled->Create("Off", ODButtonKind::kPush, RECT{230, 80, 310, 106}, s_parent, kIdDisabled);
+    s_progress = new CODProgress;
+    s_progress->Create(WS_VISIBLE, RECT{10, 120, 210, 140}, s_parent, kIdProgress);
+    s_tab = new CODTabCtrl;
+    s_tab->Create(WS_VISIBLE, RECT{10, 150, 170, 200}, s_parent, kIdTab);
+    s_label = new CRecordingLabel;
+    s_label->Create("Zendral", RECT{180, 150, 310, 200}, s_parent, kIdLabel);
+    s_tip = new CODToolTip;
+    s_tip->Create(s_parent, FALSE);
+    ::SetForegroundWindow(s_parent->GetSafeHwnd());
+    PumpPending();
+  }
+  static void TearDownTestSuite() {
+    for (CWnd* p :
+         std::vector<CWnd*>{s_edit, s_password, s_push, s_check, s_disabled, s_progress, s_parent})
+      delete p;
+    ODCtrlUninit();
+  }
+  void SetUp() override { s_parent->commands.clear(); }
+
+  static void Type(CODEdit* edit, const std::string& bytes) {
+    for (char c : bytes) edit->SendMessage(WM_CHAR, WPARAM(BYTE(c)), 1);
+  }
+  static std::string Text(CODEdit* edit) {
+    char buffer[64] = "";
+    edit->SendMessage(WM_GETTEXT, sizeof buffer, LPARAM(buffer));
+    return buffer;
+  }
+  // Each case may run in a process of its own: the tabs come when first needed.
+  static void FillTabs() {
+    if (s_tab->SendMessage(TCM_GETITEMCOUNT) == 0)
+      for (int i = 0; i < 8; ++i) s_tab->InsertItem(i, "Tab page");
+  }
+  static void Key(CODEdit* edit, UINT vk) { edit->SendMessage(WM_KEYDOWN, vk, 1); }
+  // Places the real cursor at a client point of a window and tells it.
+  static void MoveMouse(CWnd* wnd, int x, int y, WPARAM keys = 0) {
+    POINT pt = {x, y};
+    ::ClientToScreen(wnd->GetSafeHwnd(), &pt);
+    ::SetCursorPos(pt.x, pt.y);
+    wnd->SendMessage(WM_MOUSEMOVE, keys, MAKELPARAM(x, y));
+  }
+  static void Repaint(CWnd* wnd) {
+    ::RedrawWindow(wnd->GetSafeHwnd(), nullptr, nullptr,
+                   RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  }
+  static COLORREF ScreenPixel(CWnd* wnd, int x, int y) {
+    HDC hDC = ::GetDC(wnd->GetSafeHwnd());
+    const COLORREF cr = ::GetPixel(hDC, x, y);
+    ::ReleaseDC(wnd->GetSafeHwnd(), hDC);
+    return cr;
+  }
+
+  static constexpr int kWidth = 320;
+  static constexpr int kHeight = 210;
+  static CRecordingParent* s_parent;
+  static CODEdit* s_edit;
+  static CODEdit* s_password;
+  static CODButton* s_push;
+  static CODButton* s_check;
+  static CODButton* s_disabled;
+  static CODProgress* s_progress;
+  static CODTabCtrl* s_tab;
+  static CRecordingLabel* s_label;
+  static CODToolTip* s_tip;
+};
+CODTabCtrl* ControlsWinTest::s_tab = nullptr;
+CRecordingLabel* ControlsWinTest::s_label = nullptr;
+CODToolTip* ControlsWinTest::s_tip = nullptr;
+CRecordingParent* ControlsWinTest::s_parent = nullptr;
+CODEdit* ControlsWinTest::s_edit = nullptr;
+CODEdit* ControlsWinTest::s_password = nullptr;
+CODButton* ControlsWinTest::s_push = nullptr;
+CODButton* ControlsWinTest::s_check = nullptr;
+CODButton* ControlsWinTest::s_disabled = nullptr;
+CODProgress* ControlsWinTest::s_progress = nullptr;
+
+TEST_F(ControlsWinTest, Edit_CarriesItsClassAndProperties) {
+  char name[32] = "";
+  ::GetClassNameA(s_edit->GetSafeHwnd(), name, sizeof name);
+  EXPECT_STREQ(name, "ODEdit");
+  EXPECT_EQ(::GetPropA(s_edit->GetSafeHwnd(), "ODCtrl"), reinterpret_cast<HANDLE>(0x1000));
+  EXPECT_EQ(::GetPropA(s_edit->GetSafeHwnd(), "ODEdit"), reinterpret_cast<HANDLE>(0x1001));
+  EXPECT_EQ(s_edit->SendMessage(WM_GETDLGCODE), LRESULT(DLGC_WANTARROWS | DLGC_WANTCHARS));
+}
+
+TEST_F(ControlsWinTest, Edit_Limit4With3Used_RefusesDoubleByteTakesSingleByte) {
+  s_edit->SetLimitText(4);
+  s_edit->SendMessage(WM_SETTEXT, 0, LPARAM("abc"));
+  Type(s_edit, kHan);
+  EXPECT_EQ(Text(s_edit), "abc");
+  Type(s_edit, "d");
+  EXPECT_EQ(Text(s_edit), "abcd");
+  s_edit->SetLimitText(CODEditText::kNoLimit);
+}
+
+TEST_F(ControlsWinTest, Edit_KeysNeverSplitADoubleByteCharacter) {
+  s_edit->SendMessage(WM_SETTEXT, 0, LPARAM((std::string("a") + kHan + kHan).c_str()));
+  Key(s_edit, VK_LEFT);
+  EXPECT_EQ(s_edit->GetModel().GetCaret(), 3);
+  Key(s_edit, VK_BACK);
+  EXPECT_EQ(Text(s_edit), std::string("a") + kHan);
+  Key(s_edit, VK_HOME);
+  Key(s_edit, VK_RIGHT);
+  Key(s_edit, VK_DELETE);
+  EXPECT_EQ(Text(s_edit), "a");
+}
+
+TEST_F(ControlsWinTest, Edit_GetTextWithASmallBufferReturnsTheCopiedLength) {
+  s_edit->SendMessage(WM_SETTEXT, 0, LPARAM("hello\r\n"));
+  char buffer[4] = "";
+  EXPECT_EQ(s_edit->SendMessage(WM_GETTEXT, sizeof buffer, LPARAM(buffer)), 3);
+  EXPECT_STREQ(buffer, "hel");
+  EXPECT_EQ(s_edit->SendMessage(WM_GETTEXTLENGTH), 5);
+}
+
+TEST_F(ControlsWinTest, PasswordEdit_AnswersGetTextWith0AndRefusesSetText) {
+  Type(s_password, "pw");
+  char buffer[16] = "x";
+  EXPECT_EQ(s_password->SendMessage(WM_GETTEXT, sizeof buffer, LPARAM(buffer)), 0);
+  EXPECT_STREQ(buffer, "x");
+  EXPECT_EQ(s_password->SendMessage(WM_GETTEXTLENGTH), 0);
+  EXPECT_EQ(s_password->SendMessage(WM_SETTEXT, 0, LPARAM("new")), FALSE);
+  EXPECT_EQ(s_password->GetModel().GetText(), "pw");
+}
+
+TEST_F(ControlsWinTest, Edit_CopyAndPasteGoThroughTheClipboard) {
+  s_edit->SendMessage(WM_SETTEXT, 0, LPARAM("copy me"));
+  s_edit->SetSel(0, 3);
+  s_edit->SendMessage(WM_COPY);
+  s_edit->SendMessage(WM_SETTEXT, 0, LPARAM("x"));
+  s_edit->SendMessage(WM_PASTE);
+  EXPECT_EQ(Text(s_edit), "xcopy");
+}
+
+TEST_F(ControlsWinTest, Edit_ContextMenuChoiceComesBackAsACommand) {
+  s_edit->SendMessage(WM_SETTEXT, 0, LPARAM("select me"));
+  s_edit->SendMessage(WM_CONTEXTMENU, WPARAM(s_edit->GetSafeHwnd()), MAKELPARAM(60, 60));
+  CODMenu& menu = s_edit->GetContextMenu();
+  ASSERT_TRUE(::IsWindowVisible(menu.GetSafeHwnd()));
+  EXPECT_EQ(menu.GetSlotCount(0), 6);
+  EXPECT_EQ(menu.GetItem(0, 4), nullptr);  // the separator before select-all
+  const RECT rc = menu.GetItemRect(0, 5);
+  const POINT pt = {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+  menu.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+  EXPECT_FALSE(::IsWindow(menu.GetSafeHwnd()));
+  ASSERT_TRUE(PumpUntil([] { return s_edit->GetModel().HasSelection(); }, 2000));
+  std::string strSel;
+  EXPECT_EQ(s_edit->GetSelText(strSel), 9);
+}
+
+TEST_F(ControlsWinTest, Button_FacesFollowRealMessages) {
+  struct Step {
+    const char* pszName;
+    std::function<void()> act;
+    CODButton* button;
+    ODButtonFace face;
+  };
+  const Step steps[] = {
+      {"normal",
+       [] {
+         MoveMouse(s_parent, 1, 1);
+         s_push->SendMessage(WM_MOUSELEAVE);
+       },
+       s_push, ODButtonFace::kNormal},
+      {"hover", [] { MoveMouse(s_push, 20, 10); }, s_push, ODButtonFace::kHover},
+      {"pressed", [] { s_push->SendMessage(BM_SETSTATE, TRUE); }, s_push, ODButtonFace::kPressed},
+      {"released", [] { s_push->SendMessage(BM_SETSTATE, FALSE); }, s_push, ODButtonFace::kHover},
+      {"left", [] { s_push->SendMessage(WM_MOUSELEAVE); }, s_push, ODButtonFace::kNormal},
+      {"disabled", [] { s_disabled->EnableWindow(FALSE); }, s_disabled, ODButtonFace::kDisabled},
+      {"checked", [] { s_check->SendMessage(BM_SETCHECK, BST_INDETERMINATE); }, s_check,
+       ODButtonFace::kChecked},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    Repaint(step.button);
+    EXPECT_EQ(step.button->GetLastFace(), step.face) << step.pszName;
+  }
+  EXPECT_EQ(s_check->SendMessage(BM_GETCHECK), 1);
+}
+
+TEST_F(ControlsWinTest, Button_HeldMouseDoesNotStartTheHover) {
+  s_push->SendMessage(WM_MOUSELEAVE);
+  MoveMouse(s_push, 20, 10, MK_LBUTTON);
+  EXPECT_FALSE(s_push->IsHover());
+}
+
+TEST_F(ControlsWinTest, CheckBox_ClickFlipsTheStateAndTheParentHearsIt) {
+  s_check->SendMessage(BM_SETCHECK, BST_UNCHECKED);
+  s_check->SendMessage(BM_CLICK);
+  PumpPending();
+  EXPECT_EQ(s_check->GetCheck(), 1);
+  s_check->SendMessage(BM_CLICK);
+  PumpPending();
+  EXPECT_EQ(s_check->GetCheck(), 0);
+  EXPECT_EQ(s_parent->commands, (std::vector<UINT>{kIdCheck, kIdCheck}));
+}
+
+TEST_F(ControlsWinTest, Button_TakesOnlyWebAddresses) {
+  EXPECT_FALSE(s_push->SetWebAddress("c:\\windows\\system32\\cmd.exe"));
+  EXPECT_TRUE(s_push->GetWebAddress().empty());
+  EXPECT_TRUE(s_push->SetWebAddress("https://example.org/"));
+  EXPECT_TRUE(s_push->SetWebAddress(""));
+}
+
+TEST_F(ControlsWinTest, Button_RepaintsLeaveNoGdiObjectBehind) {
+  Repaint(s_parent);
+  const DWORD nBefore = ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS);
+  for (int i = 0; i < 20; ++i) Repaint(s_parent);
+  EXPECT_EQ(::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS), nBefore);
+}
+
+TEST_F(ControlsWinTest, Progress_StepsFillTheBarAndStopAtTheEnd) {
+  s_progress->SetPos(0);
+  s_progress->SetStep(25);
+  std::vector<int> seen;
+  for (int i = 0; i < 5; ++i) {
+    s_progress->StepIt();
+    seen.push_back(s_progress->GetPos());
+  }
+  EXPECT_EQ(seen, (std::vector<int>{25, 50, 75, 100, 100}));
+  s_progress->SetPos(50);
+  Repaint(s_progress);
+  EXPECT_TRUE(Near(ScreenPixel(s_progress, 50, 10), g_odProgress.crBarStart));
+  EXPECT_TRUE(Near(ScreenPixel(s_progress, 150, 10), g_odProgress.crBkgnd));
+}
+
+TEST_F(ControlsWinTest, Progress_LightsUpUnderTheMouse) {
+  MoveMouse(s_progress, 5, 5);
+  EXPECT_TRUE(s_progress->IsHover());
+  s_progress->SendMessage(WM_MOUSELEAVE);
+  EXPECT_FALSE(s_progress->IsHover());
+}
+
+TEST_F(ControlsWinTest, Tab_OverflowingTabsGetTheirArrowsCoveredOnce) {
+  EXPECT_FALSE(s_tab->IsSpinReplaced());  // no tab, no arrows
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(s_tab->InsertItem(i, "Tab page"), i);
+  ASSERT_TRUE(s_tab->IsSpinReplaced());
+  HWND hSpin = s_tab->GetSpin().GetSafeHwnd();
+  char name[32] = "";
+  ::GetClassNameA(hSpin, name, sizeof name);
+  EXPECT_STREQ(name, UPDOWN_CLASSA);
+  EXPECT_TRUE(::IsWindow(s_tab->GetSpin().GetButton(0).GetSafeHwnd()));
+  EXPECT_TRUE(::IsWindow(s_tab->GetSpin().GetButton(1).GetSafeHwnd()));
+  s_tab->InsertItem(8, "More");
+  EXPECT_EQ(s_tab->GetSpin().GetSafeHwnd(), hSpin);
+}
+
+TEST_F(ControlsWinTest, Spin_AtTheUpperLimitAStepIsRefused) {
+  FillTabs();
+  ASSERT_TRUE(s_tab->IsSpinReplaced());
+  CODFlipSpin& spin = s_tab->GetSpin();
+  spin.SetRange(0, 5);
+  NMUPDOWN nm = {};
+  nm.hdr.hwndFrom = spin.GetSafeHwnd();
+  nm.hdr.idFrom = UINT_PTR(::GetDlgCtrlID(spin.GetSafeHwnd()));
+  nm.hdr.code = UDN_DELTAPOS;
+  nm.iPos = 5;
+  nm.iDelta = 1;
+  EXPECT_EQ(s_tab->SendMessage(WM_NOTIFY, nm.hdr.idFrom, LPARAM(&nm)), 1);
+  nm.iDelta = -1;
+  EXPECT_EQ(s_tab->SendMessage(WM_NOTIFY, nm.hdr.idFrom, LPARAM(&nm)), 0);
+  EXPECT_EQ(spin.GetModel().GetPos(), 4);
+}
+
+TEST_F(ControlsWinTest, Label_LinksOpenOnlyWebAddressesAndBecomeVisited) {
+  s_label->SendMessage(WM_SETTEXT, 0, LPARAM("Zendral\n"));
+  CODTextLayout& layout = s_label->GetLayout();
+  layout.SetText("a\n\nb");
+  EXPECT_EQ(layout.GetRowCount(), 3);
+  layout.Clear();
+  const int nRow = layout.AddRow(0, 0, 0, 0);
+  layout.AddCell(nRow, "web", "https://example.org/", "to the site");
+  layout.AddCell(nRow, " file", "c:\\windows\\notepad.exe", "");
+  Repaint(s_label);
+  auto clickAt = [](int x) {
+    MoveMouse(s_label, x, 8);
+    MoveMouse(s_label, x, 8);
+    s_label->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, 8));
+    s_label->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x, 8));
+    PumpPending();
+  };
+  clickAt(6);
+  EXPECT_EQ(s_label->GetCurrentTip(), "to the site");
+  clickAt(6);
+  clickAt(40);  // the program path is refused
+  EXPECT_EQ(s_label->opened,
+            (std::vector<std::string>{"https://example.org/", "https://example.org/"}));
+  EXPECT_EQ(layout.GetRow(0)->cells[0].kind, ODCellKind::kVisited);
+}
+
+TEST_F(ControlsWinTest, Label_MouseMovesFetchNoCursorsAndLeakNoHandles) {
+  MoveMouse(s_label, 6, 8);
+  const DWORD nUser = ::GetGuiResources(::GetCurrentProcess(), GR_USEROBJECTS);
+  const DWORD nGdi = ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS);
+  for (int i = 0; i < 50; ++i) MoveMouse(s_label, 4 + i % 60, 8);
+  EXPECT_EQ(::GetGuiResources(::GetCurrentProcess(), GR_USEROBJECTS), nUser);
+  EXPECT_EQ(::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS), nGdi);
+}
+
+TEST_F(ControlsWinTest, Tooltip_AddingASecondToolForAWindowReplacesTheFirst) {
+  s_tip->AddTool(s_push, "first", nullptr, 7);
+  s_tip->AddTool(s_push, "second", nullptr, 8);
+  EXPECT_EQ(s_tip->GetToolCount(), 1);
+  s_tip->UpdateTipText("changed", nullptr, 99);  // no tool has it
+  CODToolInfo info;
+  ASSERT_TRUE(s_tip->GetTool(0, info));
+  EXPECT_EQ(info.strText, "second");
+  EXPECT_EQ(s_tip->FindToolById(8), 0);
+  EXPECT_EQ(s_tip->FindToolByWindow(s_check), CODToolTip::kNoTool);
+  // An empty rectangle matches anywhere in the window.
+  POINT pt = {30, 90};
+  EXPECT_EQ(s_tip->FindToolAtPoint(pt), 0);
+}
+
+TEST_F(ControlsWinTest, Tooltip_EveryEffectShowsPaintsAndPops) {
+  s_tip->SetNotify(s_parent->GetSafeHwnd());
+  s_tip->Activate(TRUE);
+  CODToolInfo info;
+  info.hWnd = s_push->GetSafeHwnd();
+  info.strText = "<b>Zendral</b>\n<ct=0xff>balloon<hr=50%>";
+  info.dwMask = OD_TTM_EFFECT | OD_TTM_COLORS;
+  info.crBegin = RGB(255, 255, 255), info.crMid = RGB(200, 180, 120), info.crEnd = RGB(96, 64, 32);
+  s_tip->AddTool(info);
+  POINT anchor = {300, 300};
+  for (DWORD effect = 0; effect <= 18; ++effect) {
+    CODToolInfo tool = info;
+    tool.dwEffect = effect;
+    tool.dwGranularity = effect;
+    s_tip->AddTool(tool);
+    const int nPaints = s_tip->GetPaintCount();
+    s_tip->Arm(0, anchor, 0);
+    s_tip->KillTimers(CODToolTip::kTimerShow);
+    s_tip->ShowTip(anchor);
+    EXPECT_TRUE(::IsWindowVisible(s_tip->GetSafeHwnd())) << effect;
+    ::UpdateWindow(s_tip->GetSafeHwnd());
+    EXPECT_EQ(s_tip->GetPaintCount(), nPaints + 1) << effect;
+    EXPECT_EQ(s_tip->GetShownTool(), 0) << effect;
+    s_tip->Pop();
+    EXPECT_FALSE(::IsWindowVisible(s_tip->GetSafeHwnd())) << effect;
+  }
+  EXPECT_EQ(s_parent->notices.size(), 19u);
+}
+
+TEST_F(ControlsWinTest, Tooltip_ThatDoesNotFitRightFlipsLeft) {
+  s_tip->Activate(TRUE);
+  CODToolInfo info;
+  info.hWnd = s_push->GetSafeHwnd();
+  info.strText = "a tip that is rather wide for the corner";
+  info.dwMask = OD_TTM_DIRECTION;
+  info.dwDirection = 1;  // extends right
+  s_tip->AddTool(info);
+  s_tip->Arm(0, POINT{0, 0}, 0);
+  s_tip->KillTimers(CODToolTip::kTimerShow);
+  const int nScreen = ::GetSystemMetrics(SM_CXSCREEN);
+  s_tip->ShowTip(POINT{nScreen - 5, 300});
+  EXPECT_EQ(s_tip->GetPlacedDirection(), 0u);
+  ::UpdateWindow(s_tip->GetSafeHwnd());
+  s_tip->Pop();
+}
+
+TEST_F(ControlsWinTest, Screenshot_CheckedBoxShowsTheThemeImageNotASystemCheck) {
+  s_check->SendMessage(BM_SETCHECK, BST_CHECKED);
+  s_edit->SendMessage(WM_SETTEXT, 0, LPARAM("Zendral"));
+  s_progress->SetPos(60);
+  Repaint(s_parent);
+  DibSurface shot(kWidth, kHeight);
+  HDC hDC = ::GetDC(s_parent->GetSafeHwnd());
+  ::BitBlt(shot.dc(), 0, 0, kWidth, kHeight, hDC, 0, 0, SRCCOPY);
+  ::ReleaseDC(s_parent->GetSafeHwnd(), hDC);
+  std::vector<uint8_t> rgb(size_t(kWidth) * kHeight * 3);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const COLORREF c = shot.Pixel(x, y);
+      uint8_t* p = &rgb[(size_t(y) * kWidth + x) * 3];
+      p[0] = GetRValue(c), p[1] = GetGValue(c), p[2] = GetBValue(c);
+    }
+  ASSERT_TRUE(png_writer::Write(ProgramFolder() + "odctrl_controls.png", kWidth, kHeight, rgb));
+  // The check box's square sits at its left, vertically centred: the
+  // middle of it is the image's green, never a system-drawn check mark.
+  EXPECT_TRUE(Near(shot.Pixel(120 + 2 + 6, 80 + 13), kCheckedImageGreen, 0))
+      << std::hex << shot.Pixel(120 + 8, 93);
+}
+
+}  // namespace

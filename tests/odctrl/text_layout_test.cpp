@@ -1,0 +1,134 @@
+#include "odctrl/od_text_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Eight pixels a byte, sixteen a row.
+ODTextSize Fixed(const std::string& s) { return {static_cast<int>(s.size()) * 8, 16}; }
+
+std::vector<std::string> RowTexts(const CODTextLayout& layout) {
+  std::vector<std::string> out;
+  for (int r = 0; r < layout.GetRowCount(); ++r) {
+    ODTextCell cell;
+    layout.GetCell(r, 0, cell);
+    out.push_back(cell.strText);
+  }
+  return out;
+}
+
+TEST(TextLayout, SetTextSplitsAtLineBreaks) {
+  struct Case {
+    const char* pszText;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      {"a\n\nb", {"a", " ", "b"}},
+      {"a\n", {"a", ""}},
+      {"", {""}},
+      {"one line", {"one line"}},
+  };
+  for (const Case& c : cases) {
+    CODTextLayout layout;
+    EXPECT_EQ(layout.SetText(c.pszText), static_cast<int>(c.rows.size()) - 1) << c.pszText;
+    EXPECT_EQ(RowTexts(layout), c.rows) << c.pszText;
+  }
+}
+
+TEST(TextLayout, SetTextRowsTakeTheDefaultsAndPlainCells) {
+  CODTextLayout layout;
+  layout.SetRowDefaults(7, 9);
+  layout.SetText("x");
+  const ODTextRow* pRow = layout.GetRow(0);
+  ASSERT_NE(pRow, nullptr);
+  EXPECT_EQ(pRow->dwValue[0], 7u);
+  EXPECT_EQ(pRow->dwValue[1], 9u);
+  EXPECT_EQ(pRow->dwValue[2], 0u);
+  EXPECT_EQ(pRow->cells[0].kind, ODCellKind::kText);
+  EXPECT_EQ(pRow->cells[0].nAttr[1], -1);
+}
+
+TEST(TextLayout, SetCellWithLinkMakesALinkAndClearingItPlainAgain) {
+  CODTextLayout layout;
+  layout.SetText("x");
+  ODTextCell cell;
+  layout.GetCell(0, 0, cell);
+  cell.strLink = "https://example.org/";
+  layout.SetCell(0, 0, cell);
+  layout.GetCell(0, 0, cell);
+  EXPECT_EQ(cell.kind, ODCellKind::kLink);
+  cell.strLink.clear();
+  layout.SetCell(0, 0, cell);
+  layout.GetCell(0, 0, cell);
+  EXPECT_EQ(cell.kind, ODCellKind::kText);
+}
+
+TEST(TextLayout, OutOfRangePositionsAreIgnored) {
+  CODTextLayout layout;
+  layout.SetText("x");
+  layout.AddCell(5, "no", "", "");
+  ODTextCell cell;
+  cell.strText = "kept";
+  layout.GetCell(0, 3, cell);
+  layout.GetCell(-1, 0, cell);
+  EXPECT_EQ(cell.strText, "kept");
+  layout.SetCell(2, 0, cell);
+  EXPECT_EQ(layout.GetRowCount(), 1);
+  EXPECT_EQ(layout.GetCellCount(0), 1);
+}
+
+TEST(TextLayout, HitTestFindsTheCellUnderThePoint) {
+  CODTextLayout layout;
+  const int nRow = layout.AddRow(0, 0, 0, 0);
+  layout.AddCell(nRow, "see ", "", "");
+  layout.AddCell(nRow, "here", "http://example.org/", "the tip");
+  layout.Arrange(10, 5, Fixed);
+  std::string s;
+  layout.HitTest(true, 10 + 32 + 4, 10);
+  EXPECT_EQ(layout.GetHoverColumn(), 1);
+  ASSERT_TRUE(layout.GetHoverString(&s, ODHoverString::kLink));
+  EXPECT_EQ(s, "http://example.org/");
+  ASSERT_TRUE(layout.GetHoverString(&s, ODHoverString::kTip));
+  EXPECT_EQ(s, "the tip");
+  layout.MarkHoverVisited();
+  layout.MarkHoverVisited();  // a visited link stays visited
+  EXPECT_EQ(layout.GetRow(0)->cells[1].kind, ODCellKind::kVisited);
+  layout.HitTest(true, 200, 10);
+  EXPECT_FALSE(layout.GetHoverString(&s, ODHoverString::kText));
+  layout.HitTest(false, 12, 10);
+  EXPECT_FALSE(layout.GetHoverString(&s, ODHoverString::kText));
+}
+
+TEST(TextLayout, MarkHoverVisitedLeavesPlainTextPlain) {
+  CODTextLayout layout;
+  layout.SetText("plain");
+  layout.Arrange(0, 0, Fixed);
+  layout.HitTest(true, 1, 1);
+  layout.MarkHoverVisited();
+  EXPECT_EQ(layout.GetRow(0)->cells[0].kind, ODCellKind::kText);
+}
+
+TEST(TextLayout, ArrangeStacksRowsAndMovingTextStartsOver) {
+  CODTextLayout layout;
+  layout.SetText("ab\nabcd");
+  const ODTextSize size = layout.Arrange(0, 0, Fixed);
+  EXPECT_EQ(size.cx, 32);
+  EXPECT_EQ(size.cy, 32);
+  layout.SetMoving(true);
+  for (int i = 0; i < 33; ++i) layout.StepMoving(100);
+  EXPECT_EQ(layout.GetMoveOffset(), 100);
+}
+
+TEST(TextLayout, OnlyWebAddressesAreLinksToOpen) {
+  EXPECT_TRUE(ODIsWebAddress("http://example.org/"));
+  EXPECT_TRUE(ODIsWebAddress("HTTPS://example.org/"));
+  EXPECT_FALSE(ODIsWebAddress("file:///c:/windows/system32/calc.exe"));
+  EXPECT_FALSE(ODIsWebAddress("c:\\windows\\notepad.exe"));
+  EXPECT_FALSE(ODIsWebAddress("httpx://a"));
+  EXPECT_FALSE(ODIsWebAddress(""));
+}
+
+}  // namespace
