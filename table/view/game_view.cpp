@@ -109,6 +109,8 @@ LRESULT CGameViewWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 CGameView::CGameView(CZendralDoc* pDoc) : CTableViewLogic(pDoc) {}
 
 CGameView::~CGameView() {
+  if (auto* pApp = dynamic_cast<CZendralApp*>(AfxGetApp()))
+    if (pApp->m_socket.m_pFloatText == &m_floatText) pApp->m_socket.m_pFloatText = nullptr;
   if (m_wnd.GetSafeHwnd()) m_wnd.DestroyWindow();
   FreeBuffers();
   for (auto& f : m_fonts) ::DeleteObject(f.second);
@@ -144,6 +146,9 @@ BOOL CGameView::Create(HWND hParent, const RECT& rc, const std::string& strSkinF
 void CGameView::OnWindowCreated() {
   const RECT rc0 = {0, 0, 0, 0};
   m_floatText.Create("", WS_CHILD, rc0, &m_wnd, IDC_ZQ_FLOAT_TEXT);
+  // The connection shows its system lines through the view's floating text.
+  if (auto* pApp = dynamic_cast<CZendralApp*>(AfxGetApp()))
+    pApp->m_socket.m_pFloatText = &m_floatText;
   m_wndNotice.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD, rc0, &m_wnd, IDC_ZQ_NOTICE_HOST);
   // The countdown keeps no size: the view paints the seconds itself.
   if (m_clock.Create("", WS_CHILD, rc0, &m_wnd, IDC_ZQ_CLOCK)) {
