@@ -1,5 +1,7 @@
 #include "game/zendral_app.h"
 
+#include "framework/widgets/zq_wait_dlg.h"
+#include "game/run_state.h"
 #include "game/table_view_iface.h"
 
 CZendralApp* ZQGetApp() { return dynamic_cast<CZendralApp*>(AfxGetApp()); }
@@ -42,7 +44,11 @@ BOOL CZendralApp::TakeChannel(const ZQChannelPlayer* pEntries, int nPlayers, con
 }
 
 void CZendralApp::ShowMainWindowForPlay() {
-  // The wait window of a hidden start belongs to the start-up, which closes it.
+  // The wait window of a hidden start goes as the game shows.
+  if (auto* pWait = static_cast<CZQWaitDlg*>(m_pWaitDlg)) {
+    pWait->DestroyWindow();
+    delete pWait;
+  }
   m_pWaitDlg = nullptr;
   if (m_pFrame) m_pFrame->ShowForPlay(m_nShowCmd);
   m_bWatch = m_bTrueWatch;
