@@ -1,8 +1,10 @@
 #include "game/zendral_app.h"
 
+#include "afx/frame.h"
 #include "framework/widgets/zq_wait_dlg.h"
 #include "game/run_state.h"
 #include "game/table_view_iface.h"
+#include "game/zendral_doc.h"
 
 CZendralApp* ZQGetApp() { return dynamic_cast<CZendralApp*>(AfxGetApp()); }
 
@@ -15,6 +17,12 @@ CZendralApp::CZendralApp(const char* pszLogPath, CGameSocket* pSocket)
 }
 
 CZendralApp::~CZendralApp() { m_socket.Close(); }
+
+CZendralDoc* CZendralApp::GetDoc() const {
+  if (m_pDoc) return m_pDoc;
+  auto* pFrame = dynamic_cast<CFrameWnd*>(m_pMainWnd);
+  return pFrame ? dynamic_cast<CZendralDoc*>(pFrame->GetActiveDocument()) : nullptr;
+}
 
 BOOL CZendralApp::TakeChannel(const ZQChannelPlayer* pEntries, int nPlayers, const char* pszAttr,
                               int nAttrLength, int* pnSeat, BOOL bHiddenStart, UINT* pnFailText) {

@@ -80,7 +80,8 @@ class CZendralApp : public CWinApp, public ZQRoomSettings {
   }
   BOOL IsSending() const { return m_nSending > 0; }
 
-  CZendralDoc* GetDoc() const { return m_pDoc; }
+  // The document set for it, else the main frame's active document.
+  CZendralDoc* GetDoc() const;
   CString GetSkinFolder() const { return m_strSkinFolder; }
   // "Path" of the program's own profile key.
   CString GetProfilePath() { return GetProfileString("", "Path", ""); }

@@ -101,7 +101,10 @@ BOOL CZendralApp::InitInstance() {
     g_soundManager.SetEnabled(FALSE);
   }
   OnFileNew();
-  if (!m_pMainWnd || !GetDoc()) return FALSE;
+  if (!m_pMainWnd || !GetDoc()) {
+    m_log.Write("start-up: the table's windows could not be made");
+    return FALSE;
+  }
   if (m_bWatch) {
     // The saved placement chose how to show the window: a hidden start stays hidden.
     m_pMainWnd->ShowWindow(SW_HIDE);
@@ -110,10 +113,14 @@ BOOL CZendralApp::InitInstance() {
     m_pWaitDlg = pWait;
   }
   SetMainTitle(args);
-  if (!GetDoc()->OnStart()) return FALSE;
+  if (!GetDoc()->OnStart()) {
+    m_log.Write("start-up: the game did not start");
+    return FALSE;
+  }
   m_socket.EnableReceive();
   if (!m_bWatch && m_pFrame) m_pFrame->ShowForPlay(m_nShowCmd);
   m_socket.SendClientReady();
+  m_log.Write("start-up: ready sent");
   m_bStarted = TRUE;
   return TRUE;
 }
