@@ -58,7 +58,9 @@ def main():
     ap.add_argument("--games", type=int, default=1)
     ap.add_argument("--seconds", type=float, default=240)
     ap.add_argument("--play", action="store_true", help="the player plays the seat")
+    ap.add_argument("--lobby", default=os.path.join(ROOT, "build", "win64", "bin", "fake_lobby.exe"))
     args = ap.parse_args()
+    sys.stdout.reconfigure(encoding="utf-8", errors="replace")
     args.sample = os.path.abspath(args.sample)
     args.out = os.path.abspath(args.out)
     deadline = time.time() + args.seconds
@@ -89,9 +91,8 @@ def main():
             if line.startswith("port "):
                 port = int(line.split()[1])
         report = os.path.join(args.out, "lobby.txt")
-        lobby = subprocess.Popen([WINE_RUN, os.path.join(args.sample, "..", "bin", "fake_lobby.exe")
-                                  if False else os.path.join(ROOT, "build", "win64", "bin", "fake_lobby.exe"),
-                                  "ZendralRunReady", wine_path(report), "--room"],
+        lobby = subprocess.Popen([WINE_RUN, args.lobby, "ZendralRunReady", wine_path(report),
+                                  "--room"],
                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         procs.append(lobby)
         values = ["1", "player0", "Player0", "room1", "7", "login-text", "127.0.0.1", str(port),
