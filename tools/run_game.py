@@ -139,6 +139,12 @@ def main():
                 done = True
         rc = 0 if results >= args.games and (server_gone or done) else 1
         say("games finished %d of %d" % (results, args.games))
+        # The server has closed the connection: give the client a moment to go by itself.
+        try:
+            client.wait(min(5.0, max(0.1, deadline - time.time())))
+            say("client ended with %d" % client.returncode)
+        except subprocess.TimeoutExpired:
+            say("client still running: stopped")
     finally:
         for p in reversed(procs):
             stop(p)
