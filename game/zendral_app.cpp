@@ -1,6 +1,10 @@
 #include "game/zendral_app.h"
 
+#include "afx/frame.h"
+#include "framework/widgets/zq_wait_dlg.h"
+#include "game/run_state.h"
 #include "game/table_view_iface.h"
+#include "game/zendral_doc.h"
 
 CZendralApp* ZQGetApp() { return dynamic_cast<CZendralApp*>(AfxGetApp()); }
 
@@ -13,6 +17,12 @@ CZendralApp::CZendralApp(const char* pszLogPath, CGameSocket* pSocket)
 }
 
 CZendralApp::~CZendralApp() { m_socket.Close(); }
+
+CZendralDoc* CZendralApp::GetDoc() const {
+  if (m_pDoc) return m_pDoc;
+  auto* pFrame = dynamic_cast<CFrameWnd*>(m_pMainWnd);
+  return pFrame ? dynamic_cast<CZendralDoc*>(pFrame->GetActiveDocument()) : nullptr;
+}
 
 BOOL CZendralApp::TakeChannel(const ZQChannelPlayer* pEntries, int nPlayers, const char* pszAttr,
                               int nAttrLength, int* pnSeat, BOOL bHiddenStart, UINT* pnFailText) {
@@ -42,7 +52,11 @@ BOOL CZendralApp::TakeChannel(const ZQChannelPlayer* pEntries, int nPlayers, con
 }
 
 void CZendralApp::ShowMainWindowForPlay() {
-  // The wait window of a hidden start belongs to the start-up, which closes it.
+  // The wait window of a hidden start goes as the game shows.
+  if (auto* pWait = static_cast<CZQWaitDlg*>(m_pWaitDlg)) {
+    pWait->DestroyWindow();
+    delete pWait;
+  }
   m_pWaitDlg = nullptr;
   if (m_pFrame) m_pFrame->ShowForPlay(m_nShowCmd);
   m_bWatch = m_bTrueWatch;

@@ -5,6 +5,7 @@
 
 #include "afx/app.h"
 #include "afx/cstring.h"
+#include "framework/services/zq_launch_args.h"
 #include "framework/services/zq_skin_package.h"
 #include "game/channel_players.h"
 #include "game/game_socket.h"
@@ -14,12 +15,18 @@
 
 #include <ctime>
 #include <memory>
+#include <string>
 
+class CDocTemplate;
+class CRunStateFile;
 class CZendralDoc;
 class CZQGameFrame;
 
 // Texts of the resource library.
 constexpr UINT IDS_ZQ_INTERNAL_ERROR = 3005;
+constexpr UINT IDS_ZQ_SOCKET_INIT_FAILED = 104;   // "Windows 通信端口初始化失败。"
+constexpr UINT IDS_ZQ_READING_GAME_DATA = 29916;  // "正在读取游戏进程数据..."
+constexpr UINT IDR_ZQ_DOC_TEMPLATE = 128;
 
 class CZendralApp : public CWinApp, public ZQRoomSettings {
   // Declared first: the connection below may refer to it.
@@ -31,6 +38,15 @@ class CZendralApp : public CWinApp, public ZQRoomSettings {
   // (the application then uses it, the caller keeps it alive).
   explicit CZendralApp(const char* pszLogPath = nullptr, CGameSocket* pSocket = nullptr);
   ~CZendralApp() override;
+
+  // Start-up and shutdown. InitInstance is FALSE when start-up ends early.
+  BOOL InitInstance() override;
+  int ExitInstance() override;
+  // The document template of the table, made by the program above the game
+  // (the table's frame and view live there); null: start-up ends.
+  virtual CDocTemplate* CreateDocTemplate() { return nullptr; }
+  // The skin's chat settings (or the shipped backup) into the program folder.
+  void CopyChatSkin();
 
   // attributes
   CLogFile m_log;
@@ -64,7 +80,8 @@ class CZendralApp : public CWinApp, public ZQRoomSettings {
   }
   BOOL IsSending() const { return m_nSending > 0; }
 
-  CZendralDoc* GetDoc() const { return m_pDoc; }
+  // The document set for it, else the main frame's active document.
+  CZendralDoc* GetDoc() const;
   CString GetSkinFolder() const { return m_strSkinFolder; }
   // "Path" of the program's own profile key.
   CString GetProfilePath() { return GetProfileString("", "Path", ""); }
@@ -95,6 +112,8 @@ class CZendralApp : public CWinApp, public ZQRoomSettings {
   void StopCrashReporter();
   void* m_hCrix = nullptr;
   HMODULE m_hCefModule = nullptr;
+  CString m_strChatSkinIni, m_strChatSkinBak;
+  std::unique_ptr<CRunStateFile> m_pRunState;  // while the crash reporter is on
 
   // The server shows the game to a hidden start.
   void ShowMainWindowForPlay();
@@ -106,6 +125,11 @@ class CZendralApp : public CWinApp, public ZQRoomSettings {
   static void AnsiToUtf8(CString& str);
   static CString UrlEncode(const char* pszText);
   static std::unique_ptr<char[]> Utf8ToAnsi(const char* pszUtf8);
+ private:
+  // Start-up's steps.
+  BOOL EnterChannelWithWait();
+  void SetMainTitle(const ZQLaunchArgs& args);
+  void LoadBrowserLibrary(const std::string& strRoot);
 };
 
 // The application object of this process.

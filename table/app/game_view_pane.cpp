@@ -1,0 +1,36 @@
+#include "table/app/game_view_pane.h"
+
+#include "framework/services/zq_file_utils.h"
+#include "game/zendral_app.h"
+#include "game/zendral_doc.h"
+#include "table/view/game_view.h"
+
+IMPLEMENT_DYNCREATE(CGameViewPane, CView)
+
+CGameViewPane::~CGameViewPane() = default;
+
+int CGameViewPane::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CView::OnCreate(lpcs) == -1) return -1;
+  auto* pDoc = dynamic_cast<CZendralDoc*>(GetDocument());
+  if (!pDoc) return -1;
+  m_pGameView = std::make_unique<CGameView>(pDoc);
+  CZendralApp* pApp = ZQGetApp();
+  const std::string strSkin = pApp ? std::string(pApp->GetSkinFolder()) : std::string();
+  const RECT rc = {0, 0, lpcs->cx > 0 ? lpcs->cx : 1, lpcs->cy > 0 ? lpcs->cy : 1};
+  if (!m_pGameView->Create(m_hWnd, rc, strSkin, ZQGetProgramFolder())) return -1;
+  pDoc->m_pView = m_pGameView.get();
+  return 0;
+}
+
+void CGameViewPane::OnSize(UINT nType, int cx, int cy) {
+  CView::OnSize(nType, cx, cy);
+  if (m_pGameView && m_pGameView->GetSafeHwnd())
+    ::MoveWindow(m_pGameView->GetSafeHwnd(), 0, 0, cx, cy, TRUE);
+}
+
+void CGameViewPane::OnDestroy() {
+  // The document outlives its views: it must not reach the view once it goes.
+  if (auto* pDoc = dynamic_cast<CZendralDoc*>(GetDocument()))
+    if (pDoc->m_pView == m_pGameView.get()) pDoc->m_pView = nullptr;
+  CView::OnDestroy();
+}

@@ -1,0 +1,30 @@
+// The table pane: the view the main frame's splitter puts on its left.
+#pragma once
+
+#include "afx/frame.h"
+
+#include <memory>
+
+class CGameView;
+
+// The table pane: a view of the document that holds the table view's window
+// over its whole client area and hands it to the document.
+class CGameViewPane : public CView {
+  DECLARE_DYNCREATE(CGameViewPane)
+
+ public:
+  CGameViewPane() = default;
+  ~CGameViewPane() override;
+
+  CGameView* GetGameView() const { return m_pGameView.get(); }
+  void OnDraw(CDCHandle*) override {}
+
+ protected:
+  int OnCreate(LPCREATESTRUCT lpcs) override;
+  void OnSize(UINT nType, int cx, int cy) override;
+  void OnDestroy() override;
+  BOOL OnEraseBkgnd(CDCHandle*) override { return TRUE; }
+
+ private:
+  std::unique_ptr<CGameView> m_pGameView;
+};

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Lays out a sample installation from a Windows build:
+#   tools/sample-install.sh BUILD-BIN DEST
+# DEST/zendral: the program and its libraries, controls, sounds and themes;
+# DEST/share:   LangRsc.ini, odctrls/zendral_skn.ini and skin/GameClientSkin.ini.
+# DEST/registry.reg: the values the program reads, for "wine regedit".
+set -euo pipefail
+bin=$1
+dest=$2
+prog="$dest/zendral"
+share="$dest/share"
+rm -rf "$prog" "$share"
+mkdir -p "$prog" "$share/skin"
+cp "$bin"/zendral.exe "$bin"/*.ocx "$prog"/
+for f in "$bin"/*.dll; do
+  case $(basename "$f") in
+    afx_test_* | ZqFix*) ;;  # the tests' own libraries stay out
+    *) cp "$f" "$prog"/ ;;
+  esac
+done
+for f in Zendral.thm sound.ini; do [ -e "$bin/$f" ] && cp "$bin/$f" "$prog"/; done
+for d in Theme theme respath; do [ -d "$bin/$d" ] && cp -r "$bin/$d" "$prog"/; done
+cp -r "$bin/sample_share/odctrls" "$share"/
+# The crash reporter stays off in the sample.
+printf '[CRIX]\r\n20010=0\r\n' >"$share/LangRsc.ini"
+printf '[Zendral]\r\n' >"$share/skin/GameClientSkin.ini"
+win_path() { printf 'Z:%s' "$(cd "$1" && pwd)" | sed 's#/#\\\\#g'; }
+{
+  printf 'REGEDIT4\r\n\r\n'
+  printf '[HKEY_CURRENT_USER\\Software\\Brennolux\\Game\\Share]\r\n"Path"="%s"\r\n\r\n' "$(win_path "$share")"
+  printf '[HKEY_CURRENT_USER\\Software\\Brennolux\\Game\\zendral]\r\n"Path"="%s"\r\n\r\n' "$(win_path "$prog")"
+} >"$dest/registry.reg"
+echo "sample installed in $dest"
