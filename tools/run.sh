@@ -20,7 +20,6 @@ while [ $# -gt 0 ]; do
     *) echo "usage: tools/run.sh [--games N] [--no-build]" >&2; exit 2 ;;
   esac
 done
-export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-4}
 [ $build = 1 ] && tools/build.sh win64 host
 sample="$ZENDRAL_ROOT/build/win64/sample"
 tools/sample-install.sh build/win64/bin "$sample"
