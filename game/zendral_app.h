@@ -125,6 +125,7 @@ class CZendralApp : public CWinApp, public ZQRoomSettings {
   static void AnsiToUtf8(CString& str);
   static CString UrlEncode(const char* pszText);
   static std::unique_ptr<char[]> Utf8ToAnsi(const char* pszUtf8);
+
  private:
   // Start-up's steps.
   BOOL EnterChannelWithWait();

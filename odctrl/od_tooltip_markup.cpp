@@ -43,8 +43,8 @@ class CMarkupReader {
   // A tag name; a tab or line feed before any letter is the name itself and
   // stays unread, so that the step past the tag consumes it.
   std::string ReadName(bool bAttribute) {
-    while (!AtEnd() && (Peek() == ' ' || Peek() == '\r' ||
-                        (bAttribute && (Peek() == '\t' || Peek() == '\n'))))
+    while (!AtEnd() &&
+           (Peek() == ' ' || Peek() == '\r' || (bAttribute && (Peek() == '\t' || Peek() == '\n'))))
       ++m_p;
     if (!bAttribute && (Peek() == '\t' || Peek() == '\n')) return std::string(1, Peek());
     std::string name;
@@ -69,8 +69,7 @@ class CMarkupReader {
     SkipBlanks();
     if (Peek() != '=') return std::string();
     ++m_p;
-    while (!AtEnd() && (Peek() == ' ' || Peek() == '\t' || Peek() == '\n' || Peek() == '\r'))
-      ++m_p;
+    while (!AtEnd() && (Peek() == ' ' || Peek() == '\t' || Peek() == '\n' || Peek() == '\r')) ++m_p;
     std::string value;
     while (!AtEnd()) {
       const char c = Peek();
@@ -348,7 +347,8 @@ class CMarkupPass {
         if (token.dwValue < OD_TIP_COLOR_COUNT)
           m_canvas.SetTextBack(Entry(token.dwValue), !token.bClose);
         break;
-      default: break;
+      default:
+        break;
     }
   }
 
@@ -356,38 +356,60 @@ class CMarkupPass {
     const bool bOn = !token.bClose;
     switch (token.kind) {
       case ODTagKind::kBold:
-        m_font.nWeight = bOn ? std::min(2 * m_pass.baseFont.nWeight, 900)
-                             : m_pass.baseFont.nWeight;
+        m_font.nWeight = bOn ? std::min(2 * m_pass.baseFont.nWeight, 900) : m_pass.baseFont.nWeight;
         break;
-      case ODTagKind::kItalic: m_font.bItalic = bOn; break;
-      case ODTagKind::kUnderline: m_font.bUnderline = bOn; break;
-      case ODTagKind::kStrike: m_font.bStrike = bOn; break;
-      default: break;
+      case ODTagKind::kItalic:
+        m_font.bItalic = bOn;
+        break;
+      case ODTagKind::kUnderline:
+        m_font.bUnderline = bOn;
+        break;
+      case ODTagKind::kStrike:
+        m_font.bStrike = bOn;
+        break;
+      default:
+        break;
     }
     m_canvas.SelectFont(m_font);
   }
 
   void Take(const ODMarkupToken& token) {
     switch (token.kind) {
-      case ODTagKind::kText: Text(token.strText); break;
+      case ODTagKind::kText:
+        Text(token.strText);
+        break;
       case ODTagKind::kBold:
       case ODTagKind::kItalic:
       case ODTagKind::kUnderline:
-      case ODTagKind::kStrike: Font(token); break;
-      case ODTagKind::kBreak: Break(static_cast<int>(token.dwValue)); break;
-      case ODTagKind::kTab: Tab(static_cast<int>(token.dwValue)); break;
+      case ODTagKind::kStrike:
+        Font(token);
+        break;
+      case ODTagKind::kBreak:
+        Break(static_cast<int>(token.dwValue));
+        break;
+      case ODTagKind::kTab:
+        Tab(static_cast<int>(token.dwValue));
+        break;
       case ODTagKind::kTextColor:
       case ODTagKind::kTextColorIndex:
       case ODTagKind::kBackColor:
-      case ODTagKind::kBackColorIndex: Colour(token); break;
+      case ODTagKind::kBackColorIndex:
+        Colour(token);
+        break;
       case ODTagKind::kAlignLeft:
       case ODTagKind::kAlignCenter:
-      case ODTagKind::kAlignRight: m_align = token.kind; break;
-      case ODTagKind::kRule: Rule(token); break;
+      case ODTagKind::kAlignRight:
+        m_align = token.kind;
+        break;
+      case ODTagKind::kRule:
+        Rule(token);
+        break;
       case ODTagKind::kImage:
       case ODTagKind::kImageList:
       case ODTagKind::kIcon:
-      case ODTagKind::kBitmap: Image(token); break;
+      case ODTagKind::kBitmap:
+        Image(token);
+        break;
     }
   }
 
@@ -480,7 +502,8 @@ int ODGradientBandEdge(int nFrom, int nTo, int k) { return nFrom + (((nTo - nFro
 
 std::vector<COLORREF> ODEffectPalette(COLORREF crBegin, COLORREF crMid, COLORREF crEnd) {
   std::vector<COLORREF> palette(256);
-  for (int i = 0; i <= 128; ++i) palette[static_cast<size_t>(i)] = Mix(crEnd, 128 - i, crMid, i, 128);
+  for (int i = 0; i <= 128; ++i)
+    palette[static_cast<size_t>(i)] = Mix(crEnd, 128 - i, crMid, i, 128);
   for (int j = 1; j <= 128; ++j)
     palette[static_cast<size_t>(127 + j)] = Mix(crMid, 128 - j, crBegin, j, 128);
   for (COLORREF& entry : palette) entry = Mix(crBegin, 5, entry, 95, 100);
@@ -566,27 +589,40 @@ std::vector<BYTE> ODEffectPixels(UINT uEffect, int W, int H, DWORD dwGranularity
       const int tx = (W - x) * 255 / W - 127;
       int v = 0;
       switch (uEffect) {
-        case 7: v = 128 + noise(); break;
+        case 7:
+          v = 128 + noise();
+          break;
         case 8: {
           const int D = (255 - 2 * G) / 2;
           v = r * D / H + (W - x) * D / W + u();
           break;
         }
-        case 9: v = r * (255 - 2 * G) / H + u(); break;
-        case 10: v = (W - x) * (255 - 2 * G) / W + u(); break;
-        case 11: v = (Cube16K(tr) * (128 - G)) / 128 + 128 + noise(); break;
-        case 12: v = (Cube16K(tx) * (128 - G)) / 128 + 128 + noise(); break;
+        case 9:
+          v = r * (255 - 2 * G) / H + u();
+          break;
+        case 10:
+          v = (W - x) * (255 - 2 * G) / W + u();
+          break;
+        case 11:
+          v = (Cube16K(tr) * (128 - G)) / 128 + 128 + noise();
+          break;
+        case 12:
+          v = (Cube16K(tx) * (128 - G)) / 128 + 128 + noise();
+          break;
         case 13:
           v = ((Cube16K(tr) + Cube16K(tx)) * (128 - G)) / 128 + 128;
           v = std::min(std::max(v, G), 255 - G) + noise();
           break;
-        case 14: v = (Cube16K(tr) * (64 - G) * 2) / 128 + 128 + noise(); break;
+        case 14:
+          v = (Cube16K(tr) * (64 - G) * 2) / 128 + 128 + noise();
+          break;
         case 15: {
           const int D = (255 - 2 * G - 40) / 2;
           v = image.AtRow(x, r) + r * D / H + (W - x) * D / W + u();
           break;
         }
-        default: break;
+        default:
+          break;
       }
       image.AtRow(x, r) = static_cast<BYTE>(v & 0xFF);
     }

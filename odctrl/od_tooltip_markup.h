@@ -90,8 +90,8 @@ struct ODMarkupPass {
   int nLeft = 0, nTop = 0, nRight = 0, nBottom = 0;
   bool bMeasure = true;
   ODMarkupFont baseFont;
-  int nBaseHeight = 0;  // tmHeight of the tooltip font
-  int nAveWidth = 0;    // tmAveCharWidth
+  int nBaseHeight = 0;                // tmHeight of the tooltip font
+  int nAveWidth = 0;                  // tmAveCharWidth
   const COLORREF* pColors = nullptr;  // OD_TIP_COLOR_COUNT entries
 };
 

@@ -9,9 +9,9 @@
 #include "framework/services/zq_codecvt.h"
 #include "framework/services/zq_config.h"
 #include "framework/services/zq_launch_params.h"
+#include "framework/services/zq_msgbox.h"
 #include "framework/services/zq_text_utils.h"
 #include "framework/services/zq_theme.h"
-#include "framework/services/zq_msgbox.h"
 
 #include <shellapi.h>
 #include <windows.h>

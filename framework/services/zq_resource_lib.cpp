@@ -3,8 +3,8 @@
 #include "framework/services/zq_codecvt.h"
 #include "framework/services/zq_file_utils.h"
 #include "framework/services/zq_module_version.h"
-#include "framework/services/zq_text_utils.h"
 #include "framework/services/zq_msgbox.h"
+#include "framework/services/zq_text_utils.h"
 
 #include "afx/app.h"
 #include "afx/module.h"

@@ -103,13 +103,14 @@ CString CWinApp::IniPath() const {
 HKEY CWinApp::GetAppRegistryKey() {
   if (m_strRegistryKey.IsEmpty()) return nullptr;
   HKEY hSoftware = nullptr, hKey = nullptr, hApp = nullptr;
-  if (::RegOpenKeyExA(HKEY_CURRENT_USER, "Software", 0, KEY_READ | KEY_WRITE, &hSoftware) != ERROR_SUCCESS)
+  if (::RegOpenKeyExA(HKEY_CURRENT_USER, "Software", 0, KEY_READ | KEY_WRITE, &hSoftware) !=
+      ERROR_SUCCESS)
     return nullptr;
   DWORD disp;
-  if (::RegCreateKeyExA(hSoftware, m_strRegistryKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE,
-                        nullptr, &hKey, &disp) == ERROR_SUCCESS) {
-    ::RegCreateKeyExA(hKey, m_strProfileName, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE, nullptr,
-                      &hApp, &disp);
+  if (::RegCreateKeyExA(hSoftware, m_strRegistryKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                        KEY_READ | KEY_WRITE, nullptr, &hKey, &disp) == ERROR_SUCCESS) {
+    ::RegCreateKeyExA(hKey, m_strProfileName, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                      KEY_READ | KEY_WRITE, nullptr, &hApp, &disp);
     ::RegCloseKey(hKey);
   }
   ::RegCloseKey(hSoftware);
@@ -123,8 +124,8 @@ HKEY CWinApp::GetSectionKey(const char* lpszSection) {
   if (!lpszSection || !*lpszSection) return hApp;
   HKEY hSection = nullptr;
   DWORD disp;
-  ::RegCreateKeyExA(hApp, lpszSection, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE, nullptr,
-                    &hSection, &disp);
+  ::RegCreateKeyExA(hApp, lpszSection, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE,
+                    nullptr, &hSection, &disp);
   ::RegCloseKey(hApp);
   return hSection;
 }
@@ -141,10 +142,12 @@ UINT CWinApp::GetProfileInt(const char* lpszSection, const char* lpszEntry, int 
   return UINT(value);
 }
 
-CString CWinApp::GetProfileString(const char* lpszSection, const char* lpszEntry, const char* lpszDefault) {
+CString CWinApp::GetProfileString(const char* lpszSection, const char* lpszEntry,
+                                  const char* lpszDefault) {
   if (m_strRegistryKey.IsEmpty()) {
     char buf[4096] = {};
-    ::GetPrivateProfileStringA(lpszSection, lpszEntry, lpszDefault ? lpszDefault : "", buf, sizeof buf, IniPath());
+    ::GetPrivateProfileStringA(lpszSection, lpszEntry, lpszDefault ? lpszDefault : "", buf,
+                               sizeof buf, IniPath());
     return CString(buf);
   }
   HKEY h = GetSectionKey(lpszSection);
@@ -155,7 +158,8 @@ CString CWinApp::GetProfileString(const char* lpszSection, const char* lpszEntry
   if (r == ERROR_SUCCESS && (type == REG_SZ || type == REG_EXPAND_SZ)) {
     std::string buf(size + 1, '\0');
     DWORD got = size;
-    if (::RegQueryValueExA(h, lpszEntry, nullptr, &type, reinterpret_cast<BYTE*>(&buf[0]), &got) == ERROR_SUCCESS)
+    if (::RegQueryValueExA(h, lpszEntry, nullptr, &type, reinterpret_cast<BYTE*>(&buf[0]), &got) ==
+        ERROR_SUCCESS)
       out = CString(buf.c_str());
   }
   ::RegCloseKey(h);
@@ -171,13 +175,16 @@ BOOL CWinApp::WriteProfileInt(const char* lpszSection, const char* lpszEntry, in
   HKEY h = GetSectionKey(lpszSection);
   if (!h) return FALSE;
   DWORD value = DWORD(nValue);
-  LONG r = ::RegSetValueExA(h, lpszEntry, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+  LONG r = ::RegSetValueExA(h, lpszEntry, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                            sizeof value);
   ::RegCloseKey(h);
   return r == ERROR_SUCCESS;
 }
 
-BOOL CWinApp::WriteProfileString(const char* lpszSection, const char* lpszEntry, const char* lpszValue) {
-  if (m_strRegistryKey.IsEmpty()) return ::WritePrivateProfileStringA(lpszSection, lpszEntry, lpszValue, IniPath());
+BOOL CWinApp::WriteProfileString(const char* lpszSection, const char* lpszEntry,
+                                 const char* lpszValue) {
+  if (m_strRegistryKey.IsEmpty())
+    return ::WritePrivateProfileStringA(lpszSection, lpszEntry, lpszValue, IniPath());
   if (!lpszEntry) {
     HKEY hApp = GetAppRegistryKey();
     if (!hApp) return FALSE;
@@ -198,20 +205,22 @@ BOOL CWinApp::WriteProfileString(const char* lpszSection, const char* lpszEntry,
   return r == ERROR_SUCCESS;
 }
 
-BOOL CWinApp::GetProfileBinary(const char* lpszSection, const char* lpszEntry, BYTE** ppData, UINT* pBytes) {
+BOOL CWinApp::GetProfileBinary(const char* lpszSection, const char* lpszEntry, BYTE** ppData,
+                               UINT* pBytes) {
   *ppData = nullptr;
   *pBytes = 0;
   HKEY h = GetSectionKey(lpszSection);
   if (!h) return FALSE;
   DWORD type = 0, size = 0;
   BOOL ok = FALSE;
-  if (::RegQueryValueExA(h, lpszEntry, nullptr, &type, nullptr, &size) == ERROR_SUCCESS && type == REG_BINARY) {
+  if (::RegQueryValueExA(h, lpszEntry, nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
+      type == REG_BINARY) {
     *ppData = new BYTE[size ? size : 1];
     if (::RegQueryValueExA(h, lpszEntry, nullptr, &type, *ppData, &size) == ERROR_SUCCESS) {
       *pBytes = size;
       ok = TRUE;
     } else {
-      delete[] *ppData;
+      delete[] * ppData;
       *ppData = nullptr;
     }
   }
@@ -219,7 +228,8 @@ BOOL CWinApp::GetProfileBinary(const char* lpszSection, const char* lpszEntry, B
   return ok;
 }
 
-BOOL CWinApp::WriteProfileBinary(const char* lpszSection, const char* lpszEntry, const void* pData, UINT nBytes) {
+BOOL CWinApp::WriteProfileBinary(const char* lpszSection, const char* lpszEntry, const void* pData,
+                                 UINT nBytes) {
   HKEY h = GetSectionKey(lpszSection);
   if (!h) return FALSE;
   LONG r = ::RegSetValueExA(h, lpszEntry, 0, REG_BINARY, static_cast<const BYTE*>(pData), nBytes);

@@ -45,12 +45,15 @@ class CWinApp : public CObject {
   // operations
   void SetRegistryKey(const char* lpszRegistryKey);
   UINT GetProfileInt(const char* lpszSection, const char* lpszEntry, int nDefault);
-  CString GetProfileString(const char* lpszSection, const char* lpszEntry, const char* lpszDefault = nullptr);
+  CString GetProfileString(const char* lpszSection, const char* lpszEntry,
+                           const char* lpszDefault = nullptr);
   BOOL WriteProfileInt(const char* lpszSection, const char* lpszEntry, int nValue);
   // A null entry removes the section; a null value removes the entry.
   BOOL WriteProfileString(const char* lpszSection, const char* lpszEntry, const char* lpszValue);
-  BOOL GetProfileBinary(const char* lpszSection, const char* lpszEntry, BYTE** ppData, UINT* pBytes);
-  BOOL WriteProfileBinary(const char* lpszSection, const char* lpszEntry, const void* pData, UINT nBytes);
+  BOOL GetProfileBinary(const char* lpszSection, const char* lpszEntry, BYTE** ppData,
+                        UINT* pBytes);
+  BOOL WriteProfileBinary(const char* lpszSection, const char* lpszEntry, const void* pData,
+                          UINT nBytes);
 
   // HKCU\Software\<key>\<profile> and its section subkey, opened for reading
   // and writing (created when missing); the caller closes them.

@@ -61,7 +61,7 @@ class CWnd : public CCmdTarget {
 
   // attributes
   HWND m_hWnd = nullptr;
-  operator HWND() const { return m_hWnd; }  // NOLINT: passes to the API as MFC does
+  operator HWND() const { return m_hWnd; }     // NOLINT: passes to the API as MFC does
   HWND GetSafeHwnd() const { return m_hWnd; }  // not through a null pointer
   // The window's own object, else a temporary wrapper (see the lifetime note).
   static CWnd* FromHandle(HWND hWnd);

@@ -35,8 +35,12 @@ TEST(ZQDefaultResult, FollowsDefaultButtonBits) {
     UINT style;
     int result;
   } cases[] = {
-      {MB_OK, IDOK},          {MB_YESNO | MB_DEFBUTTON2, IDNO}, {MB_OKCANCEL | MB_DEFBUTTON3, IDOK},
-      {MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL}, {MB_RETRYCANCEL, IDRETRY}, {0x300 | MB_YESNO, IDYES},
+      {MB_OK, IDOK},
+      {MB_YESNO | MB_DEFBUTTON2, IDNO},
+      {MB_OKCANCEL | MB_DEFBUTTON3, IDOK},
+      {MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL},
+      {MB_RETRYCANCEL, IDRETRY},
+      {0x300 | MB_YESNO, IDYES},
   };
   for (const Case& c : cases) EXPECT_EQ(c.result, ZQDefaultResult(c.style)) << std::hex << c.style;
 }

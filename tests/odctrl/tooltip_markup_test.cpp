@@ -71,8 +71,9 @@ TEST(TooltipMarkup, DoubleLessThanIsOneAndATrailingLessThanIsText) {
 }
 
 TEST(TooltipMarkup, TagsAreReadWithValuesAndAttributesInAnyOrder) {
-  const auto tokens = ODReadMarkup("<B>x</b><br=3><ct=0x10><img=Star cy=7 cx=9><bmp=5 mask>"
-                                   "<hr=50%><unknown=4>y");
+  const auto tokens = ODReadMarkup(
+      "<B>x</b><br=3><ct=0x10><img=Star cy=7 cx=9><bmp=5 mask>"
+      "<hr=50%><unknown=4>y");
   ASSERT_EQ(tokens.size(), 9u);  // the unknown tag is skipped
   EXPECT_EQ(tokens[0].kind, ODTagKind::kBold);
   EXPECT_EQ(tokens[2].kind, ODTagKind::kBold);
@@ -137,8 +138,8 @@ TEST(TooltipMarkup, ColourTagsUseTheTableAndIgnoreIndicesPast24) {
   std::vector<std::string> colours;
   for (const std::string& call : calls)
     if (call.rfind("text", 0) != 0) colours.push_back(call);
-  EXPECT_EQ(colours, (std::vector<std::string>{"fg 1016", "bk 7 opaque", "bk 1017 clear",
-                                               "fg 1016"}));
+  EXPECT_EQ(colours,
+            (std::vector<std::string>{"fg 1016", "bk 7 opaque", "bk 1017 clear", "fg 1016"}));
 }
 
 TEST(TooltipMarkup, RuleWithoutValueIs100AndPercentRuleCountsInCentring) {
@@ -205,8 +206,8 @@ TEST(TooltipEffects, GradientBandsRunFromAToOneStepShortOfB) {
 TEST(TooltipEffects, PaletteRunsFromEndToBeginBlendedWithBegin) {
   const auto palette = ODEffectPalette(0x0000FF, 0x00FF00, 0xFF0000);
   ASSERT_EQ(palette.size(), 256u);
-  EXPECT_EQ(palette[0], 0xF20000u + 12u);    // end, 5 % begin
-  EXPECT_EQ(palette[255], 0x0000FFu);        // begin stays begin
+  EXPECT_EQ(palette[0], 0xF20000u + 12u);  // end, 5 % begin
+  EXPECT_EQ(palette[255], 0x0000FFu);      // begin stays begin
   // The second rule wrote entry 128: red (255 / 128 = 1) blended is 13, not
   // the first rule's 12.
   EXPECT_EQ(palette[128] & 0xFF, 13u);

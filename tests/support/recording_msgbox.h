@@ -26,9 +26,12 @@ class RecordingMessageBoxes : public IZQMessageBoxHost {
   RecordingMessageBoxes& operator=(const RecordingMessageBoxes&) = delete;
 
   // Queues the result (and the answer text for an input box) of the next box.
-  void Answer(int result, const std::string& answer = std::string()) { m_script.push_back({result, answer}); }
+  void Answer(int result, const std::string& answer = std::string()) {
+    m_script.push_back({result, answer});
+  }
 
-  int Show(const char* pszText, UINT nTextId, UINT nStyle, int nSeconds, char** ppszAnswer) override {
+  int Show(const char* pszText, UINT nTextId, UINT nStyle, int nSeconds,
+           char** ppszAnswer) override {
     boxes.push_back({pszText, nTextId, nStyle, nSeconds, ppszAnswer != nullptr});
     Scripted next{ZQDefaultResult(nStyle), std::string()};
     if (!m_script.empty()) {

@@ -67,7 +67,8 @@ unsigned long ProbeLine::Hex(size_t i, unsigned long nDefault) const {
 
 std::string ProbeHex(const void* p) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "0x%llX", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(p)));
+  std::snprintf(buf, sizeof buf, "0x%llX",
+                static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(p)));
   return buf;
 }
 
@@ -76,9 +77,21 @@ std::string ProbeUnescape(const std::string& s) {
   for (size_t i = 0; i < s.size(); ++i) {
     if (s[i] == '\\' && i + 1 < s.size()) {
       char c = s[i + 1];
-      if (c == 'n') { out += '\n'; ++i; continue; }
-      if (c == 'r') { out += '\r'; ++i; continue; }
-      if (c == '\\') { out += '\\'; ++i; continue; }
+      if (c == 'n') {
+        out += '\n';
+        ++i;
+        continue;
+      }
+      if (c == 'r') {
+        out += '\r';
+        ++i;
+        continue;
+      }
+      if (c == '\\') {
+        out += '\\';
+        ++i;
+        continue;
+      }
     }
     out += s[i];
   }
