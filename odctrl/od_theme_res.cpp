@@ -45,16 +45,16 @@ HCURSOR CODTheme::LoadPackCursor(const char* pszEntry) {
 }
 
 void CODTheme::LoadImageSpec(const char* pszSpec, CODSkinImage* pImage) {
-  ODImageSpec spec;
-  if (!pImage || !ODParseImageSpec(pszSpec, &spec)) return;
-  if (spec.kind == ODImageSpecKind::kAnimation) {
-    pImage->LoadAnimation(spec.strFile.c_str());
+  ODImageSpec imageSpec;
+  if (!pImage || !ODParseImageSpec(pszSpec, &imageSpec)) return;
+  if (imageSpec.kind == ODImageSpecKind::kAnimation) {
+    pImage->LoadAnimation(imageSpec.strFile.c_str());
     return;
   }
-  HBITMAP hBitmap = GetImage(spec.nId, kODImageType);
+  HBITMAP hBitmap = GetImage(imageSpec.nId, kODImageType);
   if (!hBitmap) return;
-  pImage->LoadFromBitmap(hBitmap, spec.nTransparency, spec.nCells, spec.nStates, spec.nFrames,
-                         spec.nDelay, FALSE);
+  pImage->LoadFromBitmap(hBitmap, imageSpec.nTransparency, imageSpec.nCells, imageSpec.nStates,
+                         imageSpec.nFrames, imageSpec.nDelay, FALSE);
   ::DeleteObject(hBitmap);
 }
 

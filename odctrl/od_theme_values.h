@@ -10,7 +10,7 @@
 
 // Number, colour and point values count with at most this many characters.
 constexpr size_t OD_THEME_VALUE_MAX = 255;
-// Each field of an image specification is held in a buffer of this size.
+// Each field of an image description is held in a buffer of this size.
 constexpr size_t OD_SPEC_FIELD_SIZE = 512;
 constexpr int OD_SPEC_MAX_FIELDS = 7;
 
@@ -38,7 +38,7 @@ int ODSplitString(char cSep, const char* pszText, int nMax, char* const* ppszFie
 
 enum class ODImageSpecKind { kThemeImage = 0, kAnimation = 1, kNone = -1 };
 
-// An image specification: "0,id[,transparency,cells,states,frames,delay]" or
+// An image description: "0,id[,transparency,cells,states,frames,delay]" or
 // "1,file".
 struct ODImageSpec {
   ODImageSpecKind kind = ODImageSpecKind::kNone;

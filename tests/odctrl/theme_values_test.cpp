@@ -75,37 +75,37 @@ TEST(ThemeValues, SplitString_LongPieceIsCutToItsBuffer) {
 }
 
 TEST(ThemeValues, ImageSpec_KindsAndDefaults) {
-  ODImageSpec spec;
-  ASSERT_TRUE(ODParseImageSpec("0,12", &spec));
-  EXPECT_EQ(spec.kind, ODImageSpecKind::kThemeImage);
-  EXPECT_EQ(spec.nId, 12);
-  EXPECT_EQ(spec.nTransparency, -1);
-  EXPECT_EQ(spec.nCells, 1);
-  EXPECT_EQ(spec.nStates, 1);
-  EXPECT_EQ(spec.nFrames, 1);
-  EXPECT_EQ(spec.nDelay, 0);
+  ODImageSpec imageSpec;
+  ASSERT_TRUE(ODParseImageSpec("0,12", &imageSpec));
+  EXPECT_EQ(imageSpec.kind, ODImageSpecKind::kThemeImage);
+  EXPECT_EQ(imageSpec.nId, 12);
+  EXPECT_EQ(imageSpec.nTransparency, -1);
+  EXPECT_EQ(imageSpec.nCells, 1);
+  EXPECT_EQ(imageSpec.nStates, 1);
+  EXPECT_EQ(imageSpec.nFrames, 1);
+  EXPECT_EQ(imageSpec.nDelay, 0);
 
-  ASSERT_TRUE(ODParseImageSpec("0,12,16711935,8,2,4,100", &spec));
-  EXPECT_EQ(spec.nTransparency, 16711935);
-  EXPECT_EQ(spec.nCells, 8);
-  EXPECT_EQ(spec.nStates, 2);
-  EXPECT_EQ(spec.nFrames, 4);
-  EXPECT_EQ(spec.nDelay, 100);
+  ASSERT_TRUE(ODParseImageSpec("0,12,16711935,8,2,4,100", &imageSpec));
+  EXPECT_EQ(imageSpec.nTransparency, 16711935);
+  EXPECT_EQ(imageSpec.nCells, 8);
+  EXPECT_EQ(imageSpec.nStates, 2);
+  EXPECT_EQ(imageSpec.nFrames, 4);
+  EXPECT_EQ(imageSpec.nDelay, 100);
 
-  ASSERT_TRUE(ODParseImageSpec("1, walk.gif", &spec));
-  EXPECT_EQ(spec.kind, ODImageSpecKind::kAnimation);
-  EXPECT_EQ(spec.strFile, " walk.gif");
+  ASSERT_TRUE(ODParseImageSpec("1, walk.gif", &imageSpec));
+  EXPECT_EQ(imageSpec.kind, ODImageSpecKind::kAnimation);
+  EXPECT_EQ(imageSpec.strFile, " walk.gif");
 
-  EXPECT_FALSE(ODParseImageSpec("2,12", &spec));
-  EXPECT_FALSE(ODParseImageSpec("0", &spec));
-  EXPECT_FALSE(ODParseImageSpec("", &spec));
+  EXPECT_FALSE(ODParseImageSpec("2,12", &imageSpec));
+  EXPECT_FALSE(ODParseImageSpec("0", &imageSpec));
+  EXPECT_FALSE(ODParseImageSpec("", &imageSpec));
 }
 
 TEST(ThemeValues, ImageSpec_LongFileNameIsCut) {
-  ODImageSpec spec;
+  ODImageSpec imageSpec;
   const std::string file(2000, 'f');
-  ASSERT_TRUE(ODParseImageSpec(("1," + file).c_str(), &spec));
-  EXPECT_EQ(spec.strFile.size(), OD_SPEC_FIELD_SIZE - 1);
+  ASSERT_TRUE(ODParseImageSpec(("1," + file).c_str(), &imageSpec));
+  EXPECT_EQ(imageSpec.strFile.size(), OD_SPEC_FIELD_SIZE - 1);
 }
 
 TEST(ThemeValues, ResourceLibraryPath_BareNameOnlyFromIniFolder) {

@@ -207,7 +207,7 @@ TEST_F(ThemeWinTest, Pack_ImagesAndCursorsFromEntriesWithoutAFile) {
 
 TEST_F(ThemeWinTest, ImageSpec_Transparency) {
   struct Case {
-    const char* spec;
+    const char* imageSpec;
     BOOL transparent;
     COLORREF key;
   };
@@ -218,13 +218,13 @@ TEST_F(ThemeWinTest, ImageSpec_Transparency) {
   };
   for (const Case& c : cases) {
     CODSkinImage image;
-    ODThemeLoadImageSpec(c.spec, &image);
-    ASSERT_FALSE(image.IsEmpty()) << c.spec;
-    EXPECT_EQ(image.HasTransparency(), c.transparent) << c.spec;
-    EXPECT_EQ(image.GetTransparentColor(), c.key) << c.spec;
+    ODThemeLoadImageSpec(c.imageSpec, &image);
+    ASSERT_FALSE(image.IsEmpty()) << c.imageSpec;
+    EXPECT_EQ(image.HasTransparency(), c.transparent) << c.imageSpec;
+    EXPECT_EQ(image.GetTransparentColor(), c.key) << c.imageSpec;
     const RECT rc = {10, 10, 22, 22};
     HRGN r = image.GetWindowRegion(rc, 0);
-    EXPECT_EQ(r != nullptr, c.transparent == TRUE) << c.spec;
+    EXPECT_EQ(r != nullptr, c.transparent == TRUE) << c.imageSpec;
     if (r) {
       EXPECT_TRUE(::PtInRegion(r, 10, 10));   // the magenta ring is cut out
       EXPECT_FALSE(::PtInRegion(r, 15, 15));  // the green inside stays
