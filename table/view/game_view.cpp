@@ -170,6 +170,10 @@ void CGameView::OnWindowCreated() {
   if (auto* pApp = dynamic_cast<CZendralApp*>(AfxGetApp()))
     pApp->m_socket.m_pFloatText = &m_floatText;
   m_wndNotice.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD, rc0, &m_wnd, IDC_ZQ_NOTICE_HOST);
+  // The program's own key carries the table's mark; written only when it differs.
+  if (CWinApp* pApp = AfxGetApp())
+    if (pApp->GetProfileInt("", "KeyValue3", 0) != kTableKeyValue3)
+      pApp->WriteProfileInt("", "KeyValue3", int(kTableKeyValue3));
   // The countdown keeps no size: the view paints the seconds itself.
   if (m_clock.Create("", WS_CHILD, rc0, &m_wnd, IDC_ZQ_CLOCK)) {
     m_clock.Setup(&m_wnd, IDC_ZQ_CLOCK, IDB_ZQ_CLOCK_DIGITS, nullptr, IDW_ZQ_CLOCK_WARN,

@@ -40,6 +40,8 @@ constexpr UINT IDB_ZQ_BLINK = 184;
 constexpr UINT IDC_ZQ_SHOW_CARD = 1012;
 // The avatar control's figure at the table.
 constexpr long kTableAvatarFigure = 20045;
+// The profile value "KeyValue3" the table view keeps in the program's key.
+constexpr UINT kTableKeyValue3 = 0x12001;
 // The tooltip of the show-card button.
 constexpr UINT IDS_ZQ_SHOW_CARD_TIP = 9007;
 // Resources of the clock.

@@ -87,6 +87,10 @@ TEST_F(GameView, Created_HandsTheConnectionItsFloatingText) {
   EXPECT_EQ(static_cast<IZQFloatText*>(&view().m_floatText), s->socket.m_pFloatText);
 }
 
+TEST_F(GameView, Created_MarksTheProgramsKeyWithKeyValue3) {
+  EXPECT_EQ(73729u, app().GetProfileInt("", "KeyValue3", 0));
+}
+
 TEST_F(GameView, ReadyTable_ShowsTheFeltAndTheTopRightButtonsApart) {
   const COLORREF felt = Shown(500, 200);
   EXPECT_GT(int(GetGValue(felt)), int(GetRValue(felt)) + 20) << std::hex << felt;
