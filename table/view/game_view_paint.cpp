@@ -27,13 +27,6 @@ constexpr const char* kArial = "Arial";
 
 RECT ToRect(const ZQRect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
 
-// A name as the table shows it: at most 10 bytes, else its first 10 and "...".
-std::string ShortName(const char* psz, size_t nMax) {
-  std::string s(psz, strnlen(psz, nMax));
-  if (s.size() > 10) s = s.substr(0, 10) + "...";
-  return s;
-}
-
 }  // namespace
 
 // The card-face code of a card key (0..53): rows 4..1 for clubs..spades, columns
@@ -717,17 +710,46 @@ void CGameView::DrawSeatPanel(HDC hDC, int nSide) {
   const BOOL bOwnTeam = k == kSlotTop || k == kSlotOwn;
   m_pictures.Draw(hDC, bOwnTeam ? TI::kAvatarSelf : TI::kAvatar, P.x, P.y);
 
-  // Name and user name under the avatar.
-  std::string name = ShortName(pi.szShowName, sizeof pi.szShowName);
-  const std::string user = ShortName(pi.szUserName, sizeof pi.szUserName);
+  // The shown name and the bracketed user name, each cut to 10 bytes, placed by
+  // slot: beside the panel at the side seats, above it at the top, under it at
+  // the own seat (to its left edge once the own hand holds cards).
+  const std::string shown =
+      Cp936Abbreviate(std::string(pi.szShowName, strnlen(pi.szShowName, sizeof pi.szShowName)), 10);
+  const std::string user =
+      Cp936Abbreviate(std::string(pi.szUserName, strnlen(pi.szUserName, sizeof pi.szUserName)), 10);
+  std::string name = shown;
   if (!user.empty()) name += (name.empty() ? "[" : " [") + user + "]";
-  const int wPanel = std::max(m_pictures.W(TI::kAvatarSelf), 100);
-  const int nx = P.x + wPanel / 2;
-  const int ny = P.y + std::max(m_pictures.H(TI::kAvatar), 110) + 4;
-  Text(hDC, name.c_str(), nx, ny, 14, FALSE, kWhite, TA_CENTER, kArial);
+  const ZQPt A = l.ptSeatLabel[k];
+  const BOOL bOwnCards = k == kSlotOwn && doc.Player(kOwnSide).nHandCount > 0;
+  int nx = A.x + 70, ny = A.y;
+  UINT nAlign = TA_CENTER;
+  ZQRect box;
+  switch (k) {
+    case kSlotRight:
+      nx = P.x + 100, ny = A.y + 122, nAlign = TA_RIGHT;
+      box = ZQRect{P.x - 20, P.y + 142, P.x + 100, P.y + 172};
+      break;
+    case kSlotLeft:
+      nx = P.x + 3, ny = A.y + 122, nAlign = TA_LEFT;
+      box = ZQRect{P.x, P.y + 142, P.x + 120, P.y + 172};
+      break;
+    case kSlotTop:
+      box = ZQRect::At(nx - 60, P.y - 55, 120, 30);
+      break;
+    default:
+      ny = A.y + 103;
+      if (bOwnCards) {
+        nx = P.x + 3, nAlign = TA_LEFT;
+        box = ZQRect::At(nx, ny + 17, 120, 30);
+      } else {
+        nx = A.x + 30;
+        box = ZQRect::At(nx - 60, ny + 17, 120, 30);
+      }
+      break;
+  }
+  Text(hDC, name.c_str(), nx, ny, 14, FALSE, kWhite, nAlign, kArial);
 
   // The info box: score, double-score mark.
-  const ZQRect box = ZQRect::At(nx - 60, ny + 17, 120, 30);
   m_hot.rcInfoBox[k] = box;
   const RECT rb = ToRect(box);
   m_pictures.Veil(hDC, rb, 80);

@@ -553,6 +553,9 @@ TEST(DecorationTip, DescriptionsLongerThan32BytesTakeTwoLinesAndATallerBox) {
 }
 
 TEST_F(GameView, TimedCardCounter_ShowsTheLevelMarkerAndTheTimeLeft) {
+  // At the table's own size the partner's score box stays clear of the counter.
+  Resize(1300, 800);
+  Pump();
   Deal("c3 d3 c8", 2);
   doc().m_bUsingJipai = TRUE;
   doc().m_vecCardCounter.SetSize(15);
