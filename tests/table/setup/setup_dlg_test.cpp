@@ -57,10 +57,39 @@ void CALLBACK ForceClose(HWND, UINT, UINT_PTR nTimer, DWORD) {
   g_hClosing = nullptr;
 }
 
-// Ends the dialog with the real mouse on nId: the modal loop ends once the
-// watch that called us returns.
-void ClickToClose(HWND hDlg, UINT nId) {
-  Click(hDlg, nId);
+// Ends the dialog: the real mouse on a button (nHow its id), on the caption's
+// close button, or the Escape key; the modal loop ends once the watch that
+// called us returns.
+constexpr UINT kByCaptionClose = 0x10000;
+constexpr UINT kByEscape = 0x10001;
+constexpr COLORREF kCaptionClose = RGB(200, 40, 40);  // titleclose.bmp's first frame
+
+void CloseBy(HWND hDlg, UINT nHow) {
+  if (nHow == kByEscape) {
+    ::SetForegroundWindow(hDlg);
+    INPUT in[2] = {};
+    in[0].type = in[1].type = INPUT_KEYBOARD;
+    in[0].ki.wVk = in[1].ki.wVk = VK_ESCAPE;
+    in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    ::SendInput(2, in, sizeof in[0]);
+  } else if (nHow == kByCaptionClose) {
+    // The close button is where its picture is drawn, in the caption's right end.
+    const Pixels shot = GrabWindow(hDlg);
+    RECT rc;
+    ::GetWindowRect(hDlg, &rc);
+    for (int y = 0; y < 24 && nHow == kByCaptionClose; ++y)
+      for (int x = shot.width - 1; x >= shot.width - 40; --x)
+        if (Near(kCaptionClose, shot.At(x, y), 4)) {
+          real_mouse::MoveTo(rc.left + x - 4, rc.top + y + 4);
+          real_mouse::LeftDown();
+          real_mouse::LeftUp();
+          nHow = 0;
+          break;
+        }
+    EXPECT_EQ(0u, nHow) << "no close button in the caption";
+  } else {
+    Click(hDlg, nHow);
+  }
   g_hClosing = hDlg;
   ::SetTimer(nullptr, 0, 5000, &ForceClose);
 }
@@ -158,7 +187,7 @@ TEST_F(SetupDialog, Opened_DrawsTheSetupLookAndLightsTheButtonUnderThePointer) {
             EXPECT_TRUE(Near(kOkHover, ItemPixel(hover, hDlg, IDOK, 3, 3)))
                 << Hex(ItemPixel(hover, hDlg, IDOK, 3, 3));
             EXPECT_TRUE(Near(kCancelNormal, ItemPixel(hover, hDlg, IDCANCEL, 3, 3)));
-            ClickToClose(hDlg, IDCANCEL);
+            CloseBy(hDlg, IDCANCEL);
           });
   EXPECT_FALSE(view().m_bInSetup);
   EXPECT_EQ(0, g_nForcedCloses);
@@ -173,7 +202,7 @@ TEST_F(SetupDialog, SetupButtonAgainWhileOpen_OpensNoSecondDialog) {
             view().OnLButtonUp(ZQPt{view().m_hot.rcSetup.left + 2, view().m_hot.rcSetup.top + 2});
             PumpUntil([] { return false; }, 200);
             nAfter = CountVisibleDialogs();
-            ClickToClose(hDlg, IDCANCEL);
+            CloseBy(hDlg, IDCANCEL);
           });
   EXPECT_EQ(1, nInside);
   EXPECT_EQ(nInside, nAfter);
@@ -187,7 +216,7 @@ struct SetupCase {
   const char* name;
   Switches before;
   std::vector<UINT> clicks;
-  UINT nClose;
+  UINT nClose;  // a button id, kByCaptionClose or kByEscape
   Switches after;
   bool bWritten;                   // confirmed: sound.ini holds the three values
   std::vector<std::string> calls;  // "M" stands for the music file, "C" for the click
@@ -209,6 +238,14 @@ TEST_F(SetupDialog, RadiosClickedThenClosed_TheDocumentSoundsAndSoundIniFollow) 
        {1, 1, 1},
        false,
        {"File C"}},
+      {"music off, closed in the caption",
+       {1, 1, 1},
+       {IDC_ZQ_MUSIC_OFF},
+       kByCaptionClose,
+       {1, 1, 1},
+       false,
+       {"File C"}},
+      {"sound off, Escape", {1, 1, 1}, {IDC_ZQ_SOUND_OFF}, kByEscape, {1, 1, 1}, false, {"File C"}},
       {"sound off and on again",
        {1, 1, 1},
        {IDC_ZQ_SOUND_OFF, IDC_ZQ_SOUND_ON},
@@ -261,7 +298,7 @@ TEST_F(SetupDialog, RadiosClickedThenClosed_TheDocumentSoundsAndSoundIniFollow) 
             [&](HWND hDlg) {
               shown = CheckedRadios(hDlg);
               for (UINT id : c.clicks) Click(hDlg, id);
-              ClickToClose(hDlg, c.nClose);
+              CloseBy(hDlg, c.nClose);
             });
     EXPECT_EQ(0, g_nForcedCloses);
     EXPECT_EQ(RadiosOf(c.before), shown);
