@@ -26,7 +26,9 @@ void CSetupDlg::DoDataExchange(CDataExchange* pDX) {
 
 void CSetupDlg::SkinButton(CCoolButton* pButton, UINT nId, const char* pszKey) {
   if (pButton->SetSkin(this, nId, GetSkinSection(), pszKey, 0, 0, TRUE)) return;
-  // Nothing draws an owner-drawn button without its strip.
+  // Nothing draws an owner-drawn button without its strip, and the image button
+  // takes no click without one: the system's own push button takes over.
+  if (pButton->GetSafeHwnd()) pButton->UnsubclassWindow();
   if (HWND h = ::GetDlgItem(m_hWnd, int(nId))) {
     const LONG_PTR style = ::GetWindowLongPtrA(h, GWL_STYLE);
     ::SetWindowLongPtrA(h, GWL_STYLE, (style & ~LONG_PTR(BS_TYPEMASK)) | BS_PUSHBUTTON);

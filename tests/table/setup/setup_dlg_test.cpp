@@ -323,3 +323,32 @@ TEST_F(SetupDialog, RadiosClickedThenClosed_TheDocumentSoundsAndSoundIniFollow) 
 }
 
 }  // namespace
+
+namespace {
+
+// A look whose confirm strip is missing: that button is a plain push button,
+// drawn with its text and clickable, and confirming still works.
+TEST_F(SetupDialog, ConfirmStripMissing_TheButtonIsAPlainPushButtonThatConfirms) {
+  WriteSkinKey(kZQSetupSkinName, "IDOK", "no_such_strip.bmp");
+  doc().m_bSound = doc().m_bGif = doc().m_bMusic = FALSE;
+  LONG_PTR nType = -1;
+  COLORREF crFace = 0;
+  WithBox([] { return ClickTableSetupButton(); },
+          [&](HWND hDlg) {
+            PumpUntil([] { return false; }, 300);
+            nType = ::GetWindowLongPtrA(::GetDlgItem(hDlg, IDOK), GWL_STYLE) & BS_TYPEMASK;
+            const Pixels shot = GrabWindow(hDlg);
+            EXPECT_TRUE(SavePng(shot, "setup_dialog_plain_ok.png"));
+            crFace = ItemPixel(shot, hDlg, IDOK, 3, 3);
+            Click(hDlg, IDC_ZQ_GIF_ON);
+            CloseBy(hDlg, IDOK);
+          });
+  WriteSkinKey(kZQSetupSkinName, "IDOK", "btn_setup_ok.bmp");
+  EXPECT_EQ(LONG_PTR(BS_PUSHBUTTON), nType);
+  EXPECT_TRUE(Near(::GetSysColor(COLOR_BTNFACE), crFace)) << Hex(crFace);
+  EXPECT_EQ(0, g_nForcedCloses);
+  EXPECT_TRUE(doc().m_bGif);
+  doc().m_bGif = FALSE;
+}
+
+}  // namespace
