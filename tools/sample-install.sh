@@ -20,6 +20,8 @@ for f in "$bin"/*.dll; do
 done
 for f in Zendral.thm sound.ini; do [ -e "$bin/$f" ] && cp "$bin/$f" "$prog"/; done
 for d in Theme theme respath; do [ -d "$bin/$d" ] && cp -r "$bin/$d" "$prog"/; done
+# The voices and the table's sound files, which sound.ini lists.
+if [ -d "$bin/sound" ]; then cp -r "$bin/sound" "$prog"/; fi
 cp -r "$bin/sample_share/odctrls" "$share"/
 # The crash reporter stays off in the sample.
 printf '[CRIX]\r\n20010=0\r\n' >"$share/LangRsc.ini"

@@ -168,8 +168,11 @@ void CTableViewLogic::OnLButtonUp(ZQPt pt) {
     ClickOutsideTheButtons(pt);
     return;
   }
+  // The setup button sounds before its dialog runs, with the switches it opens with.
+  const bool bSoundFirst = r.action == TableClick::kSetup;
+  if (r.bSound && bSoundFirst) PlayClickSound();
   ExecuteClick(r);
-  if (r.bSound) PlayClickSound();
+  if (r.bSound && !bSoundFirst) PlayClickSound();
 }
 
 void CTableViewLogic::ExecuteClick(const TableClickResult& r) {

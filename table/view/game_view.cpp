@@ -6,7 +6,7 @@
 #include "game/zendral_app.h"
 #include "game/zendral_doc.h"
 #include "table/logic/card_motion.h"
-#include "table/view/setup_dlg.h"
+#include "table/view/setup_run.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -552,15 +552,7 @@ void CGameView::ShowBubbleTip(const char* pszText, ZQPt pt, int x2, int y2) {
 }
 
 int CGameView::RunSetupDialog(int* pnSound, int* pnGif, int* pnMusic) {
-  CSetupDlg dlg(m_pDoc, &m_wnd);
-  dlg.m_nSound = *pnSound;
-  dlg.m_nAnimation = *pnGif;
-  dlg.m_nMusic = *pnMusic;
-  const int nResult = int(dlg.DoModal());
-  *pnSound = dlg.m_nSound;
-  *pnGif = dlg.m_nAnimation;
-  *pnMusic = dlg.m_nMusic;
-  return nResult;
+  return ZQRunSetupDialog(m_pDoc, &m_wnd, pnSound, pnGif, pnMusic);
 }
 
 void CGameView::OnSetup() {
