@@ -98,7 +98,7 @@ class Probe(ToolProcess):
             if not line.startswith("top "):
                 continue
             head, _, texts = line.partition(" text=")
-            _, visible, title = head.split(" ", 2)
+            _, _, visible, title = head.split(" ", 3)
             found.append((visible == "visible=1", title[len("title="):], texts))
 
 
