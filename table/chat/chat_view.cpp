@@ -48,7 +48,10 @@ HWND CChatView::TableViewWnd() const {
 void CChatView::OnInitialUpdate() {
   CView::OnInitialUpdate();
   m_pChat = m_host.Create(int(ZQChatHostType::ModeA), this);
-  if (!m_pChat) return;
+  if (!m_pChat) {
+    LayOut();  // the empty host, where the control would be
+    return;
+  }
   m_pChat->SetOption81(0);
   CZendralApp* pApp = ZQGetApp();
   if (CZendralDoc* pDoc = ZendralDoc()) pDoc->m_pChatView = this;

@@ -17,6 +17,7 @@
 #include "table/app/game_view_pane.h"
 #include "table/view/game_view.h"
 #include "tests/chat/chat_pane_frame.h"
+#include "tests/controls/control_test_support.h"
 #include "tests/skin/skin_fixture.h"
 
 #include <gtest/gtest.h>
@@ -67,59 +68,8 @@ void WriteBitmap(const std::string& strPath, int cx, int cy, COLORREF cr) {
   std::fclose(f);
 }
 
-std::string Folder() { return ZQGetProgramFolder() + "\\"; }
-
-DWORD RunRegsvr(const std::string& strArgs) {
-  std::string strCommand = "\"" + Folder() + "zqregsvr.exe\" " + strArgs;
-  STARTUPINFOA si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  if (!::CreateProcessA(nullptr, &strCommand[0], nullptr, nullptr, FALSE, 0, nullptr,
-                        Folder().c_str(), &si, &pi))
-    return DWORD(-1);
-  ::WaitForSingleObject(pi.hProcess, 60000);
-  DWORD dwCode = DWORD(-1);
-  ::GetExitCodeProcess(pi.hProcess, &dwCode);
-  ::CloseHandle(pi.hThread);
-  ::CloseHandle(pi.hProcess);
-  return dwCode;
-}
-
-void SetShare(const std::string& strPath) {
-  HKEY hKey;
-  if (::RegCreateKeyExA(HKEY_CURRENT_USER, ZQ_SHARE_KEY, 0, nullptr, 0, KEY_WRITE, nullptr, &hKey,
-                        nullptr) != ERROR_SUCCESS)
-    return;
-  ::RegSetValueExA(hKey, "Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(strPath.c_str()),
-                   DWORD(strPath.size() + 1));
-  ::RegCloseKey(hKey);
-}
-
 // The control's calls so far, "id" or "id:detail", oldest first.
-std::vector<std::string> CallLog(CWnd& control) {
-  CString strLog;
-  control.InvokeHelper(ZQ_DISPID_TEST_CALL_LOG, DISPATCH_METHOD, VT_BSTR, &strLog, nullptr);
-  std::vector<std::string> calls;
-  std::string s = strLog.GetString();
-  for (size_t start = 0; !s.empty() && start <= s.size();) {
-    const size_t comma = s.find(',', start);
-    calls.push_back(
-        s.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-    if (comma == std::string::npos) break;
-    start = comma + 1;
-  }
-  return calls;
-}
-
-std::string ItemText(HWND hList, int nItem, int nSubItem) {
-  char sz[64] = {};
-  LVITEMA item{};
-  item.iSubItem = nSubItem;
-  item.pszText = sz;
-  item.cchTextMax = sizeof sz;
-  ::SendMessageA(hList, LVM_GETITEMTEXTA, WPARAM(nItem), reinterpret_cast<LPARAM>(&item));
-  return sz;
-}
+std::vector<std::string> Calls(CWnd& control) { return Split(CallLog(control)); }
 
 int FindRow(HWND hList, const char* pszUser) {
   LVFINDINFOA find{};
@@ -162,9 +112,10 @@ class ChatPaneTest : public ::testing::Test {
     // The shared folder holds the installed control's file, whose version
     // lets the pane send its option.
     e.strOldShare = GetRegString(ZQ_SHARE_KEY, "Path", "").GetString();
-    SetShare(e.share.path());
-    ::CopyFileA((Folder() + "ZQChatEx.dll").c_str(), e.share.file("ZQChatEx.dll").c_str(), FALSE);
-    e.bRegistered = RunRegsvr("\"" + Folder() + "ZQChatEx.dll\"") == 0;
+    SetSharePath(e.share.path());
+    ::CopyFileA((ProgramFolder() + "ZQChatEx.dll").c_str(), e.share.file("ZQChatEx.dll").c_str(),
+                FALSE);
+    e.bRegistered = RunRegsvr("\"" + ProgramFolder() + "ZQChatEx.dll\"") == 0;
 
     ZQLaunchArgs& args = ZQGetLaunchArgs();
     args = ZQLaunchArgs{};
@@ -201,9 +152,9 @@ class ChatPaneTest : public ::testing::Test {
     Env* p = s_env;
     CloseFrame();
     p->app.reset();
-    RunRegsvr("/u \"" + Folder() + "ZQChatEx.dll\"");
+    RunRegsvr("/u \"" + ProgramFolder() + "ZQChatEx.dll\"");
     if (!p->strOldShare.empty())
-      SetShare(p->strOldShare);
+      SetSharePath(p->strOldShare);
     else
       ::RegDeleteKeyValueA(HKEY_CURRENT_USER, ZQ_SHARE_KEY, "Path");
     s_env = nullptr;
@@ -248,7 +199,7 @@ ChatPaneTest::Env* ChatPaneTest::s_env = nullptr;
 
 TEST_F(ChatPaneTest, StartUp_CallsTheControlInOrderAndHandsItsPointersOut) {
   // Record lengths depend on the columns: only the ids of those two are compared.
-  std::vector<std::string> calls = CallLog(Chat());
+  std::vector<std::string> calls = Calls(Chat());
   for (std::string& c : calls)
     if (c.rfind("49:", 0) == 0 || c.rfind("47:", 0) == 0) c.resize(2);
   const std::vector<std::string> expected = {"54",    // the host makes it in mode A
