@@ -14,6 +14,7 @@
 #include "framework/services/zq_theme.h"
 #include "framework/skin/zq_game_frame.h"
 #include "framework/widgets/zq_wait_dlg.h"
+#include "game/wait_dlg.h"
 #include "game/run_state.h"
 #include "game/zendral_app.h"
 #include "game/zendral_doc.h"
@@ -108,8 +109,8 @@ BOOL CZendralApp::InitInstance() {
   if (m_bWatch) {
     // The saved placement chose how to show the window: a hidden start stays hidden.
     m_pMainWnd->ShowWindow(SW_HIDE);
-    auto* pWait = new CZQWaitDlg(nullptr, FALSE, nullptr, nullptr);
-    pWait->ShowTextId(IDS_ZQ_READING_GAME_DATA, FALSE);
+    auto* pWait = new CWaitDlg;
+    pWait->ShowMessageId(IDS_ZQ_READING_GAME_DATA, FALSE);
     m_pWaitDlg = pWait;
   }
   SetMainTitle(args);

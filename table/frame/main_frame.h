@@ -9,6 +9,7 @@
 #include "framework/skin/zq_game_frame.h"
 #include "game/table_view_iface.h"
 #include "table/frame/frame_metrics.h"
+#include "table/frame/frame_panes.h"
 #include "table/frame/splitter_ex.h"
 
 #include <windows.h>
@@ -26,17 +27,8 @@ constexpr WPARAM ZQ_IDLE_PROMPT_TEXT = 0xE001;
 constexpr UINT_PTR ZQTIMER_FRAME_DEFERRED_CLOSE = 0x812C;
 constexpr UINT ZQ_DEFERRED_CLOSE_RETRY_MS = 100;
 constexpr LONG ZQ_MAIN_FRAME_MARK = 65230;
-// Sent to the chat pane: hand the stored chat height to the control again.
-constexpr UINT WM_ZQ_RELOAD_CHAT_SETTING = WM_USER + 120;
 // The advertisement key values the control expects.
 constexpr DWORD ZQ_AD_KEY1 = 0x5A51A001, ZQ_AD_KEY2 = 0x5A51A002, ZQ_AD_KEY3 = 0x5A51A003;
-
-// The chat pane's say in the close: TRUE when its control lets the window go.
-class IZQCloseGate {
- public:
-  virtual ~IZQCloseGate() = default;
-  virtual BOOL CanClose() = 0;
-};
 
 // The document's side of the frame (its request slots and the few calls it
 // makes) is CZQGameFrame.
