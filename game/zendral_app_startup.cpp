@@ -59,6 +59,7 @@ void CZendralApp::CopyChatSkin() {
 }
 
 BOOL CZendralApp::InitInstance() {
+  InstallBoxRecorder();
   SetRegistryKey(kRegistryKey);
   if (!CheckResourceLib(kGameName)) return FALSE;
   m_skinPackage.Init(kGameName, kSkinIdentify);
@@ -153,21 +154,4 @@ void CZendralApp::LoadBrowserLibrary(const std::string& strRoot) {
   if (auto pfn = reinterpret_cast<PFN_Initialize>(
           reinterpret_cast<void*>(::GetProcAddress(m_hCefModule, "Initialize"))))
     pfn(m_hInstance);
-}
-
-int CZendralApp::ExitInstance() {
-  ODCtrlUninit();
-  if (m_bCrixOn && m_pRunState) {
-    m_pRunState->Update(CRunStateFile::kExitInstance, "1");
-    StopCrashReporter();
-    m_pRunState->Remove();
-  }
-  if (m_hCefModule) {
-    if (auto pfn = reinterpret_cast<PFN_Shutdown>(
-            reinterpret_cast<void*>(::GetProcAddress(m_hCefModule, "Shutdown"))))
-      pfn();
-    ::FreeLibrary(m_hCefModule);
-    m_hCefModule = nullptr;
-  }
-  return CWinApp::ExitInstance();
 }
