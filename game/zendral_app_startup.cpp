@@ -147,8 +147,8 @@ void CZendralApp::SetMainTitle(const ZQLaunchArgs& args) {
 void CZendralApp::LoadBrowserLibrary(const std::string& strRoot) {
   const std::string strFile = strRoot + "\\zendral\\CefBrowser.dll";
   m_hCefModule = ::LoadLibraryExA(strFile.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-  m_log.Write("%s(%d) 加载cef strFileName:%s, m_strLagRscFile:%s, m_hCefModule:%08x", __FILE__,
-              __LINE__, strFile.c_str(), (const char*)m_strLagRscFile,
+  m_log.Write("%s(%d) 加载cef strFileName:%s, m_strLagRscFile:%s, m_hCefModule:%08x", ZQ_LOGPOS,
+              strFile.c_str(), (const char*)m_strLagRscFile,
               unsigned(reinterpret_cast<ULONG_PTR>(m_hCefModule)));
   if (!m_hCefModule) return;
   if (auto pfn = reinterpret_cast<PFN_Initialize>(

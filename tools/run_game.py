@@ -58,7 +58,9 @@ def zendral_processes():
                 env = f.read().split(b"\0")
         except OSError:
             continue
-        if b"zendral.exe" in cmd.lower() and ("WINEPREFIX=" + prefix).encode() in env:
+        # The launcher became the program: its first argument is the program's file.
+        program = cmd.split(b"\0")[0].lower()
+        if program.endswith(b"zendral.exe") and ("WINEPREFIX=" + prefix).encode() in env:
             found.append(int(pid))
     return found
 
@@ -94,6 +96,8 @@ def main():
     ap.add_argument("--launch", choices=("values", "mapping"), default="values",
                     help="the lobby's thirteen values on the command line, or its named mapping")
     ap.add_argument("--delay", type=float, default=None, help="the server's seconds before a play")
+    ap.add_argument("--drop", action="store_true",
+                    help="stop the server a few seconds after the deal: the connection is lost")
     args = ap.parse_args()
     sys.stdout.reconfigure(encoding="utf-8", errors="replace")
     args.sample = os.path.abspath(args.sample)
@@ -162,8 +166,12 @@ def main():
         while time.time() < deadline:
             now = time.time()
             for due, name in [p for p in pending if p[0] <= now]:
-                shot(args.out, name)
                 pending.remove((due, name))
+                if name == "drop":
+                    say("server stopped: the connection is lost")
+                    stop(server)
+                else:
+                    shot(args.out, name)
             if done and not pending:
                 break
             try:
@@ -185,6 +193,9 @@ def main():
                     say("run-state file %s" % ("present" if os.path.exists(run_state) else "absent"))
                 pending += [(time.time() + 4, "deal-%d" % (results + 1)),
                             (time.time() + 15, "play-%d" % (results + 1))]
+                if args.drop:
+                    pending = [p for p in pending if p[1].startswith("deal")]
+                    pending.append((time.time() + 5, "drop"))
             elif line.startswith("result"):
                 results += 1
                 pending = [p for p in pending if not p[1].startswith("play")]
@@ -199,7 +210,8 @@ def main():
         except subprocess.TimeoutExpired:
             say("client still running at the deadline: stopped")
             stop(client)
-        ended = client.returncode == 0 and results >= args.games and (server_gone or done)
+        played = results >= args.games or args.drop
+        ended = client.returncode == 0 and played and (server_gone or done)
         rc = 0 if ended else 1
         say("run-state file %s" % ("left" if os.path.exists(run_state) else "gone"))
         say("zendral processes left %d" % len(zendral_processes()))

@@ -52,7 +52,8 @@ def private_kib(pid):
 
 
 def windows_process(prefix):
-    """The Wine process of zendral.exe (its command line is the Windows one)."""
+    """The Wine process of zendral.exe: the launcher became the program, so its
+    first argument is the program's file."""
     for pid in os.listdir("/proc"):
         if not pid.isdigit():
             continue
@@ -63,7 +64,7 @@ def windows_process(prefix):
                 env = f.read().split(b"\0")
         except OSError:
             continue
-        if cmd.lower().startswith(b"z:") and b"zendral.exe" in cmd.lower() \
+        if cmd.split(b"\0")[0].lower().endswith(b"zendral.exe") \
                 and ("WINEPREFIX=" + prefix).encode() in env:
             return int(pid)
     return None
@@ -81,6 +82,7 @@ def one_run(args, prog, rules):
     launched = time.monotonic()
     client = subprocess.Popen([WINE_RUN, os.path.join(prog, "zendral.exe")] + values, cwd=prog,
                               env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    dealt = threading.Event()
     table = None
     try:
         sock, _ = listener.accept()

@@ -10,6 +10,8 @@ in the order of its shutdown, ending its log with the end line, removing its
 run-state file and leaving no window, thread or process behind.
 CASE "mapping": started with the name of the fake lobby's launch mapping;
 plays its game and leaves the same way.
+CASE "lost": the server goes away during the game; the program notes the
+lost connection (its box recorded, not shown) and leaves the same way.
 CASE "failed": a resource library that is missing shows its box (recorded,
 not shown) and the program ends with a failure code and no main window."""
 
@@ -42,6 +44,8 @@ SHUTDOWN_SEQUENCE = [
     ("what the process still holds", r"shutdown: left windows="),
     ("the log's end", "^" + END_LINE + "$"),
 ]
+# A connection lost during the game: its notice, then the same shutdown.
+LOST_SEQUENCE = [("the lost connection's notice", r"box id=2990[0-9] ")] + SHUTDOWN_SEQUENCE[1:]
 # The same steps that a start-up ending at the resource library reaches.
 FAILED_SEQUENCE = [
     ("the library's box", r"box id=0 style=0x10 seconds=0 answer=1 text=Zendral_Res\.dll not found !$"),
@@ -80,17 +84,21 @@ class ProgramRun:
     """One run of tools/run_game.py from the build's sample."""
     launch = "values"
     delay = None
+    drop = False
+    sequence = SHUTDOWN_SEQUENCE
 
     @classmethod
     def play(cls):
         cls.sample = sample_folder()
         cls.prog = os.path.join(cls.sample, "zendral")
-        out = os.path.join(WORK, "run-" + cls.launch)
+        out = os.path.join(WORK, "run")
         cmd = [sys.executable, os.path.join(ROOT, "tools", "run_game.py"), "--sample", cls.sample,
                "--out", out, "--seconds", "200", "--launch", cls.launch,
                "--lobby", os.path.join(BIN, "fake_lobby.exe")]
         if cls.delay is not None:
             cmd += ["--delay", str(cls.delay)]
+        if cls.drop:
+            cmd.append("--drop")
         proc = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=280)
         cls.rc = proc.returncode
         cls.out = proc.stdout.decode("utf-8", "replace").splitlines()
@@ -103,19 +111,15 @@ class ProgramRun:
                 return i
         self.fail("no line with %r in:\n%s" % (text, "\n".join(self.out[-60:])))
 
-    def test_game_reaches_its_result(self):
+    def test_client_leaves_by_itself_after_the_server_ended_the_game(self):
         self.assertEqual(self.rc, 0, "\n".join(self.out[-60:]))
         self.index_of("server client player0 at seat 0")
-        self.index_of("server result ")
-        self.index_of("games finished 1 of 1")
-
-    def test_client_leaves_by_itself_after_the_server_ended_the_game(self):
-        self.assertLess(self.index_of("server done"),
+        self.assertLess(self.index_of("server stopped" if self.drop else "server done"),
                         self.index_of("client ended by itself with 0"))
 
     def test_shutdown_steps_come_in_order_and_the_log_ends_with_its_end_line(self):
-        self.assertEqual([name for name, _ in SHUTDOWN_SEQUENCE],
-                         steps_seen(self.messages, SHUTDOWN_SEQUENCE))
+        self.assertEqual([name for name, _ in self.sequence],
+                         steps_seen(self.messages, self.sequence))
         self.assertEqual(END_LINE, self.messages[-1])
 
     def test_run_state_file_lives_from_start_up_to_the_normal_exit(self):
@@ -133,6 +137,10 @@ class ProgramGame(ProgramRun, unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.play()
+
+    def test_game_reaches_its_result(self):
+        self.index_of("server result ")
+        self.index_of("games finished 1 of 1")
 
     def test_ready_is_sent_after_the_handlers(self):
         self.assertLess(self.messages.index(next(m for m in self.messages if HANDLERS_LINE in m)),
@@ -157,7 +165,17 @@ class ProgramFromLobbyMapping(ProgramRun, unittest.TestCase):
 
     def test_the_launch_record_came_from_the_mapping(self):
         self.index_of("client started at seat 0 (mapping)")
+        self.index_of("games finished 1 of 1")
         self.assertIn(READY_LINE, self.messages)
+
+
+class ProgramConnectionLost(ProgramRun, unittest.TestCase):
+    drop = True
+    sequence = LOST_SEQUENCE
+
+    @classmethod
+    def setUpClass(cls):
+        cls.play()
 
 
 class FailedStartUp(unittest.TestCase):
@@ -198,7 +216,8 @@ class FailedStartUp(unittest.TestCase):
         self.assertRegex(left[0], NOTHING_LEFT)
 
 
-CASES = {"game": ProgramGame, "mapping": ProgramFromLobbyMapping, "failed": FailedStartUp}
+CASES = {"game": ProgramGame, "mapping": ProgramFromLobbyMapping, "lost": ProgramConnectionLost,
+         "failed": FailedStartUp}
 
 if __name__ == "__main__":
     BIN, WORK = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
