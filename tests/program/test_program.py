@@ -12,8 +12,9 @@ CASE "mapping": started with the name of the fake lobby's launch mapping;
 plays its game and leaves the same way.
 CASE "lost": the server goes away during the game; the program notes the
 lost connection (its box recorded, not shown) and leaves the same way.
-CASE "failed": a resource library that is missing shows its box (recorded,
-not shown) and the program ends with a failure code and no main window."""
+CASE "failed": start-ups without launch values, with a mapping no lobby
+made, and without the resource library show their step's box (recorded, not
+shown) and end with a failure code and no main window."""
 
 import os
 import re
@@ -46,9 +47,8 @@ SHUTDOWN_SEQUENCE = [
 ]
 # A connection lost during the game: its notice, then the same shutdown.
 LOST_SEQUENCE = [("the lost connection's notice", r"box id=2990[0-9] ")] + SHUTDOWN_SEQUENCE[1:]
-# The same steps that a start-up ending at the resource library reaches.
+# What follows the box of a step that ends start-up early.
 FAILED_SEQUENCE = [
-    ("the library's box", r"box id=0 style=0x10 seconds=0 answer=1 text=Zendral_Res\.dll not found !$"),
     ("owner-draw library ended", r"shutdown: owner-draw controls ended$"),
     ("what the process still holds", r"shutdown: left windows="),
     ("the log's end", "^" + END_LINE + "$"),
@@ -56,6 +56,11 @@ FAILED_SEQUENCE = [
 # After the connection closed nothing of ours is left: no window at all and
 # only the thread that runs the shutdown.
 NOTHING_LEFT = re.compile(r"shutdown: left windows=0 threads=1 classes:$")
+
+
+# The lobby's thirteen launch values for player0 at seat 0 (no server on port 1).
+VALUES = ["1", "player0", "Player0", "room1", "7", "login-text", "127.0.0.1", "1", "-",
+          "127.0.0.1", "1", "L2", "100"]
 
 
 def sample_folder():
@@ -179,41 +184,56 @@ class ProgramConnectionLost(ProgramRun, unittest.TestCase):
 
 
 class FailedStartUp(unittest.TestCase):
-    """A sample without its resource library."""
+    """Start-ups that end at one of their steps, from a sample of their own."""
+
+    # (case, launch values, the sample loses its resource library, the step's box)
+    CASES = [
+        ("no launch values", [], False, r"box id=3013 style=0x10 seconds=10 answer=1 "),
+        ("a mapping no lobby made", ["ZendralNoSuchLaunch"], False,
+         r"box id=3013 style=0x10 seconds=10 answer=1 "),
+        ("no resource library", VALUES, True,
+         r"box id=0 style=0x10 seconds=0 answer=1 text=Zendral_Res\.dll not found !$"),
+    ]
 
     @classmethod
     def setUpClass(cls):
-        sample = os.path.join(WORK, "broken")
+        sample = os.path.join(WORK, "sample")
         subprocess.check_call([os.path.join(ROOT, "tools", "sample-install.sh"), BIN, sample],
                               stdout=subprocess.DEVNULL)
-        cls.prog = os.path.join(sample, "zendral")
-        for name in os.listdir(cls.prog):
-            if name.lower().startswith("zendral_res"):
-                os.remove(os.path.join(cls.prog, name))
+        prog = os.path.join(sample, "zendral")
         wine_run = os.path.join(ROOT, "tools", "wine-run.sh")
         reg = "Z:" + os.path.join(sample, "registry.reg").replace("/", "\\")
         subprocess.check_call([wine_run, "regedit", "/S", reg])
-        values = ["1", "player0", "Player0", "room1", "7", "login-text", "127.0.0.1", "1", "-",
-                  "127.0.0.1", "1", "L2", "100"]
         env = dict(os.environ, ZENDRAL_BOX_RECORD="1")
-        proc = subprocess.run([wine_run, os.path.join(cls.prog, "zendral.exe")] + values,
-                              cwd=cls.prog, env=env, stdout=subprocess.PIPE,
-                              stderr=subprocess.STDOUT, timeout=60)
-        cls.rc = proc.returncode
-        cls.messages = log_messages(cls.prog)
+        cls.runs = {}
+        for case, values, no_library, _ in cls.CASES:
+            if no_library:
+                for name in os.listdir(prog):
+                    if name.lower().startswith("zendral_res"):
+                        os.remove(os.path.join(prog, name))
+            proc = subprocess.run([wine_run, os.path.join(prog, "zendral.exe")] + values,
+                                  cwd=prog, env=env, stdout=subprocess.PIPE,
+                                  stderr=subprocess.STDOUT, timeout=60)
+            cls.runs[case] = (proc.returncode, log_messages(prog))
         shutil.rmtree(sample, ignore_errors=True)
 
     def test_box_then_shutdown_with_a_failure_code(self):
-        self.assertEqual(1, self.rc, "\n".join(self.messages))
-        self.assertEqual([name for name, _ in FAILED_SEQUENCE],
-                         steps_seen(self.messages, FAILED_SEQUENCE))
-        self.assertEqual(END_LINE, self.messages[-1])
+        for case, _, _, box in self.CASES:
+            with self.subTest(case=case):
+                rc, messages = self.runs[case]
+                self.assertEqual(1, rc, "\n".join(messages))
+                sequence = [("the step's box", box)] + FAILED_SEQUENCE
+                self.assertEqual([name for name, _ in sequence], steps_seen(messages, sequence))
+                self.assertEqual(END_LINE, messages[-1])
 
     def test_no_main_window_was_made(self):
-        self.assertNotIn(READY_LINE, self.messages)
-        left = [m for m in self.messages if m.startswith("shutdown: left")]
-        self.assertEqual(1, len(left), self.messages)
-        self.assertRegex(left[0], NOTHING_LEFT)
+        for case, _, _, _ in self.CASES:
+            with self.subTest(case=case):
+                _, messages = self.runs[case]
+                self.assertNotIn(READY_LINE, messages)
+                left = [m for m in messages if m.startswith("shutdown: left")]
+                self.assertEqual(1, len(left), messages)
+                self.assertRegex(left[0], NOTHING_LEFT)
 
 
 CASES = {"game": ProgramGame, "mapping": ProgramFromLobbyMapping, "lost": ProgramConnectionLost,
