@@ -93,8 +93,9 @@ def main():
     ap.add_argument("--seconds", type=float, default=240)
     ap.add_argument("--play", action="store_true", help="the player plays the seat")
     ap.add_argument("--lobby", default=os.path.join(ROOT, "build", "win64", "bin", "fake_lobby.exe"))
-    ap.add_argument("--launch", choices=("values", "mapping"), default="values",
-                    help="the lobby's thirteen values on the command line, or its named mapping")
+    ap.add_argument("--launch", choices=("values", "values14", "mapping"), default="values",
+                    help="the lobby's thirteen values on the command line, the fourteen with the "
+                         "hidden-start flag (off), or its named mapping")
     ap.add_argument("--delay", type=float, default=None, help="the server's seconds before a play")
     ap.add_argument("--drop", action="store_true",
                     help="stop the server a few seconds after the deal: the connection is lost")
@@ -148,6 +149,8 @@ def main():
         else:
             values = ["1", "player0", "Player0", "room1", "7", "login-text", "127.0.0.1",
                       str(port), "-", "127.0.0.1", "1", "L2", "100"]
+            if args.launch == "values14":
+                values.append("0")
         env = dict(os.environ)
         if not args.play:
             env["ZENDRAL_BOX_RECORD"] = "1"

@@ -10,7 +10,8 @@ in the order of its shutdown, ending its log with the end line, removing its
 run-state file and leaving no window, thread or process behind.
 CASE "mapping": started with the name of the fake lobby's launch mapping;
 plays its game and leaves the same way.
-CASE "lost": the server goes away during the game; the program notes the
+CASE "lost": started with the fourteen values (the hidden-start flag off); the
+server goes away during the game; the program notes the
 lost connection (its box recorded, not shown) and leaves the same way.
 CASE "failed": start-ups without launch values, with a mapping no lobby
 made, and without the resource library show their step's box (recorded, not
@@ -175,6 +176,7 @@ class ProgramFromLobbyMapping(ProgramRun, unittest.TestCase):
 
 
 class ProgramConnectionLost(ProgramRun, unittest.TestCase):
+    launch = "values14"
     drop = True
     sequence = LOST_SEQUENCE
 
