@@ -219,8 +219,8 @@ class ProgramRun:
 # ---- the person at the mouse ----------------------------------------------------------
 
 class MousePlayer:
-    """Plays the seat with the mouse: each turn's cards and the play button, or
-    the pass button; its own rules probe chooses (the first hint without a wild
+    """Plays the seat with the mouse: the start button, each turn's cards and
+    the play button, or the pass button; its own rules probe chooses (the first hint without a wild
     card, or the weakest rank when leading)."""
 
     def __init__(self, run: ProgramRun, shots: str):
@@ -229,6 +229,7 @@ class MousePlayer:
         self.shots = shots
         self.rules = RulesProbe()
         self.turns = 0  # turns played by the mouse
+        self.meant: List[str] = []  # what each turn meant to play, as the record writes it
         self.shot_names: Dict[str, str] = {}
 
     def close(self) -> None:
@@ -278,6 +279,7 @@ class MousePlayer:
         asked = t.asked
         assert self.run.wait(self.buttons_shown, 20), "the play buttons never showed"
         values = self.choose(t, last)
+        self.meant.append(" ".join(face(v) for v in values) or "pass")
         self.d.ask("hand %d %d %s" % (t.level, PHASE_PLAY,
                                       " ".join(str(v) for v in t.hands[t.client])))
         if values:
@@ -295,6 +297,13 @@ class MousePlayer:
         self.turns += 1
         assert self.run.wait(lambda: t.asked != asked or t.waiting is None, 20), \
             "the server never got the turn's play"
+
+    def start(self) -> None:
+        """The start button of the first game, once the table shows it."""
+        assert self.run.wait(lambda: self.d.seek("start") is not None, 60), \
+            "the start button never showed"
+        self.shot("start")
+        self.d.press_picture("start")
 
     def play_game(self, trust_after: int = -1, trust_plays: int = 2,
                   timeout: float = 240) -> None:

@@ -1,8 +1,8 @@
 """zendral.exe plays a whole game with the mouse: the sample installation, the
-fake lobby, the program at seat 0 against the practice table; every turn of
-the seat is mouse messages to the real table view (cards, then the play
-button, or the pass button), trust play goes on with its button for a
-stretch and off with the button on the hand. The practice table's record must
+fake lobby, the program at seat 0 against the practice table; the start
+button begins the game, every turn of the seat is mouse messages to the real
+table view (cards, then the play button, or the pass button), trust play goes
+on with its button for a stretch and off with the button on the hand. The practice table's record must
 show the seat's plays made by the client outside the stretch and by the
 server inside it; screenshots of the view land in the work folder.
 
@@ -76,12 +76,14 @@ class MouseGame(unittest.TestCase):
             player = MousePlayer(run, WORK)
             try:
                 run.find_players()
+                player.start()
                 player.play_game(trust_after=2, trust_plays=2)
                 run.close_table()
                 cls.errors = list(run.peer.errors)
                 cls.table = run.table
                 cls.shots = dict(player.shot_names)
                 cls.turns = player.turns
+                cls.meant = list(player.meant)
                 print("record %r" % run.table.record, file=sys.stderr)
             except BaseException as e:
                 raise AssertionError("%s\n-- client log:\n%s" % (e, run.log_tail())) from e
@@ -108,16 +110,20 @@ class MouseGame(unittest.TestCase):
         # Played with the mouse after the stretch too, unless the hand ran out in it.
         self.assertTrue(kinds[off + 1:] or not self.table.hands[self.table.client])
 
-    def test_every_mouse_turn_reached_the_server_as_the_clients_play(self):
+    def test_every_mouse_turn_reached_the_server_as_the_cards_it_clicked(self):
         plays = self.table.plays("client")
         self.assertTrue(any(p != "pass" for p in plays), plays)
-        self.assertEqual(len(plays), self.turns)
+        self.assertEqual(self.turns, len(plays))
+        # The clicks reached the very cards the layout placed there.
+        self.assertEqual([sorted(m.split()) for m in self.meant],
+                         [sorted(p.split()) for p in plays])
 
     def test_screenshots_show_the_lit_play_button_and_the_trust_state(self):
-        for name in ("deal", "selected", "trusting", "result"):
+        for name in ("start", "deal", "selected", "trusting", "result"):
             self.assertGreater(os.path.getsize(self.shots[name]), 1000, name)
-        # The play button lit for the selection; trust play shows its mark and the
-        # button that ends it.
+        # The first game's start button; the play button lit for the selection;
+        # trust play shows its mark and the button that ends it.
+        self.assertTrue(find_colour(self.shots["start"], picture("start")))
         self.assertTrue(find_colour(self.shots["selected"], picture("takeout")))
         for name in ("trusting", "detrust"):
             self.assertTrue(find_colour(self.shots["trusting"], picture(name)),

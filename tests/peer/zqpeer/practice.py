@@ -282,9 +282,7 @@ class PracticeTable:
     def play_game(self, number: int) -> None:
         self.say("game %d level %s banker %d" % (number + 1, RANKS[self.level], self.banker))
         self.phase = 1
-        # The ready message of the entry starts the first game: the client shows
-        # no start button before it (it enters the ready phase from a result).
-        if number and not self.trust_all and not self.spectator:
+        if not self.trust_all and not self.spectator:
             self.wait_continue()
         # The room's times for this game (whatever came before).
         self.send(game.initialize(over=TURN, settle=SETTLE, ready=READY, common=COMMON,

@@ -62,6 +62,9 @@ BOOL CClientWindow::Attach(DWORD dwMilliseconds) {
       if (m_hProcess) ::CloseHandle(m_hProcess);
       m_hProcess =
           ::OpenProcess(PROCESS_VM_READ | PROCESS_QUERY_INFORMATION | SYNCHRONIZE, FALSE, m_dwPid);
+      // The screen is read for the view's pixels, and other tests' windows share
+      // the display: the program's frame stays above them.
+      ::SetWindowPos(m_hFrame, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
       return TRUE;
     }
     if (LONG(::GetTickCount() - dwEnd) >= 0) return FALSE;
