@@ -95,6 +95,7 @@ void ODListModel::UpdateColumnOrder() {
   if (nCount <= 0) {
     m_order.clear();
     m_nFocusColumn = -1;
+    OnColumnOrderRead();
     return;
   }
   if (m_nFocusColumn > nCount - 1) m_nFocusColumn = nCount - 1;
@@ -108,6 +109,7 @@ void ODListModel::UpdateColumnOrder() {
   for (size_t i = 0; i < m_order.size() && nFocusColumnIndex >= 0; ++i) {
     if (m_pHeader->GetItemData(m_order[i]) == nFocusColumnIndex) m_nFocusColumn = int(i);
   }
+  OnColumnOrderRead();
 }
 
 BOOL ODListModel::RemoveColumn(int nColumn) {

@@ -298,7 +298,15 @@ class ODListModel {
   void SetCheckSize(int cx, int cy) { m_nCheckWidth = cx, m_nCheckHeight = cy; }
   int GetCheckWidth() const { return m_nCheckWidth; }
   int GetImageWidth() const { return m_nImageWidth; }
+  int GetImageHeight() const { return m_nImageHeight; }
+  int GetCheckHeight() const { return m_nCheckHeight; }
   void SetNotifyMask(DWORD dwMask) { m_dwNotifyMask = dwMask; }
+  DWORD GetNotifyMask() const { return m_dwNotifyMask; }
+  bool IsNotifyOn(int nCode) const {
+    const int nBit = ODListNotifyBit(nCode);
+    return nBit >= 0 && nBit < 32 && (m_dwNotifyMask & (1u << nBit)) != 0;
+  }
+  bool HasExtraHeights() const { return m_bExtraHeights != 0; }
   void SetRedraw(bool bRedraw) { m_bRedraw = bRedraw; }
   void SetCacheEnabled(bool bOn) { m_bCache = bOn; }
   void SetVirtualCount(int nRows);
@@ -427,6 +435,8 @@ class ODListModel {
   virtual void OnInvalidateAll() {}
   virtual void OnScrollChanged(ODScrollBarId /*bar*/) {}
   virtual BOOL OnUpdateWindow() { return TRUE; }
+  // The column order was read from the header again.
+  virtual void OnColumnOrderRead() {}
 
  protected:
   void InvalidateRow(int nRow) { OnInvalidateRows(nRow, nRow); }

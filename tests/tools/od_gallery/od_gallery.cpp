@@ -3,6 +3,7 @@
 // box. It writes od_gallery.png beside itself and probes the theme's colours
 // at rows, header and selection; the exit code is the number of failed probes.
 #include "odctrl/od_class_settings.h"
+#include "odctrl/od_combo.h"
 #include "odctrl/od_list_box.h"
 #include "odctrl/od_list_ctrl.h"
 #include "odctrl/od_theme_wnd.h"
@@ -135,9 +136,9 @@ int main() {
   const HWND hList = list.GetSafeHwnd();
   const Probe probes[] = {
       // The editor holds the focus: the selection shows in its no-focus colour.
-      {"selected, no focus", InGallery(hGallery, hList, 300, rcSel.top + 3),
+      {"selected, no focus", InGallery(hGallery, hList, 200, rcSel.top + 3),
        g_odListCtrl.crColors[2]},
-      {"plain row", InGallery(hGallery, hList, 300, rcPlain.top + 3), RGB(255, 250, 240)},
+      {"plain row", InGallery(hGallery, hList, 200, rcPlain.top + 3), RGB(255, 250, 240)},
       {"below the rows", InGallery(hGallery, hList, 300, rcLast.bottom + 20), RGB(255, 250, 240)},
       {"header", InGallery(hGallery, list.Header().GetSafeHwnd(), 300, 3),
        ::GetSysColor(COLOR_BTNFACE)},
