@@ -143,6 +143,7 @@ class CODHeaderCtrl : public CWnd, public IODListHeader {
   int GetItemData(int nItem) const override;
   bool GetItemRect(int nItem, CRect* pRect) const override;
   int InsertItem(int nIndex, int nWidth, int nData) override;
+  void SetItemTitle(int nItem, const char* pszTitle) override { SetItemText(nItem, pszTitle); }
   bool DeleteItem(int nItem) override;
   bool SetItemWidth(int nItem, int nWidth) override;
   int GetItemWidth(int nItem) const override;

@@ -60,7 +60,9 @@ int ODListModel::AddColumn(const char* pszTitle, int nWidth, UINT nFormat, int n
 
 bool ODListModel::ShowColumn(int nColumn, int nPosition) {
   if (!m_pHeader || !GetColumn(nColumn) || IsColumnShown(nColumn)) return false;
-  if (m_pHeader->InsertItem(nPosition, m_columns[nColumn].nWidth, nColumn) < 0) return false;
+  const int nItem = m_pHeader->InsertItem(nPosition, m_columns[nColumn].nWidth, nColumn);
+  if (nItem < 0) return false;
+  m_pHeader->SetItemTitle(nItem, m_columns[nColumn].strTitle.c_str());
   m_nTotalWidth += m_columns[nColumn].nWidth;
   m_bOrderStale = TRUE;
   UpdateColumnOrder();

@@ -251,6 +251,8 @@ class IODListHeader {
   // Header client coordinates (the header sits at the item area's left - scroll).
   virtual bool GetItemRect(int nItem, CRect* pRect) const = 0;
   virtual int InsertItem(int nIndex, int nWidth, int nData) = 0;  // -1 on failure
+  // The title a shown column carries; headers without text ignore it.
+  virtual void SetItemTitle(int /*nItem*/, const char* /*pszTitle*/) {}
   virtual bool DeleteItem(int nItem) = 0;
   virtual bool SetItemWidth(int nItem, int nWidth) = 0;
   virtual int GetItemWidth(int nItem) const = 0;
