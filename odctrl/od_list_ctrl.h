@@ -325,7 +325,9 @@ class CODListCtrl : public CWnd, private IODListParent, private IODListMeasurer 
   void DrawGridAndEmptyText(HDC hDC, const CRect& rcPaint, int nBottom, bool bAllDrawn);
   void DrawFocusFrame(HDC hDC, CRect rc, COLORREF crBack, bool bBottom);
   void DrawCorners(HDC hDC);
-  void DrawTreeLines(HDC hDC);
+  // False when the style or the switch leaves the lines out.
+  bool DrawTreeLines(HDC hDC);
+  void RedrawExpandButtons(HDC hDC);
   bool RightButtonDown(UINT nFlags, CPoint pt);
   static void CALLBACK TreeLineDot(int x, int y, LPARAM lParam);
   void KeyDown(UINT nKey, UINT nFlags);

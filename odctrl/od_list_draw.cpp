@@ -187,7 +187,7 @@ int CODListCtrl::DrawItems(HDC hDC) {
       DrawFocusFrame(hDC, rcRow, crBack, true);
   }
   DrawGridAndEmptyText(hDC, rcPaint, std::min<int>(y, area.bottom), r >= nRows);
-  DrawTreeLines(hDC);
+  if (DrawTreeLines(hDC)) RedrawExpandButtons(hDC);  // the buttons sit on the lines' ends
   ::SelectObject(hDC, hOldFont);
   ::SelectObject(hDC, hOldPen);
   ::DeleteObject(hGrid);
@@ -454,8 +454,23 @@ void CALLBACK CODListCtrl::TreeLineDot(int x, int y, LPARAM lParam) {
   p->nCounter = (p->nCounter + 1) % 2;
 }
 
-void CODListCtrl::DrawTreeLines(HDC hDC) {
-  if (!(m_model.GetStyle() & ODLS_TREELINES) || !m_bTreeLines) return;
+void CODListCtrl::RedrawExpandButtons(HDC hDC) {
+  const int h = m_model.GetRowHeight();
+  const int nScroll = m_model.GetScrollPos(ODScrollBarId::kHorizontal);
+  for (int r = m_model.GetScrollPos(ODScrollBarId::kVertical); r < m_model.GetRowCount(); ++r) {
+    CRect rcRow;
+    if (!m_model.GetRowRect(r, &rcRow)) break;
+    ODListItem record;
+    m_model.GetRowRecord(r, &record);
+    if (!(record.nState & (ODLIS_COLLAPSED | ODLIS_EXPANDED)) || record.nIndent < 0) continue;
+    const int t = m_model.GetItemArea().left - nScroll + record.nIndent * h;
+    DrawExpandButton(hDC, CRect(t - h, rcRow.top, t, rcRow.top + h),
+                     (record.nState & ODLIS_EXPANDED) != 0);
+  }
+}
+
+bool CODListCtrl::DrawTreeLines(HDC hDC) {
+  if (!(m_model.GetStyle() & ODLS_TREELINES) || !m_bTreeLines) return false;
   m_treePen = {hDC, m_crColors[12], 0};
   const int h = m_model.GetRowHeight(), v = h / 2;
   const CRect& area = m_model.GetItemArea();
@@ -487,6 +502,7 @@ void CODListCtrl::DrawTreeLines(HDC hDC) {
     }
     y += h + e;
   }
+  return true;
 }
 
 // ---- images and the palette -----------------------------------------------------------------
