@@ -806,57 +806,123 @@ LRESULT CODListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 // ---- the cell editor ------------------------------------------------------------------------
 
+CODCellEdit::~CODCellEdit() {
+  if (m_hButton && ::IsWindow(m_hButton)) ::DestroyWindow(m_hButton);
+}
+
 BOOL CODCellEdit::Create(DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT nID) {
-  HWND hWnd =
-      ::CreateWindowExA(0, "EDIT", "", dwStyle, rect.left, rect.top, rect.right - rect.left,
-                        rect.bottom - rect.top, pParent->GetSafeHwnd(),
-                        reinterpret_cast<HMENU>(UINT_PTR(nID)), AfxGetInstanceHandle(), nullptr);
-  return hWnd && SubclassWindow(hWnd);
+  RECT rc = rect;
+  const int nHeight = rc.bottom - rc.top;
+  // Room for a square button, or no button at all.
+  if (m_bBrowse && rc.right - rc.left > nHeight + 10) {
+    rc.right -= nHeight;
+  } else {
+    m_bBrowse = FALSE;
+  }
+  HWND hWnd = ::CreateWindowExA(
+      0, "EDIT", "", dwStyle, rc.left, rc.top, rc.right - rc.left, nHeight, pParent->GetSafeHwnd(),
+      reinterpret_cast<HMENU>(UINT_PTR(nID)), AfxGetInstanceHandle(), nullptr);
+  if (!hWnd || !SubclassWindow(hWnd)) return FALSE;
+  if (!m_bBrowse) return TRUE;
+  m_hButton =
+      ::CreateWindowExA(0, "BUTTON", "...", WS_CHILD | WS_VISIBLE, rc.right, rc.top, nHeight,
+                        nHeight, pParent->GetSafeHwnd(), nullptr, AfxGetInstanceHandle(), nullptr);
+  if (!m_hButton) {
+    DestroyWindow();
+    return FALSE;
+  }
+  ::SendMessageA(m_hButton, WM_SETFONT,
+                 WPARAM(::SendMessageA(pParent->GetSafeHwnd(), WM_GETFONT, 0, 0)), FALSE);
+  return TRUE;
 }
 
 void CODCellEdit::SelectForKey(UINT nKey) {
-  if (nKey >= 0x20 && nKey != 0x7F) {
-    // A typed character replaces the text; a click selects it all.
-    const char sz[2] = {char(nKey), 0};
-    SetWindowText(sz);
-    ::SendMessageA(m_hWnd, EM_SETSEL, 1, 1);
-  } else {
+  const int nLength = GetWindowTextLength();
+  if (nKey == kStartByClick || nKey == VK_RETURN) {
+    ::SendMessageA(m_hWnd, EM_SETSEL, WPARAM(nLength), -1);
+    ::SendMessageA(m_hWnd, EM_SCROLLCARET, 0, 0);
+  } else if (nKey == VK_BACK) {
+    ::SendMessageA(m_hWnd, EM_SETSEL, WPARAM(nLength), -1);
+    ::SendMessageA(m_hWnd, WM_CHAR, VK_BACK, 0);
+  } else if (nKey == VK_TAB || (nKey >= VK_SPACE && nKey <= VK_DOWN)) {
     ::SendMessageA(m_hWnd, EM_SETSEL, 0, -1);
+  } else {
+    // A typed character replaces the whole text.
+    ::SendMessageA(m_hWnd, EM_SETSEL, 0, -1);
+    ::SendMessageA(m_hWnd, WM_CHAR, WPARAM(nKey), 0);
   }
 }
 
-void CODCellEdit::EndEdit(UINT nKey) {
+void CODCellEdit::EndEdit() {
   if (m_bEnded) return;
   m_bEnded = TRUE;
   char sz[kODTextBuffer] = {};
   ::GetWindowTextA(m_hWnd, sz, kODCellTextMax + 1);
   ODListEndEdit rec = {};
   rec.hdr.hwndFrom = m_hWnd;
+  rec.hdr.idFrom = UINT_PTR(GetDlgCtrlID());
   rec.hdr.code = UINT(ODLN_ENDEDIT);
-  rec.hEditor = m_hWnd;
-  rec.nEndKey = nKey;
   rec.nItem = m_nItem;
   rec.nColumn = m_nColumn;
+  rec.bBrowse = m_bBrowse;
+  rec.hEditor = m_hWnd;
+  rec.nEndKey = m_nEndKey;
   rec.pszText = sz;
-  ::SendMessageA(::GetParent(m_hWnd), WM_NOTIFY, 0, LPARAM(&rec));
+  HWND hOwner = ::GetWindow(m_hWnd, GW_OWNER);
+  HWND hTo = hOwner ? hOwner : ::GetParent(m_hWnd);
+  const HWND hSelf = m_hWnd;
+  ::SendMessageA(hTo, WM_NOTIFY, rec.hdr.idFrom, LPARAM(&rec));
+  if (::IsWindow(hSelf)) ::PostMessageA(hSelf, WM_CLOSE, 0, 0);
+}
+
+void CODCellEdit::Browse() {
+  auto* pList = dynamic_cast<CODListCtrl*>(CWnd::FromHandlePermanent(::GetParent(m_hWnd)));
+  if (pList && pList->Model().IsNotifyOn(ODLN_BROWSE)) {
+    char sz[kODTextBuffer] = {};
+    ::GetWindowTextA(m_hWnd, sz, kODCellTextMax + 1);
+    ODListEndEdit rec = {};
+    rec.hdr.hwndFrom = pList->GetSafeHwnd();
+    rec.hdr.idFrom = UINT_PTR(pList->GetDlgCtrlID());
+    rec.hdr.code = UINT(ODLN_BROWSE);
+    rec.nItem = m_nItem;
+    rec.nColumn = m_nColumn;
+    rec.bBrowse = m_bBrowse;
+    rec.hEditor = m_hWnd;
+    rec.pszText = sz;
+    HWND hParent = ::GetParent(pList->GetSafeHwnd());
+    if (hParent && ::SendMessageA(hParent, WM_NOTIFY, rec.hdr.idFrom, LPARAM(&rec)) == 1) {
+      sz[kODTextBuffer - 1] = '\0';  // the parent's text ends inside the buffer
+      SetWindowText(sz);
+    }
+  }
+  ::SetFocus(m_hWnd);
 }
 
 LRESULT CODCellEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_GETDLGCODE:
-      return DLGC_WANTALLKEYS | DLGC_WANTCHARS;
+      return DLGC_WANTALLKEYS;
     case WM_KEYDOWN:
       if (wParam == VK_RETURN || wParam == VK_ESCAPE || wParam == VK_TAB) {
-        EndEdit(UINT(wParam));
+        m_nEndKey = UINT(wParam);
+        ::SetFocus(::GetParent(m_hWnd));
         return 0;
       }
       break;
     case WM_CHAR:
       if (wParam == VK_RETURN || wParam == VK_ESCAPE || wParam == VK_TAB) return 0;
       break;
-    case WM_KILLFOCUS:
-      EndEdit(0);
-      break;
+    case WM_SYSCHAR:
+      return 0;
+    case WM_KILLFOCUS: {
+      const LRESULT r = CWnd::WindowProc(message, wParam, lParam);
+      if (m_hButton && HWND(wParam) == m_hButton) {
+        Browse();
+      } else {
+        EndEdit();
+      }
+      return r;
+    }
     default:
       break;
   }

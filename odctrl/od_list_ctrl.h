@@ -54,13 +54,17 @@ struct ODListBeginEdit {
   const char* pszText;
   DWORD dwData;
 };
+// -2058 (end of editing) and -2062 (browse): the begin-edit record's layout.
 struct ODListEndEdit {
   NMHDR hdr;
-  HWND hEditor;
-  UINT nEndKey;
+  int nReserved;
   int nItem;
   int nColumn;
-  const char* pszText;
+  BOOL bBrowse;
+  HWND hEditor;
+  RECT rcCell;  // 0 from the editors
+  UINT nEndKey;
+  const char* pszText;  // -2062: a 256-byte buffer holding the current text
   DWORD dwField;
 };
 // -2048: the parent paints the extra area below a row's first row height.
@@ -89,6 +93,9 @@ static_assert(sizeof(ODListColumnNotify) == 16, "ODListColumnNotify is 16 bytes"
 static_assert(offsetof(ODListNotifyRecord, nItem) == 32, "item at 32");
 static_assert(offsetof(ODListBeginEdit, hEditor) == 28, "editor at 28");
 static_assert(offsetof(ODListBeginEdit, pszText) == 52, "text at 52");
+static_assert(sizeof(ODListEndEdit) == 60, "end-edit record is 60 bytes");
+static_assert(offsetof(ODListEndEdit, hEditor) == 28, "editor at 28");
+static_assert(offsetof(ODListEndEdit, nEndKey) == 48, "end key at 48");
 #endif
 
 class CODHeaderCtrl;
@@ -213,23 +220,35 @@ class CODListHeaderCtrl : public CODHeaderCtrl {
 
 class CODListCtrl;
 
-// The in-place editor: an edit child that reports its end to the list.
+// The in-place editor: an edit child with an optional "..." browse button
+// beside it, reporting its end to the list once; it deletes itself.
 class CODCellEdit : public CWnd {
  public:
+  // The key that starts editing from a mouse click.
+  static constexpr UINT kStartByClick = 1;
+
   CODCellEdit(int nItem, int nColumn, BOOL bBrowse)
       : m_nItem(nItem), m_nColumn(nColumn), m_bBrowse(bBrowse) {}
+  ~CODCellEdit() override;
   BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT nID);
   void SelectForKey(UINT nKey);
-  void EndEdit(UINT nKey);
+  void EndEdit();
+  BOOL HasBrowseButton() const { return m_bBrowse; }
+  HWND GetBrowseButton() const { return m_hButton; }
+  UINT GetEndKey() const { return m_nEndKey; }
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void PostNcDestroy() override { delete this; }
 
  private:
+  void Browse();
+
   int m_nItem;
   int m_nColumn;
   BOOL m_bBrowse;
+  HWND m_hButton = nullptr;
+  UINT m_nEndKey = VK_RETURN;
   BOOL m_bEnded = FALSE;
 };
 

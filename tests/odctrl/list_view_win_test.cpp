@@ -35,6 +35,8 @@ struct Seen {
   }
 };
 std::vector<Seen> g_seen;
+BOOL g_bOfferBrowse = FALSE;
+UINT g_nEndKey = 0;
 std::vector<std::pair<WORD, WORD>> g_commands;
 constexpr COLORREF kParentCell = RGB(20, 160, 40);
 
@@ -55,6 +57,22 @@ LRESULT CALLBACK ParentProc(HWND h, UINT m, WPARAM w, LPARAM l) {
       case ODLN_HEADERRCLICK: {
         const auto* c = reinterpret_cast<const ODListColumnNotify*>(l);
         g_seen.push_back({nCode, -1, c->nColumn});
+        return 0;
+      }
+      case ODLN_BEGINEDIT:
+        reinterpret_cast<ODListBeginEdit*>(l)->bBrowse = g_bOfferBrowse;
+        return 0;
+      case ODLN_BROWSE: {
+        const auto* b = reinterpret_cast<const ODListEndEdit*>(l);
+        g_seen.push_back({nCode, b->nItem, b->nColumn});
+        const std::string current = b->pszText;
+        std::snprintf(const_cast<char*>(b->pszText), kODTextBuffer, "picked %s", current.c_str());
+        return 1;
+      }
+      case ODLN_ENDEDIT: {
+        const auto* e = reinterpret_cast<const ODListEndEdit*>(l);
+        g_seen.push_back({nCode, e->nItem, e->nColumn});
+        g_nEndKey = e->nEndKey;
         return 0;
       }
       case ODLN_DRAWEXTRA: {
@@ -429,6 +447,71 @@ TEST_F(ListViewWinTest, TitleTip_ShownOverACutCellOnly_AndFadesIn) {
   EXPECT_EQ(s_list->m_tip.GetAlpha(), 20);
   s_list->m_tip.Hide();
   EXPECT_FALSE(::IsWindowVisible(hTip));
+}
+
+TEST_F(ListViewWinTest, EditStartKeys_PlaceTheCaretOrReplaceTheText) {
+  struct Case {
+    UINT nKey;
+    const char* pszText;
+    DWORD dwSelStart;
+    DWORD dwSelEnd;
+  };
+  const Case cases[] = {
+      {CODCellEdit::kStartByClick, "north", 5, 5},
+      {VK_RETURN, "north", 5, 5},
+      {VK_BACK, "nort", 4, 4},
+      {VK_TAB, "north", 0, 5},
+      {VK_SPACE, "north", 0, 5},
+      {'x', "x", 1, 1},
+  };
+  HWND hList = s_list->GetSafeHwnd();
+  for (const Case& c : cases) {
+    ASSERT_TRUE(s_list->EditSubItem(2, 2, c.nKey)) << c.nKey;
+    HWND hEdit = s_list->GetEditor();
+    char sz[32] = {};
+    ::GetWindowTextA(hEdit, sz, sizeof sz);
+    DWORD dwStart = 0, dwEnd = 0;
+    ::SendMessageA(hEdit, EM_GETSEL, WPARAM(&dwStart), LPARAM(&dwEnd));
+    EXPECT_STREQ(sz, c.pszText) << c.nKey;
+    EXPECT_EQ(dwStart, c.dwSelStart) << c.nKey;
+    EXPECT_EQ(dwEnd, c.dwSelEnd) << c.nKey;
+    ::SendMessageA(hEdit, WM_KEYDOWN, VK_ESCAPE, 0);  // Esc keeps the old text
+    PumpPending();
+    EXPECT_FALSE(::IsWindow(hEdit));
+  }
+  EXPECT_EQ(s_list->Model().GetItemText(2, 2), "north");
+  EXPECT_EQ(::GetFocus(), hList);
+}
+
+TEST_F(ListViewWinTest, BrowseButton_AskedTextGoesIntoTheEditorAndTheEndIsReportedOnce) {
+  g_bOfferBrowse = TRUE;
+  ASSERT_TRUE(s_list->EditSubItem(4, 2, CODCellEdit::kStartByClick));
+  g_bOfferBrowse = FALSE;
+  HWND hEdit = s_list->GetEditor();
+  auto* pEdit = dynamic_cast<CODCellEdit*>(CWnd::FromHandlePermanent(hEdit));
+  ASSERT_NE(pEdit, nullptr);
+  ASSERT_TRUE(pEdit->HasBrowseButton());
+  HWND hButton = pEdit->GetBrowseButton();
+  RECT rcEdit, rcButton;
+  ::GetWindowRect(hEdit, &rcEdit);
+  ::GetWindowRect(hButton, &rcButton);
+  EXPECT_EQ(rcButton.left, rcEdit.right);
+  EXPECT_EQ(rcButton.right - rcButton.left, rcEdit.bottom - rcEdit.top);
+  ::SetFocus(hButton);  // the editor stays open and asks the parent
+  PumpPending();
+  EXPECT_EQ(::GetFocus(), hEdit);
+  char sz[64] = {};
+  ::GetWindowTextA(hEdit, sz, sizeof sz);
+  EXPECT_STREQ(sz, "picked north");
+  ::SetFocus(s_list->GetSafeHwnd());          // clicking elsewhere saves
+  ::SendMessageA(hEdit, WM_KILLFOCUS, 0, 0);  // a second loss reports nothing more
+  PumpPending();
+  EXPECT_FALSE(::IsWindow(hButton));
+  EXPECT_EQ(s_list->Model().GetItemText(4, 2), "picked north");
+  const std::vector<Seen> expected = {{ODLN_BROWSE, 4, 2}, {ODLN_ENDEDIT, 4, 2}};
+  EXPECT_EQ(g_seen, expected);
+  EXPECT_EQ(g_nEndKey, UINT(VK_RETURN));
+  s_list->Model().SetItemText(4, 2, "north");
 }
 
 TEST_F(ListViewWinTest, ScrollView_WheelScrollsLinesAndTheMiddleButtonStartsNothing) {

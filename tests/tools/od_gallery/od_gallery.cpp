@@ -1,7 +1,8 @@
 // A gallery of the owner-drawn list controls in the sample theme: a list view
 // (a list in a scroll-bar container) with a header, striped tree rows and one
-// cell being edited, the two combo boxes and a list box. It writes od_gallery.png beside itself and probes the theme's colours
-// at rows, header and selection; the exit code is the number of failed probes.
+// cell being edited, the two combo boxes and a list box. It writes od_gallery.png beside itself and
+// probes the theme's colours at rows, header and selection; the exit code is the number of failed
+// probes.
 #include "odctrl/od_class_settings.h"
 #include "odctrl/od_combo.h"
 #include "odctrl/od_list_box.h"
