@@ -928,3 +928,38 @@ LRESULT CODCellEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   }
   return CWnd::WindowProc(message, wParam, lParam);
 }
+
+// ---- the combo-box cell editor ---------------------------------------------------------------
+
+void CODCellCombo::EndEdit() {
+  if (m_bEnded) return;
+  m_bEnded = TRUE;
+  char sz[kODTextBuffer] = {};
+  ::GetWindowTextA(m_hWnd, sz, kODCellTextMax + 1);
+  ODListEndEdit rec = {};
+  rec.hdr.hwndFrom = m_hWnd;
+  rec.hdr.idFrom = UINT_PTR(GetDlgCtrlID());
+  rec.hdr.code = UINT(ODLN_ENDEDIT);
+  rec.nItem = m_nItem;
+  rec.nColumn = m_nColumn;
+  rec.hEditor = m_hWnd;
+  rec.nEndKey = m_nEndKey;
+  rec.pszText = sz;
+  HWND hOwner = ::GetWindow(m_hWnd, GW_OWNER);
+  const HWND hSelf = m_hWnd;
+  ::SendMessageA(hOwner ? hOwner : ::GetParent(m_hWnd), WM_NOTIFY, rec.hdr.idFrom, LPARAM(&rec));
+  if (::IsWindow(hSelf)) ::PostMessageA(hSelf, WM_CLOSE, 0, 0);
+}
+
+BOOL CODCellCombo::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  if (message == WM_COMMAND && HIWORD(wParam) == CBN_KILLFOCUS) {
+    EndEdit();
+    return FALSE;  // the parent still hears it
+  }
+  return CComboBox::OnChildNotify(message, wParam, lParam, pResult);
+}
+
+LRESULT CODCellCombo::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_GETDLGCODE) return DLGC_WANTALLKEYS;
+  return CComboBox::WindowProc(message, wParam, lParam);
+}

@@ -10,6 +10,7 @@
 
 #include "framework/paint/zq_dib_surface.h"
 
+#include "afx/controls.h"
 #include "afx/gdi.h"
 #include "afx/wnd.h"
 
@@ -248,6 +249,26 @@ class CODCellEdit : public CWnd {
   int m_nColumn;
   BOOL m_bBrowse;
   HWND m_hButton = nullptr;
+  UINT m_nEndKey = VK_RETURN;
+  BOOL m_bEnded = FALSE;
+};
+
+// A combo-box cell editor a parent may supply at -2057; it reports its end
+// (-2058) once when it loses the focus and closes itself.
+class CODCellCombo : public CComboBox {
+ public:
+  CODCellCombo(int nItem, int nColumn) : m_nItem(nItem), m_nColumn(nColumn) {}
+  void EndEdit();
+  void SetEndKey(UINT nKey) { m_nEndKey = nKey; }
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  void PostNcDestroy() override { delete this; }
+
+ private:
+  int m_nItem;
+  int m_nColumn;
   UINT m_nEndKey = VK_RETURN;
   BOOL m_bEnded = FALSE;
 };

@@ -36,6 +36,7 @@ struct Seen {
 };
 std::vector<Seen> g_seen;
 BOOL g_bOfferBrowse = FALSE;
+HWND g_hListForCombo = nullptr;  // set: the parent supplies a combo editor
 UINT g_nEndKey = 0;
 std::vector<std::pair<WORD, WORD>> g_commands;
 constexpr COLORREF kParentCell = RGB(20, 160, 40);
@@ -59,9 +60,20 @@ LRESULT CALLBACK ParentProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         g_seen.push_back({nCode, -1, c->nColumn});
         return 0;
       }
-      case ODLN_BEGINEDIT:
-        reinterpret_cast<ODListBeginEdit*>(l)->bBrowse = g_bOfferBrowse;
-        return 0;
+      case ODLN_BEGINEDIT: {
+        auto* b = reinterpret_cast<ODListBeginEdit*>(l);
+        b->bBrowse = g_bOfferBrowse;
+        if (!g_hListForCombo) return 0;
+        auto* pCombo = new CODCellCombo(b->nItem, b->nColumn);
+        RECT rc = b->rcCell;
+        rc.bottom += 80;
+        pCombo->Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, rc,
+                       CWnd::FromHandle(g_hListForCombo), 0);
+        for (const char* p : {"east", "south"}) pCombo->AddString(p);
+        pCombo->SetCurSel(1);
+        b->hEditor = pCombo->GetSafeHwnd();
+        return 1;
+      }
       case ODLN_BROWSE: {
         const auto* b = reinterpret_cast<const ODListEndEdit*>(l);
         g_seen.push_back({nCode, b->nItem, b->nColumn});
@@ -512,6 +524,24 @@ TEST_F(ListViewWinTest, BrowseButton_AskedTextGoesIntoTheEditorAndTheEndIsReport
   EXPECT_EQ(g_seen, expected);
   EXPECT_EQ(g_nEndKey, UINT(VK_RETURN));
   s_list->Model().SetItemText(4, 2, "north");
+}
+
+TEST_F(ListViewWinTest, ComboEditorFromTheParent_ReportsItsEndOnceAndTheChoiceIsSaved) {
+  g_hListForCombo = s_list->GetSafeHwnd();
+  ASSERT_TRUE(s_list->EditSubItem(3, 2, CODCellEdit::kStartByClick));
+  g_hListForCombo = nullptr;
+  HWND hCombo = s_list->GetEditor();
+  ASSERT_TRUE(::IsWindow(hCombo));
+  EXPECT_EQ(::GetFocus(), hCombo);
+  EXPECT_EQ(::SendMessageA(hCombo, WM_GETDLGCODE, 0, 0), DLGC_WANTALLKEYS);
+  ::SetFocus(s_list->GetSafeHwnd());
+  ::SendMessageA(s_list->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(0, CBN_KILLFOCUS), LPARAM(hCombo));
+  PumpPending();
+  EXPECT_FALSE(::IsWindow(hCombo));
+  EXPECT_EQ(s_list->Model().GetItemText(3, 2), "south");
+  const std::vector<Seen> expected = {{ODLN_ENDEDIT, 3, 2}};
+  EXPECT_EQ(g_seen, expected);
+  s_list->Model().SetItemText(3, 2, "north");
 }
 
 TEST_F(ListViewWinTest, ScrollView_WheelScrollsLinesAndTheMiddleButtonStartsNothing) {
