@@ -159,6 +159,26 @@ void CODHeaderCtrl::FitColumns(int nAfterItem) {
   m_bFitting = FALSE;
 }
 
+BOOL CODHeaderCtrl::GetItemInfo(int nItem, ItemInfo* pInfo) const {
+  if (nItem < 0 || nItem >= int(m_own.size())) return FALSE;
+  *pInfo = m_own[size_t(nItem)];
+  if (pInfo->nFlags & ODHIF_FIXEDWIDTH) pInfo->nMinWidth = pInfo->nMaxWidth = GetItemWidth(nItem);
+  return TRUE;
+}
+
+BOOL CODHeaderCtrl::SetItemFlags(int nItem, UINT nFlags) {
+  if (nItem < 0 || nItem >= int(m_own.size())) return FALSE;
+  m_own[size_t(nItem)].nFlags = nFlags;
+  return TRUE;
+}
+
+BOOL CODHeaderCtrl::SetItemWidthLimits(int nItem, int nMin, int nMax) {
+  if (nItem < 0 || nItem >= int(m_own.size())) return FALSE;
+  m_own[size_t(nItem)].nMinWidth = nMin;
+  m_own[size_t(nItem)].nMaxWidth = nMax;
+  return TRUE;
+}
+
 // ---- painting -----------------------------------------------------------------------
 
 void CODHeaderCtrl::DrawItem(HDC hDC, const RECT& rcItem, int nItem) {
@@ -264,6 +284,8 @@ void CODHeaderCtrl::ButtonDown(CPoint pt) {
   std::vector<int> order;
   GetOrderArray(&order);
   m_nPressedItem = m_nPressedOrder >= 0 ? order[size_t(m_nPressedOrder)] : -1;
+  ItemInfo info;
+  m_nPressedFlags = GetItemInfo(m_nPressedItem, &info) ? info.nFlags : 0;
   m_nDropPosition = -1;
   ::SetCapture(m_hWnd);
 }
@@ -300,7 +322,10 @@ void CODHeaderCtrl::MouseMove(UINT nFlags, CPoint pt) {
   const int nOrder = OrderAt(pt, &bRight);
   const int nOldPosition = m_nDropPosition;
   if (nOrder < 0 || pt.y < rcClient.top || pt.y >= rcClient.bottom) {
-    if (::PtInRect(&m_rcDropTarget, ptScreen)) {
+    if (m_nPressedFlags & ODHIF_NOREMOVE) {
+      m_nDropState = 2;  // this column may not leave the header
+      ::SetCursor(::LoadCursorA(nullptr, IDC_NO));
+    } else if (::PtInRect(&m_rcDropTarget, ptScreen)) {
       m_nDropState = 1;
       ::SetCursor(::LoadCursorA(nullptr, IDC_ARROW));
     } else {
@@ -449,6 +474,19 @@ LRESULT CODHeaderCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case HDM_SETHOTDIVIDER:
       return SetHotDivider(BOOL(wParam), lParam);
+    case HDM_INSERTITEMA:
+    case HDM_INSERTITEMW: {
+      const int nCount = GetItemCount();
+      const int nAt = (int(wParam) < 0 || int(wParam) > nCount) ? nCount : int(wParam);
+      m_own.insert(m_own.begin() + std::min<ptrdiff_t>(nAt, ptrdiff_t(m_own.size())), ItemInfo());
+      const LRESULT r = CWnd::WindowProc(message, wParam, lParam);
+      if (r < 0) m_own.erase(m_own.begin() + std::min<ptrdiff_t>(nAt, ptrdiff_t(m_own.size()) - 1));
+      return r;
+    }
+    case HDM_DELETEITEM:
+      if (int(wParam) >= 0 && int(wParam) < int(m_own.size()))
+        m_own.erase(m_own.begin() + ptrdiff_t(wParam));
+      break;
     case WM_SYSCOLORCHANGE:
       m_crBack = ::GetSysColor(COLOR_BTNFACE);
       break;

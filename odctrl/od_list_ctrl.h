@@ -166,6 +166,18 @@ class CODHeaderCtrl : public CWnd, public IODListHeader {
   void FitColumns(int nAfterItem);
   void SetFitMode(BOOL bOn) { m_bFitMode = bOn; }
   int GetDropPosition() const { return m_nDropPosition; }
+  // Own item records: flags (ODHeaderItemFlag), width limits, tooltip text.
+  struct ItemInfo {
+    UINT nFlags = 0;
+    int nMinWidth = 0;
+    int nMaxWidth = 0;  // 0 or less: none
+    std::string strTip;
+    int nValue1 = 0;
+    int nValue2 = 0;
+  };
+  BOOL GetItemInfo(int nItem, ItemInfo* pInfo) const;
+  BOOL SetItemFlags(int nItem, UINT nFlags);
+  BOOL SetItemWidthLimits(int nItem, int nMin, int nMax);
   // A window a column may be dragged onto (drop state 1); none by default.
   void SetDropTarget(HWND hWnd) { m_hDropTarget = hWnd; }
   HWND GetDragWindow() const { return m_pDragWnd ? m_pDragWnd->GetSafeHwnd() : nullptr; }
@@ -211,6 +223,8 @@ class CODHeaderCtrl : public CWnd, public IODListHeader {
   UINT m_nRemoveCursor = 0;
   CODFHDragWnd* m_pDragWnd = nullptr;
   CODFHDropWnd* m_pDropWnd = nullptr;
+  std::vector<ItemInfo> m_own;  // by item index, kept by HDM_INSERTITEM and HDM_DELETEITEM
+  UINT m_nPressedFlags = 0;
 };
 
 // The list's own header: right clicks go to the list as -2066.

@@ -416,6 +416,16 @@ TEST_F(ListViewWinTest, ColumnDraggedOntoTheChooser_IsListedThereUntilShownAgain
   ::GetWindowRect(s_chooser->GetSafeHwnd(), &rcChooser);
   POINT over = {rcChooser.left + 20, rcChooser.top + 20};
   ::ScreenToClient(hHeader, &over);
+  // A column that may not leave the header is refused (drop state 2) and stays.
+  ASSERT_TRUE(s_list->Header().SetItemFlags(2, ODHIF_NOREMOVE));
+  ::SendMessageA(hHeader, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(170, 5));
+  ::SendMessageA(hHeader, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(150, 6));
+  ::SendMessageA(hHeader, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(over.x, over.y));
+  EXPECT_EQ(s_list->Header().GetDropState(), 2);
+  ::SendMessageA(hHeader, WM_LBUTTONUP, 0, MAKELPARAM(over.x, over.y));
+  EXPECT_TRUE(s_list->Model().IsColumnShown(2));
+  EXPECT_EQ(s_chooser->GetCount(), 0);
+  s_list->Header().SetItemFlags(2, 0);
   ::SendMessageA(hHeader, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(170, 5));  // "Seat"
   ::SendMessageA(hHeader, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(150, 6));
   ::SendMessageA(hHeader, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(over.x, over.y));
