@@ -22,6 +22,7 @@
 #include <utility>
 
 class CGameView;
+class CNoticeBar;
 
 // The card-face code of a card key 0..53 (0 for any other key), and the key of a
 // record: byColor x 13 + byWhat, the jokers 52 and 53.
@@ -81,6 +82,8 @@ class CGameView : public CTableViewLogic {
   CBubbleTipWnd m_bubbleTip;
   CBlinkButton m_blink;     // the turn marker
   CTableImages m_pictures;  // the table's pictures
+  // The scrolling notice bar at the top centre (game_view_popups.cpp).
+  CNoticeBar* m_pNoticeBar = nullptr;
   CZQCardRenderer m_cardRenderer;
   HFONT m_fontTable = nullptr;  // "宋体" 14, selected while the table is rebuilt
   BOOL m_bFirstPaint = TRUE;
@@ -151,7 +154,7 @@ class CGameView : public CTableViewLogic {
   BOOL AvatarContains(int nSide, ZQPt pt) override;
   void PostAvatarMessage(int nSide, UINT nMsg, WPARAM wParam) override;
   void LeaveTable() override;
-  void AddNoticeText(const char* pszText) override { (void)pszText; }
+  void AddNoticeText(const char* pszText) override;
   void UpdateClockWindow() override;
   ZQPt ClientToScreen(ZQPt pt) override;
   BOOL WriteSnapshot(const char* pszPath) override { return WriteClientPng(pszPath); }
@@ -199,6 +202,11 @@ class CGameView : public CTableViewLogic {
   void ExcludeAvatarWindows(HDC hDC);
   void PlayResultSound();
   void PostResultStrip(BOOL bShown);
+  // ---- the windows around the table (game_view_popups.cpp) ---------------------------------
+  void CreateNoticeBar(int cx);
+  void PlaceNoticeBar(int cx);
+  void DestroyNoticeBar();
+  void OpenPopup(TableWindow w);
 
   HDC m_hBackDC = nullptr;
   HBITMAP m_hBackBitmap = nullptr;
