@@ -41,6 +41,7 @@ const CRuntimeClass* CMainFrame::s_pRightPaneClass = nullptr;
 
 BEGIN_MESSAGE_MAP(CMainFrame, CZQGameFrameWnd)
   ON_COMMAND(ID_ZQ_CAPTION_CLOSE, OnCaptionClose)
+  ON_COMMAND(ID_ZQ_GAME_HELP, OnGameHelp)
   ON_MESSAGE(WM_ZQ_FRAME_DEFERRED_CLOSE, OnDeferredClose)
   ON_MESSAGE(WM_USER + 305, OnShowTableEffect)
   ON_MESSAGE(WM_USER + 306, OnShowCardCountEffect)

@@ -100,6 +100,7 @@ class CMainFrame : public CZQGameFrameWnd, public CZQGameFrame, public IZQTableP
   CBuyDlg* m_pBuyDlg = nullptr;
   CResultExDlg* m_pResultExDlg = nullptr;
   CGeneralGiftGifDlg* m_apOrnamentDlg[4] = {};
+  CWnd* m_pHelpWnd = nullptr;  // the framework help window of command 131, made on first use
   CHelpDlg* GetHelpDlg() override { return m_pHelpDlg; }
   CScoreDlg* GetScoreDlg() override { return m_pScoreDlg; }
   CShopDlg* GetShopDlg() override { return m_pShopDlg; }
@@ -130,6 +131,7 @@ class CMainFrame : public CZQGameFrameWnd, public CZQGameFrame, public IZQTableP
   LRESULT OnShowCardCountEffect(WPARAM wParam, LPARAM lParam);
   LRESULT OnShowResultStrip(WPARAM wParam, LPARAM lParam);
   LRESULT OnShowSeatOrnament(WPARAM wParam, LPARAM lParam);
+  void OnGameHelp();
   void OnCaptionClose();
   DECLARE_MESSAGE_MAP()
 

@@ -6,6 +6,7 @@
 #include "game/player_info.h"
 #include "game/zendral_app.h"
 #include "game/zendral_doc.h"
+#include "table/frame/frame_help.h"
 #include "table/frame/frame_popup_helpers.h"
 #include "table/popups/game_about_run.h"
 #include "table/popups/gift_dlg.h"
@@ -145,6 +146,7 @@ void CMainFrame::DestroyPopupWindows() {
   DestroyPopup(m_pEffectDlg);
   DestroyPopup(m_pCardCountEffectDlg);
   for (CGeneralGiftGifDlg*& p : m_apOrnamentDlg) DestroyPopup(p);
+  DestroyPopup(m_pHelpWnd);
 }
 
 // ---- the document's calls ---------------------------------------------------------------
@@ -243,7 +245,10 @@ void CMainFrame::OnPaint() {
   CZQGameFrameWnd::OnPaint();
 }
 
-// ---- the system menu ---------------------------------------------------------------------------
+// ---- the help command and the system menu
+// ---------------------------------------------------------------------------
+
+void CMainFrame::OnGameHelp() { m_pHelpWnd = ZQToggleFrameHelp(this, m_pHelpWnd); }
 
 void CMainFrame::OnSysCommand(UINT nID, LPARAM lParam) {
   if (CZendralApp* pApp = ZQGetApp())

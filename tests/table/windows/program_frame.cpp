@@ -30,6 +30,7 @@ FrameWindows OpenFrame(CWnd* pMainWnd) {
   w.pEffectTable = &f->m_effectTable;
   w.pEffectCount = &f->m_effectCardCount;
   w.aDecoration = f->m_aDecoration;
+  w.pHelpWnd = f->m_pHelpWnd;
   w.nAboutCmd = f->m_nAboutCmdId;
   return w;
 }

@@ -34,6 +34,7 @@ struct FrameWindows {
   EffectRequest* pEffectTable = nullptr;
   EffectRequest* pEffectCount = nullptr;
   SeatDecoration* aDecoration = nullptr;  // four
+  CWnd* pHelpWnd = nullptr;               // the framework help window, once made
   UINT nAboutCmd = 0;
 };
 // Null members when the main window is not the program's frame.

@@ -35,6 +35,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -349,8 +350,13 @@ TEST_F(TableWindows, ResultStripMessage_PlacesTheStripAndLoadsItsPageOrHidesIt) 
       {320, 440, true, Line("load", strip.Browser().Handle(), page)},
       {300, 0, false, ""},  // y 0: the strip goes whatever x says
       {0, 0, false, ""},
+      {300, 420, true, Line("load", strip.Browser().Handle(), page)},
+      {300, 420, false, ""},  // no strip page configured: the strip goes
   };
+  const std::string ini(s->app->m_strLagRscFile);
   for (const auto& st : steps) {
+    if (&st == &steps[std::size(steps) - 1])
+      ::WritePrivateProfileStringA("Zendral", "GameShow", "", ini.c_str());
     ::PostMessageA(f.hFrame, WM_ZQ_RESULT_STRIP, WPARAM(st.x), LPARAM(st.y));
     PumpPending();
     EXPECT_EQ(st.bShown, bool(strip.IsWindowVisible())) << st.x << "," << st.y;
@@ -363,6 +369,23 @@ TEST_F(TableWindows, ResultStripMessage_PlacesTheStripAndLoadsItsPageOrHidesIt) 
       EXPECT_EQ(CResultExDlg::kStripHeight, rc.bottom - rc.top);
     }
   }
+  ::WritePrivateProfileStringA("Zendral", "GameShow",
+                               "http://pages.example/show?u=%UserName%&returnurl="
+                               "http://pages.example/r?a=1",
+                               ini.c_str());
+  // A shown strip goes when the frame is minimised.
+  ::PostMessageA(f.hFrame, WM_ZQ_RESULT_STRIP, 300, 420);
+  PumpPending();
+  ASSERT_TRUE(strip.IsWindowVisible());
+  const RECT rcFrame = WindowRect(f.hFrame);
+  ::ShowWindow(f.hFrame, SW_MINIMIZE);
+  PumpPending();
+  EXPECT_FALSE(strip.IsWindowVisible());
+  ::ShowWindow(f.hFrame, SW_RESTORE);
+  ::SetWindowPos(f.hFrame, nullptr, rcFrame.left, rcFrame.top, rcFrame.right - rcFrame.left,
+                 rcFrame.bottom - rcFrame.top, SWP_NOZORDER);
+  PumpPending();
+  s->browser.Take();
 }
 
 TEST_F(TableWindows, EffectRequests_PlayOnceWhereTheSlotSaysAndHide) {
@@ -505,6 +528,18 @@ TEST_F(TableWindows, EchoNameChatLine_UnrollsTheNoticeBarAtTheTopCentreOfTheView
   EXPECT_EQ(600, rcBar.right - rcBar.left);
   EXPECT_EQ(30, rcBar.bottom - rcBar.top);
   EXPECT_EQ(NoticeTimer::kScroll, bar.RunningTimer());
+  // A narrower table keeps the bar centred and unrolled.
+  const RECT rcFrame = WindowRect(F().hFrame);
+  ::SetWindowPos(F().hFrame, nullptr, 0, 0, rcFrame.right - rcFrame.left - 200,
+                 rcFrame.bottom - rcFrame.top, SWP_NOMOVE | SWP_NOZORDER);
+  PumpPending();
+  ::GetClientRect(v.GetSafeHwnd(), &rcView);
+  ::GetWindowRect(bar.m_hWnd, &rcBar);
+  EXPECT_EQ(rcView.right / 2 - 300, rcBar.left - origin.x);
+  EXPECT_EQ(30, rcBar.bottom - rcBar.top);
+  ::SetWindowPos(F().hFrame, nullptr, 0, 0, rcFrame.right - rcFrame.left,
+                 rcFrame.bottom - rcFrame.top, SWP_NOMOVE | SWP_NOZORDER);
+  PumpPending();
 }
 
 // Finds the modal About box while DoModal runs, notes it and ends it.
@@ -539,6 +574,21 @@ TEST_F(TableWindows, SystemMenuAbout_RunsTheGameAboutBoxModally) {
   EXPECT_EQ(340, g_about.rc.right - g_about.rc.left) << "the game's taller box";
   EXPECT_EQ(149, g_about.rc.bottom - g_about.rc.top);
   EXPECT_TRUE(::IsWindow(f.hFrame));
+}
+
+TEST_F(TableWindows, HelpCommand_TogglesTheFrameworkHelpWindow) {
+  const FrameWindows f = F();
+  const bool shown[] = {true, false, true};
+  HWND hHelp = nullptr;
+  for (bool bShown : shown) {
+    ::SendMessageA(f.hFrame, WM_COMMAND, 131, 0);
+    PumpPending();
+    ASSERT_NE(nullptr, F().pHelpWnd);
+    if (!hHelp) hHelp = F().pHelpWnd->GetSafeHwnd();
+    EXPECT_EQ(hHelp, F().pHelpWnd->GetSafeHwnd()) << "made once";
+    EXPECT_EQ(bShown, bool(::IsWindowVisible(hHelp)));
+  }
+  ::ShowWindow(hHelp, SW_HIDE);
 }
 
 TEST_F(TableWindows, Screenshot_FrameWithTheScoreSheetAndTheNoticeBarShowing) {
