@@ -321,6 +321,7 @@ TEST_F(TableWindows, GameResultMessage_AddsTheRoundToTheScoreSheetWithTheNextNum
               .Size(68));
   ASSERT_EQ(nBefore + 1, f.pScore->Book().Count());
   const ScoreRecord& r = *f.pScore->Book().At(0);
+  ASSERT_FALSE(f.pScore->IsWindowVisible()) << "a result adds a round, it shows nothing";
   EXPECT_EQ(nCounter + 1, r.nRound);
   EXPECT_EQ(nCounter + 1, s->app->m_nGameCounter);
   const struct {
@@ -334,6 +335,19 @@ TEST_F(TableWindows, GameResultMessage_AddsTheRoundToTheScoreSheetWithTheNextNum
     EXPECT_EQ(rows[i].nLevelUp, r.aEntry[i].nLevelUp) << "row " << i;
     EXPECT_EQ(rows[i].nScore, r.aEntry[i].nRoundScore) << "row " << i;
   }
+  // A second round; the player wheels to the older one, closes the sheet, and
+  // the history icon opens it again on the newest.
+  Deliver(MsgBuilder(ZQID_GAME_RESULT).Put8(8, 1).Put8(9, 4).Put8(10, 2).Put8(11, 3).Size(68));
+  ASSERT_EQ(nBefore + 2, f.pScore->Book().Count());
+  EXPECT_EQ(nCounter + 2, f.pScore->Book().At(0)->nRound);
+  ::ShowWindow(f.pScore->m_hWnd, SW_SHOWNA);
+  ::SendMessageA(f.pScore->m_hWnd, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-WHEEL_DELTA)), 0);
+  EXPECT_EQ(1, f.pScore->Book().ShowIndex());
+  ::ShowWindow(f.pScore->m_hWnd, SW_HIDE);
+  ClickPicture([] { return View()->m_hot.rcHistory; });
+  EXPECT_TRUE(f.pScore->IsWindowVisible());
+  EXPECT_EQ(0, f.pScore->Book().ShowIndex());
+  f.pScore->ShowWindow(SW_HIDE);
 }
 
 TEST_F(TableWindows, ResultStripMessage_PlacesTheStripAndLoadsItsPageOrHidesIt) {
@@ -485,17 +499,29 @@ TEST_F(TableWindows, PageCallbacks_ReachTheServerThroughTheDocument) {
        "{\"data\":{\"MsgId\":7,\"itemguid\":12,\"proptype\":3,\"effectType\":0}}", ZQID_USE_PROP},
       {"buy and use", f.pBuy->Browser().Handle(),
        "{\"data\":{\"action\":0,\"itemguid\":5,\"proptype\":2}}", ZQID_USE_PROP},
+      {"shop refresh", f.pShop->Browser().Handle(), "{\"data\":{\"MsgId\":1,\"itemguid\":4}}",
+       ZQID_REFRESH_PROPS},
       {"a string for a number", f.pBackbag->Browser().Handle(),
        "{\"data\":{\"itemguid\":\"12\",\"effectType\":0}}", 0},
   };
+  // The pages answer once the player has opened them: only a page loaded from
+  // the configured host may ask for anything.
+  CGameView& v = *View();
+  ClickPicture([&] { return v.m_hot.rcShop; });
+  ClickPicture([&] { return v.m_hot.rcBackpack; });
+  ClickPicture([&] { return v.m_hot.rcCounterIcon; });
+  for (CWnd* p :
+       {static_cast<CWnd*>(f.pShop), static_cast<CWnd*>(f.pBackbag), static_cast<CWnd*>(f.pBuy)})
+    p->ShowWindow(SW_HIDE);
+  const DWORD ids[] = {ZQID_USE_PROP, ZQID_SWITCH_PROP, ZQID_REFRESH_PROPS};
   for (const auto& c : cases) {
-    const int nUse = s->socket.CountSent(ZQID_USE_PROP);
-    const int nSwitch = s->socket.CountSent(ZQID_SWITCH_PROP);
+    int before[3];
+    for (int i = 0; i < 3; ++i) before[i] = s->socket.CountSent(ids[i]);
     s->browser.PageCallback(c.nBrowser, c.pszJson);
     PumpPending();
-    EXPECT_EQ(nUse + (c.dwSent == ZQID_USE_PROP), s->socket.CountSent(ZQID_USE_PROP)) << c.name;
-    EXPECT_EQ(nSwitch + (c.dwSent == ZQID_SWITCH_PROP), s->socket.CountSent(ZQID_SWITCH_PROP))
-        << c.name;
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(before[i] + (c.dwSent == ids[i]), s->socket.CountSent(ids[i]))
+          << c.name << ", request " << std::hex << ids[i];
   }
   EXPECT_TRUE(::IsWindow(f.hFrame)) << "the program goes on";
 }
