@@ -123,6 +123,7 @@ CGameView::CGameView(CZendralDoc* pDoc) : CTableViewLogic(pDoc) {}
 CGameView::~CGameView() {
   if (auto* pApp = dynamic_cast<CZendralApp*>(AfxGetApp()))
     if (pApp->m_socket.m_pFloatText == &m_floatText) pApp->m_socket.m_pFloatText = nullptr;
+  DestroyNoticeBar();
   if (m_wnd.GetSafeHwnd()) m_wnd.DestroyWindow();
   FreeBuffers();
   for (auto& f : m_fonts) ::DeleteObject(f.second);
@@ -209,6 +210,7 @@ void CGameView::OnWindowCreated() {
   SetClientSize(rc.right, rc.bottom);
   CreateBuffers(rc.right, rc.bottom);
   PlaceChildWindows();
+  CreateNoticeBar(rc.right);
   m_bReDraw = TRUE;
 }
 
@@ -317,6 +319,7 @@ void CGameView::OnWindowSize(int cx, int cy) {
   CreateBuffers(cx, cy);
   SetClientSize(cx, cy);
   if (m_floatText.GetSafeHwnd()) m_floatText.SetMotion(65, 30, cx / 2);
+  PlaceNoticeBar(cx);
   m_bReDraw = TRUE;
   m_wnd.Invalidate(TRUE);
 }
@@ -490,7 +493,10 @@ void CGameView::ReleaseMouse() {
 BOOL CGameView::HasMouseCapture() { return m_bCapture; }
 
 void CGameView::OpenWindow(TableWindow w) {
-  if (w == TableWindow::kSetup) OnSetup();
+  if (w == TableWindow::kSetup)
+    OnSetup();
+  else
+    OpenPopup(w);
 }
 
 BOOL CGameView::AvatarContains(int nSide, ZQPt pt) {

@@ -25,6 +25,7 @@
 #include <utility>
 
 class CGameView;
+class CNoticeBar;
 
 // The card-face code of a card key 0..53 (0 for any other key), and the key of a
 // record: byColor x 13 + byWhat, the jokers 52 and 53.
@@ -97,6 +98,8 @@ class CGameView : public CTableViewLogic {
   CZQToolTipCtrl m_toolTip;
   CZQAvatarFrame m_avatar[kSideCount];  // by side; none without the avatar control
   CTableImages m_pictures;              // the table's pictures
+  // The scrolling notice bar at the top centre (game_view_popups.cpp).
+  CNoticeBar* m_pNoticeBar = nullptr;
   CZQCardRenderer m_cardRenderer;
   HFONT m_fontTable = nullptr;  // "宋体" 14, selected while the table is rebuilt
   BOOL m_bFirstPaint = TRUE;
@@ -167,7 +170,7 @@ class CGameView : public CTableViewLogic {
   BOOL AvatarContains(int nSide, ZQPt pt) override;
   void PostAvatarMessage(int nSide, UINT nMsg, WPARAM wParam) override;
   void LeaveTable() override;
-  void AddNoticeText(const char* pszText) override { (void)pszText; }
+  void AddNoticeText(const char* pszText) override;
   void UpdateClockWindow() override;
   ZQPt ClientToScreen(ZQPt pt) override;
   BOOL WriteSnapshot(const char* pszPath) override { return WriteClientPng(pszPath); }
@@ -239,6 +242,11 @@ class CGameView : public CTableViewLogic {
   CCoolButton* ChildButton(UINT nId);
   void PlayResultSound();
   void PostResultStrip(BOOL bShown);
+  // ---- the windows around the table (game_view_popups.cpp) ---------------------------------
+  void CreateNoticeBar(int cx);
+  void PlaceNoticeBar(int cx);
+  void DestroyNoticeBar();
+  void OpenPopup(TableWindow w);
 
   HDC m_hBackDC = nullptr;
   HBITMAP m_hBackBitmap = nullptr;
