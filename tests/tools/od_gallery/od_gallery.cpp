@@ -2,6 +2,8 @@
 // with a header and tree rows, one cell being edited, a combo box and a list
 // box. It writes od_gallery.png beside itself and probes the theme's colours
 // at rows, header and selection; the exit code is the number of failed probes.
+#include "od_gallery_controls.h"
+
 #include "odctrl/od_class_settings.h"
 #include "odctrl/od_list_box.h"
 #include "odctrl/od_list_ctrl.h"
@@ -163,6 +165,7 @@ int main() {
   nFailed += bEditor ? 0 : 1;
   std::printf("%s\n", path.c_str());
   list.EndEditSubItem(FALSE, nullptr);
+  nFailed += RunControlsPage(ProgramFolder());
   ::DestroyWindow(hGallery);
   ODCtrlUninit();
   return nFailed;
