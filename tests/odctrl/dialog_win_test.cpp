@@ -28,11 +28,14 @@ namespace {
 // The two themes' colours, 0xRRGGBB.
 struct ThemeColours {
   uint32_t caption, closeNormal, closeHot, closePressed, client, border, editBack, labelBack;
+  uint32_t buttonOut, buttonIn, edgeLight, edgeDark, checked;
 };
-constexpr ThemeColours kThemeA = {0xC82828, 0x28A028, 0x28C8C8, 0x145014,
-                                  0xF0E6C8, 0x603020, 0x203CC8, 0xC8A020};
-constexpr ThemeColours kThemeB = {0x2828C8, 0xA02828, 0xC8C828, 0x501414,
-                                  0xC8E6F0, 0x206030, 0x20C83C, 0x8020C8};
+constexpr ThemeColours kThemeA = {0xC82828, 0x28A028, 0x28C8C8, 0x145014, 0xF0E6C8,
+                                  0x603020, 0x203CC8, 0xC8A020, 0xC0A060, 0xE0C880,
+                                  0xF8F0E0, 0x402010, 0x00B050};
+constexpr ThemeColours kThemeB = {0x2828C8, 0xA02828, 0xC8C828, 0x501414, 0xC8E6F0,
+                                  0x206030, 0x20C83C, 0x8020C8, 0x60A0C0, 0x80C8E0,
+                                  0xE0F0F8, 0x102040, 0xB00050};
 constexpr int kCaptionHeight = 24;
 constexpr int kCloseWidth = 16, kCloseHeight = 14;
 constexpr int kCloseGap = 4;  // from the caption's right edge
@@ -54,14 +57,18 @@ bool Near(COLORREF a, COLORREF b, int tolerance = 8) {
 std::string ThemePack(const ThemeColours& c) {
   const std::string ini =
       "[Resource]\r\nZQImage1=caption.bmp\r\nZQImage2=close.bmp\r\nZQImage3=edit.bmp\r\n"
-      "ZQImage4=label.bmp\r\n"
+      "ZQImage4=label.bmp\r\nZQImage5=checked.bmp\r\n"
       "[ODDialog]\r\nTitleBkMode=1\r\nTitleCenterImg=0,1\r\nTitleExitBtnImg=0,2,-1,4,4,1\r\n"
       "TitleTextPos=(6,65535)\r\nBorderColor=" +
       Hash(c.border) + "\r\nClientStartColor=" + Hash(c.client) +
       "\r\nClientEndColor=" + Hash(c.client) +
       "\r\n"
       "[ODEdit]\r\nBkMode=1\r\nBkImg=0,3\r\n"
-      "[ODStatic]\r\nBkMode=1\r\nBkImg=0,4\r\nBorderWidth=0\r\n";
+      "[ODStatic]\r\nBkMode=1\r\nBkImg=0,4\r\nBorderWidth=0\r\n"
+      "[ODButton]\r\nImageBtnChecked=5\r\nTransBtnChecked=0\r\nColorBkOut=" +
+      Hash(c.buttonOut) + "\r\nColorBkIn=" + Hash(c.buttonIn) +
+      "\r\nColor3DTopLeft=" + Hash(c.edgeLight) + "\r\nColor3DBottomRight=" + Hash(c.edgeDark) +
+      "\r\n";
   const uint32_t states[4] = {c.closeNormal, c.closeHot, c.closePressed, 0x808080};
   return od_test::PackBytes(
       {{"ZQTheme.ini", ini},
@@ -69,7 +76,12 @@ std::string ThemePack(const ThemeColours& c) {
        {"close.bmp", od_test::BmpFile(kCloseWidth * 4, kCloseHeight,
                                       [&](int x, int) { return states[x / kCloseWidth]; })},
        {"edit.bmp", od_test::SolidBmp(6, 6, c.editBack)},
-       {"label.bmp", od_test::SolidBmp(6, 6, c.labelBack)}});
+       {"label.bmp", od_test::SolidBmp(6, 6, c.labelBack)},
+       // The button leaves out the colour of the top-left pixel: a magenta ring.
+       {"checked.bmp", od_test::BmpFile(12, 12, [&](int x, int y) {
+          const bool bRing = x == 0 || y == 0 || x == 11 || y == 11;
+          return bRing ? 0xFF00FFu : c.checked;
+        })}});
 }
 
 DWORD GdiObjects() { return ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS); }
@@ -147,8 +159,11 @@ class CScriptedMsgDlg : public CODMsgDlg {
 // change reloads.
 class CThemedDialog : public CODDialog {
  public:
+  enum : UINT { kIdPush = 303, kIdCheck = 304 };
   CODEdit edit;
   CODStatic label;
+  CODButton push, check;
+  std::vector<UINT> commands;
   BOOL Make() {
     static CMemDialogTemplate s_template(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 0, 160,
                                          80, "Themed");
@@ -156,7 +171,15 @@ class CThemedDialog : public CODDialog {
     SetWindowPos(nullptr, 40, 40, 300, 160, SWP_NOZORDER);
     edit.Create(0, RECT{10, 10, 150, 34}, this, 301);
     label.Create("Zendral", RECT{10, 50, 150, 80}, this, 302);
+    push.Create("Deal", ODButtonKind::kPush, RECT{170, 10, 270, 36}, this, kIdPush);
+    check.Create("Trust", ODButtonKind::kCheck, RECT{170, 50, 270, 76}, this, kIdCheck);
     return TRUE;
+  }
+
+ protected:
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    if (HIWORD(wParam) == BN_CLICKED) commands.push_back(LOWORD(wParam));
+    return CODDialog::OnCommand(wParam, lParam);
   }
 };
 
@@ -170,8 +193,13 @@ class DialogWinTest : public ::testing::Test {
     TempDir::WriteAll(s_themeB, ThemePack(kThemeB));
     ODCtrlUninit();
     ODCtrlInit(s_themeA.c_str(), OD_THEME_PACK);
+    s_themed = new CThemedDialog;
+    s_themed->Make();
+    PumpUntil([] { return false; }, 100);
   }
   static void TearDownTestSuite() {
+    s_themed->DestroyWindow();
+    delete s_themed;
     ODCtrlUninit();
     delete s_dir;
   }
@@ -182,8 +210,11 @@ class DialogWinTest : public ::testing::Test {
 
   static TempDir* s_dir;
   static std::string s_themeA, s_themeB;
+  // The controls whose looks the theme gives, on a skinned dialog of their own.
+  static CThemedDialog* s_themed;
 };
 TempDir* DialogWinTest::s_dir = nullptr;
+CThemedDialog* DialogWinTest::s_themed = nullptr;
 std::string DialogWinTest::s_themeA;
 std::string DialogWinTest::s_themeB;
 
@@ -413,34 +444,35 @@ TEST_F(DialogWinTest, WaitDlg_BouncingBarRunsUpToTheTopAndBackDown) {
 
 // ---- the theme change -----------------------------------------------------------------------
 
+COLORREF ScreenPixel(int x, int y) {
+  HDC hScreen = ::GetDC(nullptr);
+  const COLORREF cr = ::GetPixel(hScreen, x, y);
+  ::ReleaseDC(nullptr, hScreen);
+  return cr;
+}
+
 TEST_F(DialogWinTest, ThemeChange_ControlsReloadTheirImagesAndRepaint) {
-  CThemedDialog dlg;
-  ASSERT_TRUE(dlg.Make());
-  PumpUntil([] { return false; }, 100);
+  CThemedDialog& dlg = *s_themed;
   const HWND h = dlg.GetSafeHwnd();
+  dlg.check.SetCheck(1, TRUE);
   auto probe = [&] {
     PumpUntil([] { return false; }, 50);
-    ::UpdateWindow(h);
     ::RedrawWindow(h, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    POINT edit = {60, 20}, label = {120, 60};
-    ::MapWindowPoints(dlg.edit.GetSafeHwnd(), nullptr, &edit, 0);
-    RECT rcEdit, rcLabel, rcDlg;
+    RECT rcEdit, rcLabel, rcCheck, rcDlg;
     ::GetWindowRect(dlg.edit.GetSafeHwnd(), &rcEdit);
     ::GetWindowRect(dlg.label.GetSafeHwnd(), &rcLabel);
+    ::GetWindowRect(dlg.check.GetSafeHwnd(), &rcCheck);
     ::GetWindowRect(h, &rcDlg);
-    HDC hScreen = ::GetDC(nullptr);
-    std::vector<COLORREF> px = {
-        ::GetPixel(hScreen, rcDlg.left + 40, rcDlg.top + 1),         // caption
-        ::GetPixel(hScreen, rcEdit.right - 8, rcEdit.top + 8),       // edit background
-        ::GetPixel(hScreen, rcLabel.right - 4, rcLabel.bottom - 4),  // label background
-        ::GetPixel(hScreen, rcDlg.right - 10, rcDlg.bottom - 10),    // client
+    return std::vector<COLORREF>{
+        ScreenPixel(rcDlg.left + 40, rcDlg.top + 1),         // caption
+        ScreenPixel(rcEdit.right - 8, rcEdit.top + 8),       // edit background
+        ScreenPixel(rcLabel.right - 4, rcLabel.bottom - 4),  // label background
+        ScreenPixel(rcDlg.right - 10, rcDlg.bottom - 10),    // client
+        ScreenPixel(rcCheck.left + 8, rcCheck.top + 12),     // the checked box's image
     };
-    ::ReleaseDC(nullptr, hScreen);
-    (void)label;
-    return px;
   };
   auto expect = [](const std::vector<COLORREF>& px, const ThemeColours& c) {
-    const uint32_t want[] = {c.caption, c.editBack, c.labelBack, c.client};
+    const uint32_t want[] = {c.caption, c.editBack, c.labelBack, c.client, c.checked};
     for (size_t i = 0; i < px.size(); ++i)
       EXPECT_TRUE(Near(px[i], Ref(want[i]))) << "probe " << i << ": " << std::hex << px[i];
   };
@@ -465,7 +497,76 @@ TEST_F(DialogWinTest, ThemeChange_ControlsReloadTheirImagesAndRepaint) {
     expect(probe(), kThemeA);
   }
   EXPECT_EQ(GdiObjects(), nGdi);  // reloading swaps the images, it keeps none extra
-  dlg.DestroyWindow();
+  dlg.check.SetCheck(0, TRUE);
+}
+
+// ---- the button under the real mouse ----------------------------------------------------
+
+TEST_F(DialogWinTest, Button_RealMouseWalksNormalHoverPressedAndClicks) {
+  CThemedDialog& dlg = *s_themed;
+  ::SetForegroundWindow(dlg.GetSafeHwnd());
+  dlg.commands.clear();
+  const HWND hPush = dlg.push.GetSafeHwnd();
+  RECT rc;
+  ::GetWindowRect(hPush, &rc);
+  struct Step {
+    const char* pszName;
+    std::function<void()> act;
+    ODButtonFace face;
+    uint32_t ThemeColours::*back;
+    uint32_t ThemeColours::*edge;  // the top-left corner: raised or sunken
+  };
+  const Step steps[] = {
+      {"away", [&] { real_mouse::MoveTo(rc.left - 30, rc.bottom + 30); }, ODButtonFace::kNormal,
+       &ThemeColours::buttonOut, &ThemeColours::edgeLight},
+      {"over", [&] { real_mouse::MoveTo(rc.left + 20, rc.top + 12); }, ODButtonFace::kHover,
+       &ThemeColours::buttonIn, &ThemeColours::edgeLight},
+      {"down", [] { real_mouse::LeftDown(); }, ODButtonFace::kPressed, &ThemeColours::buttonIn,
+       &ThemeColours::edgeDark},
+      {"up", [] { real_mouse::LeftUp(); }, ODButtonFace::kHover, &ThemeColours::buttonIn,
+       &ThemeColours::edgeLight},
+      {"away again", [&] { real_mouse::MoveTo(rc.left - 30, rc.bottom + 30); },
+       ODButtonFace::kNormal, &ThemeColours::buttonOut, &ThemeColours::edgeLight},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.pszName);
+    step.act();
+    PumpUntil([] { return false; }, 50);
+    ::UpdateWindow(hPush);
+    EXPECT_EQ(dlg.push.GetLastFace(), step.face);
+    const COLORREF back = ScreenPixel(rc.left + 4, rc.top + 4);
+    const COLORREF edge = ScreenPixel(rc.left, rc.top);
+    EXPECT_TRUE(Near(back, Ref(kThemeA.*step.back))) << std::hex << back;
+    EXPECT_TRUE(Near(edge, Ref(kThemeA.*step.edge))) << std::hex << edge;
+  }
+  EXPECT_EQ(dlg.commands, (std::vector<UINT>{CThemedDialog::kIdPush}));
+}
+
+TEST_F(DialogWinTest, Button_DisabledTakesNoClickAndACheckBoxShowsTheThemesImage) {
+  CThemedDialog& dlg = *s_themed;
+  ::SetForegroundWindow(dlg.GetSafeHwnd());
+  dlg.commands.clear();
+  dlg.push.EnableWindow(FALSE);
+  ClickChild(&dlg.push);
+  ::UpdateWindow(dlg.push.GetSafeHwnd());
+  EXPECT_EQ(dlg.push.GetLastFace(), ODButtonFace::kDisabled);
+  dlg.push.EnableWindow(TRUE);
+  RECT rc;
+  ::GetWindowRect(dlg.check.GetSafeHwnd(), &rc);
+  std::vector<COLORREF> boxes;
+  for (int i = 0; i < 2; ++i) {
+    // Apart by more than the double-click time: two single clicks.
+    PumpUntil([] { return false; }, UINT(::GetDoubleClickTime()) + 100);
+    ClickChild(&dlg.check);
+    PumpUntil([] { return false; }, 50);
+    ::UpdateWindow(dlg.check.GetSafeHwnd());
+    boxes.push_back(ScreenPixel(rc.left + 8, rc.top + 12));
+  }
+  EXPECT_EQ(dlg.commands, (std::vector<UINT>{CThemedDialog::kIdCheck, CThemedDialog::kIdCheck}));
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_TRUE(Near(boxes[0], Ref(kThemeA.checked))) << std::hex << boxes[0];
+  EXPECT_FALSE(Near(boxes[1], Ref(kThemeA.checked))) << std::hex << boxes[1];
+  EXPECT_EQ(dlg.check.GetCheck(), 0);
 }
 
 }  // namespace
