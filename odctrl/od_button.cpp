@@ -71,8 +71,14 @@ void CODButton::PreSubclassWindow() {
   CButton::PreSubclassWindow();
   ODSetProp(m_hWnd, kODPropCtrl, kODPropCtrlValue);
   ODSetProp(m_hWnd, "CODButton", kODPropCtrlValue + 1);
-  if (g_odButton.nImageBtnChecked)
-    m_hCheckedImage = ODThemeGetImage(g_odButton.nImageBtnChecked, "ZQImage");
+  LoadImages();
+}
+
+void CODButton::LoadImages() {
+  if (m_hCheckedImage) ::DeleteObject(m_hCheckedImage);
+  m_hCheckedImage = g_odButton.nImageBtnChecked
+                        ? ODThemeGetImage(g_odButton.nImageBtnChecked, "ZQImage")
+                        : nullptr;
 }
 
 void CODButton::LoadThemeSettings() { ODButtonSettings::LoadThemeSettings(); }
@@ -110,6 +116,13 @@ void CODButton::EndHover() {
 }
 
 LRESULT CODButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (g_nODChangeThemeMsg && message == g_nODChangeThemeMsg) {
+    LoadThemeSettings();
+    ResetColors(FALSE, FALSE);
+    LoadImages();
+    Invalidate(TRUE);
+    return CButton::WindowProc(message, wParam, lParam);
+  }
   switch (message) {
     case BM_SETSTYLE: {
       const UINT uType = UINT(wParam) & kButtonTypeMask;

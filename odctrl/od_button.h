@@ -58,6 +58,8 @@ class CODButton : public CButton {
   virtual void OpenWebAddress();
 
  private:
+  // The theme's images, at creation and again on a theme change.
+  void LoadImages();
   void DrawFace(HDC hDC, const RECT& rc, ODButtonFace face, const char* pszText);
 
   BOOL m_bHoverTracking = TRUE;

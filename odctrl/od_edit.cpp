@@ -57,7 +57,15 @@ int CODEdit::OnCreate(LPCREATESTRUCT lpcs) {
   ODSetProp(m_hWnd, kODPropCtrl, kODPropCtrlValue);
   ODSetProp(m_hWnd, kODEditClass, kPropEditValue);
   m_hFont = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+  LoadImages();
   return 0;
+}
+
+void CODEdit::LoadImages() {
+  m_bkImage.SetOwner(m_hWnd, kTimerBkImage);
+  m_bkImage.LoadSpec(g_odEdit.szBkImg, OD_DRAW_TILE);
+  m_pwdImage.SetOwner(m_hWnd, kTimerPwdImage);
+  m_pwdImage.LoadSpec(g_odEdit.szPwdImg, OD_DRAW_CELL);
 }
 
 RECT CODEdit::TextArea() const {
@@ -192,6 +200,12 @@ void CODEdit::Paste() {
 }
 
 LRESULT CODEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (g_nODChangeThemeMsg && message == g_nODChangeThemeMsg) {
+    LoadThemeSettings();
+    LoadImages();
+    Invalidate(TRUE);
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
   switch (message) {
     case WM_GETTEXT:
       return m_text.CopyOut(reinterpret_cast<char*>(lParam), int(wParam));
@@ -382,6 +396,10 @@ void CODEdit::OnKillFocus(CWnd* pNewWnd) {
 }
 
 void CODEdit::OnTimer(UINT_PTR nIDEvent) {
+  if (m_bkImage.OnTimer(nIDEvent) || m_pwdImage.OnTimer(nIDEvent)) {
+    Invalidate(FALSE);
+    return;
+  }
   if (nIDEvent != kTimerCaret) return;
   m_bCaretVisible = !m_bCaretVisible;
   Invalidate(FALSE);
@@ -417,8 +435,13 @@ void CODEdit::OnPaint() {
 void CODEdit::DrawBackground(HDC hDC, const RECT& rect) {
   RECT client;
   ::GetClientRect(m_hWnd, &client);
-  Fill(hDC, client, ::IsWindowEnabled(m_hWnd) ? g_odEdit.crBkgnd : g_odEdit.crDisableBkgnd);
   (void)rect;
+  // The image is the background of an enabled edit only: a disabled one keeps its colour.
+  if (g_odEdit.nBkMode != 0 && !m_bkImage.IsEmpty() && ::IsWindowEnabled(m_hWnd)) {
+    ODDrawSkinImage(hDC, m_bkImage, client, 0);
+    return;
+  }
+  Fill(hDC, client, ::IsWindowEnabled(m_hWnd) ? g_odEdit.crBkgnd : g_odEdit.crDisableBkgnd);
 }
 
 void CODEdit::DrawBorder(HDC hDC, const RECT& rect) {

@@ -5,6 +5,7 @@
 
 #include "odctrl/od_edit_text.h"
 #include "odctrl/od_menu.h"
+#include "odctrl/od_skin_draw.h"
 
 #include "afx/wnd.h"
 
@@ -42,6 +43,7 @@ class CODEdit : public CWnd {
   const CODEditText& GetModel() const { return m_text; }
   BOOL IsCaretShown() const { return m_bCaretVisible; }
   CODMenu& GetContextMenu() { return m_menu; }
+  const CODSkinImage& GetBackgroundImage() const { return m_bkImage; }
 
   static void LoadThemeSettings();
 
@@ -71,6 +73,8 @@ class CODEdit : public CWnd {
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
  private:
+  // The theme's images, at creation and again on a theme change.
+  void LoadImages();
   RECT TextArea() const;
   int PrefixWidth(HDC hDC, int nBytes) const;
   void ScrollRight();
@@ -93,4 +97,6 @@ class CODEdit : public CWnd {
   BOOL m_bNotify = TRUE;
   HFONT m_hFont = nullptr;
   CODMenu m_menu;
+  CODWndSkinImage m_bkImage;
+  CODWndSkinImage m_pwdImage;
 };

@@ -104,3 +104,11 @@ void CODProgress::OnMouseLeave() {
   m_bHover = FALSE;
   Invalidate(TRUE);
 }
+
+LRESULT CODProgress::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (g_nODChangeThemeMsg && message == g_nODChangeThemeMsg) {
+    LoadThemeSettings();
+    Invalidate(TRUE);
+  }
+  return CWnd::WindowProc(message, wParam, lParam);
+}

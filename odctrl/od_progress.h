@@ -33,6 +33,7 @@ class CODProgress : public CWnd, public CODProgressModel {
   void OnInvalidate() override {
     if (m_hWnd) Invalidate(TRUE);
   }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnPaint() override;
   BOOL OnEraseBkgnd(CDCHandle*) override { return TRUE; }
   void OnMouseMove(UINT nFlags, CPoint point) override;

@@ -51,9 +51,21 @@ void CODStatic::PreSubclassWindow() {
   CStatic::PreSubclassWindow();
   ODSetProp(m_hWnd, kODPropCtrl, kODPropCtrlValue);
   ODSetProp(m_hWnd, "CODStatic", kODPropCtrlValue + 1);
+  LoadImages();
+}
+
+void CODStatic::LoadImages() {
+  m_bkImage.SetOwner(m_hWnd, kTimerBkImage);
+  m_bkImage.LoadSpec(g_odStatic.szBkImg, OD_DRAW_STRETCH);
 }
 
 LRESULT CODStatic::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (g_nODChangeThemeMsg && message == g_nODChangeThemeMsg) {
+    LoadThemeSettings();
+    LoadImages();
+    Invalidate(TRUE);
+    return CStatic::WindowProc(message, wParam, lParam);
+  }
   if (message == WM_SETTEXT) {
     m_layout.SetText(lParam ? reinterpret_cast<const char*>(lParam) : "");
     CStatic::WindowProc(message, wParam, lParam);
@@ -96,7 +108,11 @@ void CODStatic::OnPaint() {
 void CODStatic::DrawBackground(HDC hDC, const RECT&) {
   RECT client;
   ::GetClientRect(m_hWnd, &client);
-  Fill(hDC, client, g_odStatic.crBkStart);
+  if (g_odStatic.nBkMode != 0 && !m_bkImage.IsEmpty()) {
+    ODDrawSkinImage(hDC, m_bkImage, client, 0);
+    return;
+  }
+  CODBackPainter{g_odStatic.crBkStart, g_odStatic.crBkEnd}.Fill(hDC, client);
 }
 
 void CODStatic::DrawBorder(HDC hDC, const RECT&) {
@@ -177,6 +193,8 @@ void CODStatic::OnTimer(UINT_PTR nIDEvent) {
     RECT rc;
     ::GetClientRect(m_hWnd, &rc);
     m_layout.StepMoving(rc.right - rc.left);
+    Invalidate(FALSE);
+  } else if (m_bkImage.OnTimer(nIDEvent)) {
     Invalidate(FALSE);
   }
   CStatic::OnTimer(nIDEvent);

@@ -3,6 +3,7 @@
 // shows the tip of the cell under the mouse.
 #pragma once
 
+#include "odctrl/od_skin_draw.h"
 #include "odctrl/od_text_layout.h"
 
 #include "afx/controls.h"
@@ -25,6 +26,7 @@ class CODStatic : public CStatic {
   void SetDefaultTip(const char* pszTip) { m_strDefaultTip = pszTip ? pszTip : ""; }
   const std::string& GetCurrentTip() const { return m_strTip; }
   BOOL IsMouseInside() const { return m_bMouseInside; }
+  const CODSkinImage& GetBackgroundImage() const { return m_bkImage; }
 
   static void LoadThemeSettings();
 
@@ -48,6 +50,8 @@ class CODStatic : public CStatic {
   void OnDestroy() override;
 
  private:
+  // The theme's background image, at creation and again on a theme change.
+  void LoadImages();
   void Arrange(HDC hDC);
   void OnClicked();
   HCURSOR FocusCursor();
@@ -64,4 +68,5 @@ class CODStatic : public CStatic {
   BOOL m_bMouseInside = FALSE;
   BOOL m_bWasMoving = FALSE;
   std::string m_strTip;
+  CODWndSkinImage m_bkImage;
 };

@@ -113,6 +113,11 @@ int CODTabCtrl::InsertItem(int nItem, const char* pszText) {
 }
 
 LRESULT CODTabCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (g_nODChangeThemeMsg && message == g_nODChangeThemeMsg) {
+    LoadThemeSettings();
+    Invalidate(TRUE);
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
   if (message == TCM_INSERTITEMA || message == WM_SIZE) {
     const LRESULT r = CWnd::WindowProc(message, wParam, lParam);
     SubclassSpin();

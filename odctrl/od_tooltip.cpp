@@ -33,10 +33,81 @@ void Fill(HDC hDC, const RECT& rc, COLORREF cr) {
   ::SetBkColor(hDC, old);
 }
 
+// A bitmap resource of the library's module; the caller deletes it.
+HBITMAP LoadModuleBitmap(UINT nId) {
+  if (nId == 0) return nullptr;
+  return static_cast<HBITMAP>(::LoadImageA(ODGetModuleInstance(), MAKEINTRESOURCEA(WORD(nId)),
+                                           IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+}
+
+SIZE BitmapSize(HBITMAP hBitmap) {
+  BITMAP bm = {};
+  if (!hBitmap || !::GetObjectA(hBitmap, sizeof bm, &bm)) return {0, 0};
+  return {bm.bmWidth, bm.bmHeight};
+}
+
+// An icon's size is twice its hot spot (the centre of a cursor-less icon).
+SIZE IconSize(UINT nId, int cx, int cy) {
+  HICON hIcon = static_cast<HICON>(
+      ::LoadImageA(ODGetModuleInstance(), MAKEINTRESOURCEA(WORD(nId)), IMAGE_ICON, cx, cy, 0));
+  if (!hIcon) return {0, 0};
+  ICONINFO ii = {};
+  SIZE size = {0, 0};
+  if (::GetIconInfo(hIcon, &ii)) {
+    size = {LONG(ii.xHotspot * 2), LONG(ii.yHotspot * 2)};
+    if (ii.hbmColor) ::DeleteObject(ii.hbmColor);
+    if (ii.hbmMask) ::DeleteObject(ii.hbmMask);
+  }
+  ::DestroyIcon(hIcon);
+  return size;
+}
+
+void DrawIconAt(HDC hDC, UINT nId, int x, int y, int cx, int cy) {
+  HICON hIcon = static_cast<HICON>(
+      ::LoadImageA(ODGetModuleInstance(), MAKEINTRESOURCEA(WORD(nId)), IMAGE_ICON, cx, cy, 0));
+  if (!hIcon) return;
+  ::DrawIconEx(hDC, x, y, hIcon, cx, cy, 0, nullptr, DI_NORMAL);
+  ::DestroyIcon(hIcon);
+}
+
+// The bitmap scaled to cx × cy into a screen bitmap, then copied, or drawn
+// through a one-image masked list with the mask colour transparent.
+void DrawBitmapAt(HDC hDC, HBITMAP hBitmap, int x, int y, int cx, int cy, bool bMask,
+                  COLORREF crMask) {
+  const SIZE own = BitmapSize(hBitmap);
+  if (cx <= 0 || cy <= 0 || own.cx <= 0) return;
+  HDC hScreen = ::GetDC(nullptr);
+  HBITMAP hScaled = ::CreateCompatibleBitmap(hScreen, cx, cy);
+  ::ReleaseDC(nullptr, hScreen);
+  HDC hSrc = ::CreateCompatibleDC(hDC), hDst = ::CreateCompatibleDC(hDC);
+  const HGDIOBJ hOldSrc = ::SelectObject(hSrc, hBitmap);
+  const HGDIOBJ hOldDst = ::SelectObject(hDst, hScaled);
+  if (own.cx == cx && own.cy == cy)
+    ::BitBlt(hDst, 0, 0, cx, cy, hSrc, 0, 0, SRCCOPY);
+  else
+    ::StretchBlt(hDst, 0, 0, cx, cy, hSrc, 0, 0, own.cx, own.cy, SRCCOPY);
+  ::SelectObject(hSrc, hOldSrc);
+  if (!bMask) {
+    ::BitBlt(hDC, x, y, cx, cy, hDst, 0, 0, SRCCOPY);
+    ::SelectObject(hDst, hOldDst);
+  } else {
+    ::SelectObject(hDst, hOldDst);
+    if (HIMAGELIST hList = ::ImageList_Create(cx, cy, ILC_COLOR32 | ILC_MASK, 1, 0)) {
+      ::ImageList_AddMasked(hList, hScaled, crMask);
+      ::ImageList_Draw(hList, 0, hDC, x, y, ILD_TRANSPARENT);
+      ::ImageList_Destroy(hList);
+    }
+  }
+  ::DeleteDC(hSrc);
+  ::DeleteDC(hDst);
+  ::DeleteObject(hScaled);
+}
+
 // The tag language's passes on a device context.
 class CDCCanvas : public IODMarkupCanvas {
  public:
-  CDCCanvas(HDC hDC, const LOGFONTA& base) : m_hDC(hDC), m_lf(base) {}
+  CDCCanvas(HDC hDC, const LOGFONTA& base, const CODToolTip& tip)
+      : m_hDC(hDC), m_lf(base), m_tip(tip) {}
   ~CDCCanvas() override {
     if (m_hOld) ::SelectObject(m_hDC, m_hOld);
     if (m_hFont) ::DeleteObject(m_hFont);
@@ -47,9 +118,29 @@ class CDCCanvas : public IODMarkupCanvas {
     return {size.cx, size.cy};
   }
   ODMarkupSize ImageSize(const ODMarkupToken& t) override {
-    if (t.kind == ODTagKind::kIcon || t.kind == ODTagKind::kBitmap)
-      return t.dwValue ? ODMarkupSize{t.cx, t.cy} : ODMarkupSize{};
-    return {};
+    switch (t.kind) {
+      case ODTagKind::kIcon:
+        return t.dwValue ? ODMarkupSize{t.cx, t.cy} : ODMarkupSize{};
+      case ODTagKind::kBitmap:
+        return BitmapTargetSize(UINT(t.dwValue), t.cx, t.cy);
+      case ODTagKind::kImageList: {
+        int cx = 0, cy = 0;
+        HIMAGELIST hList = m_tip.GetImageList(&cx, &cy);
+        if (!hList || int(t.dwValue) >= ::ImageList_GetImageCount(hList)) return {};
+        return {cx, cy};
+      }
+      case ODTagKind::kImage: {
+        const CODToolImage* pImage = m_tip.GetImage(m_tip.FindImage(t.strText.c_str()));
+        if (!pImage) return {};
+        if (pImage->kind == ODToolImageKind::kIcon) {
+          const SIZE size = IconSize(pImage->nResourceId, t.cx, t.cy);
+          return {size.cx, size.cy};
+        }
+        return BitmapTargetSize(pImage->nResourceId, t.cx, t.cy);
+      }
+      default:
+        return {};
+    }
   }
   void SelectFont(const ODMarkupFont& f) override {
     LOGFONTA lf = m_lf;
@@ -78,17 +169,52 @@ class CDCCanvas : public IODMarkupCanvas {
     ::DeleteObject(hPen);
   }
   void DrawImage(const ODMarkupToken& t, int x, int y) override {
-    if (t.kind != ODTagKind::kIcon || t.dwValue == 0) return;
-    HICON hIcon = static_cast<HICON>(::LoadImageA(
-        ODGetModuleInstance(), MAKEINTRESOURCEA(WORD(t.dwValue)), IMAGE_ICON, t.cx, t.cy, 0));
-    if (!hIcon) return;
-    ::DrawIconEx(m_hDC, x, y, hIcon, t.cx, t.cy, 0, nullptr, DI_NORMAL);
-    ::DestroyIcon(hIcon);
+    const ODMarkupSize size = ImageSize(t);
+    if (size.cx <= 0 || size.cy <= 0) return;
+    switch (t.kind) {
+      case ODTagKind::kIcon:
+        DrawIconAt(m_hDC, UINT(t.dwValue), x, y, t.cx, t.cy);
+        break;
+      case ODTagKind::kBitmap:
+        DrawResourceBitmap(UINT(t.dwValue), x, y, size, t.bMask, t.crMask);
+        break;
+      case ODTagKind::kImageList:
+        ::ImageList_Draw(m_tip.GetImageList(nullptr, nullptr), int(t.dwValue), m_hDC, x, y,
+                         ILD_TRANSPARENT);
+        break;
+      case ODTagKind::kImage: {
+        const CODToolImage* pImage = m_tip.GetImage(m_tip.FindImage(t.strText.c_str()));
+        if (pImage->kind == ODToolImageKind::kIcon)
+          DrawIconAt(m_hDC, pImage->nResourceId, x, y, size.cx, size.cy);
+        else
+          DrawResourceBitmap(pImage->nResourceId, x, y, size,
+                             pImage->kind == ODToolImageKind::kMaskedBitmap, pImage->crMask);
+        break;
+      }
+      default:
+        break;
+    }
   }
 
  private:
+  // cx × cy, 0 for the bitmap's own size; 0 × 0 when it cannot be loaded.
+  static ODMarkupSize BitmapTargetSize(UINT nId, int cx, int cy) {
+    HBITMAP hBitmap = LoadModuleBitmap(nId);
+    if (!hBitmap) return {};
+    const SIZE own = BitmapSize(hBitmap);
+    ::DeleteObject(hBitmap);
+    return {cx > 0 ? cx : int(own.cx), cy > 0 ? cy : int(own.cy)};
+  }
+  void DrawResourceBitmap(UINT nId, int x, int y, ODMarkupSize size, bool bMask, COLORREF crMask) {
+    HBITMAP hBitmap = LoadModuleBitmap(nId);
+    if (!hBitmap) return;
+    DrawBitmapAt(m_hDC, hBitmap, x, y, size.cx, size.cy, bMask, crMask);
+    ::DeleteObject(hBitmap);
+  }
+
   HDC m_hDC;
   LOGFONTA m_lf;
+  const CODToolTip& m_tip;
   HFONT m_hFont = nullptr;
   HGDIOBJ m_hOld = nullptr;
 };
@@ -141,6 +267,33 @@ BOOL CODToolTip::AddTool(CWnd* pWnd, const char* pszText, HICON hIcon, const REC
   info.hBitmap = hBitmap;
   info.strText = pszText ? pszText : "";
   return AddTool(info);
+}
+
+int CODToolTip::AddImage(const CODToolImage& image) {
+  m_images.push_back(image);
+  return int(m_images.size()) - 1;
+}
+
+int CODToolTip::FindImage(const char* pszName) const {
+  if (!pszName) return -1;
+  for (size_t i = 0; i < m_images.size(); ++i)
+    if (::lstrcmpiA(m_images[i].strName.c_str(), pszName) == 0) return int(i);
+  return -1;
+}
+
+const CODToolImage* CODToolTip::GetImage(int nIndex) const {
+  return nIndex >= 0 && nIndex < int(m_images.size()) ? &m_images[size_t(nIndex)] : nullptr;
+}
+
+void CODToolTip::SetImageList(HIMAGELIST hList, int cx, int cy) {
+  m_hImageList = hList;
+  m_nListCx = cx, m_nListCy = cy;
+}
+
+HIMAGELIST CODToolTip::GetImageList(int* pcx, int* pcy) const {
+  if (pcx) *pcx = m_nListCx;
+  if (pcy) *pcy = m_nListCy;
+  return m_hImageList;
 }
 
 BOOL CODToolTip::AddTool(const CODToolInfo& info) {
@@ -286,7 +439,7 @@ ODMarkupSize CODToolTip::DrawMarkup(HDC hDC, const RECT& rect, const std::string
   TEXTMETRICA tm = {};
   ODMarkupSize size;
   {
-    CDCCanvas canvas(hDC, m_font);
+    CDCCanvas canvas(hDC, m_font, *this);
     canvas.SelectFont({int(m_font.lfWeight), m_font.lfItalic != 0, m_font.lfUnderline != 0,
                        m_font.lfStrikeOut != 0});
     ::GetTextMetricsA(hDC, &tm);
@@ -554,4 +707,14 @@ void CODToolTip::OnDestroy() {
 void CODToolTip::OnKillFocus(CWnd* pNewWnd) {
   CWnd::OnKillFocus(pNewWnd);
   Pop();
+}
+
+LRESULT CODToolTip::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  // The colour table takes the reloaded theme colours.
+  if (g_nODChangeThemeMsg && message == g_nODChangeThemeMsg) {
+    LoadThemeSettings();
+    ApplyThemeSettings();
+    Invalidate(TRUE);
+  }
+  return CWnd::WindowProc(message, wParam, lParam);
 }

@@ -9,6 +9,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <string>
 #include <vector>
 
@@ -50,6 +52,15 @@ struct CODToolInfo {
   COLORREF crBegin = 0, crMid = 0, crEnd = 0;
 };
 
+// A named image of the "img" tag: a resource of the library's module.
+enum class ODToolImageKind : BYTE { kIcon = 0, kBitmap = 1, kMaskedBitmap = 2 };
+struct CODToolImage {
+  std::string strName;  // matched without regard to case
+  UINT nResourceId = 0;
+  ODToolImageKind kind = ODToolImageKind::kBitmap;
+  COLORREF crMask = OD_DEFAULT_MASK;  // the transparent colour of kMaskedBitmap
+};
+
 struct ODTTDISPLAY {
   NMHDR hdr;
   POINT* pAnchor;
@@ -89,6 +100,14 @@ class CODToolTip : public CWnd {
                    DWORD dwBehaviour);
   void SetHideDelay(UINT nMs) { m_nHideDelay = nMs; }
 
+  // images of the tag language
+  int AddImage(const CODToolImage& image);
+  int FindImage(const char* pszName) const;
+  const CODToolImage* GetImage(int nIndex) const;
+  // "ilst": a list the caller keeps, drawn at cx × cy.
+  void SetImageList(HIMAGELIST hList, int cx, int cy);
+  HIMAGELIST GetImageList(int* pcx, int* pcy) const;
+
   // showing
   // Arms the show delay for a tool, as the mouse tracking does.
   void Arm(int nTool, POINT ptScreen, UINT nDelayMs);
@@ -109,6 +128,7 @@ class CODToolTip : public CWnd {
   void ApplyThemeSettings();
 
  protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnPaint() override;
   void OnTimer(UINT_PTR nIDEvent) override;
   void OnDestroy() override;
@@ -126,6 +146,9 @@ class CODToolTip : public CWnd {
   void FreeRegions();
 
   std::vector<CODToolInfo> m_tools;
+  std::vector<CODToolImage> m_images;
+  HIMAGELIST m_hImageList = nullptr;
+  int m_nListCx = 0, m_nListCy = 0;
   HWND m_hNotify = nullptr;
   HWND m_hParent = nullptr;
   int m_nPending = kNoTool;

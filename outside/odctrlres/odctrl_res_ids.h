@@ -5,4 +5,7 @@
 #define OD_RES_SCROLL_SKIN 100   // ZQImage: the scroll-bar strip, 9 x 3 cells of 16 x 17
 #define OD_RES_PLAIN_BITMAP 101  // BITMAP only: 20 x 10, RGB(10, 200, 220)
 #define OD_RES_KEYED_IMAGE 102   // ZQImage: 12 x 12 green inside a magenta ring
+#define OD_RES_CAPTION 103       // ZQImage: 8 x 24 caption strip, RGB(120, 72, 40) with a light top row
+#define OD_RES_CLOSE_BUTTON 104  // ZQImage: 4 states of 16 x 14 (normal, hot, pressed, inactive)
+#define OD_RES_FIELD_BACK 105    // ZQImage: 8 x 8 tile of the edit's and label's background
 #define OD_RES_ARROW_CURSOR 200  // CURSOR: 32 x 32, hot spot (5, 7)

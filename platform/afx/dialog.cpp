@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 // Validation prompts come from the resource module when it has them, so they show
 // in the program's language; "%1" and "%2" stand for the bounds.
@@ -41,7 +42,30 @@ CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
 CDialog::CDialog(LPCSTR lpszTemplateName, CWnd* pParentWnd)
     : m_lpszTemplateName(lpszTemplateName), m_pParentWnd(pParentWnd) {}
 
+CMemDialogTemplate::CMemDialogTemplate(DWORD dwStyle, DWORD dwExStyle, short cx, short cy,
+                                       const char* pszCaption) {
+  DLGTEMPLATE head = {};
+  head.style = dwStyle & ~DWORD(DS_SETFONT);
+  head.dwExtendedStyle = dwExStyle;
+  head.cx = cx;
+  head.cy = cy;
+  m_words.resize(sizeof head / sizeof(WORD));
+  memcpy(m_words.data(), &head, sizeof head);
+  m_words.push_back(0);  // no menu
+  m_words.push_back(0);  // the dialog class
+  const char* psz = pszCaption ? pszCaption : "";
+  const int n = ::MultiByteToWideChar(CP_ACP, 0, psz, -1, nullptr, 0);
+  const size_t at = m_words.size();
+  m_words.resize(at + size_t(n > 0 ? n : 1), 0);
+  if (n > 0) ::MultiByteToWideChar(CP_ACP, 0, psz, -1, reinterpret_cast<wchar_t*>(&m_words[at]), n);
+  if (m_words.size() % 2) m_words.push_back(0);
+}
+
 const DLGTEMPLATE* CDialog::FindTemplate(HINSTANCE* phInst) const {
+  if (m_lpDialogTemplate) {
+    *phInst = AfxGetInstanceHandle();
+    return m_lpDialogTemplate;
+  }
   if (!m_lpszTemplateName) return nullptr;
   HINSTANCE hInst = AfxFindResourceHandle(m_lpszTemplateName, RT_DIALOG);
   HRSRC hRes = ::FindResourceA(hInst, m_lpszTemplateName, RT_DIALOG);
@@ -228,7 +252,8 @@ void DDX_Text(CDataExchange* pDX, int nIDC, int& value) {
   errno = 0;
   long n = std::strtol(text, &end, 10);
   if (text.IsEmpty() || *end != '\0' || errno == ERANGE || n < INT_MIN || n > INT_MAX) {
-    AfxMessageBox(AfxPromptText(AFX_IDP_PARSE_INT, "Please enter an integer.", 0, 0), MB_ICONEXCLAMATION);
+    AfxMessageBox(AfxPromptText(AFX_IDP_PARSE_INT, "Please enter an integer.", 0, 0),
+                  MB_ICONEXCLAMATION);
     pDX->Fail();
     return;
   }
@@ -279,7 +304,8 @@ void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl) {
 void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal) {
   if (!pDX->m_bSaveAndValidate || pDX->m_bFailed) return;
   if (value >= minVal && value <= maxVal) return;
-  AfxMessageBox(AfxPromptText(AFX_IDP_PARSE_INT_RANGE, "Please enter an integer between %1 and %2.", minVal, maxVal),
+  AfxMessageBox(AfxPromptText(AFX_IDP_PARSE_INT_RANGE, "Please enter an integer between %1 and %2.",
+                              minVal, maxVal),
                 MB_ICONEXCLAMATION);
   pDX->Fail();
 }

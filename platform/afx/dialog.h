@@ -2,6 +2,8 @@
 //   CDialog        a dialog from a template of the current resource module:
 //                  modal (DoModal, our own nested message loop) or modeless
 //                  (Create); OnInitDialog, OnOK, OnCancel, EndDialog, UpdateData
+//   CMemDialogTemplate  a template built in memory (no controls), for
+//                  InitModalIndirect and CreateIndirect
 //   CDataExchange  the state of one UpdateData pass
 //   DDX_Text, DDX_Check, DDX_Radio, DDX_CBIndex, DDX_Control, DDV_MinMaxInt
 //
@@ -21,6 +23,20 @@
 #include "afx/wnd.h"
 
 #include <windows.h>
+
+#include <vector>
+
+// A dialog template in memory: the style, a size in dialog units and a
+// caption (code page of the process), no menu, the dialog class and no
+// controls; the dialog makes its controls itself.
+class CMemDialogTemplate {
+ public:
+  CMemDialogTemplate(DWORD dwStyle, DWORD dwExStyle, short cx, short cy, const char* pszCaption);
+  const DLGTEMPLATE* Get() const { return reinterpret_cast<const DLGTEMPLATE*>(m_words.data()); }
+
+ private:
+  std::vector<WORD> m_words;  // DWORD-aligned, as the dialog manager wants
+};
 
 class CDataExchange {
  public:
@@ -66,6 +82,11 @@ class CDialog : public CWnd {
   BOOL Create(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
   BOOL Create(LPCSTR lpszTemplateName, CWnd* pParentWnd = nullptr);
   BOOL CreateIndirect(const DLGTEMPLATE* lpDialogTemplate, CWnd* pParentWnd, HINSTANCE hInst);
+  // DoModal runs this template (kept by the caller) instead of a resource.
+  void InitModalIndirect(const DLGTEMPLATE* lpDialogTemplate, CWnd* pParentWnd = nullptr) {
+    m_lpDialogTemplate = lpDialogTemplate;
+    m_pParentWnd = pParentWnd;
+  }
   // Ends a modal dialog's loop with nResult; hides a modeless dialog.
   void EndDialog(int nResult);
   BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
@@ -92,6 +113,7 @@ class CDialog : public CWnd {
   BOOL CreateFromTemplate(const DLGTEMPLATE* lpDialogTemplate, HWND hWndParent, HINSTANCE hInst);
   void RunModalLoop();
 
+  const DLGTEMPLATE* m_lpDialogTemplate = nullptr;
   BOOL m_bContinueModal = FALSE;
   int m_nModalResult = -1;
 };

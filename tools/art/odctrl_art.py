@@ -3,7 +3,8 @@
 resource library ODCtrlRes.dll and the theme ini that names them.
 
     odctrl_art.py OUTDIR    writes scroll_skin.bmp, bitmap_101.bmp, keyed_102.bmp,
-                            cursor_200.cur and zendral_skn.ini into OUTDIR
+                            cursor_200.cur, caption_103.bmp, close_104.bmp,
+                            field_105.bmp and zendral_skn.ini into OUTDIR
 
 Each image has its own size and colours, so a pixel read tells which one was
 drawn where. The scroll-bar skin is one strip of nine 16 x 17 cells (vertical
@@ -86,6 +87,34 @@ def keyed():
     return img
 
 
+# The skinned dialog's caption and close button, the edit's and label's field.
+CAPTION = (120, 72, 40)
+CLOSE_STATES = [(200, 64, 48), (232, 120, 96), (128, 32, 24), (144, 128, 112)]
+FIELD = (252, 244, 224)
+
+
+def caption():
+    img = artlib.Image(8, 24, CAPTION)
+    img.fill_rect(0, 0, 8, 1, (168, 120, 80))
+    return img
+
+
+def close_button():
+    img = artlib.Image(16 * 4, 14)
+    for state, rgb in enumerate(CLOSE_STATES):
+        img.fill_rect(state * 16, 0, state * 16 + 16, 14, rgb)
+        for i in range(4, 10):  # the cross
+            img.set(state * 16 + i + 1, i + 1, WHITE)
+            img.set(state * 16 + 14 - i, i + 1, WHITE)
+    return img
+
+
+def field():
+    img = artlib.Image(8, 8, FIELD)
+    img.set(0, 0, (236, 224, 196))
+    return img
+
+
 def cur_bytes(size, rgba, hot_x, hot_y):
     """A .cur file: the .ico layout with type 2 and the hot spot in each entry."""
     data = bytearray(artlib.ico_bytes([(size, rgba)]))
@@ -148,6 +177,21 @@ TxtMovNormalColor=#32#24#16
 TitleStartColor=#96#64#32
 TitleEndColor=#156#125#93
 TitleTextPos=(6,4)
+TitleBkMode=1
+TitleCenterImg=0,103
+TitleExitBtnImg=0,104,-1,4,4,1
+BorderColor=#96#64#32
+ClientStartColor=#240#228#200
+ClientEndColor=#240#228#200
+
+[ODEdit]
+BkMode=1
+BkImg=0,105
+
+[ODStatic]
+BkMode=1
+BkImg=0,105
+BorderColor=#96#64#32
 
 [ODMenu]
 TextBkColor=#225#208#175
@@ -165,6 +209,9 @@ def main():
                       artlib.bmp_bytes(artlib.Image(20, 10, (10, 200, 220)), 24))
     artlib.write_file(os.path.join(out, 'keyed_102.bmp'), artlib.bmp_bytes(keyed(), 24))
     artlib.write_file(os.path.join(out, 'cursor_200.cur'), cursor())
+    artlib.write_file(os.path.join(out, 'caption_103.bmp'), artlib.bmp_bytes(caption(), 24))
+    artlib.write_file(os.path.join(out, 'close_104.bmp'), artlib.bmp_bytes(close_button(), 24))
+    artlib.write_file(os.path.join(out, 'field_105.bmp'), artlib.bmp_bytes(field(), 24))
     artlib.write_file(os.path.join(out, 'zendral_skn.ini'), INI.replace('\n', '\r\n').encode('ascii'))
 
 

@@ -3,6 +3,8 @@
 // cell being edited, the two combo boxes and a list box. It writes od_gallery.png beside itself and
 // probes the theme's colours at rows, header and selection; the exit code is the number of failed
 // probes.
+#include "od_gallery_controls.h"
+
 #include "odctrl/od_class_settings.h"
 #include "odctrl/od_combo.h"
 #include "odctrl/od_list_box.h"
@@ -184,6 +186,7 @@ int main() {
   nFailed += bEditor ? 0 : 1;
   std::printf("%s\n", path.c_str());
   list.EndEditSubItem(FALSE, nullptr);
+  nFailed += RunControlsPage(ProgramFolder());
   ::DestroyWindow(hGallery);
   ODCtrlUninit();
   return nFailed;

@@ -1,0 +1,212 @@
+// The balloon tooltip's images and its timers under Wine: named images,
+// bitmap resources of the library's module and an image list drawn into a
+// shown tip (counted by their pixels), and tips shown by the show timer and
+// taken down by the hide timer for each kind of background.
+#include "odctrl/od_skin_image.h"
+#include "odctrl/od_theme_wnd.h"
+#include "odctrl/od_tooltip.h"
+#include "outside/odctrlres/odctrl_res_ids.h"
+
+#include "tests/art/screen_capture.h"
+#include "tests/support/message_pump.h"
+#include "tests/support/win_temp_dir.h"
+
+#include "afx/module.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The sample library's plain bitmap: 20 x 10 of this colour.
+constexpr COLORREF kPlainColour = RGB(10, 200, 220);
+constexpr int kPlainPixels = 20 * 10;
+constexpr int kListImage = 16;
+
+bool Near(COLORREF a, COLORREF b) {
+  return std::abs(int(GetRValue(a)) - int(GetRValue(b))) <= 4 &&
+         std::abs(int(GetGValue(a)) - int(GetGValue(b))) <= 4 &&
+         std::abs(int(GetBValue(a)) - int(GetBValue(b))) <= 4;
+}
+
+// Pixels of a colour inside the balloon's shape (outside it the screen shows
+// whatever lay under the tip).
+int CountColour(const DibSurface& shot, HRGN hShape, COLORREF cr) {
+  int n = 0;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x)
+      n += ::PtInRegion(hShape, x, y) && Near(shot.Pixel(x, y), cr) ? 1 : 0;
+  return n;
+}
+
+class TooltipWinTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    // The tag language loads its resources from the library's module: here
+    // the sample resource library, taken before anything asks for the module.
+    const std::string dll = ProgramFolder() + "sample_share\\odctrls\\ODCtrlRes.dll";
+    s_hRes = ::LoadLibraryExA(dll.c_str(), nullptr,
+                              LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    const HINSTANCE hOld = AfxGetInstanceHandle();
+    AfxSetInstanceHandle(s_hRes);
+    ODGetModuleInstance();
+    AfxSetInstanceHandle(hOld);
+    ODCtrlInit((ProgramFolder() + "sample_share\\odctrls\\zendral_skn.ini").c_str(), 1);
+    s_parent = new CWnd;
+    s_parent->CreateEx(0, AfxRegisterWndClass(0, ::LoadCursorA(nullptr, IDC_ARROW)), "tips",
+                       WS_POPUP | WS_VISIBLE, 40, 40, 300, 200, nullptr, nullptr);
+    s_tip = new CODToolTip;
+    s_tip->Create(s_parent, FALSE);
+    s_tip->AddImage({"plain", OD_RES_PLAIN_BITMAP, ODToolImageKind::kBitmap, 0});
+    s_tip->AddImage({"hidden", OD_RES_PLAIN_BITMAP, ODToolImageKind::kMaskedBitmap, kPlainColour});
+    s_tip->AddImage({"gone", 999, ODToolImageKind::kBitmap, 0});
+    s_list = ::ImageList_Create(kListImage, kListImage, ILC_COLOR24, 2, 0);
+    AddListImages();
+    s_tip->SetImageList(s_list, kListImage, kListImage);
+    s_tip->Activate(TRUE);
+    PumpPending();
+  }
+  static void TearDownTestSuite() {
+    delete s_tip;
+    delete s_parent;
+    ::ImageList_Destroy(s_list);
+    ODCtrlUninit();
+  }
+  // Image 0 red, image 1 the plain bitmap's colour.
+  static void AddListImages() {
+    HDC hScreen = ::GetDC(nullptr);
+    HBITMAP hStrip = ::CreateCompatibleBitmap(hScreen, 2 * kListImage, kListImage);
+    HDC hMem = ::CreateCompatibleDC(hScreen);
+    const HGDIOBJ hOld = ::SelectObject(hMem, hStrip);
+    RECT left = {0, 0, kListImage, kListImage}, right = {kListImage, 0, 2 * kListImage, kListImage};
+    HBRUSH hRed = ::CreateSolidBrush(RGB(255, 0, 0)), hCyan = ::CreateSolidBrush(kPlainColour);
+    ::FillRect(hMem, &left, hRed);
+    ::FillRect(hMem, &right, hCyan);
+    ::SelectObject(hMem, hOld);
+    ::ImageList_Add(s_list, hStrip, nullptr);
+    ::DeleteObject(hRed);
+    ::DeleteObject(hCyan);
+    ::DeleteDC(hMem);
+    ::DeleteObject(hStrip);
+    ::ReleaseDC(nullptr, hScreen);
+  }
+  // Shows a tip of the text at once and returns its pixels and, when asked,
+  // the number of them of a colour inside its shape.
+  static std::unique_ptr<DibSurface> ShowNow(const std::string& strText, COLORREF cr = 0,
+                                             int* pnCount = nullptr) {
+    CODToolInfo info;
+    info.hWnd = s_parent->GetSafeHwnd();
+    info.strText = strText;
+    s_tip->AddTool(info);
+    const POINT anchor = {120, 120};
+    s_tip->Arm(0, anchor, 0);
+    s_tip->KillTimers(CODToolTip::kTimerShow);
+    s_tip->ShowTip(anchor);
+    ::UpdateWindow(s_tip->GetSafeHwnd());
+    auto shot = CaptureWindow(s_tip->GetSafeHwnd());
+    if (pnCount) {
+      HRGN hShape = ::CreateRectRgn(0, 0, 0, 0);
+      *pnCount = ::GetWindowRgn(s_tip->GetSafeHwnd(), hShape) == ERROR
+                     ? -1
+                     : CountColour(*shot, hShape, cr);
+      ::DeleteObject(hShape);
+    }
+    s_tip->Pop();
+    return shot;
+  }
+
+  static HMODULE s_hRes;
+  static CWnd* s_parent;
+  static CODToolTip* s_tip;
+  static HIMAGELIST s_list;
+};
+HMODULE TooltipWinTest::s_hRes = nullptr;
+CWnd* TooltipWinTest::s_parent = nullptr;
+CODToolTip* TooltipWinTest::s_tip = nullptr;
+HIMAGELIST TooltipWinTest::s_list = nullptr;
+
+TEST_F(TooltipWinTest, FindImage_MatchesNamesWithoutRegardToCase) {
+  EXPECT_EQ(s_tip->FindImage("PLAIN"), 0);
+  EXPECT_EQ(s_tip->FindImage("Hidden"), 1);
+  EXPECT_EQ(s_tip->FindImage("nothing"), -1);
+  EXPECT_EQ(s_tip->FindImage(nullptr), -1);
+}
+
+struct ImageCase {
+  const char* pszMarkup;
+  int nPixels;  // of the plain bitmap's colour in the shown tip
+};
+
+TEST_F(TooltipWinTest, Images_DrawAtTheirOwnOrTheAskedSizeAndMaskedPartsStayClear) {
+  const ImageCase cases[] = {
+      {"a<img=Plain>b", kPlainPixels},
+      {"a<img=plain cx=40 cy=20>b", 40 * 20},
+      {"a<img=hidden>b", 0},  // the mask colour is the whole bitmap
+      {"a<img=gone>b", 0},    // no such resource
+      {"a<img=nothing>b", 0},
+      {"a<bmp=101>b", kPlainPixels},
+      {"a<bmp=101 cx=30 cy=10>b", 30 * 10},
+      {"a<bmp=101 mask=0xDCC80A>b", 0},
+      {"a<bmp=0>b", 0},
+      {"a<ilst=1>b", kListImage * kListImage},
+      {"a<ilst=0>b", 0},
+      {"a<ilst=7>b", 0},
+  };
+  for (const ImageCase& c : cases) {
+    SCOPED_TRACE(c.pszMarkup);
+    int nCount = -1;
+    ASSERT_TRUE(ShowNow(c.pszMarkup, kPlainColour, &nCount));
+    EXPECT_EQ(nCount, c.nPixels);
+  }
+  WritePng(*ShowNow("<b>Zendral</b> <img=plain> <bmp=101 cx=10> <ilst=1>"),
+           ProgramFolder() + "od_tooltip_images.png");
+}
+
+TEST_F(TooltipWinTest, Images_MakeTheTipAsTallAsTheyAre) {
+  auto small = ShowNow("a");
+  auto tall = ShowNow("a<img=plain cy=60>");
+  EXPECT_GE(tall->height() - small->height(), 60 - 16);
+}
+
+TEST_F(TooltipWinTest, EachBackgroundRunsFromTheShowTimerToTheHideTimer) {
+  // Solid, gradients, the effect images and the background bitmap's three uses.
+  const DWORD effects[] = {0, 1, 3, 7, 9, 12, 14, 15, 16, 17, 18};
+  HBITMAP hBack = static_cast<HBITMAP>(
+      ::LoadImageA(s_hRes, MAKEINTRESOURCEA(OD_RES_PLAIN_BITMAP), IMAGE_BITMAP, 0, 0, 0));
+  ASSERT_NE(hBack, nullptr);
+  s_tip->SetHideDelay(200);
+  RECT rc;
+  ::GetWindowRect(s_parent->GetSafeHwnd(), &rc);
+  const POINT anchor = {rc.left + 60, rc.top + 60};
+  ::SetCursorPos(anchor.x, anchor.y);
+  PumpUntil([] { return false; }, 50);
+  for (DWORD effect : effects) {
+    SCOPED_TRACE(testing::Message() << "effect " << effect);
+    CODToolInfo info;
+    info.hWnd = s_parent->GetSafeHwnd();
+    info.strText = "<b>Zendral</b>\n<ct=0xff>balloon";
+    info.dwMask = OD_TTM_EFFECT | OD_TTM_COLORS;
+    info.dwEffect = effect;
+    info.dwGranularity = 20;
+    info.crBegin = RGB(255, 255, 255), info.crMid = RGB(200, 180, 120),
+    info.crEnd = RGB(96, 64, 32);
+    // The tip owns the bitmap of the shown record: each show gets its own copy.
+    info.hBitmap =
+        effect >= 16 ? static_cast<HBITMAP>(::CopyImage(hBack, IMAGE_BITMAP, 0, 0, 0)) : nullptr;
+    s_tip->AddTool(info);
+    const int nPaints = s_tip->GetPaintCount();
+    const HWND hTip = s_tip->GetSafeHwnd();
+    s_tip->Arm(0, anchor, 30);
+    ASSERT_TRUE(PumpUntil([&] { return ::IsWindowVisible(hTip) != FALSE; }, 2000));
+    ASSERT_TRUE(PumpUntil([&] { return s_tip->GetPaintCount() > nPaints; }, 2000));
+    EXPECT_EQ(s_tip->GetShownTool(), 0);
+    ASSERT_TRUE(PumpUntil([&] { return !::IsWindowVisible(hTip); }, 3000));
+  }
+  s_tip->SetHideDelay(5000);
+  ::DeleteObject(hBack);
+}
+
+}  // namespace
