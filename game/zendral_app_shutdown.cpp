@@ -17,12 +17,19 @@ struct ZQLeftWindows {
   DWORD dwProcess = 0;
   int nCount = 0;
   std::string strClasses;
+  int nSystem = 0;  // windows of the system's own threads
 };
+
+bool IsSystemThread(DWORD dwThread);
 
 void NoteWindow(HWND hWnd, ZQLeftWindows* pLeft) {
   DWORD dwProcess = 0;
-  ::GetWindowThreadProcessId(hWnd, &dwProcess);
+  const DWORD dwThread = ::GetWindowThreadProcessId(hWnd, &dwProcess);
   if (dwProcess != pLeft->dwProcess) return;
+  if (IsSystemThread(dwThread)) {
+    ++pLeft->nSystem;
+    return;
+  }
   char szClass[64] = {};
   ::GetClassNameA(hWnd, szClass, sizeof szClass);
   ++pLeft->nCount;
@@ -45,17 +52,73 @@ ZQLeftWindows LeftWindows() {
   return left;
 }
 
-int ThreadsOfThisProcess() {
+// The module a thread started in, so a thread left behind says whose it is.
+std::string ThreadStartModule(DWORD dwThread) {
+  using PFN_NtQueryInformationThread = LONG(WINAPI*)(HANDLE, int, PVOID, ULONG, PULONG);
+  constexpr int kThreadQuerySetWin32StartAddress = 9;
+  const auto pfnQuery = reinterpret_cast<PFN_NtQueryInformationThread>(reinterpret_cast<void*>(
+      ::GetProcAddress(::GetModuleHandleA("ntdll.dll"), "NtQueryInformationThread")));
+  HANDLE hThread = ::OpenThread(THREAD_QUERY_INFORMATION, FALSE, dwThread);
+  if (!pfnQuery || !hThread) {
+    if (hThread) ::CloseHandle(hThread);
+    return "?";
+  }
+  PVOID pStart = nullptr;
+  const LONG status =
+      pfnQuery(hThread, kThreadQuerySetWin32StartAddress, &pStart, sizeof pStart, nullptr);
+  ::CloseHandle(hThread);
+  HMODULE hModule = nullptr;
+  char szPath[MAX_PATH] = "?";
+  if (status == 0 && ::GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                                              GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                                          static_cast<LPCSTR>(pStart), &hModule))
+    ::GetModuleFileNameA(hModule, szPath, sizeof szPath);
+  return szPath;
+}
+
+std::string BaseName(const std::string& strPath) {
+  const size_t slash = strPath.find_last_of('\\');
+  return slash == std::string::npos ? strPath : strPath.substr(slash + 1);
+}
+
+// Threads the system's libraries start for themselves (the sound stack's
+// device threads, for one) live as long as the process: they are not ours to end.
+bool IsSystemThread(DWORD dwThread) {
+  char szSystem[MAX_PATH] = "";
+  const UINT n = ::GetSystemDirectoryA(szSystem, sizeof szSystem);
+  const std::string strStart = ThreadStartModule(dwThread);
+  return n > 0 && n < sizeof szSystem && strStart.size() > n &&
+         ::CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, strStart.c_str(), int(n), szSystem,
+                          int(n)) == CSTR_EQUAL &&
+         strStart[n] == '\\';
+}
+
+struct ZQLeftThreads {
+  int nCount = 0;         // ours, this one included
+  std::string strSystem;  // where the system's own threads started
+};
+
+ZQLeftThreads ThreadsOfThisProcess() {
+  ZQLeftThreads left;
   HANDLE hSnap = ::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-  if (hSnap == INVALID_HANDLE_VALUE) return -1;
+  if (hSnap == INVALID_HANDLE_VALUE) {
+    left.nCount = -1;
+    return left;
+  }
   const DWORD dwProcess = ::GetCurrentProcessId();
   THREADENTRY32 te;
   te.dwSize = sizeof te;
-  int n = 0;
-  for (BOOL b = ::Thread32First(hSnap, &te); b; b = ::Thread32Next(hSnap, &te))
-    if (te.th32OwnerProcessID == dwProcess) ++n;
+  for (BOOL b = ::Thread32First(hSnap, &te); b; b = ::Thread32Next(hSnap, &te)) {
+    if (te.th32OwnerProcessID != dwProcess) continue;
+    if (te.th32ThreadID != ::GetCurrentThreadId() && IsSystemThread(te.th32ThreadID)) {
+      if (left.strSystem.size() < 400)
+        left.strSystem += " " + BaseName(ThreadStartModule(te.th32ThreadID));
+    } else {
+      ++left.nCount;
+    }
+  }
   ::CloseHandle(hSnap);
-  return n;
+  return left;
 }
 
 // The exit code of a start-up that ended early: not a success.
@@ -90,6 +153,10 @@ CZendralApp::~CZendralApp() {
   // Also ends a connect worker that is still running.
   m_socket.Close();
   const ZQLeftWindows left = LeftWindows();
-  m_log.Write("shutdown: left windows=%d threads=%d classes:%s", left.nCount,
-              ThreadsOfThisProcess(), left.strClasses.c_str());
+  const ZQLeftThreads threads = ThreadsOfThisProcess();
+  if (!threads.strSystem.empty() || left.nSystem)
+    m_log.Write("shutdown: the system's own threads:%s, their windows %d",
+                threads.strSystem.c_str(), left.nSystem);
+  m_log.Write("shutdown: left windows=%d threads=%d classes:%s", left.nCount, threads.nCount,
+              left.strClasses.c_str());
 }

@@ -17,7 +17,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from drive_client import MousePlayer, ProgramRun, picture  # noqa: E402
 
 BIN = WORK = ""
-SEED = 5  # the deal
+SEED = int(os.environ.get("ZQ_DEAL_SEED", "5"))  # the deal
 
 
 def png_rows(path: str):
