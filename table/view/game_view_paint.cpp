@@ -790,20 +790,28 @@ void CGameView::DrawOwnHand(HDC hDC) {
   }
   DrawCardRun(hDC, run.data(), int(run.size()));
   const ZQRect hand = l.HandRect();
+  // The trust and partner pictures centred over the hand's columns; on a hand too
+  // narrow for them, at the client's middle, else 200 pixels into the hand.
+  const int xOrigin = l.ptHandOrigin.x;
+  const int xEnd = xOrigin + int(l.columnRects.size()) * l.nColStep;
+  const int y0 = l.ptHandOrigin.y + 20;
+  auto centred = [&](TI img) {
+    const int w = m_pictures.W(img);
+    int x = xOrigin + (xEnd - w - xOrigin) / 2;
+    if (x < 0) x = GetClientSize().cx / 2 - w / 2 + 40;
+    if (x < 0) x = xOrigin + 200;
+    return x;
+  };
+  m_hot.rcDetrust = ZQRect();
   if ((doc.m_bTrustPlay || doc.m_bTrustExit) && !hand.IsEmpty()) {
-    const int w = m_pictures.W(TI::kDetrust);
-    const int x = hand.left + (hand.Width() - w) / 2;
-    const int y = hand.bottom - kCardHeight;
-    m_pictures.Draw(hDC, TI::kDetrust, x, y);
-    m_hot.rcDetrust = ZQRect::At(x, y, w, m_pictures.H(TI::kDetrust));
-  } else {
-    m_hot.rcDetrust = ZQRect();
+    const int x = centred(TI::kDetrust);
+    m_pictures.Draw(hDC, TI::kDetrust, x, y0);
+    m_hot.rcDetrust = ZQRect::At(x, y0, m_pictures.W(TI::kDetrust), m_pictures.H(TI::kDetrust));
   }
   if (doc.m_nPartnerMode > 0 && !hand.IsEmpty()) {
-    const int w = m_pictures.W(TI::kPartner);
-    const int x = hand.left + (hand.Width() - w) / 2, y = hand.bottom - kCardHeight + 30;
+    const int x = centred(TI::kPartner), y = y0 + 30;
     m_pictures.Draw(hDC, TI::kPartner, x, y);
-    Text(hDC, "对家手牌", x + w / 2, y + 15, 24, FALSE, kWhite, TA_CENTER);
+    Text(hDC, "对家手牌", x + 300, y + 15, 24, FALSE, kWhite, TA_CENTER);
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -589,6 +590,27 @@ TEST_F(GameView, TimedCardCounter_ShowsTheLevelMarkerAndTheTimeLeft) {
   EXPECT_GT(nWith, nWithout + 20);
   doc().m_bUsingJipai = FALSE;
   doc().m_nRemeberLeftTime = -1;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameView, OnTrust_TheCancelPictureSitsCentredOverTheColumnsOnTheirBaseLine) {
+  Deal("c3 d3 c8 cK dK BJ s5 s6", 2);
+  doc().m_bTrustPlay = TRUE;
+  view().RedrawHand(kOwnSide);
+  view().RebuildBackBuffer();
+  const TableLayout& l = view().Layout();
+  const ZQRect& r = view().m_hot.rcDetrust;
+  ASSERT_FALSE(r.IsEmpty());
+  const int nColumns = int(l.columnRects.size());
+  const int xMid = l.ptHandOrigin.x + nColumns * l.nColStep / 2;
+  EXPECT_LE(std::abs((r.left + r.right) / 2 - xMid), 1) << r.left << ".." << r.right;
+  EXPECT_EQ(l.ptHandOrigin.y + 20, r.top);
+  EXPECT_EQ(ThemeColour(226, 140, TableImage::kDetrust), Shown(r.left + 4, r.top + 4));
+  view().WriteClientPng("game_view_trust.png");
+  doc().m_bTrustPlay = FALSE;
 }
 
 }  // namespace
