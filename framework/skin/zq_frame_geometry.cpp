@@ -115,9 +115,9 @@ int ZQFrameHitTest(const ZQFrameHitRects& rects, int x, int y, ZQFrameSizing siz
 }
 
 std::vector<ZQFramePiece> ZQLayoutFramePieces(int W, int H, const ZQFrameSizes& s) {
-  const ZQSize &s00 = s[ZQFP_00], &s01 = s[ZQFP_01], &s02 = s[ZQFP_02];
-  const ZQSize &s10 = s[ZQFP_10], &s12 = s[ZQFP_12];
-  const ZQSize &s20 = s[ZQFP_20], &s21 = s[ZQFP_21], &s22 = s[ZQFP_22];
+  const ZQFrameSize &s00 = s[ZQFP_00], &s01 = s[ZQFP_01], &s02 = s[ZQFP_02];
+  const ZQFrameSize &s10 = s[ZQFP_10], &s12 = s[ZQFP_12];
+  const ZQFrameSize &s20 = s[ZQFP_20], &s21 = s[ZQFP_21], &s22 = s[ZQFP_22];
   return {
       {ZQFP_00, {0, 0, s00.cx, s00.cy}, false},
       {ZQFP_02, {W - s02.cx, 0, W, s02.cy}, false},
@@ -130,7 +130,7 @@ std::vector<ZQFramePiece> ZQLayoutFramePieces(int W, int H, const ZQFrameSizes& 
   };
 }
 
-std::vector<ZQRect> ZQFrameRegionBands(int W, int H, bool bShapedBottom) {
+std::vector<ZQSkinRect> ZQFrameRegionBands(int W, int H, bool bShapedBottom) {
   return {{kBandInset, 0, W - kBandInset, H},
           {0, kBandInset, W, bShapedBottom ? H - kBandInset : H}};
 }

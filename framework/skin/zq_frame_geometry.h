@@ -23,13 +23,13 @@ enum ZQFramePos : int {
   ZQFP_COUNT
 };
 
-struct ZQSize {
+struct ZQFrameSize {
   int cx = 0, cy = 0;
 };
 
 struct ZQFrameSizes {
-  ZQSize a[ZQFP_COUNT];
-  const ZQSize& operator[](ZQFramePos p) const { return a[p]; }
+  ZQFrameSize a[ZQFP_COUNT];
+  const ZQFrameSize& operator[](ZQFramePos p) const { return a[p]; }
 };
 
 // Which sides may be dragged: 0 both, 1 only the height, 2 only the width.
@@ -63,7 +63,7 @@ enum ZQFrameRect : int {
 };
 
 struct ZQFrameHitRects {
-  ZQRect a[ZQFR_COUNT];
+  ZQSkinRect a[ZQFR_COUNT];
   ZQFrameHitRects Offset(int dx, int dy) const;
 };
 
@@ -80,20 +80,20 @@ int ZQFrameHitTest(const ZQFrameHitRects& rects, int x, int y, ZQFrameSizing siz
 // One image placed on the frame: at (x, y), tiled over cx x cy when bTile.
 struct ZQFramePiece {
   ZQFramePos pos;
-  ZQRect rect;
+  ZQSkinRect rect;
   bool bTile;
 };
 // The eight border pieces in drawing order for a frame of nWidth x nHeight.
 std::vector<ZQFramePiece> ZQLayoutFramePieces(int nWidth, int nHeight, const ZQFrameSizes& sizes);
 
 // The straight bands of the frame region between its shaped corners.
-std::vector<ZQRect> ZQFrameRegionBands(int nWidth, int nHeight, bool bShapedBottom);
+std::vector<ZQSkinRect> ZQFrameRegionBands(int nWidth, int nHeight, bool bShapedBottom);
 
 // "kind,left,top,right,bottom": kind 0 a rectangle, 1 an ellipse; anything
 // else (or fewer than five numbers) the ellipse (10, 5, 39, 34).
 struct ZQSysMenuSpot {
   bool bEllipse = true;
-  ZQRect rect{10, 5, 39, 34};
+  ZQSkinRect rect{10, 5, 39, 34};
 };
 ZQSysMenuSpot ZQParseSysMenuStyle(const char* pszValue);
 

@@ -211,7 +211,7 @@ BOOL CZQGameFrameWnd::PreCreateWindow(CREATESTRUCTA& cs) {
 int CZQGameFrameWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (!LoadFrameImages() || !AddCaptionButtons()) return -1;
   const ZQSysMenuSpot spot = ZQParseSysMenuStyle(ZQSkinString(kSection, "SysmenuStyle", FALSE));
-  const ZQRect& r = spot.rect;
+  const ZQSkinRect& r = spot.rect;
   m_hSysMenuRgn = spot.bEllipse ? ::CreateEllipticRgn(r.left, r.top, r.right, r.bottom)
                                 : ::CreateRectRgn(r.left, r.top, r.right, r.bottom);
   ReadTitleSettings();
@@ -316,7 +316,7 @@ HRGN CZQGameFrameWnd::CreateFrameRgn() const {
       UnionInto(hRgn,
                 OffsetCopy(m_hCornerRgn[3], W - m_sizes[ZQFP_22].cx + 1, H - m_sizes[ZQFP_22].cy));
   }
-  for (const ZQRect& b : ZQFrameRegionBands(W, H, m_bAnomalyFrameBottom != FALSE))
+  for (const ZQSkinRect& b : ZQFrameRegionBands(W, H, m_bAnomalyFrameBottom != FALSE))
     UnionInto(hRgn, ::CreateRectRgn(b.left, b.top, b.right, b.bottom));
   return hRgn;
 }

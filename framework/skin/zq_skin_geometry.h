@@ -28,10 +28,10 @@ enum ZQHitCode : int {
 };
 
 // left <= x < right, top <= y < bottom, as the system's rectangles.
-struct ZQRect {
+struct ZQSkinRect {
   int left = 0, top = 0, right = 0, bottom = 0;
   bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
-  ZQRect Offset(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
+  ZQSkinRect Offset(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
 };
 
 // The rectangles in order; each corner has a horizontal and a vertical piece.
@@ -54,7 +54,7 @@ enum ZQHitRect : int {
 };
 
 struct ZQSkinHitRects {
-  ZQRect a[ZQHR_COUNT];
+  ZQSkinRect a[ZQHR_COUNT];
   // The same rectangles moved by (dx, dy), e.g. from client to screen.
   ZQSkinHitRects Offset(int dx, int dy) const;
 };

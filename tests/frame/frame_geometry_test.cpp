@@ -111,7 +111,7 @@ TEST(SysMenuStyle, Values_GiveTheirSpot) {
   struct Case {
     const char* value;
     bool bEllipse;
-    ZQRect rect;
+    ZQSkinRect rect;
   } cases[] = {
       {"0,1,2,30,40", false, {1, 2, 30, 40}}, {"1,3,4,20,21", true, {3, 4, 20, 21}},
       {"1,3,4,20", true, {10, 5, 39, 34}},  // four numbers: the default ellipse
