@@ -93,7 +93,10 @@ class Probe(ToolProcess):
         found = []
         while True:
             # The first answer waits for Wine to bring the probe up.
-            line = self.next_line(90).encode("latin-1").decode("gbk", "replace")
+            line = self.next_line(90)
+            if line is None:
+                raise RuntimeError("window_probe ended")
+            line = line.encode("latin-1").decode("gbk", "replace")
             if line == "end":
                 return found
             if not line.startswith("top "):
