@@ -131,7 +131,9 @@ void CChatControl::Layout() {
   int cx = rc.right, cy = rc.bottom;
   int cyInput = std::min(kInputHeight, cy);
   int cyRest = cy - cyInput;
-  int cyList = std::max(0, std::min(m_nChatSetting, cyRest));
+  // A negative setting (the program has none stored) is the list's own height.
+  const int nList = m_nChatSetting < 0 ? kDefaultListHeight : m_nChatSetting;
+  int cyList = std::max(0, std::min(nList, cyRest));
   int cyOutput = cyRest - cyList;
   int yList = m_bModeB ? cyOutput : 0;
   int yOutput = m_bModeB ? 0 : cyList;
@@ -317,7 +319,7 @@ HRESULT CChatControl::Call(DISPID id, WORD, const CZQDispArgs& args, VARIANT* pR
       return S_OK;
     case ZQCHAT_SET_CHAT_SETTING:
       if (!args.Int(0, &n)) return DISP_E_TYPEMISMATCH;
-      m_nChatSetting = std::max<LONG>(0, n);
+      m_nChatSetting = int(n);  // reported back as given
       LogCall(id, std::to_string(n));
       Layout();
       return ZQReturnInt(pResult, TRUE);

@@ -33,9 +33,10 @@
 
 namespace {
 
-constexpr int kChatInput = 2, kChatOutput = 1;                    // the control's edit children
-const char* const kNames[4] = {"alice", "carol", "dave", "bob"};  // own player last
-constexpr int kOwnScore = 1500;
+constexpr int kChatInput = 2, kChatOutput = 1;  // the control's edit children
+// The test watches bob: the watched player is the last record.
+const char* const kNames[4] = {"alice", "carol", "dave", "bob"};
+constexpr int kOwnScore = 40, kBobScore = 1500;
 // The skin's border picture, one colour, so the border shows where it is drawn.
 constexpr COLORREF kBorderColour = RGB(200, 60, 140);
 
@@ -119,8 +120,8 @@ class ChatPaneTest : public ::testing::Test {
 
     ZQLaunchArgs& args = ZQGetLaunchArgs();
     args = ZQLaunchArgs{};
-    std::strcpy(args.szUserName, "bob");
-    std::strcpy(args.szNickName, "Bob");
+    std::strcpy(args.szUserName, "watcher");
+    std::strcpy(args.szNickName, "Watcher");
     std::strcpy(args.szChatServer, "chat.test");
     args.wChatPort = 5000;
     std::strcpy(args.szLoginText, "login-text");
@@ -138,6 +139,7 @@ class ChatPaneTest : public ::testing::Test {
       e.app->m_aPlayers[i].wSeat = uint16_t(i);
     }
     e.app->m_nPlayerCount = 4;
+    e.app->m_bTrueWatch = TRUE;
     chat_test::AddProgramTemplate(e.app.get());
     e.app->OnFileNew();
     if (Frame()) {
@@ -215,10 +217,10 @@ TEST_F(ChatPaneTest, StartUp_CallsTheControlInOrderAndHandsItsPointersOut) {
   EXPECT_EQ(150, Pane()->GetChatHeight());
   EXPECT_EQ(static_cast<CZQChatPane*>(Pane()), Doc()->m_pChatView);
   EXPECT_EQ(static_cast<IZQChatScore*>(Pane()), s_env->socket.m_pChatWnd);
-  // The own row: a player watches nobody.
-  const int nOwn = FindRow(List(), "bob");
+  // A spectator's own row names the player it watches.
+  const int nOwn = FindRow(List(), "watcher");
   ASSERT_GE(nOwn, 0);
-  EXPECT_EQ("", ItemText(List(), nOwn, 3));
+  EXPECT_EQ("bob", ItemText(List(), nOwn, 3));
 }
 
 TEST_F(ChatPaneTest, Frame_TableOnTheLeftChatControlFillsTheRightPaneInsideItsBorder) {
@@ -266,7 +268,7 @@ TEST_F(ChatPaneTest, LineTypedInTheControl_ReachesTheTableView) {
   ::SendMessageA(hInput, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("大家好"));
   ::SendMessageA(hInput, WM_KEYDOWN, VK_RETURN, 0);
   PumpPending();
-  EXPECT_EQ(std::vector<std::string>{"bob: 大家好"}, g_viewLines);
+  EXPECT_EQ(std::vector<std::string>{"watcher: 大家好"}, g_viewLines);
   EXPECT_NE(std::string::npos, WindowText(::GetDlgItem(Chat().m_hWnd, kChatOutput)).find("大家好"));
   EXPECT_EQ("", WindowText(hInput));
 }
@@ -274,14 +276,15 @@ TEST_F(ChatPaneTest, LineTypedInTheControl_ReachesTheTableView) {
 TEST_F(ChatPaneTest, StartScores_ReadOnceAsPlayersJoinTheListAndWrittenBackWithTheTotals) {
   AddUser("alice", 1200);
   AddUser("carol", 800);
-  AddUser("zoe", 50);  // a spectator in the room: not one of the players
+  AddUser("bob", kBobScore);
+  AddUser("zoe", 50);  // another spectator in the room: not one of the players
   PumpPending();       // the control's command reaches the pane through the queue
   const ZQStartScores& s = Pane()->GetStartScores();
   const struct {
     int nIndex;
     BOOL bRead;
     int nScore;
-  } first[] = {{0, TRUE, 1200}, {1, TRUE, 800}, {2, FALSE, 0}, {3, TRUE, kOwnScore}};
+  } first[] = {{0, TRUE, 1200}, {1, TRUE, 800}, {2, FALSE, 0}, {3, TRUE, kBobScore}};
   for (const auto& c : first) {
     EXPECT_EQ(c.bRead, s.abRead[c.nIndex]) << kNames[c.nIndex];
     EXPECT_EQ(c.nScore, s.anScore[c.nIndex]) << kNames[c.nIndex];
@@ -300,8 +303,8 @@ TEST_F(ChatPaneTest, StartScores_ReadOnceAsPlayersJoinTheListAndWrittenBackWithT
   const struct {
     const char* pszUser;
     const char* pszScore;
-  } written[] = {
-      {"alice", "1150"}, {"carol", "820"}, {"dave", "300"}, {"bob", "1510"}, {"zoe", "50"}};
+  } written[] = {{"alice", "1150"}, {"carol", "820"}, {"dave", "300"},
+                 {"bob", "1510"},   {"zoe", "50"},    {"watcher", "40"}};
   for (const auto& w : written) {
     const int nRow = FindRow(List(), w.pszUser);
     ASSERT_GE(nRow, 0) << w.pszUser;
@@ -325,6 +328,13 @@ TEST_F(ChatPaneTest, SplitterInfo_HandsTheStoredHeightToTheControlAgain) {
   chat_test::LoadSplitterInfo(s_env->app.get());
   EXPECT_EQ(150, Chat().GetChatSetting());
   EXPECT_TRUE(Pane()->CanClose());
+  // Without a stored height the control keeps its own list height and
+  // reports the -1 back, which the pane then stores unchanged.
+  Chat().SetChatSetting(-1);
+  EXPECT_EQ(-1, Chat().GetChatSetting());
+  RECT rcList;
+  ::GetWindowRect(List(), &rcList);
+  EXPECT_GT(rcList.bottom - rcList.top, 40);
 }
 
 // Last: closes the frame the suite made.

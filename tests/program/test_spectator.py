@@ -92,7 +92,11 @@ class Probe(ToolProcess):
         self.write_line("toplevel")
         found = []
         while True:
-            line = self.next_line(20).encode("latin-1").decode("gbk", "replace")
+            # The first answer waits for Wine to bring the probe up.
+            line = self.next_line(90)
+            if line is None:
+                raise RuntimeError("window_probe ended")
+            line = line.encode("latin-1").decode("gbk", "replace")
             if line == "end":
                 return found
             if not line.startswith("top "):
