@@ -16,8 +16,6 @@ CZendralApp::CZendralApp(const char* pszLogPath, CGameSocket* pSocket)
   m_log.Start();
 }
 
-CZendralApp::~CZendralApp() { m_socket.Close(); }
-
 CZendralDoc* CZendralApp::GetDoc() const {
   if (m_pDoc) return m_pDoc;
   auto* pFrame = dynamic_cast<CFrameWnd*>(m_pMainWnd);

@@ -47,6 +47,9 @@ class CZendralApp : public CWinApp, public ZQRoomSettings {
   virtual CDocTemplate* CreateDocTemplate() { return nullptr; }
   // The skin's chat settings (or the shipped backup) into the program folder.
   void CopyChatSkin();
+  // With ZENDRAL_BOX_RECORD=1 message boxes are logged and answered with their
+  // default button instead of shown (runs without a person).
+  void InstallBoxRecorder();
 
   // attributes
   CLogFile m_log;
@@ -102,6 +105,9 @@ class CZendralApp : public CWinApp, public ZQRoomSettings {
   // Makes the window layered (keeping it so on a second call) and sets its
   // colour key, alpha and flags.
   static BOOL SetLayeredAttributes(HWND hWnd, COLORREF crKey, BYTE byAlpha, DWORD dwFlags);
+  // The whole main window as a JPEG file in the document's snapshot folder,
+  // named by the local time; the path goes into pszPath (nSize bytes).
+  BOOL SnapshotWindow(char* pszPath, size_t nSize);
   CString GetSharePath();
   HMODULE GetBrowserModule() const { return m_hCefModule; }
 

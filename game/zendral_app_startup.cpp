@@ -14,6 +14,7 @@
 #include "framework/services/zq_theme.h"
 #include "framework/skin/zq_game_frame.h"
 #include "framework/widgets/zq_wait_dlg.h"
+#include "game/wait_dlg.h"
 #include "game/run_state.h"
 #include "game/zendral_app.h"
 #include "game/zendral_doc.h"
@@ -59,6 +60,7 @@ void CZendralApp::CopyChatSkin() {
 }
 
 BOOL CZendralApp::InitInstance() {
+  InstallBoxRecorder();
   SetRegistryKey(kRegistryKey);
   if (!CheckResourceLib(kGameName)) return FALSE;
   m_skinPackage.Init(kGameName, kSkinIdentify);
@@ -108,8 +110,8 @@ BOOL CZendralApp::InitInstance() {
   if (m_bWatch) {
     // The saved placement chose how to show the window: a hidden start stays hidden.
     m_pMainWnd->ShowWindow(SW_HIDE);
-    auto* pWait = new CZQWaitDlg(nullptr, FALSE, nullptr, nullptr);
-    pWait->ShowTextId(IDS_ZQ_READING_GAME_DATA, FALSE);
+    auto* pWait = new CWaitDlg;
+    pWait->ShowMessageId(IDS_ZQ_READING_GAME_DATA, FALSE);
     m_pWaitDlg = pWait;
   }
   SetMainTitle(args);
@@ -146,28 +148,11 @@ void CZendralApp::SetMainTitle(const ZQLaunchArgs& args) {
 void CZendralApp::LoadBrowserLibrary(const std::string& strRoot) {
   const std::string strFile = strRoot + "\\zendral\\CefBrowser.dll";
   m_hCefModule = ::LoadLibraryExA(strFile.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-  m_log.Write("%s(%d) 加载cef strFileName:%s, m_strLagRscFile:%s, m_hCefModule:%08x", __FILE__,
-              __LINE__, strFile.c_str(), (const char*)m_strLagRscFile,
+  m_log.Write("%s(%d) 加载cef strFileName:%s, m_strLagRscFile:%s, m_hCefModule:%08x", ZQ_LOGPOS,
+              strFile.c_str(), (const char*)m_strLagRscFile,
               unsigned(reinterpret_cast<ULONG_PTR>(m_hCefModule)));
   if (!m_hCefModule) return;
   if (auto pfn = reinterpret_cast<PFN_Initialize>(
           reinterpret_cast<void*>(::GetProcAddress(m_hCefModule, "Initialize"))))
     pfn(m_hInstance);
-}
-
-int CZendralApp::ExitInstance() {
-  ODCtrlUninit();
-  if (m_bCrixOn && m_pRunState) {
-    m_pRunState->Update(CRunStateFile::kExitInstance, "1");
-    StopCrashReporter();
-    m_pRunState->Remove();
-  }
-  if (m_hCefModule) {
-    if (auto pfn = reinterpret_cast<PFN_Shutdown>(
-            reinterpret_cast<void*>(::GetProcAddress(m_hCefModule, "Shutdown"))))
-      pfn();
-    ::FreeLibrary(m_hCefModule);
-    m_hCefModule = nullptr;
-  }
-  return CWinApp::ExitInstance();
 }

@@ -7,6 +7,8 @@
 
 #include "afx/module.h"
 
+#include <stdexcept>
+
 #include <commctrl.h>
 
 #include <algorithm>
@@ -157,6 +159,26 @@ void CODHeaderCtrl::FitColumns(int nAfterItem) {
   m_bFitting = FALSE;
 }
 
+BOOL CODHeaderCtrl::GetItemInfo(int nItem, ItemInfo* pInfo) const {
+  if (nItem < 0 || nItem >= int(m_own.size())) return FALSE;
+  *pInfo = m_own[size_t(nItem)];
+  if (pInfo->nFlags & ODHIF_FIXEDWIDTH) pInfo->nMinWidth = pInfo->nMaxWidth = GetItemWidth(nItem);
+  return TRUE;
+}
+
+BOOL CODHeaderCtrl::SetItemFlags(int nItem, UINT nFlags) {
+  if (nItem < 0 || nItem >= int(m_own.size())) return FALSE;
+  m_own[size_t(nItem)].nFlags = nFlags;
+  return TRUE;
+}
+
+BOOL CODHeaderCtrl::SetItemWidthLimits(int nItem, int nMin, int nMax) {
+  if (nItem < 0 || nItem >= int(m_own.size())) return FALSE;
+  m_own[size_t(nItem)].nMinWidth = nMin;
+  m_own[size_t(nItem)].nMaxWidth = nMax;
+  return TRUE;
+}
+
 // ---- painting -----------------------------------------------------------------------
 
 void CODHeaderCtrl::DrawItem(HDC hDC, const RECT& rcItem, int nItem) {
@@ -213,9 +235,7 @@ void CODHeaderCtrl::Paint() {
     HBRUSH hBack = ::CreateSolidBrush(m_crBack);
     ::FillRect(hDC, &rcClient, hBack);
     ::DeleteObject(hBack);
-    HGDIOBJ hOldFont = ::SelectObject(hDC, HFONT(::SendMessageA(m_hWnd, WM_GETFONT, 0, 0))
-                                               ? HFONT(::SendMessageA(m_hWnd, WM_GETFONT, 0, 0))
-                                               : HFONT(::GetStockObject(DEFAULT_GUI_FONT)));
+    HGDIOBJ hOldFont = ::SelectObject(hDC, DrawFont());
     std::vector<int> order;
     GetOrderArray(&order);
     for (int nItem : order) {
@@ -235,6 +255,11 @@ void CODHeaderCtrl::Paint() {
     ::SelectObject(hDC, hOldFont);
   }
   ::EndPaint(m_hWnd, &ps);
+}
+
+HFONT CODHeaderCtrl::DrawFont() const {
+  HFONT hFont = HFONT(::SendMessageA(m_hWnd, WM_GETFONT, 0, 0));
+  return hFont ? hFont : HFONT(::GetStockObject(DEFAULT_GUI_FONT));
 }
 
 // ---- pressing and dragging ---------------------------------------------------------------
@@ -259,6 +284,8 @@ void CODHeaderCtrl::ButtonDown(CPoint pt) {
   std::vector<int> order;
   GetOrderArray(&order);
   m_nPressedItem = m_nPressedOrder >= 0 ? order[size_t(m_nPressedOrder)] : -1;
+  ItemInfo info;
+  m_nPressedFlags = GetItemInfo(m_nPressedItem, &info) ? info.nFlags : 0;
   m_nDropPosition = -1;
   ::SetCapture(m_hWnd);
 }
@@ -278,17 +305,110 @@ void CODHeaderCtrl::MouseMove(UINT nFlags, CPoint pt) {
     if (::SendMessageA(::GetParent(m_hWnd), WM_NOTIFY, nm.hdr.idFrom, LPARAM(&nm)) != 0) return;
     m_bDragging = TRUE;
   }
+  if (!m_pDragWnd) BeginDragPicture();
+  CPoint ptScreen = pt;
+  ClientToScreen(&ptScreen);
+  if (m_pDragWnd) {
+    RECT rcDrag;
+    m_pDragWnd->GetWindowRect(&rcDrag);
+    ::SetWindowPos(m_pDragWnd->GetSafeHwnd(), nullptr,
+                   ptScreen.x - (rcDrag.right - rcDrag.left) / 2,
+                   ptScreen.y - (rcDrag.bottom - rcDrag.top) / 2, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  }
   bool bRight = false;
   RECT rcClient;
   GetClientRect(&rcClient);
   const int nOrder = OrderAt(pt, &bRight);
+  const int nOldPosition = m_nDropPosition;
   if (nOrder < 0 || pt.y < rcClient.top || pt.y >= rcClient.bottom) {
-    m_nDropState = -1;
+    if (m_nPressedFlags & ODHIF_NOREMOVE) {
+      m_nDropState = 2;  // this column may not leave the header
+      ::SetCursor(::LoadCursorA(nullptr, IDC_NO));
+    } else if (::PtInRect(&m_rcDropTarget, ptScreen)) {
+      m_nDropState = 1;
+      ::SetCursor(::LoadCursorA(nullptr, IDC_ARROW));
+    } else {
+      m_nDropState = -1;
+      HCURSOR hRemove =
+          m_nRemoveCursor ? ::LoadCursorA(AfxGetResourceHandle(), MAKEINTRESOURCEA(m_nRemoveCursor))
+                          : nullptr;
+      ::SetCursor(hRemove ? hRemove : ::LoadCursorA(nullptr, IDC_NO));
+    }
     m_nDropPosition = -1;
   } else {
     m_nDropState = 0;
+    ::SetCursor(::LoadCursorA(nullptr, IDC_ARROW));
     m_nDropPosition = ODHeaderDropPosition(nOrder, bRight, m_nPressedOrder);
   }
+  if (m_nDropPosition != nOldPosition)
+    ::SendMessageA(m_hWnd, HDM_SETHOTDIVIDER, FALSE, LPARAM(m_nDropPosition));
+}
+
+void CODHeaderCtrl::BeginDragPicture() {
+  CRect rcItem;
+  if (!GetItemRect(m_nPressedItem, &rcItem)) return;
+  RECT rc = rcItem;
+  ::MapWindowPoints(m_hWnd, nullptr, reinterpret_cast<POINT*>(&rc), 2);
+  m_pDragWnd = new CODFHDragWnd;
+  if (!m_pDragWnd->Create(rc, this, m_nPressedItem)) {
+    delete m_pDragWnd;
+    m_pDragWnd = nullptr;
+  }
+  m_rcDropTarget = RECT{};
+  if (m_hDropTarget && ::IsWindow(m_hDropTarget)) {
+    HWND hShown = ::GetParent(m_hDropTarget) ? ::GetParent(m_hDropTarget) : m_hDropTarget;
+    if (::IsWindowVisible(hShown)) ::GetWindowRect(m_hDropTarget, &m_rcDropTarget);
+  }
+}
+
+void CODHeaderCtrl::EndDrag() {
+  if (m_pDragWnd) m_pDragWnd->DestroyWindow();  // deletes itself
+  m_pDragWnd = nullptr;
+  m_bDragging = FALSE;
+  SetHotDivider(FALSE, -1);
+  Invalidate(FALSE);
+}
+
+int CODHeaderCtrl::SetHotDivider(BOOL bPoint, LPARAM lParam) {
+  int nPosition = int(lParam);
+  std::vector<int> order;
+  GetOrderArray(&order);
+  if (bPoint) {
+    CPoint pt(short(LOWORD(lParam)), short(HIWORD(lParam)));
+    ScreenToClient(&pt);
+    bool bRight = false;
+    nPosition = OrderAt(pt, &bRight);
+    if (nPosition >= 0 && bRight) ++nPosition;
+  }
+  if (nPosition < 0 || nPosition > int(order.size()) || order.empty()) {
+    if (m_pDropWnd) m_pDropWnd->DestroyWindow();
+    m_pDropWnd = nullptr;
+    return nPosition;
+  }
+  RECT rcClient;
+  GetClientRect(&rcClient);
+  if (!m_pDropWnd) {
+    m_pDropWnd = new CODFHDropWnd(m_crDropMarker);
+    if (!m_pDropWnd->Create(rcClient.bottom)) {
+      delete m_pDropWnd;
+      m_pDropWnd = nullptr;
+      return nPosition;
+    }
+  }
+  CRect rcItem;
+  int x = 0;
+  if (nPosition < int(order.size())) {
+    GetItemRect(order[size_t(nPosition)], &rcItem);
+    x = rcItem.left - 1;
+  } else {
+    GetItemRect(order.back(), &rcItem);
+    x = rcItem.right;
+  }
+  POINT pt = {x, rcClient.bottom / 2};
+  ClientToScreen(&pt);
+  m_pDropWnd->MoveTo(pt.x, pt.y);
+  return nPosition;
 }
 
 void CODHeaderCtrl::ButtonUp(CPoint pt) {
@@ -301,7 +421,6 @@ void CODHeaderCtrl::ButtonUp(CPoint pt) {
   nm.iItem = m_nPressedItem;
   HWND hParent = ::GetParent(m_hWnd);
   if (m_bDragging) {
-    m_bDragging = FALSE;
     nm.hdr.code = HDN_ENDDRAG;
     const LRESULT nAnswer = ::SendMessageA(hParent, WM_NOTIFY, nm.hdr.idFrom, LPARAM(&nm));
     if (nAnswer == 0 && m_nDropPosition >= 0) {
@@ -311,7 +430,7 @@ void CODHeaderCtrl::ButtonUp(CPoint pt) {
       ::SendMessageA(m_hWnd, HDM_SETORDERARRAY, WPARAM(order.size()), LPARAM(order.data()));
     }
     m_nDropPosition = -1;
-    Invalidate(FALSE);
+    EndDrag();
     return;
   }
   if (OrderAt(pt, nullptr) == m_nPressedOrder && m_nPressedItem >= 0) {
@@ -349,8 +468,24 @@ LRESULT CODHeaderCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       break;
     case WM_CANCELMODE:
+      if (m_bDragging) EndDrag();
       m_bPressed = m_bDragging = FALSE;
       m_nDropPosition = -1;
+      break;
+    case HDM_SETHOTDIVIDER:
+      return SetHotDivider(BOOL(wParam), lParam);
+    case HDM_INSERTITEMA:
+    case HDM_INSERTITEMW: {
+      const int nCount = GetItemCount();
+      const int nAt = (int(wParam) < 0 || int(wParam) > nCount) ? nCount : int(wParam);
+      m_own.insert(m_own.begin() + std::min<ptrdiff_t>(nAt, ptrdiff_t(m_own.size())), ItemInfo());
+      const LRESULT r = CWnd::WindowProc(message, wParam, lParam);
+      if (r < 0) m_own.erase(m_own.begin() + std::min<ptrdiff_t>(nAt, ptrdiff_t(m_own.size()) - 1));
+      return r;
+    }
+    case HDM_DELETEITEM:
+      if (int(wParam) >= 0 && int(wParam) < int(m_own.size()))
+        m_own.erase(m_own.begin() + ptrdiff_t(wParam));
       break;
     case WM_SYSCOLORCHANGE:
       m_crBack = ::GetSysColor(COLOR_BTNFACE);
@@ -362,6 +497,116 @@ LRESULT CODHeaderCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     default:
       break;
+  }
+  return CWnd::WindowProc(message, wParam, lParam);
+}
+
+// ---- the list's header ------------------------------------------------------------------
+
+LRESULT CODListHeaderCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_RBUTTONDOWN) {
+    auto* pList = dynamic_cast<CODListCtrl*>(CWnd::FromHandlePermanent(::GetParent(m_hWnd)));
+    if (pList) {
+      HDHITTESTINFO hit = {};
+      hit.pt = CPoint(short(LOWORD(lParam)), short(HIWORD(lParam)));
+      ::SendMessageA(m_hWnd, HDM_HITTEST, 0, LPARAM(&hit));
+      ODListNotify n;
+      n.nCode = ODLN_HEADERRCLICK;
+      n.nSubItem = hit.iItem >= 0 ? GetItemData(hit.iItem) : -1;
+      if (pList->Model().SendNotify(n) != 0) return 0;
+    }
+  }
+  return CODHeaderCtrl::WindowProc(message, wParam, lParam);
+}
+
+// ---- the drag picture and the drop marker ---------------------------------------------------
+
+namespace {
+constexpr const char* kDragClass = "MFCODFHDragWnd";
+constexpr const char* kDropClass = "MFCODFHDropWnd";
+
+void RegisterPopupClass(const char* pszName, HBRUSH hBack) {
+  WNDCLASSA wc = {};
+  if (::GetClassInfoA(AfxGetInstanceHandle(), pszName, &wc)) return;
+  wc.style = CS_SAVEBITS;
+  wc.lpfnWndProc = ::DefWindowProcA;
+  wc.hInstance = AfxGetInstanceHandle();
+  wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
+  wc.hbrBackground = hBack;
+  wc.lpszClassName = pszName;
+  if (!::RegisterClassA(&wc)) throw std::runtime_error(pszName);
+}
+}  // namespace
+
+CODFHDragWnd::CODFHDragWnd() { RegisterPopupClass(kDragClass, HBRUSH(COLOR_BTNFACE + 1)); }
+
+BOOL CODFHDragWnd::Create(const RECT& rcScreen, CODHeaderCtrl* pHeader, int nItem) {
+  m_pHeader = pHeader;
+  m_nItem = nItem;
+  return CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kDragClass, "", WS_POPUP | WS_DISABLED,
+                  rcScreen, nullptr, 0);
+}
+
+LRESULT CODFHDragWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_ERASEBKGND) return TRUE;
+  if (message == WM_PAINT) {
+    PAINTSTRUCT ps;
+    HDC hTarget = ::BeginPaint(m_hWnd, &ps);
+    RECT rc;
+    GetClientRect(&rc);
+    {
+      CODOffscreenDC dc;
+      dc.Begin(hTarget, rc);
+      HBRUSH hBack = ::CreateSolidBrush(m_pHeader->GetBackColor());
+      ::FillRect(dc.m_hDC, &rc, hBack);
+      ::DeleteObject(hBack);
+      HGDIOBJ hOldFont = ::SelectObject(
+          dc.m_hDC, HFONT(::SendMessageA(m_pHeader->GetSafeHwnd(), WM_GETFONT, 0, 0)));
+      m_pHeader->DrawItem(dc.m_hDC, rc, m_nItem);
+      ::SelectObject(dc.m_hDC, hOldFont);
+    }
+    ::EndPaint(m_hWnd, &ps);
+    return 0;
+  }
+  return CWnd::WindowProc(message, wParam, lParam);
+}
+
+CODFHDropWnd::CODFHDropWnd(COLORREF cr) : m_cr(cr), m_hBrush(::CreateSolidBrush(cr)) {
+  // The marker paints its own brush; the class keeps a system one that never goes.
+  RegisterPopupClass(kDropClass, HBRUSH(COLOR_BTNFACE + 1));
+}
+
+CODFHDropWnd::~CODFHDropWnd() {
+  if (m_hBrush) ::DeleteObject(m_hBrush);
+}
+
+BOOL CODFHDropWnd::Create(int nHeaderHeight) {
+  m_nHeight = nHeaderHeight + 20;
+  if (!CreateEx(WS_EX_TOOLWINDOW, kDropClass, "", WS_POPUP | WS_DISABLED,
+                RECT{0, 0, kWidth, m_nHeight}, nullptr, 0))
+    return FALSE;
+  const int h = m_nHeight;
+  const POINT down[7] = {{8, 0}, {8, 4}, {11, 4}, {6, 9}, {1, 4}, {4, 4}, {4, 0}};
+  const POINT up[7] = {{4, h},      {4, h - 4}, {0, h - 4}, {6, h - 10},
+                       {12, h - 4}, {8, h - 4}, {8, h}};
+  HRGN hDown = ::CreatePolygonRgn(down, 7, WINDING);
+  HRGN hUp = ::CreatePolygonRgn(up, 7, WINDING);
+  ::CombineRgn(hDown, hDown, hUp, RGN_OR);
+  ::DeleteObject(hUp);
+  SetWindowRgn(hDown, TRUE);  // the window owns the region now
+  return TRUE;
+}
+
+void CODFHDropWnd::MoveTo(int x, int y) {
+  ::SetWindowPos(m_hWnd, nullptr, x - kWidth / 2, y - m_nHeight / 2, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+}
+
+LRESULT CODFHDropWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_ERASEBKGND) {
+    const RECT rc = {0, 0, kWidth, m_nHeight};
+    ::FillRect(HDC(wParam), &rc, m_hBrush);
+    return TRUE;
   }
   return CWnd::WindowProc(message, wParam, lParam);
 }

@@ -1,7 +1,5 @@
 // CODListBox: the library's self-drawn list box (window class "ODListBox")
-// with its hot item following the mouse; CODComboBox: an edit box, a drop
-// button and a drop-down (CODComboLB) holding a CODListBox, talking to its
-// parent with the combo-box notifications.
+// with its hot item following the mouse.
 #pragma once
 
 #include "afx/wnd.h"
@@ -13,7 +11,6 @@
 
 constexpr const char* kODListBoxClass = "ODListBox";
 constexpr WORD ODLBN_CLICK = 1006;
-constexpr UINT kODComboDropButtonId = 4317;
 
 class CODListBox : public CWnd {
  public:
@@ -71,50 +68,4 @@ class CODListBox : public CWnd {
   BOOL m_bFixed[kColorCount] = {};
   HFONT m_hFont = nullptr;
   BOOL m_bNotify = TRUE;
-};
-
-class CODComboBox;
-
-// The drop-down popup of CODComboBox.
-class CODComboLB : public CWnd {
- public:
-  BOOL Create(CODComboBox* pOwner);
-  CODListBox& List() { return m_list; }
-
- protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-
- private:
-  CODComboBox* m_pOwner = nullptr;
-  CODListBox m_list;
-};
-
-class CODComboBox : public CWnd {
- public:
-  BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT nID, int nDropHeight = 120);
-  static void LoadThemeSettings();
-  CODListBox& List() { return m_dropDown.List(); }
-  HWND GetEdit() const { return m_hEdit; }
-  HWND GetDropButton() const { return m_hButton; }
-  BOOL IsDropped() const { return m_bDropped; }
-  void Toggle();
-  // Closing sends CBN_SELENDOK (OK path) or CBN_SELENDCANCEL, then CBN_CLOSEUP.
-  void MarkClosed(bool bOk);
-  void Notify(WORD nCode);
-  void TakeSelectionText();
-
- protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-
- private:
-  RECT DropRect() const;
-
-  HWND m_hEdit = nullptr;
-  HWND m_hButton = nullptr;
-  CODComboLB m_dropDown;
-  int m_nDropWidth = 0;
-  int m_nDropHeight = 120;
-  int m_nButtonWidth = 16;
-  BOOL m_bDropped = FALSE;
-  COLORREF m_crBack = 0;
 };

@@ -3,6 +3,7 @@
 #include "odctrl/od_list_ctrl.h"
 
 #include "odctrl/od_class_settings.h"
+#include "odctrl/od_list_tips.h"
 #include "odctrl/od_sb_container.h"
 #include "odctrl/od_scrollbar.h"
 #include "odctrl/od_theme_wnd.h"
@@ -30,12 +31,6 @@ void RegisterListClass() {
   wc.hbrBackground = reinterpret_cast<HBRUSH>(5);
   wc.lpszClassName = kODListCtrlClass;
   if (!AfxRegisterClass(&wc)) throw std::runtime_error("ODListCtrl class");
-}
-
-void Fill(HDC hDC, const RECT& rc, COLORREF cr) {
-  HBRUSH h = ::CreateSolidBrush(cr);
-  ::FillRect(hDC, &rc, h);
-  ::DeleteObject(h);
 }
 
 bool KeyHeld(int nKey) { return (::GetKeyState(nKey) & 0x8000) != 0; }
@@ -66,6 +61,17 @@ void CODListCtrl::Core::OnScrollChanged(ODScrollBarId bar) {
   if (m_pOwner->m_hWnd) m_pOwner->PushScrollBar(bar);
 }
 
+void CODListCtrl::Core::OnColumnOrderRead() { m_pOwner->RefreshColumnChooser(); }
+
+void CODListCtrl::SetColumnChooser(CODColumnListBox* pChooser) {
+  m_pChooser = pChooser;
+  RefreshColumnChooser();
+}
+
+void CODListCtrl::RefreshColumnChooser() {
+  if (m_pChooser && m_pChooser->GetSafeHwnd()) m_pChooser->Fill();
+}
+
 BOOL CODListCtrl::Core::OnUpdateWindow() {
   if (m_pOwner->m_hWnd) return ::UpdateWindow(m_pOwner->m_hWnd);
   return FALSE;
@@ -84,6 +90,7 @@ CODListCtrl::CODListCtrl() {
 
 CODListCtrl::~CODListCtrl() {
   if (m_hWnd) DestroyWindow();
+  if (m_hPalette) ::DeleteObject(m_hPalette);
   if (m_hFont) ::DeleteObject(m_hFont);
   if (m_hBoldFont) ::DeleteObject(m_hBoldFont);
 }
@@ -102,6 +109,14 @@ void CODListCtrl::ApplyTheme() {
     if (!m_bColorSet[i]) m_crColors[i] = g_odListCtrl.crColors[i];
   }
   if (m_hWnd) Invalidate(FALSE);
+  ApplyThemeImages();
+}
+
+void CODListCtrl::ApplyThemeImages() {
+  const ODListCtrlSettings& g = g_odListCtrl;
+  auto image = [](int nId) { return nId ? ODThemeGetImage(nId, "ZQImage") : HBITMAP(nullptr); };
+  SetBkImage(image(g.nBkImageID));
+  SetCornerImages(TRUE, image(g.nTopLeftImageID), image(g.nLeftImageID), image(g.nTopImageID));
 }
 
 void CODListCtrl::SetColor(int nIndex, COLORREF cr) {
@@ -109,64 +124,6 @@ void CODListCtrl::SetColor(int nIndex, COLORREF cr) {
   m_crColors[nIndex] = cr;
   m_bColorSet[nIndex] = TRUE;
   if (m_hWnd) Invalidate(FALSE);
-}
-
-void CALLBACK CODListCtrl::TreeLineDot(int x, int y, LPARAM lParam) {
-  TreeLinePen* p = reinterpret_cast<TreeLinePen*>(lParam);
-  if (p->nCounter == 1) ::SetPixel(p->hDC, x, y, p->cr);
-  p->nCounter = (p->nCounter + 1) % 2;
-}
-
-void CODListCtrl::RedrawExpandButtons(HDC hDC) {
-  const int h = m_model.GetRowHeight();
-  const int nScroll = m_model.GetScrollPos(ODScrollBarId::kHorizontal);
-  for (int r = m_model.GetScrollPos(ODScrollBarId::kVertical); r < m_model.GetRowCount(); ++r) {
-    CRect rcRow;
-    if (!m_model.GetRowRect(r, &rcRow)) break;
-    ODListItem record;
-    m_model.GetRowRecord(r, &record);
-    if (!(record.nState & (ODLIS_COLLAPSED | ODLIS_EXPANDED)) || record.nIndent < 0) continue;
-    const int t = m_model.GetItemArea().left - nScroll + record.nIndent * h;
-    DrawExpandButton(hDC, CRect(t - h, rcRow.top, t, rcRow.top + h),
-                     (record.nState & ODLIS_EXPANDED) != 0);
-  }
-}
-
-void CODListCtrl::DrawTreeLines(HDC hDC) {
-  if (!(m_model.GetStyle() & ODLS_TREELINES) || !m_bTreeLines) return;
-  m_treePen = {hDC, m_crColors[12], 0};
-  const int h = m_model.GetRowHeight(), v = h / 2;
-  const CRect& area = m_model.GetItemArea();
-  const int nFirst = m_model.GetScrollPos(ODScrollBarId::kVertical);
-  const int nScroll = m_model.GetScrollPos(ODScrollBarId::kHorizontal);
-  int y = area.top - nFirst * h;
-  const int x0 = area.left - nScroll;
-  const LPARAM pen = reinterpret_cast<LPARAM>(&m_treePen);
-  for (int r = 0; r < m_model.GetRowCount(); ++r) {
-    const int nItem = m_model.GetItemAtRow(r);
-    ODListItem record;
-    m_model.GetRowRecord(r, &record);
-    const int t = record.nIndent >= 0 ? x0 + record.nIndent * h : x0;
-    ::LineDDA(t + v - 2, y + v, t - v, y + v, TreeLineDot, pen);
-    const int e = record.nExtraHeight;
-    ODListTreeNode* pNext =
-        m_model.GetRelatedNode(m_model.GetItemNode(nItem), ODNodeRelation::kNext);
-    if (pNext) {
-      const int x = (2 * t - h + e) / 2;
-      CRect rcSibling;
-      int nBottom = 0;
-      const int nSiblingRow = m_model.ItemToDisplayIndex(pNext->nItem);
-      if (m_model.GetRowRectAbsolute(nSiblingRow, -1, &rcSibling, 0)) {
-        nBottom = rcSibling.top - nFirst * h + 10;
-      } else {
-        RECT rcClient;
-        GetClientRect(&rcClient);
-        nBottom = rcClient.bottom;
-      }
-      ::LineDDA(x, y, x, nBottom, TreeLineDot, pen);
-    }
-    y += h + e;
-  }
 }
 
 int CODListCtrl::GetWheelScrollLines() {
@@ -209,6 +166,7 @@ BOOL CODListCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT nI
   m_model.SetStyle(dwStyle);
   m_model.SetDialogFrame(::GetSystemMetrics(SM_CYDLGFRAME));
   InitColors();
+  ApplyThemeImages();
   Layout();
   return TRUE;
 }
@@ -267,6 +225,16 @@ void CODListCtrl::PushScrollBar(ODScrollBarId bar) {
 intptr_t CODListCtrl::OnListNotify(const ODListNotify& n) {
   HWND hParent = ::GetParent(m_hWnd);
   if (!hParent) return 0;
+  if (n.nCode == ODLN_COLUMNCLICK || n.nCode == ODLN_COLUMNCHANGED ||
+      n.nCode == ODLN_DIVIDERDBLCLK || n.nCode == ODLN_HEADERRCLICK) {
+    // Column notices carry the column index right after the header.
+    ODListColumnNotify c = {};
+    c.hdr.hwndFrom = m_hWnd;
+    c.hdr.idFrom = UINT_PTR(GetDlgCtrlID());
+    c.hdr.code = UINT(n.nCode);
+    c.nColumn = n.nSubItem;
+    return ::SendMessageA(hParent, WM_NOTIFY, c.hdr.idFrom, LPARAM(&c));
+  }
   ODListNotifyRecord r = {};
   r.hdr.hwndFrom = m_hWnd;
   r.hdr.idFrom = UINT_PTR(GetDlgCtrlID());
@@ -333,160 +301,6 @@ bool CODListCtrl::GetSubItemRect(int nRow, int nPosition, CRect* pRect, bool bLa
   pRect->left = x;
   pRect->right -= m;
   return pRect->right > pRect->left;
-}
-
-void CODListCtrl::DrawExpandButton(HDC hDC, const CRect& rc, bool bExpanded) {
-  const int s = std::max(5, (std::min(rc.Width(), rc.Height()) - 6) | 1);
-  RECT box = {rc.left + (rc.Width() - s) / 2, rc.top + (rc.Height() - s) / 2, 0, 0};
-  box.right = box.left + s;
-  box.bottom = box.top + s;
-  Fill(hDC, box, m_crColors[0]);
-  HBRUSH hFrame = ::CreateSolidBrush(m_crColors[9]);
-  ::FrameRect(hDC, &box, hFrame);
-  ::DeleteObject(hFrame);
-  HPEN hPen = ::CreatePen(PS_SOLID, 1, m_crColors[3]);
-  HGDIOBJ hOld = ::SelectObject(hDC, hPen);
-  const int cx = box.left + s / 2, cy = box.top + s / 2;
-  ::MoveToEx(hDC, box.left + 2, cy, nullptr);
-  ::LineTo(hDC, box.right - 2, cy);
-  if (!bExpanded) {
-    ::MoveToEx(hDC, cx, box.top + 2, nullptr);
-    ::LineTo(hDC, cx, box.bottom - 2);
-  }
-  ::SelectObject(hDC, hOld);
-  ::DeleteObject(hPen);
-}
-
-void CODListCtrl::DrawCell(HDC hDC, int nItem, int nColumn, int nPosition, const CRect& rcCell,
-                           bool bSel) {
-  char sz[kODTextBuffer] = {};
-  ODListItemInfo info;
-  info.mask = ODLIF_TEXT | ODLIF_IMAGE | ODLIF_CHECK | ODLIF_INDENT | ODLIF_STATE | ODLIF_COLOR;
-  info.iItem = nItem;
-  info.iSubItem = nColumn;
-  info.pszText = sz;
-  info.cchTextMax = sizeof sz;
-  if (!m_model.GetItem(&info)) return;
-  const int m = m_model.GetMargin();
-  const int nRowHeight = m_model.GetRowHeight();
-  CRect rc = rcCell;
-  if (nPosition == 0 && (info.mask & ODLIF_INDENT)) {
-    rc.left += info.nIndent * nRowHeight;
-    if (info.nState & (ODLIS_COLLAPSED | ODLIS_EXPANDED))
-      DrawExpandButton(hDC, CRect(rc.left - nRowHeight, rc.top, rc.left, rc.top + nRowHeight),
-                       (info.nState & ODLIS_EXPANDED) != 0);
-  }
-  rc.left += m;
-  if (info.mask & ODLIF_IMAGE) rc.left += m_model.GetImageWidth() + m;
-  if (info.mask & ODLIF_CHECK) {
-    RECT box = {rc.left, rc.top + 1, rc.left + m_model.GetCheckWidth(),
-                rc.top + 1 + m_model.GetCheckWidth()};
-    ::DrawFrameControl(hDC, &box, DFC_BUTTON,
-                       DFCS_BUTTONCHECK | DFCS_FLAT | (info.nCheck ? DFCS_CHECKED : 0));
-    rc.left += m_model.GetCheckWidth() + m;
-  }
-  if (!(info.mask & ODLIF_TEXT)) return;
-  rc.right -= m;
-  const bool bFocus = m_bHasFocus || ::GetFocus() == m_hWnd;
-  ::SetTextColor(hDC, bSel ? m_crColors[bFocus ? 4 : 5] : m_crColors[3]);
-  HGDIOBJ hOld = ::SelectObject(hDC, Font((info.nState & ODLIS_BOLD) != 0));
-  RECT rcText = rc;
-  ::DrawTextA(hDC, sz, -1, &rcText,
-              DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
-  ::SelectObject(hDC, hOld);
-}
-
-void CODListCtrl::DrawRow(HDC hDC, int nRow, const CRect& rcRow) {
-  const int nItem = m_model.GetItemAtRow(nRow);
-  const UINT nState = m_model.GetRowState(nRow);
-  const bool bFocus = m_bHasFocus || ::GetFocus() == m_hWnd;
-  const bool bSel =
-      (nState & ODLIS_SELECTED) && (bFocus || (m_model.GetStyle() & ODLS_SHOWSELALWAYS));
-  const CRect& area = m_model.GetItemArea();
-  RECT rcBack = {area.left, rcRow.top, area.right, rcRow.bottom};
-  COLORREF crBack = m_crColors[0];
-  if (bSel) crBack = m_crColors[bFocus ? 1 : 2];
-  Fill(hDC, rcBack, crBack);
-  ::SetBkMode(hDC, TRANSPARENT);
-  ODListTreeNode* pNode = m_model.IsTree() ? m_model.GetItemNode(nItem) : nullptr;
-  const std::vector<int> order = m_model.GetColumnOrder();
-  const int h = m_model.GetScrollPos(ODScrollBarId::kHorizontal);
-  for (size_t i = 0; i < order.size(); ++i) {
-    CRect rcHead;
-    if (!m_header.GetItemRect(order[i], &rcHead)) continue;
-    CRect rcCell(rcHead.left - h, rcRow.top, rcHead.right - h, rcRow.top + m_model.GetRowHeight());
-    int nColumn = m_header.GetItemData(order[i]);
-    if (pNode && pNode->nSpanColumn >= 0) {
-      if (i > 0) break;
-      nColumn = pNode->nSpanColumn;
-      rcCell.right = rcRow.right;
-    }
-    DrawCell(hDC, nItem, nColumn, int(i), rcCell, bSel);
-    if (m_model.GetStyle() & ODLS_VGRID) {
-      HPEN hGrid = ::CreatePen(PS_SOLID, 1, m_crColors[6]);
-      HGDIOBJ hOld = ::SelectObject(hDC, hGrid);
-      ::MoveToEx(hDC, rcCell.right - 1, rcRow.top, nullptr);
-      ::LineTo(hDC, rcCell.right - 1, rcRow.bottom);
-      ::SelectObject(hDC, hOld);
-      ::DeleteObject(hGrid);
-    }
-  }
-  if (m_model.GetStyle() & ODLS_HGRID) {
-    HPEN hGrid = ::CreatePen(PS_SOLID, 1, m_crColors[6]);
-    HGDIOBJ hOld = ::SelectObject(hDC, hGrid);
-    ::MoveToEx(hDC, area.left, rcRow.bottom - 1, nullptr);
-    ::LineTo(hDC, area.right, rcRow.bottom - 1);
-    ::SelectObject(hDC, hOld);
-    ::DeleteObject(hGrid);
-  }
-  if ((nState & ODLIS_FOCUSED) && bFocus) {
-    HPEN hPen = ::CreatePen(PS_DOT, 1, m_crFocusFrame);
-    HGDIOBJ hOldPen = ::SelectObject(hDC, hPen);
-    HGDIOBJ hOldBrush = ::SelectObject(hDC, ::GetStockObject(NULL_BRUSH));
-    ::Rectangle(hDC, rcRow.left, rcRow.top, std::min<int>(rcRow.right, area.right), rcRow.bottom);
-    ::SelectObject(hDC, hOldBrush);
-    ::SelectObject(hDC, hOldPen);
-    ::DeleteObject(hPen);
-  }
-}
-
-void CODListCtrl::Paint() {
-  PAINTSTRUCT ps;
-  HDC hTarget = ::BeginPaint(m_hWnd, &ps);
-  RECT rcClient;
-  GetClientRect(&rcClient);
-  {
-    CODOffscreenDC dc;
-    dc.Begin(hTarget, rcClient);
-    HDC hDC = dc.m_hDC;
-    const COLORREF crBack = (GetStyle() & WS_DISABLED) ? m_crColors[7] : m_crColors[0];
-    Fill(hDC, rcClient, crBack);
-    HGDIOBJ hOldFont = ::SelectObject(hDC, m_hFont);
-    const CRect area = m_model.GetItemArea();
-    const int nRows = m_model.GetRowCount();
-    if (nRows == 0 && !m_strEmpty.empty()) {
-      RECT rc = area;
-      ::SetBkMode(hDC, TRANSPARENT);
-      ::SetTextColor(hDC, m_crColors[3]);
-      ::DrawTextA(hDC, m_strEmpty.c_str(), -1, &rc, DT_CENTER | DT_TOP | DT_NOPREFIX);
-    }
-    int y = area.top;
-    const int h = m_model.GetScrollPos(ODScrollBarId::kHorizontal);
-    ::IntersectClipRect(hDC, area.left, area.top, area.right, area.bottom);
-    for (int r = m_model.GetScrollPos(ODScrollBarId::kVertical); r < nRows && y < area.bottom;
-         ++r) {
-      const int nHeight = m_model.RowHeightOf(r);
-      DrawRow(hDC, r,
-              CRect(area.left - h, y, area.left - h + m_model.GetTotalWidth(), y + nHeight));
-      y += nHeight;
-    }
-    if (m_bTreeLines && (m_model.GetStyle() & ODLS_TREELINES)) {
-      DrawTreeLines(hDC);
-      RedrawExpandButtons(hDC);  // the buttons sit on the lines' ends
-    }
-    ::SelectObject(hDC, hOldFont);
-  }
-  ::EndPaint(m_hWnd, &ps);
 }
 
 // ---- input --------------------------------------------------------------------------------
@@ -632,6 +446,19 @@ void CODListCtrl::ButtonDown(UINT nFlags, CPoint pt) {
   m_model.NotifyHit(ODLN_CLICK, nFlags, hit);
 }
 
+bool CODListCtrl::RightButtonDown(UINT nFlags, CPoint pt) {
+  ::SetFocus(m_hWnd);
+  ODListHitTest hit;
+  hit.pt = pt;
+  m_model.HitTest(&hit);
+  if (hit.nRow != kODNoRow && !(nFlags & (MK_SHIFT | MK_CONTROL)) &&
+      !(m_model.GetRowState(hit.nRow) & ODLIS_SELECTED)) {
+    m_model.SelectRange(hit.nRow, hit.nRow, true, false, false, true);
+    m_model.SetAnchorRow(hit.nRow);
+  }
+  return m_model.NotifyHit(ODLN_RCLICK, nFlags, hit) != 0;
+}
+
 void CODListCtrl::DoubleClick(UINT nFlags, CPoint pt) {
   ODListHitTest hit;
   hit.pt = pt;
@@ -656,7 +483,12 @@ void CODListCtrl::MouseMove(UINT nFlags, CPoint pt) {
   if (!(hit.nFlags & ODLHT_LABEL) || m_model.GetItemText(hit.nItem, hit.nColumn).empty()) return;
   ODListItem record;
   m_model.GetRowRecord(hit.nRow, &record);
-  OnTitleTip(record);
+  // A row spanned by one cell takes its label from the first position.
+  ODListTreeNode* pNode = m_model.IsTree() ? m_model.GetItemNode(hit.nItem) : nullptr;
+  const int nPosition = (pNode && pNode->nSpanColumn >= 0) ? 0 : hit.nPosition;
+  CRect rcLabel;
+  if (!GetSubItemRect(hit.nRow, nPosition, &rcLabel, true)) return;
+  OnTitleTip(record, hit.nColumn, rcLabel);
 }
 
 void CODListCtrl::FitColumnToCells(int nColumn) {
@@ -919,6 +751,15 @@ LRESULT CODListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDBLCLK:
       DoubleClick(UINT(wParam), pt);
       return 0;
+    case WM_RBUTTONDOWN:
+      if (RightButtonDown(UINT(wParam), pt)) break;  // answered: the default follows
+      return 0;
+    case WM_QUERYNEWPALETTE:
+      Invalidate(FALSE);
+      break;
+    case WM_PALETTECHANGED:
+      if (HWND(wParam) != m_hWnd) Invalidate(FALSE);
+      break;
     case WM_MOUSEWHEEL:
       Wheel(short(HIWORD(wParam)));
       return TRUE;
@@ -965,59 +806,160 @@ LRESULT CODListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 // ---- the cell editor ------------------------------------------------------------------------
 
+CODCellEdit::~CODCellEdit() {
+  if (m_hButton && ::IsWindow(m_hButton)) ::DestroyWindow(m_hButton);
+}
+
 BOOL CODCellEdit::Create(DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT nID) {
-  HWND hWnd =
-      ::CreateWindowExA(0, "EDIT", "", dwStyle, rect.left, rect.top, rect.right - rect.left,
-                        rect.bottom - rect.top, pParent->GetSafeHwnd(),
-                        reinterpret_cast<HMENU>(UINT_PTR(nID)), AfxGetInstanceHandle(), nullptr);
-  return hWnd && SubclassWindow(hWnd);
+  RECT rc = rect;
+  const int nHeight = rc.bottom - rc.top;
+  // Room for a square button, or no button at all.
+  if (m_bBrowse && rc.right - rc.left > nHeight + 10) {
+    rc.right -= nHeight;
+  } else {
+    m_bBrowse = FALSE;
+  }
+  HWND hWnd = ::CreateWindowExA(
+      0, "EDIT", "", dwStyle, rc.left, rc.top, rc.right - rc.left, nHeight, pParent->GetSafeHwnd(),
+      reinterpret_cast<HMENU>(UINT_PTR(nID)), AfxGetInstanceHandle(), nullptr);
+  if (!hWnd || !SubclassWindow(hWnd)) return FALSE;
+  if (!m_bBrowse) return TRUE;
+  m_hButton =
+      ::CreateWindowExA(0, "BUTTON", "...", WS_CHILD | WS_VISIBLE, rc.right, rc.top, nHeight,
+                        nHeight, pParent->GetSafeHwnd(), nullptr, AfxGetInstanceHandle(), nullptr);
+  if (!m_hButton) {
+    DestroyWindow();
+    return FALSE;
+  }
+  ::SendMessageA(m_hButton, WM_SETFONT,
+                 WPARAM(::SendMessageA(pParent->GetSafeHwnd(), WM_GETFONT, 0, 0)), FALSE);
+  return TRUE;
 }
 
 void CODCellEdit::SelectForKey(UINT nKey) {
-  if (nKey >= 0x20 && nKey != 0x7F) {
-    // A typed character replaces the text; a click selects it all.
-    const char sz[2] = {char(nKey), 0};
-    SetWindowText(sz);
-    ::SendMessageA(m_hWnd, EM_SETSEL, 1, 1);
-  } else {
+  const int nLength = GetWindowTextLength();
+  if (nKey == kStartByClick || nKey == VK_RETURN) {
+    ::SendMessageA(m_hWnd, EM_SETSEL, WPARAM(nLength), -1);
+    ::SendMessageA(m_hWnd, EM_SCROLLCARET, 0, 0);
+  } else if (nKey == VK_BACK) {
+    ::SendMessageA(m_hWnd, EM_SETSEL, WPARAM(nLength), -1);
+    ::SendMessageA(m_hWnd, WM_CHAR, VK_BACK, 0);
+  } else if (nKey == VK_TAB || (nKey >= VK_SPACE && nKey <= VK_DOWN)) {
     ::SendMessageA(m_hWnd, EM_SETSEL, 0, -1);
+  } else {
+    // A typed character replaces the whole text.
+    ::SendMessageA(m_hWnd, EM_SETSEL, 0, -1);
+    ::SendMessageA(m_hWnd, WM_CHAR, WPARAM(nKey), 0);
   }
 }
 
-void CODCellEdit::EndEdit(UINT nKey) {
+void CODCellEdit::EndEdit() {
   if (m_bEnded) return;
   m_bEnded = TRUE;
   char sz[kODTextBuffer] = {};
   ::GetWindowTextA(m_hWnd, sz, kODCellTextMax + 1);
   ODListEndEdit rec = {};
   rec.hdr.hwndFrom = m_hWnd;
+  rec.hdr.idFrom = UINT_PTR(GetDlgCtrlID());
   rec.hdr.code = UINT(ODLN_ENDEDIT);
-  rec.hEditor = m_hWnd;
-  rec.nEndKey = nKey;
   rec.nItem = m_nItem;
   rec.nColumn = m_nColumn;
+  rec.bBrowse = m_bBrowse;
+  rec.hEditor = m_hWnd;
+  rec.nEndKey = m_nEndKey;
   rec.pszText = sz;
-  ::SendMessageA(::GetParent(m_hWnd), WM_NOTIFY, 0, LPARAM(&rec));
+  HWND hOwner = ::GetWindow(m_hWnd, GW_OWNER);
+  HWND hTo = hOwner ? hOwner : ::GetParent(m_hWnd);
+  const HWND hSelf = m_hWnd;
+  ::SendMessageA(hTo, WM_NOTIFY, rec.hdr.idFrom, LPARAM(&rec));
+  if (::IsWindow(hSelf)) ::PostMessageA(hSelf, WM_CLOSE, 0, 0);
+}
+
+void CODCellEdit::Browse() {
+  auto* pList = dynamic_cast<CODListCtrl*>(CWnd::FromHandlePermanent(::GetParent(m_hWnd)));
+  if (pList && pList->Model().IsNotifyOn(ODLN_BROWSE)) {
+    char sz[kODTextBuffer] = {};
+    ::GetWindowTextA(m_hWnd, sz, kODCellTextMax + 1);
+    ODListEndEdit rec = {};
+    rec.hdr.hwndFrom = pList->GetSafeHwnd();
+    rec.hdr.idFrom = UINT_PTR(pList->GetDlgCtrlID());
+    rec.hdr.code = UINT(ODLN_BROWSE);
+    rec.nItem = m_nItem;
+    rec.nColumn = m_nColumn;
+    rec.bBrowse = m_bBrowse;
+    rec.hEditor = m_hWnd;
+    rec.pszText = sz;
+    HWND hParent = ::GetParent(pList->GetSafeHwnd());
+    if (hParent && ::SendMessageA(hParent, WM_NOTIFY, rec.hdr.idFrom, LPARAM(&rec)) == 1) {
+      sz[kODTextBuffer - 1] = '\0';  // the parent's text ends inside the buffer
+      SetWindowText(sz);
+    }
+  }
+  ::SetFocus(m_hWnd);
 }
 
 LRESULT CODCellEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_GETDLGCODE:
-      return DLGC_WANTALLKEYS | DLGC_WANTCHARS;
+      return DLGC_WANTALLKEYS;
     case WM_KEYDOWN:
       if (wParam == VK_RETURN || wParam == VK_ESCAPE || wParam == VK_TAB) {
-        EndEdit(UINT(wParam));
+        m_nEndKey = UINT(wParam);
+        ::SetFocus(::GetParent(m_hWnd));
         return 0;
       }
       break;
     case WM_CHAR:
       if (wParam == VK_RETURN || wParam == VK_ESCAPE || wParam == VK_TAB) return 0;
       break;
-    case WM_KILLFOCUS:
-      EndEdit(0);
-      break;
+    case WM_SYSCHAR:
+      return 0;
+    case WM_KILLFOCUS: {
+      const LRESULT r = CWnd::WindowProc(message, wParam, lParam);
+      if (m_hButton && HWND(wParam) == m_hButton) {
+        Browse();
+      } else {
+        EndEdit();
+      }
+      return r;
+    }
     default:
       break;
   }
   return CWnd::WindowProc(message, wParam, lParam);
+}
+
+// ---- the combo-box cell editor ---------------------------------------------------------------
+
+void CODCellCombo::EndEdit() {
+  if (m_bEnded) return;
+  m_bEnded = TRUE;
+  char sz[kODTextBuffer] = {};
+  ::GetWindowTextA(m_hWnd, sz, kODCellTextMax + 1);
+  ODListEndEdit rec = {};
+  rec.hdr.hwndFrom = m_hWnd;
+  rec.hdr.idFrom = UINT_PTR(GetDlgCtrlID());
+  rec.hdr.code = UINT(ODLN_ENDEDIT);
+  rec.nItem = m_nItem;
+  rec.nColumn = m_nColumn;
+  rec.hEditor = m_hWnd;
+  rec.nEndKey = m_nEndKey;
+  rec.pszText = sz;
+  HWND hOwner = ::GetWindow(m_hWnd, GW_OWNER);
+  const HWND hSelf = m_hWnd;
+  ::SendMessageA(hOwner ? hOwner : ::GetParent(m_hWnd), WM_NOTIFY, rec.hdr.idFrom, LPARAM(&rec));
+  if (::IsWindow(hSelf)) ::PostMessageA(hSelf, WM_CLOSE, 0, 0);
+}
+
+BOOL CODCellCombo::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  if (message == WM_COMMAND && HIWORD(wParam) == CBN_KILLFOCUS) {
+    EndEdit();
+    return FALSE;  // the parent still hears it
+  }
+  return CComboBox::OnChildNotify(message, wParam, lParam, pResult);
+}
+
+LRESULT CODCellCombo::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_GETDLGCODE) return DLGC_WANTALLKEYS;
+  return CComboBox::WindowProc(message, wParam, lParam);
 }

@@ -8,12 +8,17 @@
 #include "odctrl/od_header_model.h"
 #include "odctrl/od_list_model.h"
 
+#include "framework/paint/zq_dib_surface.h"
+
+#include "afx/controls.h"
 #include "afx/gdi.h"
 #include "afx/wnd.h"
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 constexpr const char* kODListCtrlClass = "ODListCtrl";
 
@@ -50,22 +55,87 @@ struct ODListBeginEdit {
   const char* pszText;
   DWORD dwData;
 };
+// -2058 (end of editing) and -2062 (browse): the begin-edit record's layout.
 struct ODListEndEdit {
   NMHDR hdr;
-  HWND hEditor;
-  UINT nEndKey;
+  int nReserved;
   int nItem;
   int nColumn;
-  const char* pszText;
+  BOOL bBrowse;
+  HWND hEditor;
+  RECT rcCell;  // 0 from the editors
+  UINT nEndKey;
+  const char* pszText;  // -2062: a 256-byte buffer holding the current text
   DWORD dwField;
 };
+// -2048: the parent paints the extra area below a row's first row height.
+struct ODListDrawExtra {
+  NMHDR hdr;
+  int nReserved;
+  int nItem;
+  UINT nState;
+  HDC hDC;
+  RECT rcExtra;
+  DWORD dwData;
+};
+// -2063: the parent paints a cell's content inside its margins.
+struct ODListDrawCell {
+  NMHDR hdr;
+  ODListItemInfo* pItem;
+  HDC hDC;
+  RECT rcCell;
+};
 #ifndef _WIN64
+static_assert(sizeof(ODListDrawExtra) == 48, "draw-extra record is 48 bytes");
+static_assert(sizeof(ODListDrawCell) == 36, "draw-cell record is 36 bytes");
+static_assert(offsetof(ODListDrawExtra, hDC) == 24, "DC at 24");
 static_assert(sizeof(ODListNotifyRecord) == 48, "ODListNotify is 48 bytes");
 static_assert(sizeof(ODListColumnNotify) == 16, "ODListColumnNotify is 16 bytes");
 static_assert(offsetof(ODListNotifyRecord, nItem) == 32, "item at 32");
 static_assert(offsetof(ODListBeginEdit, hEditor) == 28, "editor at 28");
 static_assert(offsetof(ODListBeginEdit, pszText) == 52, "text at 52");
+static_assert(sizeof(ODListEndEdit) == 60, "end-edit record is 60 bytes");
+static_assert(offsetof(ODListEndEdit, hEditor) == 28, "editor at 28");
+static_assert(offsetof(ODListEndEdit, nEndKey) == 48, "end key at 48");
 #endif
+
+class CODHeaderCtrl;
+
+// The floating picture of a dragged column ("MFCODFHDragWnd"); deletes itself.
+class CODFHDragWnd : public CWnd {
+ public:
+  CODFHDragWnd();
+  BOOL Create(const RECT& rcScreen, CODHeaderCtrl* pHeader, int nItem);
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void PostNcDestroy() override { delete this; }
+
+ private:
+  CODHeaderCtrl* m_pHeader = nullptr;
+  int m_nItem = -1;
+};
+
+// The drop marker ("MFCODFHDropWnd"): two arrows, above and below the header,
+// in the marker colour; deletes itself.
+class CODFHDropWnd : public CWnd {
+ public:
+  static constexpr int kWidth = 12;
+  explicit CODFHDropWnd(COLORREF cr);
+  ~CODFHDropWnd() override;
+  BOOL Create(int nHeaderHeight);
+  void MoveTo(int x, int y);
+  int GetHeight() const { return m_nHeight; }
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void PostNcDestroy() override { delete this; }
+
+ private:
+  COLORREF m_cr;
+  HBRUSH m_hBrush;
+  int m_nHeight = 0;
+};
 
 // The header over a system header window, painted from the theme, with the
 // column drag of the library's own rules.
@@ -81,6 +151,7 @@ class CODHeaderCtrl : public CWnd, public IODListHeader {
   int GetItemData(int nItem) const override;
   bool GetItemRect(int nItem, CRect* pRect) const override;
   int InsertItem(int nIndex, int nWidth, int nData) override;
+  void SetItemTitle(int nItem, const char* pszTitle) override { SetItemText(nItem, pszTitle); }
   bool DeleteItem(int nItem) override;
   bool SetItemWidth(int nItem, int nWidth) override;
   int GetItemWidth(int nItem) const override;
@@ -95,13 +166,35 @@ class CODHeaderCtrl : public CWnd, public IODListHeader {
   void FitColumns(int nAfterItem);
   void SetFitMode(BOOL bOn) { m_bFitMode = bOn; }
   int GetDropPosition() const { return m_nDropPosition; }
+  // Own item records: flags (ODHeaderItemFlag), width limits, tooltip text.
+  struct ItemInfo {
+    UINT nFlags = 0;
+    int nMinWidth = 0;
+    int nMaxWidth = 0;  // 0 or less: none
+    std::string strTip;
+    int nValue1 = 0;
+    int nValue2 = 0;
+  };
+  BOOL GetItemInfo(int nItem, ItemInfo* pInfo) const;
+  BOOL SetItemFlags(int nItem, UINT nFlags);
+  BOOL SetItemWidthLimits(int nItem, int nMin, int nMax);
+  // A window a column may be dragged onto (drop state 1); none by default.
+  void SetDropTarget(HWND hWnd) { m_hDropTarget = hWnd; }
+  HWND GetDragWindow() const { return m_pDragWnd ? m_pDragWnd->GetSafeHwnd() : nullptr; }
+  HWND GetDropMarker() const { return m_pDropWnd ? m_pDropWnd->GetSafeHwnd() : nullptr; }
+  COLORREF GetBackColor() const { return m_crBack; }
+  COLORREF GetDropMarkerColor() const { return m_crDropMarker; }
+  void DrawItem(HDC hDC, const RECT& rc, int nItem);
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
   void Paint();
-  void DrawItem(HDC hDC, const RECT& rc, int nItem);
+  HFONT DrawFont() const;
+  int SetHotDivider(BOOL bPoint, LPARAM lParam);
+  void BeginDragPicture();
+  void EndDrag();
   int OrderAt(CPoint pt, bool* pRight) const;
   void ButtonDown(CPoint pt);
   void MouseMove(UINT nFlags, CPoint pt);
@@ -124,29 +217,73 @@ class CODHeaderCtrl : public CWnd, public IODListHeader {
   int m_nDropPosition = -1;
   int m_nDropState = 0;
   CPoint m_ptPress;
+  HWND m_hDropTarget = nullptr;
+  RECT m_rcDropTarget = {};
+  COLORREF m_crDropMarker = RGB(255, 0, 0);
+  UINT m_nRemoveCursor = 0;
+  CODFHDragWnd* m_pDragWnd = nullptr;
+  CODFHDropWnd* m_pDropWnd = nullptr;
+  std::vector<ItemInfo> m_own;  // by item index, kept by HDM_INSERTITEM and HDM_DELETEITEM
+  UINT m_nPressedFlags = 0;
 };
 
-class CODListHeaderCtrl : public CODHeaderCtrl {};
+// The list's own header: right clicks go to the list as -2066.
+class CODListHeaderCtrl : public CODHeaderCtrl {
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+};
 
 class CODListCtrl;
 
-// The in-place editor: an edit child that reports its end to the list.
+// The in-place editor: an edit child with an optional "..." browse button
+// beside it, reporting its end to the list once; it deletes itself.
 class CODCellEdit : public CWnd {
  public:
+  // The key that starts editing from a mouse click.
+  static constexpr UINT kStartByClick = 1;
+
   CODCellEdit(int nItem, int nColumn, BOOL bBrowse)
       : m_nItem(nItem), m_nColumn(nColumn), m_bBrowse(bBrowse) {}
+  ~CODCellEdit() override;
   BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT nID);
   void SelectForKey(UINT nKey);
-  void EndEdit(UINT nKey);
+  void EndEdit();
+  BOOL HasBrowseButton() const { return m_bBrowse; }
+  HWND GetBrowseButton() const { return m_hButton; }
+  UINT GetEndKey() const { return m_nEndKey; }
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void PostNcDestroy() override { delete this; }
 
  private:
+  void Browse();
+
   int m_nItem;
   int m_nColumn;
   BOOL m_bBrowse;
+  HWND m_hButton = nullptr;
+  UINT m_nEndKey = VK_RETURN;
+  BOOL m_bEnded = FALSE;
+};
+
+// A combo-box cell editor a parent may supply at -2057; it reports its end
+// (-2058) once when it loses the focus and closes itself.
+class CODCellCombo : public CComboBox {
+ public:
+  CODCellCombo(int nItem, int nColumn) : m_nItem(nItem), m_nColumn(nColumn) {}
+  void EndEdit();
+  void SetEndKey(UINT nKey) { m_nEndKey = nKey; }
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  void PostNcDestroy() override { delete this; }
+
+ private:
+  int m_nItem;
+  int m_nColumn;
+  UINT m_nEndKey = VK_RETURN;
   BOOL m_bEnded = FALSE;
 };
 
@@ -167,6 +304,7 @@ class CODListCtrl : public CWnd, private IODListParent, private IODListMeasurer 
   // A colour set here is the control's own: theme changes leave it alone.
   void SetColor(int nIndex, COLORREF cr);
   void ApplyTheme();
+  void ApplyThemeImages();
   void SetTreeLines(BOOL bOn) { m_bTreeLines = bOn; }
   void SetEmptyText(const char* psz) { m_strEmpty = psz ? psz : ""; }
 
@@ -175,8 +313,45 @@ class CODListCtrl : public CWnd, private IODListParent, private IODListMeasurer 
   virtual void EndEditSubItem(BOOL bSave, const ODListEndEdit* pEnd);
   HWND GetEditor() const { return m_hEditor; }
   bool GetSubItemRect(int nRow, int nPosition, CRect* pRect, bool bLabel);
-  // Called with the record of the cell under the mouse when title tips are on.
-  virtual void OnTitleTip(const ODListItem& /*record*/) {}
+  // Called with the record, column and label rectangle of the cell under the
+  // mouse when title tips are on; the list itself shows no tip.
+  virtual void OnTitleTip(const ODListItem& /*record*/, int /*nColumn*/, const CRect& /*rcLabel*/) {
+  }
+
+  // Drawing (every step can be replaced by a subclass)
+  virtual int DrawItems(HDC hDC);
+  virtual void DrawRow(HDC hDC, const CRect& rcRow, const CRect& rcPaint, int nRow,
+                       const ODListItem& record, bool bOdd);
+  // The parent's answer when it draws the cell (-2063), else 0.
+  virtual intptr_t DrawCell(HDC hDC, const CRect& rc, ODListItemInfo* pCell);
+  virtual int DrawCellImage(HDC hDC, const CRect& rc, const ODListItemInfo& cell);
+  virtual int DrawCellCheck(HDC hDC, const CRect& rc, const ODListItemInfo& cell);
+  virtual int DrawCellText(HDC hDC, const CRect& rc, const ODListItemInfo& cell);
+  virtual BOOL EraseBackground(HDC hDC, const CRect& rc, COLORREF cr);
+  virtual int DrawExpandButton(HDC hDC, const CRect& rc, bool bExpanded);
+  static void DrawFrameRect(HDC hDC, const RECT& rc, int nPenStyle, COLORREF cr, int nWidth);
+
+  // Looks: palette colours named by index, image strips, background and corners
+  void SetPaletteColors(const std::vector<COLORREF>& colors);
+  const std::vector<COLORREF>& GetPaletteColors() const { return m_palette; }
+  HPALETTE GetPalette() const { return m_hPalette; }
+  BOOL SetBkImage(HBITMAP hBitmap);
+  BOOL HasBkImage() const { return m_bkImage.HasPixels(); }
+  BOOL BuildPalette();
+  void SetCornerImages(BOOL bDelete, HBITMAP hTopLeft, HBITMAP hLeft, HBITMAP hTop);
+  // The list owns the strips; image and check sizes follow their frames.
+  void SetImageStrip(std::unique_ptr<CZQSpriteSheet> pStrip);
+  void SetCheckStrip(std::unique_ptr<CZQSpriteSheet> pStrip);
+  CZQSpriteSheet* GetImageList() const { return m_pImages.get(); }
+  void SetImageHighlightMode(int nMode) { m_nImageHighlight = nMode; }
+  void SetTreeLineColor(COLORREF cr) { SetColor(12, cr); }
+
+  // The column chooser filled whenever the column order is read again.
+  void SetColumnChooser(class CODColumnListBox* pChooser);
+  class CODColumnListBox* GetColumnChooser() const {
+    return m_pChooser;
+  }
+  void RefreshColumnChooser();
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -189,6 +364,7 @@ class CODListCtrl : public CWnd, private IODListParent, private IODListMeasurer 
     void OnInvalidateAll() override;
     void OnScrollChanged(ODScrollBarId bar) override;
     BOOL OnUpdateWindow() override;
+    void OnColumnOrderRead() override;
     CODListCtrl* m_pOwner;
   };
 
@@ -197,11 +373,16 @@ class CODListCtrl : public CWnd, private IODListParent, private IODListMeasurer 
   int TextWidth(const std::string& text, bool bBold) override;
 
   void Paint();
-  void DrawRow(HDC hDC, int nRow, const CRect& rcRow);
-  void DrawCell(HDC hDC, int nItem, int nColumn, int nPosition, const CRect& rcCell, bool bSel);
-  void DrawExpandButton(HDC hDC, const CRect& rc, bool bExpanded);
-  void DrawTreeLines(HDC hDC);
+  bool Focused() const;
+  COLORREF PaletteColor(int nIndex, COLORREF crDefault) const;
+  void DrawTopRow(HDC hDC, const CRect& rcPaint, COLORREF crBack);
+  void DrawGridAndEmptyText(HDC hDC, const CRect& rcPaint, int nBottom, bool bAllDrawn);
+  void DrawFocusFrame(HDC hDC, CRect rc, COLORREF crBack, bool bBottom);
+  void DrawCorners(HDC hDC);
+  // False when the style or the switch leaves the lines out.
+  bool DrawTreeLines(HDC hDC);
   void RedrawExpandButtons(HDC hDC);
+  bool RightButtonDown(UINT nFlags, CPoint pt);
   static void CALLBACK TreeLineDot(int x, int y, LPARAM lParam);
   void KeyDown(UINT nKey, UINT nFlags);
   void LeftRight(bool bLeft);
@@ -239,5 +420,17 @@ class CODListCtrl : public CWnd, private IODListParent, private IODListMeasurer 
   HWND m_hEditor = nullptr;
   std::string m_strEmpty;
   COLORREF m_crFocusFrame = 0;
+  int m_nFocusPenStyle = PS_DOT;
+  int m_nGridPenStyle = PS_SOLID;
+  UINT m_nCheckFrameState = DFCS_FLAT;
+  int m_nImageHighlight = 0;
+  BOOL m_bDoubleBuffer = TRUE;
   BOOL m_bInLayout = FALSE;
+  std::vector<COLORREF> m_palette;
+  HPALETTE m_hPalette = nullptr;
+  CZQDibSurface m_bkImage;
+  CZQDibSurface m_corners[3];  // top-left, left, top
+  std::unique_ptr<CZQSpriteSheet> m_pImages;
+  std::unique_ptr<CZQSpriteSheet> m_pChecks;
+  class CODColumnListBox* m_pChooser = nullptr;
 };

@@ -60,7 +60,9 @@ int ODListModel::AddColumn(const char* pszTitle, int nWidth, UINT nFormat, int n
 
 bool ODListModel::ShowColumn(int nColumn, int nPosition) {
   if (!m_pHeader || !GetColumn(nColumn) || IsColumnShown(nColumn)) return false;
-  if (m_pHeader->InsertItem(nPosition, m_columns[nColumn].nWidth, nColumn) < 0) return false;
+  const int nItem = m_pHeader->InsertItem(nPosition, m_columns[nColumn].nWidth, nColumn);
+  if (nItem < 0) return false;
+  m_pHeader->SetItemTitle(nItem, m_columns[nColumn].strTitle.c_str());
   m_nTotalWidth += m_columns[nColumn].nWidth;
   m_bOrderStale = TRUE;
   UpdateColumnOrder();
@@ -95,6 +97,7 @@ void ODListModel::UpdateColumnOrder() {
   if (nCount <= 0) {
     m_order.clear();
     m_nFocusColumn = -1;
+    OnColumnOrderRead();
     return;
   }
   if (m_nFocusColumn > nCount - 1) m_nFocusColumn = nCount - 1;
@@ -108,6 +111,7 @@ void ODListModel::UpdateColumnOrder() {
   for (size_t i = 0; i < m_order.size() && nFocusColumnIndex >= 0; ++i) {
     if (m_pHeader->GetItemData(m_order[i]) == nFocusColumnIndex) m_nFocusColumn = int(i);
   }
+  OnColumnOrderRead();
 }
 
 BOOL ODListModel::RemoveColumn(int nColumn) {

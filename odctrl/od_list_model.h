@@ -251,6 +251,8 @@ class IODListHeader {
   // Header client coordinates (the header sits at the item area's left - scroll).
   virtual bool GetItemRect(int nItem, CRect* pRect) const = 0;
   virtual int InsertItem(int nIndex, int nWidth, int nData) = 0;  // -1 on failure
+  // The title a shown column carries; headers without text ignore it.
+  virtual void SetItemTitle(int /*nItem*/, const char* /*pszTitle*/) {}
   virtual bool DeleteItem(int nItem) = 0;
   virtual bool SetItemWidth(int nItem, int nWidth) = 0;
   virtual int GetItemWidth(int nItem) const = 0;
@@ -298,7 +300,15 @@ class ODListModel {
   void SetCheckSize(int cx, int cy) { m_nCheckWidth = cx, m_nCheckHeight = cy; }
   int GetCheckWidth() const { return m_nCheckWidth; }
   int GetImageWidth() const { return m_nImageWidth; }
+  int GetImageHeight() const { return m_nImageHeight; }
+  int GetCheckHeight() const { return m_nCheckHeight; }
   void SetNotifyMask(DWORD dwMask) { m_dwNotifyMask = dwMask; }
+  DWORD GetNotifyMask() const { return m_dwNotifyMask; }
+  bool IsNotifyOn(int nCode) const {
+    const int nBit = ODListNotifyBit(nCode);
+    return nBit >= 0 && nBit < 32 && (m_dwNotifyMask & (1u << nBit)) != 0;
+  }
+  bool HasExtraHeights() const { return m_bExtraHeights != 0; }
   void SetRedraw(bool bRedraw) { m_bRedraw = bRedraw; }
   void SetCacheEnabled(bool bOn) { m_bCache = bOn; }
   void SetVirtualCount(int nRows);
@@ -427,6 +437,8 @@ class ODListModel {
   virtual void OnInvalidateAll() {}
   virtual void OnScrollChanged(ODScrollBarId /*bar*/) {}
   virtual BOOL OnUpdateWindow() { return TRUE; }
+  // The column order was read from the header again.
+  virtual void OnColumnOrderRead() {}
 
  protected:
   void InvalidateRow(int nRow) { OnInvalidateRows(nRow, nRow); }

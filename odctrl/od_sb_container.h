@@ -50,6 +50,8 @@ class CSBContainerWnd : public CODNcMgrWnd {
   BOOL GetScrollInfo(int nWhich, SCROLLINFO* pInfo, UINT nMask);
   void ShowScrollBar(int nWhich, BOOL bShow);
   void SetBarSizes(int nVertWidth, int nHorzHeight);
+  int GetVertBarWidth() const { return m_nVertWidth; }
+  int GetHorzBarHeight() const { return m_nHorzHeight; }
   void SetArrowLengths(int nHorz, int nVert);
   BOOL IsHBarVisible() const;
   BOOL IsVBarVisible() const;

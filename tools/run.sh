@@ -7,7 +7,8 @@
 # waits for the seat); without one everything runs on a private Xvfb, the
 # server plays the seat too (trust play) and screenshots of the table go to
 # build/run/. The run ends with the game, when the window closes, or after
-# ZENDRAL_RUN_SECONDS (default 240).
+# ZENDRAL_RUN_SECONDS (default 240). When the server has ended the game the
+# program leaves by itself and the run waits for it.
 set -euo pipefail
 ZENDRAL_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$ZENDRAL_ROOT"
@@ -20,9 +21,10 @@ while [ $# -gt 0 ]; do
     *) echo "usage: tools/run.sh [--games N] [--no-build]" >&2; exit 2 ;;
   esac
 done
+# The build lays out the sample installation too (its "sample" target).
 [ $build = 1 ] && tools/build.sh win64 host
 sample="$ZENDRAL_ROOT/build/win64/sample"
-tools/sample-install.sh build/win64/bin "$sample"
+[ -f "$sample/registry.reg" ] || tools/sample-install.sh build/win64/bin "$sample"
 mkdir -p build/run
 driver=(python3 tools/run_game.py --sample "$sample" --out build/run --games "$games"
         --seconds "${ZENDRAL_RUN_SECONDS:-240}")

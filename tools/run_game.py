@@ -2,10 +2,13 @@
 (tools/run.sh starts it). The registry values of the sample installation are
 imported, the practice server listens on a free loopback port, the fake lobby
 holds the room record, and zendral.exe starts at seat 0 with the lobby's
-launch values. Headless, the server plays the seat too and screenshots of the
+thirteen launch values (or, with --launch mapping, with the name of the
+lobby's launch mapping). Headless, the server plays the seat too, message
+boxes go into the program's log instead of the screen, and screenshots of the
 display go to the output folder after the deal, during play and at the
-result. Everything started here is stopped by its process id at the end or
-at the deadline."""
+result. When the server has ended the game the program leaves by itself; the
+run waits for that. Whatever is still running at the deadline is stopped by
+its process id."""
 
 import argparse
 import os
@@ -41,6 +44,37 @@ def shot(out, name):
     say("shot %s %s" % (path, "ok" if rc == 0 else "failed"))
 
 
+def zendral_processes():
+    """Process ids of zendral.exe under this run's Wine prefix."""
+    prefix = os.environ.get("WINEPREFIX", "")
+    found = []
+    for pid in os.listdir("/proc"):
+        if not pid.isdigit():
+            continue
+        try:
+            with open("/proc/%s/cmdline" % pid, "rb") as f:
+                cmd = f.read()
+            with open("/proc/%s/environ" % pid, "rb") as f:
+                env = f.read().split(b"\0")
+        except OSError:
+            continue
+        # The launcher became the program: its first argument is the program's file.
+        program = cmd.split(b"\0")[0].lower()
+        if program.endswith(b"zendral.exe") and ("WINEPREFIX=" + prefix).encode() in env:
+            found.append(int(pid))
+    return found
+
+
+def wait_for_line(path, text, deadline):
+    while time.time() < deadline:
+        if os.path.exists(path):
+            with open(path, "rb") as f:
+                if text.encode() in f.read():
+                    return True
+        time.sleep(0.1)
+    return False
+
+
 def stop(proc):
     if proc and proc.poll() is None:
         proc.terminate()
@@ -59,6 +93,12 @@ def main():
     ap.add_argument("--seconds", type=float, default=240)
     ap.add_argument("--play", action="store_true", help="the player plays the seat")
     ap.add_argument("--lobby", default=os.path.join(ROOT, "build", "win64", "bin", "fake_lobby.exe"))
+    ap.add_argument("--launch", choices=("values", "values14", "mapping"), default="values",
+                    help="the lobby's thirteen values on the command line, the fourteen with the "
+                         "hidden-start flag (off), or its named mapping")
+    ap.add_argument("--delay", type=float, default=None, help="the server's seconds before a play")
+    ap.add_argument("--drop", action="store_true",
+                    help="stop the server a few seconds after the deal: the connection is lost")
     args = ap.parse_args()
     sys.stdout.reconfigure(encoding="utf-8", errors="replace")
     args.sample = os.path.abspath(args.sample)
@@ -76,6 +116,8 @@ def main():
                   "--port", "0", "--games", str(args.games)]
     if not args.play:
         server_cmd.append("--trust-all")
+    if args.delay is not None:
+        server_cmd += ["--delay", str(args.delay)]
     procs = []
     server = subprocess.Popen(server_cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
     procs.append(server)
@@ -91,17 +133,35 @@ def main():
             if line.startswith("port "):
                 port = int(line.split()[1])
         report = os.path.join(args.out, "lobby.txt")
-        lobby = subprocess.Popen([WINE_RUN, args.lobby, "ZendralRunReady", wine_path(report),
-                                  "--room"],
-                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if os.path.exists(report):
+            os.remove(report)
+        lobby_cmd = [WINE_RUN, args.lobby, "ZendralRunReady", wine_path(report), "--room"]
+        mapping = "ZendralRunLaunch%d" % os.getpid()
+        if args.launch == "mapping":
+            lobby_cmd += ["--launch", mapping, "practice:%d" % port]
+        lobby = subprocess.Popen(lobby_cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         procs.append(lobby)
-        values = ["1", "player0", "Player0", "room1", "7", "login-text", "127.0.0.1", str(port),
-                  "-", "127.0.0.1", "1", "L2", "100"]
+        if args.launch == "mapping":
+            values = [mapping]
+            # The client reads the mapping at once: the lobby must have made it.
+            if not wait_for_line(report, "ready window=", deadline):
+                raise RuntimeError("the fake lobby did not start")
+        else:
+            values = ["1", "player0", "Player0", "room1", "7", "login-text", "127.0.0.1",
+                      str(port), "-", "127.0.0.1", "1", "L2", "100"]
+            if args.launch == "values14":
+                values.append("0")
+        env = dict(os.environ)
+        if not args.play:
+            env["ZENDRAL_BOX_RECORD"] = "1"
+        run_state = os.path.join(prog, "player0.txt")
+        if os.path.exists(run_state):
+            os.remove(run_state)
         client = subprocess.Popen([WINE_RUN, os.path.join(prog, "zendral.exe")] + values, cwd=prog,
-                                  stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+                                  stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env)
         procs.append(client)
         threading.Thread(target=reader, args=(client, "client", lines), daemon=True).start()
-        say("client started at seat 0, server port %d" % port)
+        say("client started at seat 0 (%s), server port %d" % (args.launch, port))
         pending = []  # (due time, shot name)
         done = False
         results = 0
@@ -109,15 +169,18 @@ def main():
         while time.time() < deadline:
             now = time.time()
             for due, name in [p for p in pending if p[0] <= now]:
-                shot(args.out, name)
                 pending.remove((due, name))
+                if name == "drop":
+                    say("server stopped: the connection is lost")
+                    stop(server)
+                else:
+                    shot(args.out, name)
             if done and not pending:
                 break
             try:
                 tag, line = lines.get(timeout=0.2)
             except queue.Empty:
                 if client.poll() is not None and not pending:
-                    say("client ended with %d" % client.returncode)
                     break
                 continue
             if line is None:
@@ -129,22 +192,32 @@ def main():
             if tag != "server":
                 continue
             if line.startswith("game "):
+                if results == 0:
+                    say("run-state file %s" % ("present" if os.path.exists(run_state) else "absent"))
                 pending += [(time.time() + 4, "deal-%d" % (results + 1)),
                             (time.time() + 15, "play-%d" % (results + 1))]
+                if args.drop:
+                    pending = [p for p in pending if p[1].startswith("deal")]
+                    pending.append((time.time() + 5, "drop"))
             elif line.startswith("result"):
                 results += 1
                 pending = [p for p in pending if not p[1].startswith("play")]
                 pending.append((time.time() + 1.5, "result-%d" % results))
             elif line == "done" or line.startswith("error") or line == "client gone":
                 done = True
-        rc = 0 if results >= args.games and (server_gone or done) else 1
         say("games finished %d of %d" % (results, args.games))
-        # The server has closed the connection: give the client a moment to go by itself.
+        # The server has ended the game: the client leaves by itself.
         try:
-            client.wait(min(5.0, max(0.1, deadline - time.time())))
-            say("client ended with %d" % client.returncode)
+            client.wait(max(0.1, deadline - time.time()))
+            say("client ended by itself with %d" % client.returncode)
         except subprocess.TimeoutExpired:
-            say("client still running: stopped")
+            say("client still running at the deadline: stopped")
+            stop(client)
+        played = results >= args.games or args.drop
+        ended = client.returncode == 0 and played and (server_gone or done)
+        rc = 0 if ended else 1
+        say("run-state file %s" % ("left" if os.path.exists(run_state) else "gone"))
+        say("zendral processes left %d" % len(zendral_processes()))
     finally:
         for p in reversed(procs):
             stop(p)

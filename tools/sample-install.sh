@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Lays out a sample installation from a Windows build:
+# Lays out a sample installation from a Windows build (the build's "sample"
+# target runs it into build/<preset>/sample):
 #   tools/sample-install.sh BUILD-BIN DEST
 # DEST/zendral: the program and its libraries, controls, sounds and themes;
 # DEST/share:   LangRsc.ini, odctrls/zendral_skn.ini and skin/GameClientSkin.ini.
@@ -20,9 +21,12 @@ for f in "$bin"/*.dll; do
 done
 for f in Zendral.thm sound.ini; do [ -e "$bin/$f" ] && cp "$bin/$f" "$prog"/; done
 for d in Theme theme respath; do [ -d "$bin/$d" ] && cp -r "$bin/$d" "$prog"/; done
+# The voices and the table's sound files, which sound.ini lists.
+if [ -d "$bin/sound" ]; then cp -r "$bin/sound" "$prog"/; fi
 cp -r "$bin/sample_share/odctrls" "$share"/
-# The crash reporter stays off in the sample.
-printf '[CRIX]\r\n20010=0\r\n' >"$share/LangRsc.ini"
+# The crash reporter is on (so the run keeps its run-state file), sending
+# nothing by itself: there is no report server here.
+printf '[CRIX]\r\n20010=1,0\r\n' >"$share/LangRsc.ini"
 printf '[Zendral]\r\n' >"$share/skin/GameClientSkin.ini"
 win_path() { printf 'Z:%s' "$(cd "$1" && pwd)" | sed 's#/#\\\\#g'; }
 {

@@ -17,7 +17,14 @@ constexpr int kButtonTop = 48;
 }  // namespace
 
 CZQWaitDlg::CZQWaitDlg(const char* pszText, BOOL bWithCancel, CWnd* pOwner, const char* pszSkinName)
-    : CZQSkinDialog(IDD_ZQ_WAIT, pOwner), m_bWithCancel(bWithCancel), m_pOwner(pOwner) {
+    : CZQWaitDlg(ZQ_FRAMEWORK_WAIT_LAYOUT, pszText, bWithCancel, pOwner, pszSkinName) {}
+
+CZQWaitDlg::CZQWaitDlg(const ZQWaitLayout& layout, const char* pszText, BOOL bWithCancel,
+                       CWnd* pOwner, const char* pszSkinName)
+    : CZQSkinDialog(layout.nDialog, pOwner),
+      m_bWithCancel(bWithCancel),
+      m_pOwner(pOwner),
+      m_layout(layout) {
   SetSkinName(pszSkinName ? pszSkinName : "Wait");
   if (pszText) ShowText(pszText, FALSE);
 }
@@ -28,15 +35,19 @@ CZQWaitDlg::~CZQWaitDlg() {
 }
 
 void CZQWaitDlg::DoDataExchange(CDataExchange* pDX) {
-  DDX_Control(pDX, int(IDC_ZQ_WAIT_ICON), m_icon);
-  DDX_Control(pDX, int(IDC_ZQ_WAIT_TEXT), m_text);
-  DDX_Text(pDX, int(IDC_ZQ_WAIT_TEXT), m_strText);
+  DDX_Control(pDX, int(m_layout.nIcon), m_icon);
+  DDX_Control(pDX, int(m_layout.nText), m_text);
+  DDX_Text(pDX, int(m_layout.nText), m_strText);
 }
 
 BOOL CZQWaitDlg::OnInitDialog() {
   CZQSkinDialog::OnInitDialog();
   m_text.m_crText = GetCtrlTextColor();
-  m_cancel.SetSkin(this, IDC_ZQ_WAIT_CANCEL, GetSkinSection(), "IDCANCEL", 0, 0, TRUE);
+  m_cancel.SetSkin(this, m_layout.nButton, GetSkinSection(), "IDCANCEL", 0, 0, TRUE);
+  CRect rcIcon;
+  m_icon.GetWindowRect(&rcIcon);
+  m_sizeIcon = {rcIcon.Width() - 2 * m_layout.nIconInset,
+                rcIcon.Height() - 2 * m_layout.nIconInset};
   const CString file = ZQSkinString(GetSkinSection(), "Icon", FALSE);
   if (!file.IsEmpty() && !m_hIcon)
     m_hIcon = HICON(::LoadImageA(nullptr, ZQThemePath(file), IMAGE_ICON, kIconSize, kIconSize,
@@ -45,7 +56,7 @@ BOOL CZQWaitDlg::OnInitDialog() {
 }
 
 BOOL CZQWaitDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
-  if (LOWORD(wParam) == IDC_ZQ_WAIT_CANCEL ||
+  if (LOWORD(wParam) == m_layout.nButton ||
       (lParam == 0 && LOWORD(wParam) == ID_ZQ_CAPTION_CLOSE)) {
     OnCancel();
     return TRUE;
@@ -64,7 +75,7 @@ void CZQWaitDlg::ShowText(const char* pszText, BOOL bWithCancel, BOOL bShowCapti
   m_bCancelled = FALSE;
   ShowCaption(bWithCancel || bShowCaption);
   if (!m_bCreated) {
-    if (!Create(IDD_ZQ_WAIT, nullptr)) return;  // a later call tries again
+    if (!Create(m_layout.nDialog, nullptr)) return;  // a later call tries again
     m_bCreated = TRUE;
   }
   ShowWindow(SW_HIDE);
@@ -79,6 +90,7 @@ void CZQWaitDlg::ShowText(const char* pszText, BOOL bWithCancel, BOOL bShowCapti
 void CZQWaitDlg::LayOut() {
   const int B = GetBorderWidth(), C = GetCaptionHeight();
   const int E = IsCaptionShown() ? (C - B > 0 ? C - B : 0) : 0;
+  const int nTop = m_layout.nContentTop;
   SIZE text{};
   {
     CClientDC dc(this);
@@ -91,26 +103,34 @@ void CZQWaitDlg::LayOut() {
   const int innerW = text.cx < kNarrowText ? kNarrowInnerWidth : text.cx + kTextSpare;
   // The caption's extra height is kept also without the button, so the icon
   // stays inside the inner area when the caption is shown.
-  const int innerH = m_bWithCancel ? E + rcButton.Height() + kTextSpare : kInnerHeight + E;
+  const int innerH = m_bWithCancel                 ? E + rcButton.Height() + kTextSpare
+                     : m_layout.bCaptionExtraAlone ? kInnerHeight + E
+                                                   : kInnerHeight;
   GetCaptionButtons().ShowButton(SW_HIDE, 0);
   SetWindowPos(nullptr, 0, 0, innerW + 2 * B, innerH + 2 * B,
                SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
 
   CRect R;
   GetInnerRect(&R);
-  CRect rcIcon;
-  m_icon.GetWindowRect(&rcIcon);
-  m_icon.SetWindowPos(nullptr, R.left + kMargin, R.top + kMargin, 0, 0,
-                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  m_icon.SetWindowPos(nullptr, R.left + kMargin, R.top + nTop, m_sizeIcon.cx, m_sizeIcon.cy,
+                      SWP_NOZORDER | SWP_NOACTIVATE);
   m_icon.ShowWindow(m_hIcon ? SW_HIDE : SW_SHOW);
-  m_text.SetWindowPos(nullptr, R.left + kTextLeft, R.top + kMargin + (kDrawnIcon - text.cy) / 2,
-                      text.cx, rcIcon.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+  m_text.SetWindowPos(nullptr, R.left + kTextLeft, R.top + nTop + (kDrawnIcon - text.cy) / 2,
+                      text.cx, m_sizeIcon.cy, SWP_NOZORDER | SWP_NOACTIVATE);
   if (m_bWithCancel) {
     m_cancel.SetWindowPos(nullptr, (R.Width() - rcButton.Width()) / 2, R.top + kButtonTop, 0, 0,
                           SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     m_cancel.ShowWindow(SW_SHOW);
   } else {
     m_cancel.ShowWindow(SW_HIDE);
+  }
+  if (m_layout.nRegionCorner > 0) {
+    CRect rcWnd;
+    GetWindowRect(&rcWnd);
+    // The window owns the region from here on.
+    SetWindowRgn(::CreateRoundRectRgn(1, 1, rcWnd.Width(), rcWnd.Height(), m_layout.nRegionCorner,
+                                      m_layout.nRegionCorner),
+                 TRUE);
   }
 }
 

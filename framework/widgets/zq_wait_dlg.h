@@ -17,12 +17,26 @@ constexpr UINT IDC_ZQ_WAIT_ICON = 29802;
 constexpr UINT IDC_ZQ_WAIT_TEXT = 29803;
 constexpr UINT IDC_ZQ_WAIT_CANCEL = 29804;
 
+// A wait window's template and the few places where a program's own wait
+// window lays out differently from the framework's.
+struct ZQWaitLayout {
+  UINT nDialog, nIcon, nText, nButton;
+  int nContentTop;          // icon and text rows below the inner top
+  int nIconInset;           // the icon control shrunk by this on every side
+  int nRegionCorner;        // rounded window region's corner size; 0: none
+  BOOL bCaptionExtraAlone;  // the caption's extra height also without the button
+};
+constexpr ZQWaitLayout ZQ_FRAMEWORK_WAIT_LAYOUT = {
+    IDD_ZQ_WAIT, IDC_ZQ_WAIT_ICON, IDC_ZQ_WAIT_TEXT, IDC_ZQ_WAIT_CANCEL, 8, 0, 0, TRUE};
+
 class CZQWaitDlg : public CZQSkinDialog {
  public:
   // With a text the dialog is shown at once, without a cancel button.
   explicit CZQWaitDlg(const char* pszText = nullptr, BOOL bWithCancel = FALSE,
                       CWnd* pOwner = nullptr, const char* pszSkinName = nullptr);
   ~CZQWaitDlg() override;
+  CZQWaitDlg(const CZQWaitDlg&) = delete;
+  CZQWaitDlg& operator=(const CZQWaitDlg&) = delete;
 
   // operations
   // Creates the window on first use, lays it out for the text and shows it.
@@ -33,8 +47,12 @@ class CZQWaitDlg : public CZQSkinDialog {
   BOOL m_bCancelled = FALSE;
   BOOL IsCreated() const { return m_bCreated; }
   HICON GetThemeIcon() const { return m_hIcon; }
+  BOOL IsWithButton() const { return m_bWithCancel; }
 
  protected:
+  // A wait window on another template; shown at once when a text is given.
+  CZQWaitDlg(const ZQWaitLayout& layout, const char* pszText, BOOL bWithCancel, CWnd* pOwner,
+             const char* pszSkinName);
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
   void OnOK() override {}
@@ -54,6 +72,8 @@ class CZQWaitDlg : public CZQSkinDialog {
   BOOL m_bCreated = FALSE;
   HICON m_hIcon = nullptr;
   CWnd* m_pOwner;
+  ZQWaitLayout m_layout;
+  SIZE m_sizeIcon = {};  // the icon control's size in the template
 };
 
 // The connection's login notice in the skinned look: a wait dialog.

@@ -2,6 +2,8 @@
 
 #include "afx/frame.h"
 #include "afx/module.h"
+#include "afx/olecontrol.h"
+#include "afx/socket.h"
 #include "afx/wnd.h"
 
 #include <memory>
@@ -244,10 +246,17 @@ int AfxWinMain(HINSTANCE hInstance, LPSTR lpCmdLine, int nCmdShow) {
   AfxSetInstanceHandle(hInstance);
   app->m_strCmdLine = lpCmdLine ? lpCmdLine : "";
   app->m_nCmdShow = nCmdShow;
+  int nExitCode = 0;
   if (!app->InitInstance()) {
     // Start-up failed: no main window, so Run returns at once.
     app->m_pMainWnd = nullptr;
-    return app->ExitInstance();
+    nExitCode = app->ExitInstance();
+  } else {
+    nExitCode = app->Run();
   }
-  return app->Run();
+  // What start-up turned on for this thread ends with it: nothing is left
+  // for the process's exit.
+  AfxSocketTerm();
+  AfxControlContainerTerm();
+  return nExitCode;
 }

@@ -163,6 +163,12 @@ BOOL AfxEnableControlContainer() {
 
 BOOL AfxControlContainerEnabled() { return t_bContainerEnabled; }
 
+void AfxControlContainerTerm() {
+  if (!t_bContainerEnabled) return;
+  t_bContainerEnabled = false;
+  ::OleUninitialize();
+}
+
 HRESULT AfxInvokeDispatch(IDispatch* pDispatch, DISPID dwDispID, WORD wFlags, VARTYPE vtRet,
                           void* pvRet, const BYTE* pbParamInfo, va_list argList) {
   if (!pDispatch) return E_UNEXPECTED;

@@ -38,6 +38,8 @@ constexpr UINT AFX_OLE_CODEPAGE = 936;
 // OLE on for the calling thread (once); FALSE when OLE cannot start.
 BOOL AfxEnableControlContainer();
 BOOL AfxControlContainerEnabled();
+// OLE off again for the calling thread when AfxEnableControlContainer turned it on.
+void AfxControlContainerTerm();
 
 class CWnd;
 

@@ -15,6 +15,7 @@ struct NotifyState {
   std::unordered_map<SOCKET, CAsyncSocket*> sockets;
 };
 thread_local NotifyState t_state;
+int g_nSocketStarts = 0;  // successful AfxSocketInit calls not yet ended
 
 LRESULT CALLBACK NotifyWndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg != WM_SOCKET_NOTIFY) return ::DefWindowProcA(hWnd, msg, wParam, lParam);
@@ -49,7 +50,16 @@ BOOL AfxSocketInit(WSADATA* lpwsaData) {
   WSADATA data;
   if (::WSAStartup(MAKEWORD(1, 1), &data) != 0) return FALSE;
   if (lpwsaData) *lpwsaData = data;
+  ++g_nSocketStarts;
   return TRUE;
+}
+
+void AfxSocketTerm() {
+  if (t_state.hWnd) ::DestroyWindow(t_state.hWnd);
+  t_state.hWnd = nullptr;
+  // A socket still attached gets no notification any more.
+  t_state.sockets.clear();
+  for (; g_nSocketStarts > 0; --g_nSocketStarts) ::WSACleanup();
 }
 
 BOOL AfxPumpOneMessage() {

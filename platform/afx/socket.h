@@ -13,6 +13,9 @@
 // Starts Windows Sockets 1.1; the implementation's data (its highest version
 // word among it) goes to lpwsaData when given.
 BOOL AfxSocketInit(WSADATA* lpwsaData = nullptr);
+// The end of the program's sockets: the calling thread's notification window
+// goes, and Windows Sockets is ended once for each successful AfxSocketInit.
+void AfxSocketTerm();
 
 // One step of a message loop on this thread: a waiting message is offered to
 // the application's PreTranslateMessage, then translated and dispatched.

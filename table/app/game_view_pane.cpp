@@ -22,6 +22,11 @@ int CGameViewPane::OnCreate(LPCREATESTRUCT lpcs) {
   return 0;
 }
 
+void CGameViewPane::OnInitialUpdate() {
+  CView::OnInitialUpdate();
+  if (auto* pDoc = dynamic_cast<CZendralDoc*>(GetDocument())) pDoc->SetSchedule(SCHEDULE_READY);
+}
+
 void CGameViewPane::OnSize(UINT nType, int cx, int cy) {
   CView::OnSize(nType, cx, cy);
   if (m_pGameView && m_pGameView->GetSafeHwnd())

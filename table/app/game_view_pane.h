@@ -18,6 +18,8 @@ class CGameViewPane : public CView {
 
   CGameView* GetGameView() const { return m_pGameView.get(); }
   void OnDraw(CDCHandle*) override {}
+  // The table enters the ready phase: its start button and ready countdown.
+  void OnInitialUpdate() override;
 
  protected:
   int OnCreate(LPCREATESTRUCT lpcs) override;

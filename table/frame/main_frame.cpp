@@ -41,11 +41,12 @@ const CRuntimeClass* CMainFrame::s_pRightPaneClass = nullptr;
 
 BEGIN_MESSAGE_MAP(CMainFrame, CZQGameFrameWnd)
   ON_COMMAND(ID_ZQ_CAPTION_CLOSE, OnCaptionClose)
+  ON_COMMAND(ID_ZQ_GAME_HELP, OnGameHelp)
   ON_MESSAGE(WM_ZQ_FRAME_DEFERRED_CLOSE, OnDeferredClose)
-  ON_MESSAGE(WM_USER + 305, OnFrameEffect)
-  ON_MESSAGE(WM_USER + 306, OnFrameEffect)
-  ON_MESSAGE(WM_USER + 307, OnFrameEffect)
-  ON_MESSAGE(WM_USER + 308, OnFrameEffect)
+  ON_MESSAGE(WM_USER + 305, OnShowTableEffect)
+  ON_MESSAGE(WM_USER + 306, OnShowCardCountEffect)
+  ON_MESSAGE(WM_USER + 307, OnShowResultStrip)
+  ON_MESSAGE(WM_USER + 308, OnShowSeatOrnament)
   ON_MESSAGE(WM_DISPLAYCHANGE, OnDisplayChange)
 END_MESSAGE_MAP()
 
@@ -98,6 +99,7 @@ BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext) {
       !m_wndSplitter.CreateView(0, 1, pRight, SIZE{0, 0}, pContext))
     return FALSE;
   m_bSplitterReady = TRUE;
+  CreatePopupWindows();
   return TRUE;
 }
 
@@ -204,7 +206,10 @@ void CMainFrame::PostSeatOrnaments() {
 }
 
 void CMainFrame::OnSize(UINT nType, int cx, int cy) {
-  if (cx == 0 || cy == 0) return;  // minimised: the result strip would hide here
+  if (cx == 0 || cy == 0) {  // minimised
+    HideResultStrip();
+    return;
+  }
   SetRoundRegion();
   CZQGameFrameWnd::OnSize(nType, cx, cy);
   if (!m_bSplitterReady) return;
@@ -377,12 +382,6 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
   CZQGameFrameWnd::OnTimer(nIDEvent);
 }
 
-LRESULT CMainFrame::OnFrameEffect(WPARAM, LPARAM) {
-  // The effect, ornament and result-strip windows are not made here yet: a
-  // handler without its window does nothing.
-  return 0;
-}
-
 void CMainFrame::ShowForPlay(int nShowCmd) {
   ShowWindow(nShowCmd);
   LoadSplitterInfo();
@@ -395,5 +394,6 @@ void CMainFrame::OnDestroy() {
     if (pApp->m_pFrame == this) pApp->m_pFrame = nullptr;
   }
   KillTimer(ZQTIMER_FRAME_DEFERRED_CLOSE);
+  DestroyPopupWindows();
   CZQGameFrameWnd::OnDestroy();
 }

@@ -9,7 +9,9 @@
 #include "framework/skin/zq_game_frame.h"
 #include "game/table_view_iface.h"
 #include "table/frame/frame_metrics.h"
+#include "table/frame/frame_panes.h"
 #include "table/frame/splitter_ex.h"
+#include "table/popups/table_popups.h"
 
 #include <windows.h>
 
@@ -26,21 +28,17 @@ constexpr WPARAM ZQ_IDLE_PROMPT_TEXT = 0xE001;
 constexpr UINT_PTR ZQTIMER_FRAME_DEFERRED_CLOSE = 0x812C;
 constexpr UINT ZQ_DEFERRED_CLOSE_RETRY_MS = 100;
 constexpr LONG ZQ_MAIN_FRAME_MARK = 65230;
-// Sent to the chat pane: hand the stored chat height to the control again.
-constexpr UINT WM_ZQ_RELOAD_CHAT_SETTING = WM_USER + 120;
 // The advertisement key values the control expects.
 constexpr DWORD ZQ_AD_KEY1 = 0x5A51A001, ZQ_AD_KEY2 = 0x5A51A002, ZQ_AD_KEY3 = 0x5A51A003;
 
-// The chat pane's say in the close: TRUE when its control lets the window go.
-class IZQCloseGate {
- public:
-  virtual ~IZQCloseGate() = default;
-  virtual BOOL CanClose() = 0;
-};
+class CGeneralGiftGifDlg;
+class CResultExDlg;
+struct PageServices;
+
 
 // The document's side of the frame (its request slots and the few calls it
 // makes) is CZQGameFrame.
-class CMainFrame : public CZQGameFrameWnd, public CZQGameFrame {
+class CMainFrame : public CZQGameFrameWnd, public CZQGameFrame, public IZQTablePopups {
   DECLARE_DYNCREATE(CMainFrame)
 
  public:
@@ -74,15 +72,34 @@ class CMainFrame : public CZQGameFrameWnd, public CZQGameFrame {
   BOOL IsFrameActive() override { return ::GetActiveWindow() == m_hWnd; }
   void FlashFrame(BOOL bInvert) override { FlashWindow(bInvert); }
   void ShowForPlay(int nShowCmd) override;
-  // The page, score and advertisement windows are not made by this frame:
-  // what they would show goes nowhere.
+  // The advertisement window is not made by this frame: what it would show goes nowhere.
   void NotifyDocWindow(const ZQMsgHeader*) override {}
-  BOOL HasScoreSheet() override { return FALSE; }
-  BOOL IsScoreSheetVisible() override { return FALSE; }
-  void AddRoundResult(int, const int[4], const int[4], const int[4]) override {}
-  void InvalidateScoreSheet() override {}
-  BOOL HasBackpack() override { return FALSE; }
-  void RunBackpackScript(const char*) override {}
+  // The score sheet and the backpack (main_frame_popups.cpp).
+  BOOL HasScoreSheet() override;
+  BOOL IsScoreSheetVisible() override;
+  void AddRoundResult(int nCounter, const int anScore[4], const int anPlace[4],
+                      const int anDouble[4]) override;
+  void InvalidateScoreSheet() override;
+  BOOL HasBackpack() override;
+  void RunBackpackScript(const char* pszScript) override;
+
+  // the windows around the table, made once hidden with the client area
+  CGeneralGiftGifDlg* m_pEffectDlg = nullptr;
+  CGeneralGiftGifDlg* m_pCardCountEffectDlg = nullptr;
+  CHelpDlg* m_pHelpDlg = nullptr;
+  CScoreDlg* m_pScoreDlg = nullptr;
+  CBackbagDlg* m_pBackbagDlg = nullptr;
+  CShopDlg* m_pShopDlg = nullptr;
+  CBuyDlg* m_pBuyDlg = nullptr;
+  CResultExDlg* m_pResultExDlg = nullptr;
+  CGeneralGiftGifDlg* m_apOrnamentDlg[4] = {};
+  CWnd* m_pHelpWnd = nullptr;  // the framework help window of command 131, made on first use
+  CHelpDlg* GetHelpDlg() override { return m_pHelpDlg; }
+  CScoreDlg* GetScoreDlg() override { return m_pScoreDlg; }
+  CShopDlg* GetShopDlg() override { return m_pShopDlg; }
+  CBackbagDlg* GetBackbagDlg() override { return m_pBackbagDlg; }
+  CBuyDlg* GetBuyDlg() override { return m_pBuyDlg; }
+  CWnd* GetPopupOwner() override { return this; }
 
   // overridables
   BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
@@ -101,7 +118,13 @@ class CMainFrame : public CZQGameFrameWnd, public CZQGameFrame {
   void OnTimer(UINT_PTR nIDEvent) override;
   LRESULT OnDeferredClose(WPARAM wParam, LPARAM lParam);
   LRESULT OnDisplayChange(WPARAM wParam, LPARAM lParam);
-  LRESULT OnFrameEffect(WPARAM wParam, LPARAM lParam);
+  void OnSysCommand(UINT nID, LPARAM lParam) override;
+  void OnPaint() override;
+  LRESULT OnShowTableEffect(WPARAM wParam, LPARAM lParam);
+  LRESULT OnShowCardCountEffect(WPARAM wParam, LPARAM lParam);
+  LRESULT OnShowResultStrip(WPARAM wParam, LPARAM lParam);
+  LRESULT OnShowSeatOrnament(WPARAM wParam, LPARAM lParam);
+  void OnGameHelp();
   void OnCaptionClose();
   DECLARE_MESSAGE_MAP()
 
@@ -115,6 +138,11 @@ class CMainFrame : public CZQGameFrameWnd, public CZQGameFrame {
   void CloseLeavingOnTrust();
   void CloseBetweenGames();
   void CloseAtOnce();
+  // The windows around the table (main_frame_popups.cpp).
+  void CreatePopupWindows();
+  void DestroyPopupWindows();
+  void HideResultStrip();
+  PageServices PopupPageServices();
 
   // Cleared when the window goes: a handler that ran a nested loop (a box, a
   // request's wait) checks it before it touches the frame again.

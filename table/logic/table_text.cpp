@@ -92,3 +92,31 @@ std::string SnapshotFileName(const std::string& folder, const ZQLocalTime& t) {
   if (!path.empty() && path.back() != '\\') path += '\\';
   return path + buf;
 }
+
+DecorationTip LayoutDecorationTip(int nSlot, const ZQRect& r, const std::string& name,
+                                  const std::string& description, int nScore) {
+  constexpr size_t kLineBytes = 32, kMaxBytes = 64;
+  const std::string d = Cp936Cut(description, kMaxBytes);
+  // The split keeps a double-byte character whole: its first line may hold 31 bytes.
+  const bool bTwoLines = d.size() > kLineBytes;
+  const int x0 = nSlot == 0 ? r.left - 260 : nSlot == 3 ? r.left : r.left + 50;
+  const int y0 = nSlot == 3 ? r.top - 100 : nSlot == 0 ? r.top + 50 : r.top;
+  DecorationTip tip;
+  tip.rcBox = ZQRect::At(x0, y0, 300, bTwoLines ? 110 : 90);
+  const int x = x0 + 10;
+  tip.lines.push_back({ZQPt{x, y0 + 10}, "摆件名称：" + name});
+  if (bTwoLines) {
+    const size_t nFirst = Cp936CutLength(d.c_str(), kLineBytes);
+    tip.lines.push_back({ZQPt{x, y0 + 30}, "摆件说明：" + d.substr(0, nFirst)});
+    tip.lines.push_back({ZQPt{x, y0 + 50}, "          " + d.substr(nFirst)});
+  } else {
+    tip.lines.push_back({ZQPt{x, y0 + 30}, "摆件说明：" + d});
+  }
+  char effect[96];
+  if (nScore != 0)
+    std::snprintf(effect, sizeof effect, "摆件效果：获胜后额外增加%d点积分", nScore);
+  else
+    std::snprintf(effect, sizeof effect, "摆件效果：无");
+  tip.lines.push_back({ZQPt{x, y0 + (bTwoLines ? 70 : 50)}, effect});
+  return tip;
+}

@@ -2,8 +2,11 @@
 // code-page-936 characters whole. Portable.
 #pragma once
 
+#include "table/layout/table_geometry.h"
+
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // Level 0..12 as the table writes it: "2" .. "10", "J", "Q", "K", "A".
 std::string RankText(int nLevel);
@@ -30,3 +33,18 @@ struct ZQLocalTime {
   int nYear, nMonth, nDay, nHour, nMinute, nSecond, nMilliseconds;
 };
 std::string SnapshotFileName(const std::string& folder, const ZQLocalTime& t);
+
+// The tip beside a seat's ornament while the pointer is over it: a dark box by
+// the screen slot (0 right, 1 top, 2 left, 3 own) and the ornament's rectangle
+// in client pixels, the item's name, its description (at most 64 bytes, on two
+// lines beyond 32) and what it adds to a won game.
+struct DecorationTipLine {
+  ZQPt pt;
+  std::string text;
+};
+struct DecorationTip {
+  ZQRect rcBox;
+  std::vector<DecorationTipLine> lines;
+};
+DecorationTip LayoutDecorationTip(int nSlot, const ZQRect& rcOrnament, const std::string& name,
+                                  const std::string& description, int nScore);

@@ -12,6 +12,7 @@
 #include "table/logic/card_motion.h"
 #include "table/logic/hand_groups.h"
 #include "table/logic/table_clicks.h"
+#include "table/logic/table_text.h"
 
 class CZendralDoc;
 
@@ -203,7 +204,10 @@ class CTableViewLogic : public CZQTableView {
   void InvalidateIconBar();
   void ExecuteClick(const TableClickResult& r);
   void ShowDoubleScoreTip(ZQPt pt);
+  void TrackButtonHover(ZQPt pt);
   void TrackOrnaments(ZQPt pt);
+  // The decoration tip of a side's ornament, in client pixels.
+  DecorationTip OrnamentTip(int nSide);
   void ClickOutsideTheButtons(ZQPt pt);
   TableClickState ClickState();
   void HideActionButtons();

@@ -62,6 +62,7 @@ void CTableViewLogic::OnMouseMove(BOOL bLeftDown, ZQPt pt) {
   ShowDoubleScoreTip(pt);
   TrackOrnaments(pt);
   if (doc.App().m_bTrueWatch || doc.m_nPartnerMode > 0) return;
+  TrackButtonHover(pt);
   if (!HasMouseCapture()) return;
   if (!bLeftDown) {
     ReleaseMouse();
@@ -73,6 +74,23 @@ void CTableViewLogic::OnMouseMove(BOOL bLeftDown, ZQPt pt) {
   m_nLastHit = nHit;
   ToggleHit(nHit, doc.m_nCurSide == kOwnSide);
   InvalidateAroundPoint(pt);
+}
+
+void CTableViewLogic::TrackButtonHover(ZQPt pt) {
+  // A shown action button takes its hover picture under the pointer and gives it
+  // back when the pointer leaves; hidden and disabled buttons keep their states.
+  if (m_bPlateChoice) return;
+  const TableLayout& l = Layout();
+  BOOL bChanged = FALSE;
+  for (int nButton : {ZQBTN_TAKEOUT, ZQBTN_PASS, ZQBTN_SEARCH}) {
+    int& nState = m_anButtonState[nButton];
+    if (nState != ZQBS_NORMAL && nState != ZQBS_HOVER) continue;
+    const int nWant = l.rcButton[nButton].Contains(pt) ? ZQBS_HOVER : ZQBS_NORMAL;
+    if (nWant == nState) continue;
+    nState = nWant;
+    bChanged = TRUE;
+  }
+  if (bChanged) InvalidateButtons();
 }
 
 void CTableViewLogic::ShowDoubleScoreTip(ZQPt pt) {
@@ -95,14 +113,26 @@ void CTableViewLogic::ShowDoubleScoreTip(ZQPt pt) {
 void CTableViewLogic::TrackOrnaments(ZQPt pt) {
   const ZQPt screen = ClientToScreen(pt);
   CZQGameFrame& frame = m_pDoc->Frame();
-  for (int seat = 0; seat < kSideCount; ++seat) {
-    const RECT& rc = frame.m_aDecoration[seat].rcScreen;
+  // The frame keeps its ornaments by side.
+  for (int side = 0; side < kSideCount; ++side) {
+    const RECT& rc = frame.m_aDecoration[side].rcScreen;
     const BOOL bIn = ZQRect{rc.left, rc.top, rc.right, rc.bottom}.Contains(screen);
-    if (bIn == m_abOrnamentHover[seat]) continue;
-    m_abOrnamentHover[seat] = bIn;
+    if (bIn == m_abOrnamentHover[side]) continue;
+    m_abOrnamentHover[side] = bIn;
     InvalidateHandArea();
-    InvalidateTableCards(m_pDoc->GetSide(seat), TRUE);
+    InvalidateTableCards(side, TRUE);
+    // The tip's own box: it lies beside the ornament, wherever that is.
+    InvalidateRect(OrnamentTip(side).rcBox, TRUE);
   }
+}
+
+DecorationTip CTableViewLogic::OrnamentTip(int nSide) {
+  const SeatDecoration& dec = m_pDoc->Frame().m_aDecoration[nSide];
+  const ZQPt origin = ClientToScreen(ZQPt{0, 0});
+  const ZQRect r{dec.rcScreen.left - origin.x, dec.rcScreen.top - origin.y,
+                 dec.rcScreen.right - origin.x, dec.rcScreen.bottom - origin.y};
+  return LayoutDecorationTip(Layout().Slot(nSide), r, static_cast<const char*>(dec.strText1),
+                             static_cast<const char*>(dec.strText2), dec.nScore);
 }
 
 TableClickState CTableViewLogic::ClickState() {
@@ -138,8 +168,11 @@ void CTableViewLogic::OnLButtonUp(ZQPt pt) {
     ClickOutsideTheButtons(pt);
     return;
   }
+  // The setup button sounds before its dialog runs, with the switches it opens with.
+  const bool bSoundFirst = r.action == TableClick::kSetup;
+  if (r.bSound && bSoundFirst) PlayClickSound();
   ExecuteClick(r);
-  if (r.bSound) PlayClickSound();
+  if (r.bSound && !bSoundFirst) PlayClickSound();
 }
 
 void CTableViewLogic::ExecuteClick(const TableClickResult& r) {

@@ -1,5 +1,7 @@
 #include "table/popups/game_about_dlg.h"
 
+#include "table/popups/game_about_run.h"
+
 namespace {
 
 void MoveItemBy(HWND hDlg, UINT nId, int dx, int dy) {
@@ -34,4 +36,9 @@ BOOL CGameAboutDlg::OnInitDialog() {
   }
   if (CWnd* pParent = GetParent()) CenterWindow(pParent);
   return TRUE;
+}
+
+void ZQRunGameAbout(UINT nIconId) {
+  CGameAboutDlg dlg(nIconId);
+  dlg.DoModal();
 }

@@ -6,7 +6,7 @@
 #include "game/zendral_app.h"
 #include "game/zendral_doc.h"
 #include "table/logic/card_motion.h"
-#include "table/view/setup_dlg.h"
+#include "table/view/setup_run.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -89,8 +89,20 @@ BOOL CGameViewWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
   return TRUE;
 }
 
+BOOL CGameViewWnd::PreTranslateMessage(MSG* pMsg) {
+  if (m_pView->m_toolTip.GetSafeHwnd()) m_pView->m_toolTip.RelayEvent(pMsg);
+  return CWnd::PreTranslateMessage(pMsg);
+}
+
 LRESULT CGameViewWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_PRINTCLIENT:
+      // The see-through buttons take the table under them from the back buffer.
+      if (HDC hBack = m_pView->GetBackDC()) {
+        const ZQSize c = m_pView->GetClientSize();
+        ::BitBlt(HDC(wParam), 0, 0, c.cx, c.cy, hBack, 0, 0, SRCCOPY);
+      }
+      return 0;
     case WM_ZQ_GAME_MESSAGE:
       return m_pView->OnGameMessage(reinterpret_cast<const char*>(lParam));
     case WM_ZQ_CARD_TRANSFER:
@@ -111,14 +123,23 @@ CGameView::CGameView(CZendralDoc* pDoc) : CTableViewLogic(pDoc) {}
 CGameView::~CGameView() {
   if (auto* pApp = dynamic_cast<CZendralApp*>(AfxGetApp()))
     if (pApp->m_socket.m_pFloatText == &m_floatText) pApp->m_socket.m_pFloatText = nullptr;
+  DestroyNoticeBar();
   if (m_wnd.GetSafeHwnd()) m_wnd.DestroyWindow();
   FreeBuffers();
   for (auto& f : m_fonts) ::DeleteObject(f.second);
   if (m_fontTable) ::DeleteObject(m_fontTable);
+  if (m_hShadeDC) {
+    ::SelectObject(m_hShadeDC, m_hShadeOld);
+    ::DeleteDC(m_hShadeDC);
+  }
   if (m_hShade) ::DeleteObject(m_hShade);
-  for (HBITMAP h : m_ahFaces)
-    if (h) ::DeleteObject(h);
-  if (m_hFaceDC) ::DeleteDC(m_hFaceDC);
+  for (int i = 0; i < kFaceCodes; ++i) {
+    if (m_ahFaceDC[i]) {
+      ::SelectObject(m_ahFaceDC[i], m_ahFaceOld[i]);
+      ::DeleteDC(m_ahFaceDC[i]);
+    }
+    if (m_ahFaces[i]) ::DeleteObject(m_ahFaces[i]);
+  }
   if (m_hInvalid) ::DeleteObject(m_hInvalid);
 }
 
@@ -150,6 +171,10 @@ void CGameView::OnWindowCreated() {
   if (auto* pApp = dynamic_cast<CZendralApp*>(AfxGetApp()))
     pApp->m_socket.m_pFloatText = &m_floatText;
   m_wndNotice.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD, rc0, &m_wnd, IDC_ZQ_NOTICE_HOST);
+  // The program's own key carries the table's mark; written only when it differs.
+  if (CWinApp* pApp = AfxGetApp())
+    if (pApp->GetProfileInt("", "KeyValue3", 0) != kTableKeyValue3)
+      pApp->WriteProfileInt("", "KeyValue3", int(kTableKeyValue3));
   // The countdown keeps no size: the view paints the seconds itself.
   if (m_clock.Create("", WS_CHILD, rc0, &m_wnd, IDC_ZQ_CLOCK)) {
     m_clock.Setup(&m_wnd, IDC_ZQ_CLOCK, IDB_ZQ_CLOCK_DIGITS, nullptr, IDW_ZQ_CLOCK_WARN,
@@ -178,11 +203,115 @@ void CGameView::OnWindowCreated() {
     m_bubbleTip.SetMaxSize(150, 30);
     m_bubbleTip.UseFont(0);
   }
+  CreateChildButtons();
+  CreateAvatars();
   RECT rc;
   m_wnd.GetClientRect(&rc);
   SetClientSize(rc.right, rc.bottom);
   CreateBuffers(rc.right, rc.bottom);
+  PlaceChildWindows();
+  CreateNoticeBar(rc.right);
   m_bReDraw = TRUE;
+}
+
+void CGameView::CreateChildButtons() {
+  struct Button {
+    CCoolButton* pButton;
+    UINT nId;
+    const char* pszStrip;
+    BOOL bTransparent;
+  };
+  const Button buttons[] = {
+      {&m_btnShowCard, IDC_ZQ_SHOW_CARD, "respic\\showcard.bmp", FALSE},
+      {&m_btnDirection, ID_ZQ_DIRECTION, "respic\\icon-3-a.bmp", TRUE},
+      {&m_btnDirection2, ID_ZQ_DIRECTION2, "respic\\icon-3-b.bmp", TRUE},
+  };
+  const RECT rc0 = {0, 0, 0, 0};
+  for (const Button& b : buttons) {
+    // The table has no form to take the buttons from: they are made here, hidden.
+    if (!b.pButton->Create("", WS_CHILD | BS_OWNERDRAW, rc0, &m_wnd, b.nId)) continue;
+    const std::string path = TableImagePath(m_strSkinFolder, m_strFallback, b.pszStrip);
+    b.pButton->SetBitmapFile(&m_wnd, b.nId, path.c_str(), FALSE);
+    if (b.bTransparent) b.pButton->SetBitmapFileTransparent(&m_wnd, b.nId, path.c_str(), TRUE);
+  }
+  if (m_toolTip.Create(&m_wnd, TTS_ALWAYSTIP)) {
+    m_toolTip.Activate(TRUE);
+    CString tip;
+    if (!tip.LoadString(IDS_ZQ_SHOW_CARD_TIP)) tip.Empty();
+    if (m_btnShowCard.GetSafeHwnd()) m_toolTip.AddTool(&m_btnShowCard, tip);
+    if (m_btnDirection.GetSafeHwnd()) m_toolTip.AddTool(&m_btnDirection, "切换到逆时针出牌");
+    if (m_btnDirection2.GetSafeHwnd()) m_toolTip.AddTool(&m_btnDirection2, "切换到顺时针出牌");
+  }
+}
+
+void CGameView::CreateAvatars() {
+  // Partner first; a frame that cannot be made leaves that seat and the later
+  // ones without an avatar window, and the table is played without them.
+  for (int side : {1, 3, 2, 0}) {
+    CZQAvatarFrame& f = m_avatar[side];
+    if (f.Create(m_pDoc->Player(side).szUserName, kTableAvatarFigure, &m_wnd, side, 0)) continue;
+    if (f.GetSafeHwnd()) f.DestroyWindow();
+    break;
+  }
+}
+
+void CGameView::PlaceChildWindows() {
+  const TableLayout& l = Layout();
+  const ControlPlaces places =
+      ::PlaceControls(GetClientSize(), m_pDoc->App().m_nPlayerCount, ZQSize{0, 0});
+  const ZQRect& rcShow = places.rcShowCardButton;
+  if (m_btnShowCard.GetSafeHwnd() && std::memcmp(&rcShow, &m_rcPlacedShowCard, sizeof rcShow)) {
+    m_rcPlacedShowCard = rcShow;
+    m_btnShowCard.SetWindowPos(nullptr, rcShow.left, rcShow.top, rcShow.Width(), rcShow.Height(),
+                               SWP_NOZORDER | SWP_NOACTIVATE);
+    // The direction buttons sit beside it, both in one place: one shows at a time.
+    for (CCoolButton* p : {&m_btnDirection, &m_btnDirection2})
+      if (p->GetSafeHwnd())
+        p->SetWindowPos(nullptr, rcShow.right + 6, rcShow.top, 0, 0,
+                        SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  for (int side = 0; side < kSideCount; ++side) {
+    CZQAvatarFrame& f = m_avatar[side];
+    const ZQRect& r = l.rcAvatar[side];
+    if (!f.GetSafeHwnd() || !std::memcmp(&r, &m_arcPlacedAvatar[side], sizeof r)) continue;
+    m_arcPlacedAvatar[side] = r;
+    f.SetSizeType(r.left, r.top, ZQ_AVATAR_SIZE_CUSTOM, r.Width(), r.Height());
+  }
+}
+
+CCoolButton* CGameView::ChildButton(UINT nId) {
+  switch (nId) {
+    case IDC_ZQ_SHOW_CARD:
+      return &m_btnShowCard;
+    case ID_ZQ_DIRECTION:
+      return &m_btnDirection;
+    case ID_ZQ_DIRECTION2:
+      return &m_btnDirection2;
+    default:
+      return nullptr;
+  }
+}
+
+BOOL CGameView::ShowChildWindow(UINT nId, BOOL bShow, ZQRect* pRect) {
+  CCoolButton* p = ChildButton(nId);
+  if (!p || !p->GetSafeHwnd()) return FALSE;
+  p->ShowWindow(bShow ? SW_SHOWNA : SW_HIDE);
+  RECT rc;
+  p->GetWindowRect(&rc);
+  m_wnd.ScreenToClient(&rc);
+  if (pRect) *pRect = ZQRect{rc.left, rc.top, rc.right, rc.bottom};
+  return TRUE;
+}
+
+void CGameView::PlaceAvatars() {
+  // The layout follows the direction: the side windows change places with it.
+  PlaceChildWindows();
+}
+
+void CGameView::SetHandCursor() { ::SetCursor(::LoadCursor(nullptr, IDC_HAND)); }
+
+void CGameView::FocusAvatar(int nSide) {
+  if (nSide >= 0 && nSide < kSideCount && m_avatar[nSide].GetSafeHwnd()) m_avatar[nSide].SetFocus();
 }
 
 void CGameView::OnWindowSize(int cx, int cy) {
@@ -190,6 +319,7 @@ void CGameView::OnWindowSize(int cx, int cy) {
   CreateBuffers(cx, cy);
   SetClientSize(cx, cy);
   if (m_floatText.GetSafeHwnd()) m_floatText.SetMotion(65, 30, cx / 2);
+  PlaceNoticeBar(cx);
   m_bReDraw = TRUE;
   m_wnd.Invalidate(TRUE);
 }
@@ -363,12 +493,25 @@ void CGameView::ReleaseMouse() {
 BOOL CGameView::HasMouseCapture() { return m_bCapture; }
 
 void CGameView::OpenWindow(TableWindow w) {
-  if (w == TableWindow::kSetup) OnSetup();
+  if (w == TableWindow::kSetup)
+    OnSetup();
+  else
+    OpenPopup(w);
 }
 
-BOOL CGameView::AvatarContains(int nSide, ZQPt pt) { return Layout().rcAvatar[nSide].Contains(pt); }
+BOOL CGameView::AvatarContains(int nSide, ZQPt pt) {
+  if (nSide < 0 || nSide >= kSideCount || !m_avatar[nSide].GetSafeHwnd()) return FALSE;
+  RECT rc;
+  m_avatar[nSide].GetWindowRect(&rc);
+  m_wnd.ScreenToClient(&rc);
+  return ZQRect{rc.left, rc.top, rc.right, rc.bottom}.Contains(pt);
+}
 
-void CGameView::PostAvatarMessage(int, UINT, WPARAM) {}
+void CGameView::PostAvatarMessage(int nSide, UINT nMsg, WPARAM wParam) {
+  if (nSide < 0 || nSide >= kSideCount || !m_avatar[nSide].m_avatar.GetSafeHwnd()) return;
+  if (HWND hNotify = m_avatar[nSide].m_avatar.GetNotifyWnd())
+    ::PostMessageA(hNotify, nMsg, wParam, 0);
+}
 
 void CGameView::LeaveTable() {
   CZendralDoc& doc = *m_pDoc;
@@ -415,15 +558,7 @@ void CGameView::ShowBubbleTip(const char* pszText, ZQPt pt, int x2, int y2) {
 }
 
 int CGameView::RunSetupDialog(int* pnSound, int* pnGif, int* pnMusic) {
-  CSetupDlg dlg(m_pDoc, &m_wnd);
-  dlg.m_nSound = *pnSound;
-  dlg.m_nAnimation = *pnGif;
-  dlg.m_nMusic = *pnMusic;
-  const int nResult = int(dlg.DoModal());
-  *pnSound = dlg.m_nSound;
-  *pnGif = dlg.m_nAnimation;
-  *pnMusic = dlg.m_nMusic;
-  return nResult;
+  return ZQRunSetupDialog(m_pDoc, &m_wnd, pnSound, pnGif, pnMusic);
 }
 
 void CGameView::OnSetup() {
@@ -477,8 +612,10 @@ HBITMAP CGameView::ComposeClient() {
   if (!hbm) return nullptr;
   HDC hDC = ::CreateCompatibleDC(nullptr);
   const HGDIOBJ hOld = ::SelectObject(hDC, hbm);
-  // What the window shows: the paint pipeline onto the copy.
+  // What the window shows: the paint pipeline onto the copy, and the buttons that
+  // are windows of their own.
   OnDraw(hDC);
+  DrawChildButtons(hDC);
   ::GdiFlush();
   ::SelectObject(hDC, hOld);
   ::DeleteDC(hDC);

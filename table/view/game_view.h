@@ -9,9 +9,12 @@
 #pragma once
 
 #include "afx/wnd.h"
+#include "framework/controls/zq_avatar.h"
 #include "framework/paint/zq_card_renderer.h"
 #include "framework/widgets/zq_clock_static.h"
+#include "framework/widgets/zq_cool_button.h"
 #include "framework/widgets/zq_float_text.h"
+#include "framework/widgets/zq_tooltip.h"
 #include "table/logic/table_view_logic.h"
 #include "table/view/blink_button.h"
 #include "table/view/bubble_tip.h"
@@ -22,6 +25,7 @@
 #include <utility>
 
 class CGameView;
+class CNoticeBar;
 
 // The card-face code of a card key 0..53 (0 for any other key), and the key of a
 // record: byColor x 13 + byWhat, the jokers 52 and 53.
@@ -34,6 +38,13 @@ constexpr UINT IDC_ZQ_FLOAT_TEXT = 107;
 constexpr UINT IDC_ZQ_CLOCK = 1057;
 constexpr UINT IDC_ZQ_BLINK = 1030;
 constexpr UINT IDB_ZQ_BLINK = 184;
+constexpr UINT IDC_ZQ_SHOW_CARD = 1012;
+// The avatar control's figure at the table.
+constexpr long kTableAvatarFigure = 20045;
+// The profile value "KeyValue3" the table view keeps in the program's key.
+constexpr UINT kTableKeyValue3 = 0x12001;
+// The tooltip of the show-card button.
+constexpr UINT IDS_ZQ_SHOW_CARD_TIP = 9007;
 // Resources of the clock.
 constexpr UINT IDB_ZQ_CLOCK_DIGITS = 176;
 constexpr UINT IDW_ZQ_CLOCK_WARN = 173;
@@ -59,6 +70,7 @@ class CGameViewWnd : public CWnd {
   void OnSetFocus(CWnd*) override {}
   HBRUSH OnCtlColor(CDCHandle* pDC, CWnd* pWnd, UINT nCtlColor) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  BOOL PreTranslateMessage(MSG* pMsg) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   DECLARE_MESSAGE_MAP()
 
@@ -79,8 +91,15 @@ class CGameView : public CTableViewLogic {
   CZQFloatText m_floatText;
   CWnd m_wndNotice;
   CBubbleTipWnd m_bubbleTip;
-  CBlinkButton m_blink;     // the turn marker
-  CTableImages m_pictures;  // the table's pictures
+  CBlinkButton m_blink;         // the turn marker
+  CCoolButton m_btnShowCard;    // kept hidden
+  CCoolButton m_btnDirection;   // "to counter-clockwise", shown after a switch
+  CCoolButton m_btnDirection2;  // "to clockwise"
+  CZQToolTipCtrl m_toolTip;
+  CZQAvatarFrame m_avatar[kSideCount];  // by side; none without the avatar control
+  CTableImages m_pictures;              // the table's pictures
+  // The scrolling notice bar at the top centre (game_view_popups.cpp).
+  CNoticeBar* m_pNoticeBar = nullptr;
   CZQCardRenderer m_cardRenderer;
   HFONT m_fontTable = nullptr;  // "宋体" 14, selected while the table is rebuilt
   BOOL m_bFirstPaint = TRUE;
@@ -151,12 +170,16 @@ class CGameView : public CTableViewLogic {
   BOOL AvatarContains(int nSide, ZQPt pt) override;
   void PostAvatarMessage(int nSide, UINT nMsg, WPARAM wParam) override;
   void LeaveTable() override;
-  void AddNoticeText(const char* pszText) override { (void)pszText; }
+  void AddNoticeText(const char* pszText) override;
   void UpdateClockWindow() override;
   ZQPt ClientToScreen(ZQPt pt) override;
   BOOL WriteSnapshot(const char* pszPath) override { return WriteClientPng(pszPath); }
   void AnimateCardTransfer(const CardRecord& card, int nFromSide, int nToSide) override;
   BOOL IsBubbleTipVisible() override;
+  BOOL ShowChildWindow(UINT nId, BOOL bShow, ZQRect* pRect) override;
+  void PlaceAvatars() override;
+  void SetHandCursor() override;
+  void FocusAvatar(int nSide) override;
   void ShowBubbleTip(const char* pszText, ZQPt pt, int x2, int y2) override;
 
   // The setup command: the three switches through the setup dialog, then
@@ -177,6 +200,8 @@ class CGameView : public CTableViewLogic {
   void DrawTable(HDC hDC);
   void DrawCentre(HDC hDC);
   void DrawCardCounter(HDC hDC);
+  void DrawCounterTime(HDC hDC);
+  void DrawDecorationTip(HDC hDC, int nSide);
   void DrawAllTableCards(HDC hDC);
   void DrawTableCards(HDC hDC, int nSide);
   void DrawSeatPanel(HDC hDC, int nSide);
@@ -192,13 +217,36 @@ class CGameView : public CTableViewLogic {
   void DrawGameMessage(HDC hDC);
   void DrawCard(HDC hDC, const CardRecord& card, int x, int y, BOOL bShade, BOOL bBack);
   void DrawSeconds(HDC hDC, int x, int y, int nSeconds);
-  void DrawFace(HDC hDC, int nCode, int x, int y);
+  // One card of a run of cards drawn in order, later ones over earlier ones.
+  struct CardDraw {
+    const CardRecord* pCard;
+    int x, y;
+    BOOL bShade, bBack;
+  };
+  void DrawCardRun(HDC hDC, const CardDraw* pCards, int nCount);
+  BOOL CacheFace(HDC hDC, int nCode);
+  // The face's three bands (corner rows, middle, corner rows), each as far as given.
+  void DrawFace(HDC hDC, int nCode, int x, int y, const RECT* pBands);
   void Text(HDC hDC, const char* pszText, int x, int y, int nHeight, BOOL bBold, COLORREF cr,
             UINT nAlign = TA_LEFT, const char* pszFace = nullptr);
   HFONT Font(const char* pszFace, int nHeight, BOOL bBold);
   void ExcludeAvatarWindows(HDC hDC);
+  // The child buttons are windows of their own: the table's copy leaves them out.
+  void ExcludeChildButtons(HDC hDC);
+  // The child buttons' pictures into a copy of the client area.
+  void DrawChildButtons(HDC hDC);
+  void CreateChildButtons();
+  void CreateAvatars();
+  // The child windows to the layout's places, when those changed.
+  void PlaceChildWindows();
+  CCoolButton* ChildButton(UINT nId);
   void PlayResultSound();
   void PostResultStrip(BOOL bShown);
+  // ---- the windows around the table (game_view_popups.cpp) ---------------------------------
+  void CreateNoticeBar(int cx);
+  void PlaceNoticeBar(int cx);
+  void DestroyNoticeBar();
+  void OpenPopup(TableWindow w);
 
   HDC m_hBackDC = nullptr;
   HBITMAP m_hBackBitmap = nullptr;
@@ -207,6 +255,7 @@ class CGameView : public CTableViewLogic {
   HBITMAP m_hBandBitmap = nullptr;
   HGDIOBJ m_hOldBand = nullptr;
   int m_nBandTop = 0, m_nBandWidth = 0, m_nBandHeight = 0;
+  BOOL m_bBandStale = TRUE;    // the band was not copied since the last rebuild
   HBITMAP m_hShade = nullptr;  // 80 x 108, black at alpha 70 with round corners
   std::map<std::string, HFONT> m_fonts;
   HRGN m_hInvalid = nullptr;
@@ -215,7 +264,14 @@ class CGameView : public CTableViewLogic {
   static constexpr int kFaceCodes = 0x50;
   HBITMAP m_ahFaces[kFaceCodes] = {};             // the card faces drawn so far, by code
   std::pair<int, int> m_aFaceOpaque[kFaceCodes];  // the opaque rows of each face
-  HDC m_hFaceDC = nullptr;
+  HDC m_ahFaceDC[kFaceCodes] = {};                // each face's own DC, the face selected
+  HGDIOBJ m_ahFaceOld[kFaceCodes] = {};
+  HDC m_hShadeDC = nullptr;
+  HGDIOBJ m_hShadeOld = nullptr;
+  BOOL m_bRebuilding = FALSE;
+  HFONT m_hBackFont = nullptr;  // the font the back buffer holds while rebuilt
+  ZQRect m_rcPlacedShowCard;
+  ZQRect m_arcPlacedAvatar[kSideCount];
   BOOL m_bStripKnown = FALSE;
   POINT m_ptStrip = {0, 0};
 };

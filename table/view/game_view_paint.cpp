@@ -4,6 +4,7 @@
 #include "game/player_info.h"
 #include "game/zendral_app.h"
 #include "game/zendral_doc.h"
+#include "table/logic/table_text.h"
 #include "table/view/game_view.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -18,24 +20,12 @@ using TI = TableImage;
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kCounterGrey = RGB(0x99, 0x99, 0x99);
+constexpr COLORREF kCounterRed = RGB(0xCA, 0x27, 0x24);
 constexpr const char* kHei = "黑体";
 constexpr const char* kArial = "Arial";
 
 RECT ToRect(const ZQRect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
-
-// A name as the table shows it: at most 10 bytes, else its first 10 and "...".
-std::string ShortName(const char* psz, size_t nMax) {
-  std::string s(psz, strnlen(psz, nMax));
-  if (s.size() > 10) s = s.substr(0, 10) + "...";
-  return s;
-}
-
-std::string RankText(int nLevel) {
-  static const char* const kCourt[] = {"J", "Q", "K", "A"};
-  const int v = nLevel + 2;
-  if (v >= 11 && v <= 14) return kCourt[v - 11];
-  return std::to_string(v);
-}
 
 }  // namespace
 
@@ -89,6 +79,10 @@ void CGameView::CreateBuffers(int cx, int cy) {
           p[y * kCardWidth + x] = dx * dx + dy * dy <= 25 ? 70u << 24 : 0u;
         }
     }
+    if (m_hShade) {
+      m_hShadeDC = ::CreateCompatibleDC(nullptr);
+      m_hShadeOld = ::SelectObject(m_hShadeDC, m_hShade);
+    }
   }
   m_bReDraw = TRUE;
 }
@@ -116,16 +110,24 @@ void CGameView::RebuildBackBuffer() {
   if (!m_hBackDC) return;
   m_bReDraw = FALSE;
   ++m_nRebuilds;
-  const TableLayout& l = Layout();
+  PlaceChildWindows();
   const HGDIOBJ hOldFont = m_fontTable ? ::SelectObject(m_hBackDC, m_fontTable) : nullptr;
+  m_bRebuilding = TRUE;
+  m_hBackFont = m_fontTable;
   ::SetBkMode(m_hBackDC, TRANSPARENT);
   DrawTable(m_hBackDC);
   DrawAllTableCards(m_hBackDC);
   for (int side : {1, 2, 0, 3}) DrawSeatPanel(m_hBackDC, side);
+  for (int side = 0; side < kSideCount; ++side) DrawDecorationTip(m_hBackDC, side);
   if (m_pDoc->m_nSchedule >= SCHEDULE_DEAL) DrawLevels(m_hBackDC);
-  (void)l;
-  ::BitBlt(m_hBandDC, 0, 0, m_nBandWidth, m_nBandHeight, m_hBackDC, 0, m_nBandTop, SRCCOPY);
-  if (hOldFont) ::SelectObject(m_hBackDC, hOldFont);
+  // The band's clean copy is taken when a floating text first needs it.
+  m_bBandStale = TRUE;
+  m_bRebuilding = FALSE;
+  if (hOldFont)
+    ::SelectObject(m_hBackDC, hOldFont);
+  else if (m_hBackFont)
+    ::SelectObject(m_hBackDC, ::GetStockObject(SYSTEM_FONT));
+  m_hBackFont = nullptr;
 }
 
 void CGameView::OnDraw(HDC hDC) {
@@ -138,12 +140,17 @@ void CGameView::OnDraw(HDC hDC) {
   if (m_bReDraw) RebuildBackBuffer();
   BOOL bFloat = FALSE;
   if (m_floatText.GetSafeHwnd() && m_floatText.IsActive()) {
+    if (m_bBandStale) {
+      ::BitBlt(m_hBandDC, 0, 0, m_nBandWidth, m_nBandHeight, m_hBackDC, 0, m_nBandTop, SRCCOPY);
+      m_bBandStale = FALSE;
+    }
     CDCHandle back(m_hBackDC);
     m_floatText.Draw(&back);
     bFloat = TRUE;
   }
   const int nSaved = ::SaveDC(hDC);
   ExcludeAvatarWindows(hDC);
+  ExcludeChildButtons(hDC);
   // While the turn marker shows, each paint asks for a fresh table at the next,
   // so the clocks under it follow the seconds.
   if (m_blink.GetSafeHwnd() && (m_blink.GetStyle() & WS_VISIBLE) && m_blink.GetNoDraw()) {
@@ -210,8 +217,47 @@ void CGameView::PostResultStrip(BOOL bShown) {
   m_pDoc->Frame().PostFrameMessage(WM_ZQ_RESULT_STRIP, WPARAM(x), LPARAM(y));
 }
 
-void CGameView::ExcludeAvatarWindows(HDC) {
-  // The avatar controls are not part of this view yet: nothing to leave out.
+namespace {
+
+// Leaves a visible child window out of the DC's clipping.
+void ExcludeChild(HWND hParent, HWND hChild, HDC hDC) {
+  if (!hChild || !(::GetWindowLongA(hChild, GWL_STYLE) & WS_VISIBLE)) return;
+  RECT rc;
+  ::GetWindowRect(hChild, &rc);
+  ::MapWindowPoints(nullptr, hParent, reinterpret_cast<POINT*>(&rc), 2);
+  ::ExcludeClipRect(hDC, rc.left, rc.top, rc.right, rc.bottom);
+}
+
+}  // namespace
+
+void CGameView::ExcludeAvatarWindows(HDC hDC) {
+  for (CZQAvatarFrame& f : m_avatar) ExcludeChild(m_wnd, f.GetSafeHwnd(), hDC);
+}
+
+void CGameView::ExcludeChildButtons(HDC hDC) {
+  for (CCoolButton* p : {&m_btnShowCard, &m_btnDirection, &m_btnDirection2})
+    ExcludeChild(m_wnd, p->GetSafeHwnd(), hDC);
+}
+
+void CGameView::DrawChildButtons(HDC hDC) {
+  for (CCoolButton* p : {&m_btnShowCard, &m_btnDirection, &m_btnDirection2}) {
+    if (!p->GetSafeHwnd() || !(p->GetStyle() & WS_VISIBLE)) continue;
+    RECT rc;
+    p->GetWindowRect(&rc);
+    m_wnd.ScreenToClient(&rc);
+    // The button's own drawing, into the copy at its place.
+    DRAWITEMSTRUCT dis = {};
+    dis.CtlType = ODT_BUTTON;
+    dis.CtlID = p->GetCommandId();
+    dis.itemAction = ODA_DRAWENTIRE;
+    dis.hwndItem = p->GetSafeHwnd();
+    dis.hDC = hDC;
+    dis.rcItem = RECT{0, 0, rc.right - rc.left, rc.bottom - rc.top};
+    POINT ptOld;
+    ::SetViewportOrgEx(hDC, rc.left, rc.top, &ptOld);
+    p->DrawItem(&dis);
+    ::SetViewportOrgEx(hDC, ptOld.x, ptOld.y, nullptr);
+  }
 }
 
 // ---- text and fonts
@@ -233,13 +279,20 @@ void CGameView::Text(HDC hDC, const char* pszText, int x, int y, int nHeight, BO
                      COLORREF cr, UINT nAlign, const char* pszFace) {
   if (!pszText || !*pszText) return;
   HFONT hFont = Font(pszFace ? pszFace : kHei, nHeight, bBold);
-  const HGDIOBJ hOld = ::SelectObject(hDC, hFont);
+  // While the table is rebuilt the back buffer keeps the last font: selecting a
+  // font is dear, and the rebuild puts the buffer's own font back at its end.
+  const BOOL bKeep = hDC == m_hBackDC && m_bRebuilding;
+  HGDIOBJ hOld = nullptr;
+  if (!bKeep)
+    hOld = ::SelectObject(hDC, hFont);
+  else if (m_hBackFont != hFont)
+    ::SelectObject(hDC, m_hBackFont = hFont);
   ::SetBkMode(hDC, TRANSPARENT);
   ::SetTextColor(hDC, cr);
   const UINT nOldAlign = ::SetTextAlign(hDC, nAlign | TA_TOP);
   ::TextOutA(hDC, x, y, pszText, int(std::strlen(pszText)));
   ::SetTextAlign(hDC, nOldAlign);
-  ::SelectObject(hDC, hOld);
+  if (!bKeep) ::SelectObject(hDC, hOld);
 }
 
 void CGameView::DrawSeconds(HDC hDC, int x, int y, int nSeconds) {
@@ -422,106 +475,195 @@ void CGameView::DrawCardCounter(HDC hDC) {
   const TableLayout& l = Layout();
   const ZQPt o = l.CounterPanelOrigin();
   m_pictures.Draw(hDC, TI::kJipai, o.x, o.y);
+  if (doc.m_nLevel >= 0 && doc.m_nLevel <= 12) {
+    const ZQPt m = CounterLevelMarker(o, doc.m_nLevel);
+    m_pictures.Draw(hDC, TI::kJipaiJi, m.x, m.y);
+  }
   const int n = int(doc.m_vecCardCounter.GetSize());
   int counts[15] = {};
   for (int i = 0; i < n && i < 15; ++i) counts[i] = doc.m_vecCardCounter[i];
   for (const CounterCell& cell : CounterCells(o, counts, std::min(n, 15))) {
+    // Grey while none of that kind is out, red once all are, black between.
+    const int nCount = counts[cell.nIndex];
+    const int nFull = cell.nIndex >= 13 ? 2 : 8;
+    const COLORREF cr = nCount == nFull ? kCounterGrey : nCount == 0 ? kCounterRed : kBlack;
     char buf[8];
-    std::snprintf(buf, sizeof buf, "%d", counts[cell.nIndex]);
-    Text(hDC, buf, cell.ptTopCentre.x, cell.ptTopCentre.y, 14, TRUE, kWhite, TA_CENTER, kArial);
+    std::snprintf(buf, sizeof buf, "%d", nCount);
+    Text(hDC, buf, cell.ptTopCentre.x, cell.ptTopCentre.y, 14, TRUE, cr, TA_CENTER, kArial);
   }
+  if (doc.m_bUsingJipai == 1 && doc.m_nRemeberLeftTime >= 0) DrawCounterTime(hDC);
+}
+
+void CGameView::DrawCounterTime(HDC hDC) {
+  // Centred on the rectangle's left edge: under the card-counter button.
+  const ZQRect r = CounterTimeRect(ZQPt{0, 0}, m_pictures.W(TI::kRememberCard));
+  Text(hDC, FormatSeconds(m_pDoc->m_nRemeberLeftTime).c_str(), r.left, r.top, 12, FALSE, kWhite,
+       TA_CENTER, kArial);
 }
 
 // ---- played cards
 // ----------------------------------------------------------------------------------
 
 void CGameView::DrawCard(HDC hDC, const CardRecord& card, int x, int y, BOOL bShade, BOOL bBack) {
-  if (card.bHidden) return;
-  const RECT rc = {x, y, x + kCardWidth, y + kCardHeight};
-  if (!::RectVisible(hDC, &rc)) return;
-  DrawFace(hDC, bBack ? 0x3E : CardFaceCode(CardKey(card)), x, y);
-  if (!bBack && card.byColor == 2 && card.byWhat == m_pDoc->m_nLevel) {
-    m_pictures.Draw(hDC, TI::kHun1, x + 9, y + 37);
-    m_pictures.Draw(hDC, TI::kHun2, x + 32, y + 5);
+  const CardDraw one = {&card, x, y, bShade, bBack};
+  DrawCardRun(hDC, &one, 1);
+}
+
+namespace {
+
+// What of band b is left to draw when the opaque rectangle o lies over it: o cuts
+// b where it spans it across; anything else of b stays (drawn and covered later).
+void CutBand(RECT* b, const RECT& o) {
+  if (o.right <= b->left || o.left >= b->right || o.bottom <= b->top || o.top >= b->bottom) return;
+  if (o.left <= b->left && o.right >= b->right) {
+    if (o.top <= b->top)
+      b->top = std::min(b->bottom, o.bottom);
+    else if (o.bottom >= b->bottom)
+      b->bottom = std::max(b->top, o.top);
+  }
+  if (b->top < b->bottom && o.top <= b->top && o.bottom >= b->bottom) {
+    if (o.left <= b->left)
+      b->left = std::min(b->right, o.right);
+    else if (o.right >= b->right)
+      b->right = std::max(b->left, o.left);
+  }
+}
+
+bool IsEmptyRect(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+}  // namespace
+
+// Cards drawn one over the other: each card's face is drawn only where no later
+// card of the run covers it with its opaque middle (the rows between its round
+// corners), so an overlapped hand costs the slices that show, not whole cards.
+// What is left out is painted over by an opaque later card anyway: the result is
+// the same as drawing every card whole.
+void CGameView::DrawCardRun(HDC hDC, const CardDraw* pCards, int nCount) {
+  if (nCount <= 0) return;
+  const int n = nCount;
+  std::vector<int> aCode(size_t(n), 0);
+  std::vector<RECT> aOpaque(size_t(n), RECT{0, 0, 0, 0});
+  for (int i = 0; i < n; ++i) {
+    const CardDraw& d = pCards[i];
+    aCode[size_t(i)] = d.bBack ? 0x3E : CardFaceCode(CardKey(*d.pCard));
+    if (d.pCard->bHidden || !CacheFace(hDC, aCode[size_t(i)])) continue;
+    const std::pair<int, int> rows = m_aFaceOpaque[aCode[size_t(i)]];
+    aOpaque[size_t(i)] = RECT{d.x, d.y + rows.first, d.x + kCardWidth, d.y + rows.second};
   }
   const CZendralDoc& doc = *m_pDoc;
-  if (bShade && (card.bySelected || doc.m_bTrustPlay || doc.m_nPartnerMode > 0) && m_hShade) {
-    HDC hSrc = ::CreateCompatibleDC(hDC);
-    const HGDIOBJ hOld = ::SelectObject(hSrc, m_hShade);
-    const BLENDFUNCTION bf = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    ::AlphaBlend(hDC, x, y, kCardWidth, kCardHeight, hSrc, 0, 0, kCardWidth, kCardHeight, bf);
-    ::SelectObject(hSrc, hOld);
-    ::DeleteDC(hSrc);
+  for (int i = 0; i < n; ++i) {
+    const CardDraw& d = pCards[i];
+    const CardRecord& card = *d.pCard;
+    if (card.bHidden) continue;
+    const RECT rc = {d.x, d.y, d.x + kCardWidth, d.y + kCardHeight};
+    if (!::RectVisible(hDC, &rc)) continue;
+    const std::pair<int, int> rows = m_aFaceOpaque[aCode[size_t(i)]];
+    RECT aBand[3] = {{rc.left, rc.top, rc.right, rc.top + rows.first},
+                     {rc.left, rc.top + rows.first, rc.right, rc.top + rows.second},
+                     {rc.left, rc.top + rows.second, rc.right, rc.bottom}};
+    RECT shown = {0, 0, 0, 0};
+    for (RECT& b : aBand) {
+      for (int j = i + 1; j < n && !IsEmptyRect(b); ++j) CutBand(&b, aOpaque[size_t(j)]);
+      // A second pass: a cut across can make a later rectangle span the rest.
+      for (int j = i + 1; j < n && !IsEmptyRect(b); ++j) CutBand(&b, aOpaque[size_t(j)]);
+      if (IsEmptyRect(b)) continue;
+      if (IsEmptyRect(shown))
+        shown = b;
+      else
+        ::UnionRect(&shown, &shown, &b);
+    }
+    if (IsEmptyRect(shown)) continue;
+    DrawFace(hDC, aCode[size_t(i)], d.x, d.y, aBand);
+    if (!d.bBack && card.byColor == 2 && card.byWhat == doc.m_nLevel) {
+      m_pictures.DrawClipped(hDC, TI::kHun1, d.x + 9, d.y + 37, shown);
+      m_pictures.DrawClipped(hDC, TI::kHun2, d.x + 32, d.y + 5, shown);
+    }
+    if (d.bShade && (card.bySelected || doc.m_bTrustPlay || doc.m_nPartnerMode > 0) && m_hShadeDC) {
+      const BLENDFUNCTION bf = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+      const int w = shown.right - shown.left, h = shown.bottom - shown.top;
+      ::AlphaBlend(hDC, shown.left, shown.top, w, h, m_hShadeDC, shown.left - d.x, shown.top - d.y,
+                   w, h, bf);
+    }
   }
 }
 
 // A card face from the cache: each code is drawn by the renderer once, over black
 // and over white, which gives its colours and its corners' transparency; every
-// later draw is one blend.
-void CGameView::DrawFace(HDC hDC, int nCode, int x, int y) {
-  if (nCode <= 0 || nCode >= kFaceCodes) return;
+// later draw is a copy of its opaque rows and a blend of its corners.
+BOOL CGameView::CacheFace(HDC hDC, int nCode) {
+  if (nCode <= 0 || nCode >= kFaceCodes) return FALSE;
   HBITMAP& hFace = m_ahFaces[nCode];
-  if (!hFace) {
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = kCardWidth;
-    bi.bmiHeader.biHeight = -kCardHeight;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* apBits[3] = {};
-    HBITMAP ah[3];
-    for (int i = 0; i < 3; ++i)
-      ah[i] = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &apBits[i], nullptr, 0);
-    if (!ah[0] || !ah[1] || !ah[2]) {
-      for (HBITMAP h : ah)
-        if (h) ::DeleteObject(h);
-      return;
-    }
-    const size_t n = size_t(kCardWidth) * size_t(kCardHeight);
-    std::fill_n(static_cast<uint32_t*>(apBits[1]), n, 0x00FFFFFFu);
-    HDC hMem = ::CreateCompatibleDC(hDC);
-    for (int i = 0; i < 2; ++i) {
-      const HGDIOBJ hOld = ::SelectObject(hMem, ah[i]);
-      m_cardRenderer.DrawCardAt(hMem, nCode, 0, 0, 0, 0, 8, 0, 0, nullptr);
-      ::GdiFlush();
-      ::SelectObject(hMem, hOld);
-    }
-    ::DeleteDC(hMem);
-    const BYTE* pb = static_cast<const BYTE*>(apBits[0]);
-    const BYTE* pw = static_cast<const BYTE*>(apBits[1]);
-    BYTE* po = static_cast<BYTE*>(apBits[2]);
-    for (size_t i = 0; i < 4 * n; i += 4) {
-      // Over black the colour is already premultiplied; white shows what lets it through.
-      const int a = 255 - std::clamp(int(pw[i + 1]) - int(pb[i + 1]), 0, 255);
-      po[i] = std::min<BYTE>(pb[i], BYTE(a));
-      po[i + 1] = std::min<BYTE>(pb[i + 1], BYTE(a));
-      po[i + 2] = std::min<BYTE>(pb[i + 2], BYTE(a));
-      po[i + 3] = BYTE(a);
-    }
-    // The rows between the corners are opaque: they are copied, not blended.
-    auto opaqueRow = [po](int y) {
-      for (int x = 0; x < kCardWidth; ++x)
-        if (po[4 * (size_t(y) * kCardWidth + size_t(x)) + 3] != 255) return false;
-      return true;
-    };
-    int top = 0, bottom = kCardHeight;
-    while (top < kCardHeight && !opaqueRow(top)) ++top;
-    while (bottom > top && !opaqueRow(bottom - 1)) --bottom;
-    m_aFaceOpaque[nCode] = {top, bottom};
-    ::DeleteObject(ah[0]);
-    ::DeleteObject(ah[1]);
-    hFace = ah[2];
+  if (hFace) return TRUE;
+  BITMAPINFO bi = {};
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = kCardWidth;
+  bi.bmiHeader.biHeight = -kCardHeight;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  void* apBits[3] = {};
+  HBITMAP ah[3];
+  for (int i = 0; i < 3; ++i)
+    ah[i] = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &apBits[i], nullptr, 0);
+  if (!ah[0] || !ah[1] || !ah[2]) {
+    for (HBITMAP h : ah)
+      if (h) ::DeleteObject(h);
+    return FALSE;
   }
-  if (!m_hFaceDC) m_hFaceDC = ::CreateCompatibleDC(hDC);
-  const HGDIOBJ hOld = ::SelectObject(m_hFaceDC, hFace);
+  const size_t n = size_t(kCardWidth) * size_t(kCardHeight);
+  std::fill_n(static_cast<uint32_t*>(apBits[1]), n, 0x00FFFFFFu);
+  HDC hMem = ::CreateCompatibleDC(hDC);
+  for (int i = 0; i < 2; ++i) {
+    const HGDIOBJ hOld = ::SelectObject(hMem, ah[i]);
+    m_cardRenderer.DrawCardAt(hMem, nCode, 0, 0, 0, 0, 8, 0, 0, nullptr);
+    ::GdiFlush();
+    ::SelectObject(hMem, hOld);
+  }
+  ::DeleteDC(hMem);
+  const BYTE* pb = static_cast<const BYTE*>(apBits[0]);
+  const BYTE* pw = static_cast<const BYTE*>(apBits[1]);
+  BYTE* po = static_cast<BYTE*>(apBits[2]);
+  for (size_t i = 0; i < 4 * n; i += 4) {
+    // Over black the colour is already premultiplied; white shows what lets it through.
+    const int a = 255 - std::clamp(int(pw[i + 1]) - int(pb[i + 1]), 0, 255);
+    po[i] = std::min<BYTE>(pb[i], BYTE(a));
+    po[i + 1] = std::min<BYTE>(pb[i + 1], BYTE(a));
+    po[i + 2] = std::min<BYTE>(pb[i + 2], BYTE(a));
+    po[i + 3] = BYTE(a);
+  }
+  // The rows between the corners are opaque: they are copied, not blended.
+  auto opaqueRow = [po](int y) {
+    for (int x = 0; x < kCardWidth; ++x)
+      if (po[4 * (size_t(y) * kCardWidth + size_t(x)) + 3] != 255) return false;
+    return true;
+  };
+  int top = 0, bottom = kCardHeight;
+  while (top < kCardHeight && !opaqueRow(top)) ++top;
+  while (bottom > top && !opaqueRow(bottom - 1)) --bottom;
+  if (bottom == top) top = bottom = kCardHeight;  // nothing opaque: all blended
+  m_aFaceOpaque[nCode] = {top, bottom};
+  ::DeleteObject(ah[0]);
+  ::DeleteObject(ah[1]);
+  hFace = ah[2];
+  // Kept selected in a DC of its own: a draw of the face is its blits alone.
+  m_ahFaceDC[nCode] = ::CreateCompatibleDC(hDC);
+  m_ahFaceOld[nCode] = ::SelectObject(m_ahFaceDC[nCode], hFace);
+  return TRUE;
+}
+
+// The face's corner rows blended and its middle copied, each within its band.
+void CGameView::DrawFace(HDC hDC, int nCode, int x, int y, const RECT* pBands) {
+  if (!CacheFace(hDC, nCode)) return;
+  const HDC hFaceDC = m_ahFaceDC[nCode];
   const BLENDFUNCTION bf = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-  const int top = m_aFaceOpaque[nCode].first, bottom = m_aFaceOpaque[nCode].second;
-  if (top > 0) ::AlphaBlend(hDC, x, y, kCardWidth, top, m_hFaceDC, 0, 0, kCardWidth, top, bf);
-  if (bottom > top) ::BitBlt(hDC, x, y + top, kCardWidth, bottom - top, m_hFaceDC, 0, top, SRCCOPY);
-  if (bottom < kCardHeight)
-    ::AlphaBlend(hDC, x, y + bottom, kCardWidth, kCardHeight - bottom, m_hFaceDC, 0, bottom,
-                 kCardWidth, kCardHeight - bottom, bf);
-  ::SelectObject(m_hFaceDC, hOld);
+  for (int k = 0; k < 3; ++k) {
+    const RECT& b = pBands[k];
+    const int w = b.right - b.left, h = b.bottom - b.top;
+    if (w <= 0 || h <= 0) continue;
+    if (k == 1)
+      ::BitBlt(hDC, b.left, b.top, w, h, hFaceDC, b.left - x, b.top - y, SRCCOPY);
+    else
+      ::AlphaBlend(hDC, b.left, b.top, w, h, hFaceDC, b.left - x, b.top - y, w, h, bf);
+  }
 }
 
 void CGameView::DrawAllTableCards(HDC hDC) {
@@ -538,17 +680,21 @@ void CGameView::DrawTableCards(HDC hDC, int nSide) {
   // The tribute cards are shown face up: the document keeps no hidden state for them.
   const BOOL bBack = FALSE;
   int x = o.x, y = o.y;
+  CardRecord aCards[kTableCapacity];
+  CardDraw aRun[kTableCapacity];
   for (int i = 0; i < n; ++i) {
-    CardRecord c = doc.m_aTableCards[nSide][i];
+    CardRecord& c = aCards[i];
+    c = doc.m_aTableCards[nSide][i];
     c.bySelected = 0;
     c.bHidden = 0;
-    DrawCard(hDC, c, x, y, FALSE, bBack);
+    aRun[i] = CardDraw{&c, x, y, FALSE, bBack};
     x += kPlayedStep;
     if ((p == kSlotRight || p == kSlotLeft) && (i + 1) % kPlayedRowCards == 0) {
       x = o.x;
       y += kCardOverlap;
     }
   }
+  DrawCardRun(hDC, aRun, n);
 }
 
 // ---- seats
@@ -564,17 +710,46 @@ void CGameView::DrawSeatPanel(HDC hDC, int nSide) {
   const BOOL bOwnTeam = k == kSlotTop || k == kSlotOwn;
   m_pictures.Draw(hDC, bOwnTeam ? TI::kAvatarSelf : TI::kAvatar, P.x, P.y);
 
-  // Name and user name under the avatar.
-  std::string name = ShortName(pi.szShowName, sizeof pi.szShowName);
-  const std::string user = ShortName(pi.szUserName, sizeof pi.szUserName);
+  // The shown name and the bracketed user name, each cut to 10 bytes, placed by
+  // slot: beside the panel at the side seats, above it at the top, under it at
+  // the own seat (to its left edge once the own hand holds cards).
+  const std::string shown =
+      Cp936Abbreviate(std::string(pi.szShowName, strnlen(pi.szShowName, sizeof pi.szShowName)), 10);
+  const std::string user =
+      Cp936Abbreviate(std::string(pi.szUserName, strnlen(pi.szUserName, sizeof pi.szUserName)), 10);
+  std::string name = shown;
   if (!user.empty()) name += (name.empty() ? "[" : " [") + user + "]";
-  const int wPanel = std::max(m_pictures.W(TI::kAvatarSelf), 100);
-  const int nx = P.x + wPanel / 2;
-  const int ny = P.y + std::max(m_pictures.H(TI::kAvatar), 110) + 4;
-  Text(hDC, name.c_str(), nx, ny, 14, FALSE, kWhite, TA_CENTER, kArial);
+  const ZQPt A = l.ptSeatLabel[k];
+  const BOOL bOwnCards = k == kSlotOwn && doc.Player(kOwnSide).nHandCount > 0;
+  int nx = A.x + 70, ny = A.y;
+  UINT nAlign = TA_CENTER;
+  ZQRect box;
+  switch (k) {
+    case kSlotRight:
+      nx = P.x + 100, ny = A.y + 122, nAlign = TA_RIGHT;
+      box = ZQRect{P.x - 20, P.y + 142, P.x + 100, P.y + 172};
+      break;
+    case kSlotLeft:
+      nx = P.x + 3, ny = A.y + 122, nAlign = TA_LEFT;
+      box = ZQRect{P.x, P.y + 142, P.x + 120, P.y + 172};
+      break;
+    case kSlotTop:
+      box = ZQRect::At(nx - 60, P.y - 55, 120, 30);
+      break;
+    default:
+      ny = A.y + 103;
+      if (bOwnCards) {
+        nx = P.x + 3, nAlign = TA_LEFT;
+        box = ZQRect::At(nx, ny + 17, 120, 30);
+      } else {
+        nx = A.x + 30;
+        box = ZQRect::At(nx - 60, ny + 17, 120, 30);
+      }
+      break;
+  }
+  Text(hDC, name.c_str(), nx, ny, 14, FALSE, kWhite, nAlign, kArial);
 
   // The info box: score, double-score mark.
-  const ZQRect box = ZQRect::At(nx - 60, ny + 17, 120, 30);
   m_hot.rcInfoBox[k] = box;
   const RECT rb = ToRect(box);
   m_pictures.Veil(hDC, rb, 80);
@@ -604,14 +779,16 @@ void CGameView::DrawOwnHand(HDC hDC) {
   CZendralDoc& doc = *m_pDoc;
   const TableLayout& l = Layout();
   const BOOL bBacks = doc.App().m_bTrueWatch && !doc.Player(kOwnSide).bEnableWatch;
-  CardRecord back = {};
+  static const CardRecord kBack = {};
+  std::vector<CardDraw> run;
+  run.reserve(l.cards.size());
   for (const HandCardPlace& p : l.cards) {
-    if (!p.pCard) {
-      DrawCard(hDC, back, p.rcCard.left, p.rcCard.top, FALSE, TRUE);
-      continue;
-    }
-    DrawCard(hDC, *p.pCard, p.rcCard.left, p.rcCard.top, !bBacks, bBacks);
+    if (!p.pCard)
+      run.push_back(CardDraw{&kBack, p.rcCard.left, p.rcCard.top, FALSE, TRUE});
+    else
+      run.push_back(CardDraw{p.pCard, p.rcCard.left, p.rcCard.top, !bBacks, bBacks});
   }
+  DrawCardRun(hDC, run.data(), int(run.size()));
   const ZQRect hand = l.HandRect();
   if ((doc.m_bTrustPlay || doc.m_bTrustExit) && !hand.IsEmpty()) {
     const int w = m_pictures.W(TI::kDetrust);
@@ -780,6 +957,14 @@ void CGameView::DrawLevels(HDC hDC) {
        kArial);
   const BOOL bOwn = doc.m_nBanker == 3 || doc.m_nBanker == 1;
   m_pictures.Draw(hDC, TI::kLine, bOwn ? 34 : 126, 135);
+}
+
+void CGameView::DrawDecorationTip(HDC hDC, int nSide) {
+  if (!m_abOrnamentHover[nSide]) return;
+  const DecorationTip tip = OrnamentTip(nSide);
+  m_pictures.Veil(hDC, ToRect(tip.rcBox), 170);
+  for (const DecorationTipLine& line : tip.lines)
+    Text(hDC, line.text.c_str(), line.pt.x, line.pt.y, 13, FALSE, kWhite);
 }
 
 // ---- screen overlays

@@ -1,19 +1,15 @@
 // CSetupDlg: the three switches of the table (sound effects, animations,
-// background music) as three pairs of radio buttons on dialog template 155.
+// background music) as three pairs of radio buttons on dialog template 155,
+// a skinned dialog of the look "Setup" with image buttons to confirm and cancel.
 #pragma once
 
-#include "afx/dialog.h"
+#include "framework/skin/zq_skin_dialog.h"
+#include "framework/widgets/zq_cool_button.h"
+#include "table/view/setup_run.h"
 
-class CZendralDoc;
-
-constexpr UINT IDD_ZQ_SETUP = 155;
-constexpr UINT IDC_ZQ_SOUND_ON = 1045, IDC_ZQ_SOUND_OFF = 1046;
-constexpr UINT IDC_ZQ_GIF_ON = 1047, IDC_ZQ_GIF_OFF = 1048;
-constexpr UINT IDC_ZQ_MUSIC_ON = 1049, IDC_ZQ_MUSIC_OFF = 1050;
-
-class CSetupDlg : public CDialog {
+class CSetupDlg : public CZQSkinDialog {
  public:
-  CSetupDlg(CZendralDoc* pDoc, CWnd* pParent) : CDialog(IDD_ZQ_SETUP, pParent), m_pDoc(pDoc) {}
+  CSetupDlg(CZendralDoc* pDoc, CWnd* pParent);
 
   // in and out: 1 on, 0 off
   int m_nSound = 1;
@@ -25,13 +21,26 @@ class CSetupDlg : public CDialog {
   int m_nMusicRadio = 0;
 
   // A radio of a pair was clicked: the radios into the switches.
-  void OnRadio(UINT nId);
+  void OnSoundRadio();
+  void OnAnimationRadio();
+  void OnMusicRadio();
+
+  // attributes
+  CCoolButton& GetOkButton() { return m_btnOk; }
+  CCoolButton& GetCancelButton() { return m_btnCancel; }
 
  protected:
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
+  // implementation
  private:
-  CZendralDoc* m_pDoc;  // kept, not used
+  // The image button of nId from the dialog's look; a plain push button when no
+  // strip loads, so what can be clicked can be seen.
+  void SkinButton(CCoolButton* pButton, UINT nId, const char* pszKey);
+
+  CZendralDoc* m_pDoc;  // kept for the log
+  CCoolButton m_btnOk;
+  CCoolButton m_btnCancel;
 };

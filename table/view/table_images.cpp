@@ -4,6 +4,7 @@
 
 #include <io.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -169,6 +170,40 @@ HBITMAP Premultiplied(HBITMAP hSource, bool bHasAlpha, ZQSize* pSize, bool* pbOp
   return hOut;
 }
 
+// The opaque rectangle around the middle row's longest opaque run, grown up and
+// down while its rows stay opaque; empty when it is not worth a copy of its own.
+RECT OpaqueCore(HBITMAP hPicture, int w, int h) {
+  constexpr int kMinCorePixels = 1500;
+  RECT rc = {0, 0, 0, 0};
+  DIBSECTION ds = {};
+  if (::GetObjectA(hPicture, sizeof ds, &ds) != sizeof ds || !ds.dsBm.bmBits) return rc;
+  const BYTE* pBits = static_cast<const BYTE*>(ds.dsBm.bmBits);
+  auto alpha = [&](int x, int y) { return pBits[(size_t(y) * size_t(w) + size_t(x)) * 4 + 3]; };
+  const int ym = h / 2;
+  int bestL = 0, bestR = 0;
+  for (int x = 0; x < w;) {
+    if (alpha(x, ym) != 255) {
+      ++x;
+      continue;
+    }
+    int e = x;
+    while (e < w && alpha(e, ym) == 255) ++e;
+    if (e - x > bestR - bestL) bestL = x, bestR = e;
+    x = e;
+  }
+  if (bestR <= bestL) return rc;
+  auto opaqueRow = [&](int y) {
+    for (int x = bestL; x < bestR; ++x)
+      if (alpha(x, y) != 255) return false;
+    return true;
+  };
+  int top = ym, bottom = ym + 1;
+  while (top > 0 && opaqueRow(top - 1)) --top;
+  while (bottom < h && opaqueRow(bottom)) ++bottom;
+  if ((bestR - bestL) * (bottom - top) < kMinCorePixels) return rc;
+  return RECT{bestL, top, bestR, bottom};
+}
+
 }  // namespace
 
 const char* TableImageName(TableImage i) {
@@ -192,26 +227,50 @@ std::string TableImagePath(const std::string& strSkinFolder, const std::string& 
 
 CTableImages::~CTableImages() { Free(); }
 
+void CTableImages::FreeScaled() {
+  if (m_hScaledDC) {
+    ::SelectObject(m_hScaledDC, m_hOldScaled);
+    ::DeleteDC(m_hScaledDC);
+  }
+  if (m_hScaled) ::DeleteObject(m_hScaled);
+  m_hScaledDC = nullptr;
+  m_hScaled = nullptr;
+  m_hOldScaled = nullptr;
+  m_scaled = ZQSize();
+}
+
 void CTableImages::Free() {
+  // Each picture keeps a DC of its own with it selected: a draw is one blit.
   for (Picture& p : m_a) {
+    if (p.hDC) {
+      ::SelectObject(p.hDC, p.hOld);
+      ::DeleteDC(p.hDC);
+    }
     if (p.hBitmap) ::DeleteObject(p.hBitmap);
     p = Picture();
   }
-  if (m_hScaled) ::DeleteObject(m_hScaled);
+  FreeScaled();
+  if (m_hBlackDC) {
+    ::SelectObject(m_hBlackDC, m_hOldBlack);
+    ::DeleteDC(m_hBlackDC);
+  }
   if (m_hBlack) ::DeleteObject(m_hBlack);
-  if (m_hDC) ::DeleteDC(m_hDC);
-  m_hScaled = m_hBlack = nullptr;
-  m_hDC = nullptr;
-  m_scaled = ZQSize();
+  m_hBlack = nullptr;
+  m_hBlackDC = nullptr;
+  m_hOldBlack = nullptr;
 }
 
 int CTableImages::Load(const std::string& strSkinFolder, const std::string& strFallback) {
   Free();
-  m_hDC = ::CreateCompatibleDC(nullptr);
-  BITMAPINFO bi = TopDown32(1, 1);
+  BITMAPINFO bi = TopDown32(kVeilTile, kVeilTile);
   void* pBits = nullptr;
   m_hBlack = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &pBits, nullptr, 0);
-  if (pBits) *static_cast<DWORD*>(pBits) = 0xFF000000u;
+  if (pBits)
+    std::fill_n(static_cast<DWORD*>(pBits), size_t(kVeilTile) * size_t(kVeilTile), 0xFF000000u);
+  if (m_hBlack) {
+    m_hBlackDC = ::CreateCompatibleDC(nullptr);
+    m_hOldBlack = ::SelectObject(m_hBlackDC, m_hBlack);
+  }
   int nLoaded = 0;
   for (int i = 0; i < kTableImageCount; ++i) {
     const std::string path = TableImagePath(strSkinFolder, strFallback, kNames[i]);
@@ -224,6 +283,11 @@ int CTableImages::Load(const std::string& strSkinFolder, const std::string& strF
     Picture& p = m_a[i];
     p.hBitmap = Premultiplied(hDecoded, bPng, &p.size, &p.bOpaque);
     ::DeleteObject(hDecoded);
+    if (p.hBitmap && !p.bOpaque) p.rcCore = OpaqueCore(p.hBitmap, p.size.cx, p.size.cy);
+    if (p.hBitmap) {
+      p.hDC = ::CreateCompatibleDC(nullptr);
+      p.hOld = ::SelectObject(p.hDC, p.hBitmap);
+    }
     if (p.hBitmap) ++nLoaded;
   }
   return nLoaded;
@@ -236,48 +300,76 @@ void CTableImages::Draw(HDC hDC, TableImage i, int x, int y) const {
 
 void CTableImages::DrawIn(HDC hDC, TableImage i, int x, int y, int cx, int cy) const {
   const Picture& p = m_a[int(i)];
-  if (!p.hBitmap || cx <= 0 || cy <= 0 || !m_hDC) return;
-  const HGDIOBJ hOld = ::SelectObject(m_hDC, p.hBitmap);
+  if (!p.hBitmap || cx <= 0 || cy <= 0 || !p.hDC) return;
   const bool bSame = cx == p.size.cx && cy == p.size.cy;
   if (p.bOpaque && bSame) {
-    ::BitBlt(hDC, x, y, cx, cy, m_hDC, 0, 0, SRCCOPY);
+    ::BitBlt(hDC, x, y, cx, cy, p.hDC, 0, 0, SRCCOPY);
   } else if (p.bOpaque) {
     ::SetStretchBltMode(hDC, HALFTONE);
-    ::StretchBlt(hDC, x, y, cx, cy, m_hDC, 0, 0, p.size.cx, p.size.cy, SRCCOPY);
+    ::StretchBlt(hDC, x, y, cx, cy, p.hDC, 0, 0, p.size.cx, p.size.cy, SRCCOPY);
+  } else if (bSame && p.rcCore.right > p.rcCore.left) {
+    // The opaque middle is copied; only the rest around it is blended.
+    const RECT& c = p.rcCore;
+    const int w = p.size.cx, h = p.size.cy;
+    ::BitBlt(hDC, x + c.left, y + c.top, c.right - c.left, c.bottom - c.top, p.hDC, c.left, c.top,
+             SRCCOPY);
+    const RECT parts[4] = {{0, 0, w, c.top},
+                           {0, c.bottom, w, h},
+                           {0, c.top, c.left, c.bottom},
+                           {c.right, c.top, w, c.bottom}};
+    for (const RECT& r : parts) BlendPart(hDC, p, x, y, r);
   } else {
     const BLENDFUNCTION bf = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    ::AlphaBlend(hDC, x, y, cx, cy, m_hDC, 0, 0, p.size.cx, p.size.cy, bf);
+    ::AlphaBlend(hDC, x, y, cx, cy, p.hDC, 0, 0, p.size.cx, p.size.cy, bf);
   }
-  ::SelectObject(m_hDC, hOld);
+}
+
+void CTableImages::BlendPart(HDC hDC, const Picture& p, int x, int y, const RECT& r) const {
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  if (w <= 0 || h <= 0) return;
+  const BLENDFUNCTION bf = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  ::AlphaBlend(hDC, x + r.left, y + r.top, w, h, p.hDC, r.left, r.top, w, h, bf);
+}
+
+void CTableImages::DrawClipped(HDC hDC, TableImage i, int x, int y, const RECT& rcClip) const {
+  const Picture& p = m_a[int(i)];
+  if (!p.hBitmap || !p.hDC) return;
+  RECT r = {x, y, x + p.size.cx, y + p.size.cy};
+  if (!::IntersectRect(&r, &r, &rcClip)) return;
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  if (p.bOpaque) {
+    ::BitBlt(hDC, r.left, r.top, w, h, p.hDC, r.left - x, r.top - y, SRCCOPY);
+  } else {
+    const BLENDFUNCTION bf = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    ::AlphaBlend(hDC, r.left, r.top, w, h, p.hDC, r.left - x, r.top - y, w, h, bf);
+  }
 }
 
 void CTableImages::DrawBackground(HDC hDC, int cx, int cy) {
   const Picture& p = m_a[int(TableImage::kBackground)];
-  if (!p.hBitmap || cx <= 0 || cy <= 0 || !m_hDC) return;
+  if (!p.hBitmap || cx <= 0 || cy <= 0 || !p.hDC) return;
   if (!m_hScaled || m_scaled.cx != cx || m_scaled.cy != cy) {
     // Scaled once per client size: every rebuild after that is one copy.
-    if (m_hScaled) ::DeleteObject(m_hScaled);
+    FreeScaled();
     m_hScaled = ::CreateCompatibleBitmap(hDC, cx, cy);
     m_scaled = ZQSize{cx, cy};
-    HDC hTo = ::CreateCompatibleDC(hDC);
-    const HGDIOBJ hOldTo = ::SelectObject(hTo, m_hScaled);
-    const HGDIOBJ hOld = ::SelectObject(m_hDC, p.hBitmap);
-    ::SetStretchBltMode(hTo, HALFTONE);
-    ::SetBrushOrgEx(hTo, 0, 0, nullptr);
-    ::StretchBlt(hTo, 0, 0, cx, cy, m_hDC, 0, 0, p.size.cx, p.size.cy, SRCCOPY);
-    ::SelectObject(m_hDC, hOld);
-    ::SelectObject(hTo, hOldTo);
-    ::DeleteDC(hTo);
+    m_hScaledDC = ::CreateCompatibleDC(hDC);
+    m_hOldScaled = ::SelectObject(m_hScaledDC, m_hScaled);
+    ::SetStretchBltMode(m_hScaledDC, HALFTONE);
+    ::SetBrushOrgEx(m_hScaledDC, 0, 0, nullptr);
+    ::StretchBlt(m_hScaledDC, 0, 0, cx, cy, p.hDC, 0, 0, p.size.cx, p.size.cy, SRCCOPY);
   }
-  const HGDIOBJ hOld = ::SelectObject(m_hDC, m_hScaled);
-  ::BitBlt(hDC, 0, 0, cx, cy, m_hDC, 0, 0, SRCCOPY);
-  ::SelectObject(m_hDC, hOld);
+  ::BitBlt(hDC, 0, 0, cx, cy, m_hScaledDC, 0, 0, SRCCOPY);
 }
 
 void CTableImages::Veil(HDC hDC, const RECT& rc, BYTE byAlpha) const {
-  if (!m_hBlack || !m_hDC || rc.right <= rc.left || rc.bottom <= rc.top) return;
-  const HGDIOBJ hOld = ::SelectObject(m_hDC, m_hBlack);
+  if (!m_hBlackDC || rc.right <= rc.left || rc.bottom <= rc.top) return;
   const BLENDFUNCTION bf = {AC_SRC_OVER, 0, byAlpha, AC_SRC_ALPHA};
-  ::AlphaBlend(hDC, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, m_hDC, 0, 0, 1, 1, bf);
-  ::SelectObject(m_hDC, hOld);
+  // Tiles of one black at their own size: a blend without a stretch.
+  for (int y = rc.top; y < rc.bottom; y += kVeilTile)
+    for (int x = rc.left; x < rc.right; x += kVeilTile) {
+      const int w = std::min<int>(kVeilTile, rc.right - x),
+                h = std::min<int>(kVeilTile, rc.bottom - y);
+      ::AlphaBlend(hDC, x, y, w, h, m_hBlackDC, 0, 0, w, h, bf);
+    }
 }

@@ -125,6 +125,7 @@ std::string TableImagePath(const std::string& strSkinFolder, const std::string& 
 
 class CTableImages {
  public:
+  static constexpr int kVeilTile = 512;
   CTableImages() = default;
   ~CTableImages();
   CTableImages(const CTableImages&) = delete;
@@ -142,6 +143,8 @@ class CTableImages {
   // At its own size, or into a box of cx x cy (stretched).
   void Draw(HDC hDC, TableImage i, int x, int y) const;
   void DrawIn(HDC hDC, TableImage i, int x, int y, int cx, int cy) const;
+  // At its own size with its top-left corner at (x, y), only within rcClip.
+  void DrawClipped(HDC hDC, TableImage i, int x, int y, const RECT& rcClip) const;
   // The background stretched over the client, kept scaled for that size.
   void DrawBackground(HDC hDC, int cx, int cy);
 
@@ -151,12 +154,23 @@ class CTableImages {
  private:
   struct Picture {
     HBITMAP hBitmap = nullptr;
+    HDC hDC = nullptr;  // with hBitmap selected for the picture's life
+    HGDIOBJ hOld = nullptr;
     ZQSize size;
     bool bOpaque = true;
+    // An opaque rectangle inside the picture (picture pixels): copied, not
+    // blended, when the picture is drawn at its own size. Empty when too small.
+    RECT rcCore = {0, 0, 0, 0};
   };
+  // Blends the picture's part rcPart (picture pixels) with its top-left at (x, y).
+  void BlendPart(HDC hDC, const Picture& p, int x, int y, const RECT& rcPart) const;
   Picture m_a[kTableImageCount];
-  HDC m_hDC = nullptr;          // the source DC every draw selects its picture into
-  HBITMAP m_hBlack = nullptr;   // 1 x 1 opaque black, for veils
+  HBITMAP m_hBlack = nullptr;  // opaque black of kVeilTile x kVeilTile, for veils
+  HDC m_hBlackDC = nullptr;
+  HGDIOBJ m_hOldBlack = nullptr;
+  HDC m_hScaledDC = nullptr;
+  HGDIOBJ m_hOldScaled = nullptr;
+  void FreeScaled();
   HBITMAP m_hScaled = nullptr;  // the background at m_scaled
   ZQSize m_scaled;
 };

@@ -1,7 +1,10 @@
 // The application's services under Wine: theme pictures found in the skin or
-// the profile folder, the layered style set (not toggled), and the crash
-// reporter started and ended by the shared LangRsc.ini's switch.
+// the profile folder, the layered style set (not toggled), the crash
+// reporter started and ended by the shared LangRsc.ini's switch, and the
+// window's snapshot written as a JPEG file and read back.
+#include "framework/services/zq_outside_libs.h"
 #include "game/zendral_app.h"
+#include "game/zendral_doc.h"
 
 #include "tests/support/win_temp_dir.h"
 
@@ -10,6 +13,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <regex>
 #include <string>
 
 namespace {
@@ -102,6 +106,92 @@ TEST_F(AppServicesTest, NoSharedFolder_ReporterStaysOff) {
   EXPECT_EQ(0, app->ReadCrixSwitch(&nAuto));
   EXPECT_EQ(-1, nAuto);
   EXPECT_EQ("", std::string(app->GetSharePath()));
+}
+
+// A window whose left half is red and right half blue.
+LRESULT CALLBACK TwoColourProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg != WM_PAINT) return ::DefWindowProcA(hWnd, msg, wParam, lParam);
+  PAINTSTRUCT ps;
+  HDC hdc = ::BeginPaint(hWnd, &ps);
+  RECT rc;
+  ::GetClientRect(hWnd, &rc);
+  RECT left = rc, right = rc;
+  left.right = right.left = rc.right / 2;
+  HBRUSH red = ::CreateSolidBrush(RGB(220, 0, 0)), blue = ::CreateSolidBrush(RGB(0, 0, 220));
+  ::FillRect(hdc, &left, red);
+  ::FillRect(hdc, &right, blue);
+  ::DeleteObject(red);
+  ::DeleteObject(blue);
+  ::EndPaint(hWnd, &ps);
+  return 0;
+}
+
+struct Rgb {
+  int r, g, b;
+};
+Rgb PixelOf(HBITMAP hBitmap, int x, int y) {
+  HDC hdc = ::CreateCompatibleDC(nullptr);
+  HGDIOBJ old = ::SelectObject(hdc, hBitmap);
+  const COLORREF c = ::GetPixel(hdc, x, y);
+  ::SelectObject(hdc, old);
+  ::DeleteDC(hdc);
+  return {GetRValue(c), GetGValue(c), GetBValue(c)};
+}
+
+TEST_F(AppServicesTest, Snapshot_WholeWindowAsJpegInANewFolderNamedByTheTime) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = TwoColourProc;
+  wc.hInstance = ::GetModuleHandleA(nullptr);
+  wc.lpszClassName = "ZendralSnapshotTest";
+  ::RegisterClassA(&wc);
+  HWND hWnd = ::CreateWindowExA(WS_EX_TOPMOST, wc.lpszClassName, "", WS_POPUP | WS_VISIBLE, 40, 40,
+                                200, 120, nullptr, nullptr, wc.hInstance, nullptr);
+  ASSERT_NE(nullptr, hWnd);
+  ::UpdateWindow(hWnd);
+  CWnd wnd;
+  wnd.Attach(hWnd);
+  CZendralDoc doc(tmp.path().c_str());
+  doc.m_strSnapshotPath = tmp.file("shots\\today").c_str();
+  app->m_pDoc = &doc;
+  app->m_pMainWnd = &wnd;
+
+  char szPath[MAX_PATH] = {};
+  ASSERT_TRUE(app->SnapshotWindow(szPath, sizeof szPath));
+  const std::string path = szPath;
+  const std::string folder = tmp.file("shots\\today") + "\\";
+  ASSERT_EQ(folder, path.substr(0, folder.size()));
+  // "YYYY年MM月DD日HH时MM分SS秒mmm.jpg" in the program's code page.
+  EXPECT_TRUE(std::regex_match(path.substr(folder.size()),
+                               std::regex("[0-9]{4}\xC4\xEA[0-9]{2}\xD4\xC2[0-9]{2}\xC8\xD5"
+                                          "[0-9]{2}\xCA\xB1[0-9]{2}\xB7\xD6[0-9]{2}\xC3\xEB"
+                                          "[0-9]{3}\\.jpg")))
+      << path;
+  EXPECT_TRUE(::IsClipboardFormatAvailable(CF_BITMAP));
+
+  const std::string jpeg = TempDir::ReadAll(path);
+  ASSERT_GT(jpeg.size(), 100u);
+  HBITMAP hBitmap = nullptr;
+  HPALETTE hPalette = nullptr;
+  int cx = 0, cy = 0;
+  ASSERT_TRUE(JpegLoadFromMem(jpeg.data(), int(jpeg.size()), &hBitmap, &hPalette, &cx, &cy));
+  EXPECT_EQ(200, cx);
+  EXPECT_EQ(120, cy);
+  const Rgb left = PixelOf(hBitmap, 50, 60), right = PixelOf(hBitmap, 150, 60);
+  EXPECT_GT(left.r, 180);
+  EXPECT_LT(left.b, 60);
+  EXPECT_GT(right.b, 180);
+  EXPECT_LT(right.r, 60);
+  ::DeleteObject(hBitmap);
+  app->m_pMainWnd = nullptr;
+  app->m_pDoc = nullptr;
+  wnd.Detach();
+  ::DestroyWindow(hWnd);
+}
+
+TEST_F(AppServicesTest, SnapshotWithoutMainWindow_FailsWithAnEmptyPath) {
+  char szPath[MAX_PATH] = "old";
+  EXPECT_FALSE(app->SnapshotWindow(szPath, sizeof szPath));
+  EXPECT_STREQ("", szPath);
 }
 
 }  // namespace

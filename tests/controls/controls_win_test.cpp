@@ -14,6 +14,7 @@
 #include "outside/zqcontrols/zq_control_dispids.h"
 #include "outside/zqcontrols/zq_control_kit.h"
 #include "tests/art/png_writer.h"
+#include "tests/controls/control_test_support.h"
 #include "tests/support/win_temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -69,23 +70,6 @@ std::map<std::string, std::string> ClassesSnapshot() {
   return snapshot;
 }
 
-// zqregsvr with the given arguments; its exit code.
-DWORD RunRegsvr(const std::string& strArgs) {
-  std::string strCommand = "\"" + ProgramFolder() + "zqregsvr.exe\" " + strArgs;
-  STARTUPINFOA si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  if (!::CreateProcessA(nullptr, &strCommand[0], nullptr, nullptr, FALSE, 0, nullptr,
-                        ProgramFolder().c_str(), &si, &pi))
-    return DWORD(-1);
-  ::WaitForSingleObject(pi.hProcess, 60000);
-  DWORD dwCode = DWORD(-1);
-  ::GetExitCodeProcess(pi.hProcess, &dwCode);
-  ::CloseHandle(pi.hThread);
-  ::CloseHandle(pi.hProcess);
-  return dwCode;
-}
-
 std::string AllControlFiles() {
   std::string s;
   for (const char* psz : kControlFiles) s += std::string(" \"") + ProgramFolder() + psz + "\"";
@@ -131,41 +115,12 @@ class CRecorderWnd : public CWnd {
   }
 };
 
-std::string CallLog(CWnd& control) {
-  CString strLog;
-  control.InvokeHelper(ZQ_DISPID_TEST_CALL_LOG, DISPATCH_METHOD, VT_BSTR, &strLog, nullptr);
-  return strLog.GetString();
-}
-
-std::vector<std::string> Split(const std::string& s) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  while (start <= s.size() && !s.empty()) {
-    size_t comma = s.find(',', start);
-    parts.push_back(
-        s.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-    if (comma == std::string::npos) break;
-    start = comma + 1;
-  }
-  return parts;
-}
-
 // The calls a control received since a given log.
 std::vector<std::string> CallsSince(CWnd& control, const std::string& strBefore) {
   std::string strNow = CallLog(control);
   std::string strNew = strNow.substr(strBefore.size());
   if (!strNew.empty() && strNew[0] == ',') strNew.erase(0, 1);
   return Split(strNew);
-}
-
-std::string ItemText(HWND hList, int nItem, int nSubItem) {
-  char sz[64] = {};
-  LVITEMA item{};
-  item.iSubItem = nSubItem;
-  item.pszText = sz;
-  item.cchTextMax = sizeof sz;
-  ::SendMessageA(hList, LVM_GETITEMTEXTA, WPARAM(nItem), reinterpret_cast<LPARAM>(&item));
-  return sz;
 }
 
 std::string HeaderText(HWND hList, int nColumn) {
@@ -292,7 +247,7 @@ class HostedControls : public testing::Test {
     // there) and the advertisements' folder.
     e.strOldShare = GetRegString(ZQ_SHARE_KEY, "Path", "").GetString();
     e.bHadShare = !e.strOldShare.empty();
-    SetShare(e.share.path());
+    SetSharePath(e.share.path());
     ::CopyFileA((ProgramFolder() + "ZQChatEx.dll").c_str(), e.share.file("ZQChatEx.dll").c_str(),
                 FALSE);
     e.bRegistered = RunRegsvr(AllControlFiles()) == 0;
@@ -329,7 +284,7 @@ class HostedControls : public testing::Test {
     p->parent.DestroyWindow();
     RunRegsvr("/u" + AllControlFiles());
     if (p->bHadShare)
-      SetShare(p->strOldShare);
+      SetSharePath(p->strOldShare);
     else
       ::RegDeleteKeyValueA(HKEY_CURRENT_USER, ZQ_SHARE_KEY, "Path");
     delete p;
@@ -339,16 +294,6 @@ class HostedControls : public testing::Test {
     ASSERT_TRUE(s_env->bOle);
     ASSERT_TRUE(s_env->bRegistered);
     ASSERT_NE(nullptr, s_env->hRes);
-  }
-
-  static void SetShare(const std::string& strPath) {
-    HKEY hKey;
-    if (::RegCreateKeyExA(HKEY_CURRENT_USER, ZQ_SHARE_KEY, 0, nullptr, 0, KEY_WRITE, nullptr, &hKey,
-                          nullptr) != ERROR_SUCCESS)
-      return;
-    ::RegSetValueExA(hKey, "Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(strPath.c_str()),
-                     DWORD(strPath.size() + 1));
-    ::RegCloseKey(hKey);
   }
 
   struct Env {

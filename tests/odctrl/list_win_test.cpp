@@ -2,6 +2,7 @@
 // from a header click, finding and clicking a row, editing a cell, expanding
 // and collapsing tree rows, the wheel; windows made once for the program.
 #include "odctrl/od_class_settings.h"
+#include "odctrl/od_combo.h"
 #include "odctrl/od_list_box.h"
 #include "odctrl/od_list_ctrl.h"
 #include "odctrl/od_sb_container.h"
@@ -393,8 +394,8 @@ TEST_F(ListWinTest, Screenshot_ThemeColoursOnRowsHeaderAndSelection) {
   const COLORREF crSel = g_odListCtrl.crColors[1];
   EXPECT_TRUE(Near(crBack, RGB(255, 250, 240))) << Hex(crBack);
   EXPECT_TRUE(Near(crSel, RGB(156, 125, 93))) << Hex(crSel);
-  const CPoint rowSel = RowPoint(s_list, 2, 250);
-  const CPoint rowPlain = RowPoint(s_list, 3, 250);
+  const CPoint rowSel = RowPoint(s_list, 2, 200);
+  const CPoint rowPlain = RowPoint(s_list, 3, 200);
   EXPECT_TRUE(Near(Probe(hList, rowSel.x, rowSel.y), crSel))
       << Hex(Probe(hList, rowSel.x, rowSel.y));
   EXPECT_TRUE(Near(Probe(hList, rowPlain.x, rowPlain.y), crBack))

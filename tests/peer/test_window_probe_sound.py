@@ -64,6 +64,10 @@ class WindowProbeSoundTest(unittest.TestCase):
         folder = os.path.dirname(exe)
         sound = os.path.join(folder, "sound")
         ini = os.path.join(folder, "sound.ini")
+        # The build's sample sounds lie there too: set aside, put back after.
+        kept = [(path, path + ".kept") for path in (sound, ini) if os.path.exists(path)]
+        for path, aside in kept:
+            os.replace(path, aside)
         try:
             os.makedirs(os.path.join(sound, "男"), exist_ok=True)
             for name in ("a.wav", "b.wav"):
@@ -83,6 +87,8 @@ class WindowProbeSoundTest(unittest.TestCase):
             shutil.rmtree(sound, ignore_errors=True)
             if os.path.exists(ini):
                 os.remove(ini)
+            for path, aside in kept:
+                os.replace(aside, path)
 
 
 if __name__ == "__main__":

@@ -44,11 +44,112 @@ class CCallLog {
   void Clear() { lines.clear(); }
 };
 
-class CRecordingTableView : public CTableViewLogic {
- public:
-  explicit CRecordingTableView(CZendralDoc* pDoc) : CTableViewLogic(pDoc) {}
+inline const char* TableWindowName(TableWindow w) {
+  static const char* const names[] = {"setup", "help", "history", "shop", "backpack", "buy"};
+  return names[int(w)];
+}
 
+// The document's operations on a view, each recorded and then carried out by
+// Base: the logic alone for the document's tests, the real window for the
+// table host.
+template <class Base>
+class CRecordedViewCalls : public Base {
+ public:
+  using Base::Base;
   CCallLog calls;
+
+  void SetSchedule(int n) override {
+    calls.Addf("SetSchedule %d", n);
+    Base::SetSchedule(n);
+  }
+  void ShowStartButton(BOOL b) override {
+    calls.Addf("ShowStartButton %d", b);
+    Base::ShowStartButton(b);
+  }
+  void SetButtonState(int nButton, int nState) override {
+    calls.Addf("SetButtonState %d %d", nButton, nState);
+    Base::SetButtonState(nButton, nState);
+  }
+  void SetCurrentSide(int n) override {
+    calls.Addf("SetCurrentSide %d", n);
+    Base::SetCurrentSide(n);
+  }
+  void PlaceClock() override {
+    calls.Addf("PlaceClock");
+    Base::PlaceClock();
+  }
+  void ClosePopup() override { calls.Addf("ClosePopup"); }
+  BOOL ShowNoticeWindow(CString s) override {
+    calls.Addf("ShowNoticeWindow %s", static_cast<const char*>(s));
+    return Base::ShowNoticeWindow(s);
+  }
+  void ShowNotice(const char* psz) override {
+    calls.Addf("ShowNotice %s", psz ? psz : "");
+    Base::ShowNotice(psz);
+  }
+  void DeselectAll() override {
+    calls.Addf("DeselectAll");
+    Base::DeselectAll();
+  }
+  void SetHandCards(const CardRecord* p, int n) override {
+    calls.Addf("SetHandCards %d %s", n, FormatCards(p, n).c_str());
+    Base::SetHandCards(p, n);
+  }
+  void RemoveCards(const CardRecord* p, int n) override {
+    calls.Addf("RemoveCards %d %s", n, FormatCards(p, std::max(n, 0)).c_str());
+    Base::RemoveCards(p, n);
+  }
+  BOOL RemoveColumnCard(int v) override {
+    calls.Addf("RemoveColumnCard %d", v);
+    return Base::RemoveColumnCard(v);
+  }
+  void InvalidateButtons() override {
+    calls.Addf("InvalidateButtons");
+    Base::InvalidateButtons();
+  }
+  void CalcButtonLayout(int n) override {
+    calls.Addf("CalcButtonLayout");
+    Base::CalcButtonLayout(n);
+  }
+  void InvalidateView(BOOL b) override {
+    calls.Addf("InvalidateView %d", b);
+    Base::InvalidateView(b);
+  }
+  void InvalidateTableCards(int n, BOOL b) override {
+    calls.Addf("InvalidateTableCards %d %d", n, b);
+    Base::InvalidateTableCards(n, b);
+  }
+  void RedrawHand(int n) override {
+    calls.Addf("RedrawHand %d", n);
+    Base::RedrawHand(n);
+  }
+  void InvalidateReadyMarks() override {
+    calls.Addf("InvalidateReadyMarks");
+    Base::InvalidateReadyMarks();
+  }
+  void InvalidateCardCount(int n) override {
+    calls.Addf("InvalidateCardCount %d", n);
+    Base::InvalidateCardCount(n);
+  }
+  void InvalidateRobotMark(int n) override {
+    calls.Addf("InvalidateRobotMark %d", n);
+    Base::InvalidateRobotMark(n);
+  }
+  void InvalidateDoubleScore(int n) override {
+    calls.Addf("InvalidateDoubleScore %d", n);
+    Base::InvalidateDoubleScore(n);
+  }
+  void InvalidateCardCounter() override {
+    calls.Addf("InvalidateCardCounter");
+    Base::InvalidateCardCounter();
+  }
+  void UpdateAvatarStatus(int n) override { calls.Addf("UpdateAvatarStatus %d", n); }
+};
+
+class CRecordingTableView : public CRecordedViewCalls<CTableViewLogic> {
+ public:
+  explicit CRecordingTableView(CZendralDoc* pDoc) : CRecordedViewCalls(pDoc) {}
+
   std::map<UINT, UINT> timers;  // running timers and their periods
   std::string lastGameMessage;
   std::vector<ZQRect> invalidated;  // every rectangle invalidated, in order
@@ -72,97 +173,7 @@ class CRecordingTableView : public CTableViewLogic {
     }
   }
 
-  // ---- the document's operations, recorded, then done as the view does them --------
-  void SetSchedule(int n) override {
-    calls.Addf("SetSchedule %d", n);
-    CTableViewLogic::SetSchedule(n);
-  }
-  void ShowStartButton(BOOL b) override {
-    calls.Addf("ShowStartButton %d", b);
-    CTableViewLogic::ShowStartButton(b);
-  }
-  void SetButtonState(int nButton, int nState) override {
-    calls.Addf("SetButtonState %d %d", nButton, nState);
-    CTableViewLogic::SetButtonState(nButton, nState);
-  }
-  void SetCurrentSide(int n) override {
-    calls.Addf("SetCurrentSide %d", n);
-    CTableViewLogic::SetCurrentSide(n);
-  }
-  void PlaceClock() override {
-    calls.Addf("PlaceClock");
-    CTableViewLogic::PlaceClock();
-  }
-  void ClosePopup() override { calls.Addf("ClosePopup"); }
-  BOOL ShowNoticeWindow(CString s) override {
-    calls.Addf("ShowNoticeWindow %s", static_cast<const char*>(s));
-    return CTableViewLogic::ShowNoticeWindow(s);
-  }
-  void ShowNotice(const char* psz) override {
-    calls.Addf("ShowNotice %s", psz ? psz : "");
-    CTableViewLogic::ShowNotice(psz);
-  }
-  int CountSelected() override { return CTableViewLogic::CountSelected(); }
-  void DeselectAll() override {
-    calls.Addf("DeselectAll");
-    CTableViewLogic::DeselectAll();
-  }
-  void SetHandCards(const CardRecord* p, int n) override {
-    calls.Addf("SetHandCards %d %s", n, FormatCards(p, n).c_str());
-    CTableViewLogic::SetHandCards(p, n);
-  }
-  void RemoveCards(const CardRecord* p, int n) override {
-    calls.Addf("RemoveCards %d %s", n, FormatCards(p, std::max(n, 0)).c_str());
-    CTableViewLogic::RemoveCards(p, n);
-  }
-  BOOL RemoveColumnCard(int v) override {
-    calls.Addf("RemoveColumnCard %d", v);
-    return CTableViewLogic::RemoveColumnCard(v);
-  }
-
-  // ---- invalidation: recorded, then done from the layout ---------------------------
-  void InvalidateButtons() override {
-    calls.Addf("InvalidateButtons");
-    CTableViewLogic::InvalidateButtons();
-  }
-  void CalcButtonLayout(int n) override {
-    calls.Addf("CalcButtonLayout");
-    CTableViewLogic::CalcButtonLayout(n);
-  }
-  void InvalidateView(BOOL b) override {
-    calls.Addf("InvalidateView %d", b);
-    CTableViewLogic::InvalidateView(b);
-  }
   void UpdateView() override { calls.Addf("UpdateView"); }
-  void InvalidateTableCards(int n, BOOL b) override {
-    calls.Addf("InvalidateTableCards %d %d", n, b);
-    CTableViewLogic::InvalidateTableCards(n, b);
-  }
-  void RedrawHand(int n) override {
-    calls.Addf("RedrawHand %d", n);
-    CTableViewLogic::RedrawHand(n);
-  }
-  void InvalidateReadyMarks() override {
-    calls.Addf("InvalidateReadyMarks");
-    CTableViewLogic::InvalidateReadyMarks();
-  }
-  void InvalidateCardCount(int n) override {
-    calls.Addf("InvalidateCardCount %d", n);
-    CTableViewLogic::InvalidateCardCount(n);
-  }
-  void InvalidateRobotMark(int n) override {
-    calls.Addf("InvalidateRobotMark %d", n);
-    CTableViewLogic::InvalidateRobotMark(n);
-  }
-  void InvalidateDoubleScore(int n) override {
-    calls.Addf("InvalidateDoubleScore %d", n);
-    CTableViewLogic::InvalidateDoubleScore(n);
-  }
-  void InvalidateCardCounter() override {
-    calls.Addf("InvalidateCardCounter");
-    CTableViewLogic::InvalidateCardCounter();
-  }
-  void UpdateAvatarStatus(int n) override { calls.Addf("UpdateAvatarStatus %d", n); }
   void SetClock(int n) override {
     m_nClockSeconds = n;
     calls.Addf("SetClock %d", n);
@@ -208,10 +219,7 @@ class CRecordingTableView : public CTableViewLogic {
     calls.Addf("ReleaseCapture");
   }
   BOOL HasMouseCapture() override { return bCapture; }
-  void OpenWindow(TableWindow w) override {
-    static const char* const names[] = {"setup", "help", "history", "shop", "backpack", "buy"};
-    calls.Addf("OpenWindow %s", names[int(w)]);
-  }
+  void OpenWindow(TableWindow w) override { calls.Addf("OpenWindow %s", TableWindowName(w)); }
   BOOL AvatarContains(int nSide, ZQPt pt) override { return Layout().rcAvatar[nSide].Contains(pt); }
   void PostAvatarMessage(int nSide, UINT nMsg, WPARAM w) override {
     calls.Addf("AvatarMenu %d %u %d", nSide, nMsg, int(w));

@@ -26,6 +26,7 @@ BACKGROUNDS = {
     'msgboxBK.bmp': (90, (10, 70, 40), (30, 120, 70), (70, 160, 100)),
     'aboutBK.bmp': (102, (90, 40, 10), (150, 80, 30), (200, 130, 70)),
     'waitBK.bmp': (84, (60, 20, 90), (100, 50, 150), (150, 100, 200)),
+    'setupBK.bmp': (93, (20, 60, 50), (40, 110, 90), (70, 150, 120)),
 }
 
 # Four-frame strips: name: (frame width, height, normal colour); the hover,
@@ -39,7 +40,12 @@ STRIPS = {
     'btn_cancel.bmp': (62, 24, (180, 60, 60)),
     'btn_yes.bmp': (63, 24, (60, 160, 180)),
     'btn_no.bmp': (61, 24, (180, 140, 60)),
+    'btn_setup_ok.bmp': (65, 23, (40, 170, 110)),
+    'btn_setup_cancel.bmp': (66, 23, (170, 90, 40)),
 }
+
+# Strips that carry their button's text in every frame instead of the white mark.
+LABELS = {'btn_setup_ok.bmp': '确认', 'btn_setup_cancel.bmp': '取消'}
 
 # 64 x 64 icons: a disc of one colour with a white mark.
 ICONS = {
@@ -100,6 +106,12 @@ THEME = [
         ('Icon', 'wait.ico'),
         ('IDCANCEL', 'btn_cancel.bmp'),
     ]),
+    ('ZQDLG_Setup', [
+        ('backgrdbmp', 'setupBK.bmp'),
+        ('ctrlcolor', hexcolour(BACKGROUNDS['setupBK.bmp'][3])),
+        ('IDOK', 'btn_setup_ok.bmp'),
+        ('IDCANCEL', 'btn_setup_cancel.bmp'),
+    ]),
 ]
 
 
@@ -132,14 +144,23 @@ def shade(rgb, f):
     return tuple(max(0, min(255, int(round(c * f)))) for c in rgb)
 
 
-def strip(fw, h, colour):
+def strip(fw, h, colour, mark=True):
     frames = [colour, shade(colour, 1.25), shade(colour, 0.7), (128, 128, 128)]
     img = artlib.Image(fw * 4, h, colour)
     for n, c in enumerate(frames):
         img.fill_rect(n * fw, 0, (n + 1) * fw, h, c)
         # A white mark in the middle of each frame: one row, a third of the width.
-        img.fill_rect(n * fw + fw // 3, h // 2, n * fw + 2 * fw // 3, h // 2 + 1, WHITE)
+        if mark:
+            img.fill_rect(n * fw + fw // 3, h // 2, n * fw + 2 * fw // 3, h // 2 + 1, WHITE)
     return img
+
+
+def labelled(img, fw, h, text):
+    commands = ["push graphic-context font '%s' font-size 12 fill '#ffffff' stroke none "
+                "text-anchor middle text %d,%d %s pop graphic-context" % (
+                    artlib.CJK, n * fw + fw // 2, h // 2 + 4, artlib.mvg_text(text))
+                for n in range(4)]
+    return artlib.draw(img, commands)
 
 
 def icon(colour, size=64):
@@ -171,7 +192,10 @@ def main():
     for name, (size, rim, band, body) in BACKGROUNDS.items():
         artlib.write_file(os.path.join(folder, name), artlib.bmp_bytes(background(size, rim, band, body), 24))
     for name, (fw, h, colour) in STRIPS.items():
-        artlib.write_file(os.path.join(folder, name), artlib.bmp_bytes(strip(fw, h, colour), 24))
+        img = strip(fw, h, colour, name not in LABELS)
+        if name in LABELS:
+            img = labelled(img, fw, h, LABELS[name])
+        artlib.write_file(os.path.join(folder, name), artlib.bmp_bytes(img, 24))
     for name, colour in ICONS.items():
         artlib.write_file(os.path.join(folder, name), icon(colour))
     artlib.write_file(os.path.join(out, 'Zendral.thm'), theme_text())

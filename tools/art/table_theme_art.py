@@ -146,6 +146,12 @@ def main():
                              ('icon-3-a.bmp', 120, 30, (90, 200, 160)),
                              ('icon-3-b.bmp', 121, 30, (160, 200, 90))):
         img = artlib.Image(w, h, fill)
+        if name != 'Pass.bmp':
+            # Four frames (normal, hover, pressed, disabled), each a shade of its own,
+            # so a pixel read tells the state the button shows.
+            fw = w // 4
+            for k in range(4):
+                img.fill_rect(k * fw, 1, (k + 1) * fw, h, (fill[0], fill[1], min(255, fill[2] + 9 * k)))
         img.fill_rect(0, 0, w, 1, (40, 40, 40))
         artlib.write_file(os.path.join(respic, name), artlib.bmp_bytes(img, 24))
 

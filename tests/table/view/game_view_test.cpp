@@ -87,6 +87,10 @@ TEST_F(GameView, Created_HandsTheConnectionItsFloatingText) {
   EXPECT_EQ(static_cast<IZQFloatText*>(&view().m_floatText), s->socket.m_pFloatText);
 }
 
+TEST_F(GameView, Created_MarksTheProgramsKeyWithKeyValue3) {
+  EXPECT_EQ(73729u, app().GetProfileInt("", "KeyValue3", 0));
+}
+
 TEST_F(GameView, ReadyTable_ShowsTheFeltAndTheTopRightButtonsApart) {
   const COLORREF felt = Shown(500, 200);
   EXPECT_GT(int(GetGValue(felt)), int(GetRValue(felt)) + 20) << std::hex << felt;
@@ -163,6 +167,34 @@ void Click(const char* pszCard) {
   ADD_FAILURE() << "no " << pszCard << " in the hand";
 }
 
+// The own turn at a new trick with c3 selected: take-out shown normally.
+void OwnTurnWithASelection() {
+  GameView::Deal("c3 d3 c8 cK", GameView::kOwnSeat);
+  GameView::Schedule(SCHEDULE_STARTTRICK, GameView::kOwnSeat);
+  GameView::doc().SetSchedule(SCHEDULE_PLAY);
+  GameView::Select("c3");
+}
+
+void MoveMouse(ZQPt pt) {
+  ::SendMessageA(GameView::view().GetSafeHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
+  GameView::Pump();
+}
+
+// The left seat's ornament, 50 x 50 at its avatar's corner, in screen pixels.
+void PlaceLeftOrnament() {
+  SeatDecoration& dec = GameView::s->frame.m_aDecoration[2];
+  const ZQRect seat = GameView::view().Layout().rcAvatar[2];
+  POINT org = {0, 0};
+  ::ClientToScreen(GameView::view().GetSafeHwnd(), &org);
+  dec.rcScreen =
+      RECT{org.x + seat.left, org.y + seat.top, org.x + seat.left + 50, org.y + seat.top + 50};
+  dec.nScore = 5;
+  dec.strText1 = "金猪";
+  dec.strText2 = "招财进宝";
+}
+
+ZQPt Centre(const ZQRect& r) { return ZQPt{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
 // Every document operation: what the next rebuild changes lies inside what the
 // operation invalidated.
 TEST_F(GameView, EveryInvalidation_CoversWhatTheNextPaintChanges) {
@@ -186,6 +218,36 @@ TEST_F(GameView, EveryInvalidation_CoversWhatTheNextPaintChanges) {
       {"centre text", [] { view().SendGameMessage("您的牌型选择错误，请重新选择"); }},
       {"text goes", [] { view().OnTimer(ZQTIMER_GAME_MESSAGE); }},
       {"clock tick", [] { view().OnTimer(ZQTIMER_CLOCK); }},
+      {"own lead",
+       [] {
+         Schedule(SCHEDULE_STARTTRICK, kOwnSeat);
+         doc().SetSchedule(SCHEDULE_PLAY);
+       }},
+      {"click s6", [] { Click("s6"); }},
+      {"pointer over take-out", [] { MoveMouse(Centre(view().Layout().rcButton[kLayTakeOut])); }},
+      {"pointer over pass", [] { MoveMouse(Centre(view().Layout().rcButton[kLayPass])); }},
+      {"pointer leaves",
+       [] {
+         MoveMouse(ZQPt{500, 300});
+       }},
+      {"pointer over an ornament",
+       [] {
+         PlaceLeftOrnament();
+         MoveMouse(Centre(view().Layout().rcAvatar[2]));
+       }},
+      {"pointer leaves the ornament",
+       [] {
+         MoveMouse(ZQPt{500, 300});
+       }},
+      {"direction switch", [] { view().OnSwitchDirection(); }},
+      {"switch back", [] { view().OnSwitchDirection(); }},
+      {"counter time tick",
+       [] {
+         doc().m_bUsingJipai = TRUE;
+         doc().m_nRemeberLeftTime = 100;
+         view().OnTimer(ZQTIMER_COUNTER_TIME);
+       }},
+      {"counter time tick 2", [] { view().OnTimer(ZQTIMER_COUNTER_TIME); }},
   };
   view().RebuildBackBuffer();
   for (const Step& step : steps) {
@@ -209,6 +271,11 @@ TEST_F(GameView, EveryInvalidation_CoversWhatTheNextPaintChanges) {
                            << ")";
     if (hInvalid) ::DeleteObject(hInvalid);
   }
+  doc().m_bUsingJipai = FALSE;
+  doc().m_nRemeberLeftTime = -1;
+  s->frame.m_aDecoration[2] = SeatDecoration();
+  view().m_btnDirection.ShowWindow(SW_HIDE);
+  view().m_btnDirection2.ShowWindow(SW_HIDE);
 }
 
 TEST_F(GameView, TwoHundredRepaintsAt1300x800_KeepTheGdiObjectCount) {
@@ -338,6 +405,190 @@ TEST_F(GameView, TurnMarker_SitsOnTheClockOfTheSideToPlayAndStepsOnlyWhileShown)
   for (int i = 0; i < 5; ++i) blink.Step();
   EXPECT_EQ(nStart, blink.GetFrame());
   blink.ShowWindow(SW_HIDE);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameView, PointerOverTakeOut_ShowsTheHoverPictureUntilItLeaves) {
+  OwnTurnWithASelection();
+  ASSERT_EQ(ZQBS_NORMAL, view().m_anButtonState[ZQBTN_TAKEOUT]);
+  const ZQRect r = view().Layout().rcButton[kLayTakeOut];
+  const ZQPt probe{r.left + 4, r.top + 4};
+  EXPECT_EQ(ThemeColour(226, 140, TableImage::kTakeOut), Shown(probe.x, probe.y));
+  // Into the button, along it, and out again: the picture follows the pointer.
+  struct Step {
+    ZQPt pt;
+    int nState;
+    TableImage picture;
+  } steps[] = {
+      {{r.left + 20, r.top + 20}, ZQBS_HOVER, TableImage::kTakeOutMouse},
+      {{r.right - 3, r.bottom - 3}, ZQBS_HOVER, TableImage::kTakeOutMouse},
+      {{r.right + 2, r.top + 20}, ZQBS_NORMAL, TableImage::kTakeOut},
+      {{r.left + 60, r.top + 30}, ZQBS_HOVER, TableImage::kTakeOutMouse},
+  };
+  for (const Step& s : steps) {
+    MoveMouse(s.pt);
+    EXPECT_EQ(s.nState, view().m_anButtonState[ZQBTN_TAKEOUT]) << s.pt.x << "," << s.pt.y;
+    const int rg[2] = {s.nState == ZQBS_HOVER ? 246 : 226, s.nState == ZQBS_HOVER ? 170 : 140};
+    EXPECT_EQ(ThemeColour(rg[0], rg[1], s.picture), Shown(probe.x, probe.y))
+        << s.pt.x << "," << s.pt.y;
+  }
+  view().WriteClientPng("game_view_takeout_hover.png");
+  // A click while it shows the hover picture plays the selection.
+  const ZQPt at{r.left + 60, r.top + 30};
+  view().OnLButtonDown(at);
+  view().OnLButtonUp(at);
+  EXPECT_EQ(ZQBS_HIDDEN, view().m_anButtonState[ZQBTN_TAKEOUT]);
+  // A disabled button keeps its disabled picture under the pointer.
+  view().SetButtonState(ZQBTN_PASS, ZQBS_DISABLED);
+  const ZQRect p = view().Layout().rcButton[kLayPass];
+  MoveMouse(ZQPt{p.left + 20, p.top + 20});
+  EXPECT_EQ(ZQBS_DISABLED, view().m_anButtonState[ZQBTN_PASS]);
+  MoveMouse(ZQPt{5, 5});
+}
+
+TEST_F(GameView, DirectionButtons_StartHiddenAndTheSwitchShowsTheOtherWay) {
+  CCoolButton* buttons[] = {&view().m_btnShowCard, &view().m_btnDirection, &view().m_btnDirection2};
+  for (CCoolButton* b : buttons) {
+    ASSERT_TRUE(b->GetSafeHwnd());
+    EXPECT_FALSE(b->IsWindowVisible());
+  }
+  EXPECT_EQ(3, int(view().m_toolTip.SendMessage(TTM_GETTOOLCOUNT)));
+  // The show-card button sits where the layout puts it, one frame of its strip big.
+  RECT rc;
+  view().m_btnShowCard.GetWindowRect(&rc);
+  ::MapWindowPoints(nullptr, view().GetSafeHwnd(), reinterpret_cast<POINT*>(&rc), 2);
+  EXPECT_EQ(60, rc.left);
+  EXPECT_EQ(3, rc.top);
+  EXPECT_EQ(44, rc.right - rc.left);
+  const BOOL bDirection = doc().GetDirection();
+  // Each switch shows the button for the other way; its command switches back.
+  struct Step {
+    BOOL bDirection;
+    CCoolButton* pShown;
+    CCoolButton* pHidden;
+    COLORREF crNormal;
+  } steps[] = {
+      {!bDirection, bDirection ? &view().m_btnDirection2 : &view().m_btnDirection,
+       bDirection ? &view().m_btnDirection : &view().m_btnDirection2,
+       bDirection ? RGB(160, 200, 90) : RGB(90, 200, 160)},
+      {bDirection, bDirection ? &view().m_btnDirection : &view().m_btnDirection2,
+       bDirection ? &view().m_btnDirection2 : &view().m_btnDirection,
+       bDirection ? RGB(90, 200, 160) : RGB(160, 200, 90)},
+  };
+  for (const Step& s : steps) {
+    ::SendMessageA(view().GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(ID_ZQ_DIRECTION, 0), 0);
+    Pump();
+    EXPECT_EQ(s.bDirection, doc().GetDirection());
+    EXPECT_TRUE(s.pShown->IsWindowVisible());
+    EXPECT_FALSE(s.pHidden->IsWindowVisible());
+    s.pShown->GetWindowRect(&rc);
+    ::MapWindowPoints(nullptr, view().GetSafeHwnd(), reinterpret_cast<POINT*>(&rc), 2);
+    EXPECT_EQ(s.crNormal, Shown(rc.left + 4, rc.top + 4));
+    // Its top row is the strip's key: the table shows through it.
+    EXPECT_NE(RGB(40, 40, 40), Shown(rc.left + 4, rc.top));
+  }
+  view().WriteClientPng("game_view_direction.png");
+  view().m_btnDirection.ShowWindow(SW_HIDE);
+  view().m_btnDirection2.ShowWindow(SW_HIDE);
+}
+
+// The pointer over a side's ornament: its tip, a dark box beside it.
+TEST_F(GameView, PointerOverAnOrnament_DrawsItsTipAndLeavingTakesItAway) {
+  const int nSide = 2;  // the left seat
+  PlaceLeftOrnament();
+  SeatDecoration& dec = s->frame.m_aDecoration[nSide];
+  const ZQRect seat = view().Layout().rcAvatar[nSide];
+  const DecorationTip tip = LayoutDecorationTip(kSlotLeft, ZQRect::At(seat.left, seat.top, 50, 50),
+                                                "金猪", "招财进宝", 5);
+  const ZQPt probe{tip.rcBox.right - 4, tip.rcBox.bottom - 4};
+  const COLORREF before = Shown(probe.x, probe.y);
+  MoveMouse(ZQPt{seat.left + 10, seat.top + 10});
+  EXPECT_TRUE(view().m_abOrnamentHover[nSide]);
+  const COLORREF over = Shown(probe.x, probe.y);
+  // Black at alpha 170 over the table: a third of its brightness is left.
+  EXPECT_LT(int(GetGValue(over)) * 2, int(GetGValue(before))) << std::hex << over;
+  view().WriteClientPng("game_view_ornament_tip.png");
+  MoveMouse(ZQPt{5, 5});
+  EXPECT_FALSE(view().m_abOrnamentHover[nSide]);
+  EXPECT_EQ(before, Shown(probe.x, probe.y));
+  dec = SeatDecoration();
+}
+
+TEST(DecorationTip, DescriptionsLongerThan32BytesTakeTwoLinesAndATallerBox) {
+  const ZQRect orn = ZQRect::At(400, 300, 50, 50);
+  struct Case {
+    size_t nBytes;
+    int nHeight;
+    size_t nLines;
+    int nEffectDy;
+  } cases[] = {{32, 90, 3, 50}, {33, 110, 4, 70}, {70, 110, 4, 70}};
+  for (const Case& c : cases) {
+    const DecorationTip t = LayoutDecorationTip(3, orn, "x", std::string(c.nBytes, 'a'), 0);
+    EXPECT_EQ(c.nHeight, t.rcBox.Height()) << c.nBytes;
+    ASSERT_EQ(c.nLines, t.lines.size()) << c.nBytes;
+    EXPECT_EQ(t.rcBox.top + c.nEffectDy, t.lines.back().pt.y) << c.nBytes;
+    EXPECT_EQ("摆件效果：无", t.lines.back().text);
+  }
+  // 70 bytes are cut to 64 and split after 32.
+  const DecorationTip t = LayoutDecorationTip(3, orn, "x", std::string(70, 'a'), 7);
+  EXPECT_EQ("          " + std::string(32, 'a'), t.lines[2].text);
+  EXPECT_EQ("摆件效果：获胜后额外增加7点积分", t.lines[3].text);
+  // The split never cuts a double-byte character: 31 bytes, then the character.
+  const std::string mixed = std::string(31, 'a') + "\xB0\xA1" + "b";
+  EXPECT_EQ("摆件说明：" + std::string(31, 'a'),
+            LayoutDecorationTip(3, orn, "x", mixed, 0).lines[1].text);
+  // The box by slot: right of the ornament for the top and left seats, left of it
+  // for the right seat, above it for the own seat.
+  const int lefts[4] = {400 - 260, 450, 450, 400};
+  const int tops[4] = {350, 300, 300, 200};
+  for (int slot = 0; slot < 4; ++slot) {
+    const DecorationTip b = LayoutDecorationTip(slot, orn, "x", "y", 0);
+    EXPECT_EQ(lefts[slot], b.rcBox.left) << slot;
+    EXPECT_EQ(tops[slot], b.rcBox.top) << slot;
+    EXPECT_EQ(300, b.rcBox.Width());
+  }
+}
+
+TEST_F(GameView, TimedCardCounter_ShowsTheLevelMarkerAndTheTimeLeft) {
+  // At the table's own size the partner's score box stays clear of the counter.
+  Resize(1300, 800);
+  Pump();
+  Deal("c3 d3 c8", 2);
+  doc().m_bUsingJipai = TRUE;
+  doc().m_vecCardCounter.SetSize(15);
+  for (int i = 0; i < 15; ++i) doc().m_vecCardCounter[i] = i >= 13 ? 2 : 8;
+  const ZQPt marker = CounterLevelMarker(view().Layout().CounterPanelOrigin(), doc().m_nLevel);
+  const ZQRect time = CounterTimeRect(ZQPt{0, 0}, view().m_pictures.W(TableImage::kRememberCard));
+  auto timeInk = [&] {
+    // The time line's text: near-white pixels under the card-counter button.
+    HBITMAP hbm = view().ComposeClient();
+    HDC hDC = ::CreateCompatibleDC(nullptr);
+    const HGDIOBJ hOld = ::SelectObject(hDC, hbm);
+    int n = 0;
+    for (int y = time.top; y < time.top + 14; ++y)
+      for (int x = time.left - 30; x < time.left + 30; ++x) {
+        const COLORREF c = ::GetPixel(hDC, x, y);
+        n += GetRValue(c) > 200 && GetGValue(c) > 200 && GetBValue(c) > 200;
+      }
+    ::SelectObject(hDC, hOld);
+    ::DeleteDC(hDC);
+    ::DeleteObject(hbm);
+    return n;
+  };
+  doc().m_nRemeberLeftTime = -1;
+  view().InvalidateCardCounter();
+  EXPECT_EQ(ThemeColour(150, 110, TableImage::kJipaiJi), Shown(marker.x + 4, marker.y + 4));
+  const int nWithout = timeInk();
+  doc().m_nRemeberLeftTime = 3661;
+  view().InvalidateCardCounter();
+  const int nWith = timeInk();
+  view().WriteClientPng("game_view_counter_time.png");
+  EXPECT_GT(nWith, nWithout + 20);
+  doc().m_bUsingJipai = FALSE;
+  doc().m_nRemeberLeftTime = -1;
 }
 
 }  // namespace

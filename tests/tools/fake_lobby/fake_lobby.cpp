@@ -5,7 +5,8 @@
 //   fake_lobby.exe READY-EVENT REPORT-FILE [--launch NAME FILL] [--room]
 //
 // FILL: "sample" (seat 3 of user alice), "unterminated" (every text field full
-// to its last byte), "seat0", "short" (a mapping of 100 bytes).
+// to its last byte), "seat0", "short" (a mapping of 100 bytes), "practice:PORT"
+// (player0 at the first seat of the practice server on the loopback PORT).
 // The first report line is "ready window=<hex>"; WM_CLOSE to that window ends it.
 #include "framework/services/zq_launch_args.h"
 #include "framework/services/zq_lobby.h"
@@ -16,6 +17,7 @@
 #include <io.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -79,6 +81,22 @@ void FillSample(ZQLaunchArgs* a) {
   a->nHiddenStart = 1;
 }
 
+// The run's player at the first seat (one-based here) of a local server.
+void FillPractice(ZQLaunchArgs* a, int nPort) {
+  a->nSeat = 1;
+  std::strcpy(a->szUserName, "player0");
+  std::strcpy(a->szNickName, "Player0");
+  std::strcpy(a->szRoomName, "room1");
+  a->wLoginNo = 7;
+  std::strcpy(a->szLoginText, "login-text");
+  std::strcpy(a->szGameServer, "127.0.0.1");
+  a->wGamePort = WORD(nPort);
+  std::strcpy(a->szChatServer, "127.0.0.1");
+  a->wChatPort = 1;
+  std::strcpy(a->szLevel, "L2");
+  a->nScore = 100;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -100,6 +118,8 @@ int main(int argc, char** argv) {
       if (fill == "unterminated") {
         std::memset(&a, 'x', sizeof a);
         a.nSeat = 2;
+      } else if (fill.rfind("practice:", 0) == 0) {
+        FillPractice(&a, std::atoi(fill.c_str() + 9));
       } else if (fill != "seat0") {
         FillSample(&a);
       }

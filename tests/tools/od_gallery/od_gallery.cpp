@@ -1,12 +1,15 @@
 // A gallery of the owner-drawn list controls in the sample theme: a list view
-// with a header and tree rows, one cell being edited, a combo box and a list
-// box. It writes od_gallery.png beside itself and probes the theme's colours
-// at rows, header and selection; the exit code is the number of failed probes.
+// (a list in a scroll-bar container) with a header, striped tree rows and one
+// cell being edited, the two combo boxes and a list box. It writes od_gallery.png beside itself and
+// probes the theme's colours at rows, header and selection; the exit code is the number of failed
+// probes.
 #include "od_gallery_controls.h"
 
 #include "odctrl/od_class_settings.h"
+#include "odctrl/od_combo.h"
 #include "odctrl/od_list_box.h"
 #include "odctrl/od_list_ctrl.h"
+#include "odctrl/od_list_view.h"
 #include "odctrl/od_theme_wnd.h"
 
 #include "tests/art/dib_surface.h"
@@ -21,6 +24,7 @@
 
 namespace {
 
+constexpr COLORREF kStripe = RGB(246, 236, 214);
 constexpr int kWidth = 560;
 constexpr int kHeight = 260;
 
@@ -82,10 +86,14 @@ int main() {
                                     kWidth, kHeight, nullptr, nullptr, wc.hInstance, nullptr);
   CWnd* parent = CWnd::FromHandle(hGallery);
 
-  CODListCtrl list;
-  list.Create(
-      WS_CHILD | WS_VISIBLE | ODLS_TREE | ODLS_TREELINES | ODLS_CELLFOCUS | ODLS_SHOWSELALWAYS,
-      RECT{10, 10, 330, 240}, parent, 1);
+  CODListView* pView = new CODListView;  // deletes itself with its window
+  pView->CreateEx(0, nullptr, nullptr,
+                  WS_CHILD | WS_VISIBLE | ODLS_TREE | ODLS_TREELINES | ODLS_CELLFOCUS |
+                      ODLS_SHOWSELALWAYS | ODLS_STRIPES,
+                  RECT{10, 10, 330, 240}, parent, 1, nullptr);
+  pView->OnInitialUpdate();
+  CODListCtrl& list = *pView->GetListCtrl();
+  list.SetPaletteColors({kStripe});
   FillList(list);
   list.SetTreeLines(TRUE);
   ODListModel& m = list.Model();
@@ -97,8 +105,14 @@ int main() {
   for (const char* p : {"Spring", "Summer", "Autumn", "Winter"}) combo.List().AddString(p);
   ::SendMessageA(combo.GetSafeHwnd(), CB_SETCURSEL, 1, 0);
 
+  CODComboList comboList;
+  comboList.Create(WS_CHILD | WS_VISIBLE, RECT{340, 44, 540, 68}, parent, 4);
+  comboList.List().Model().AddColumn("Seat", 180);
+  for (const char* p : {"North", "East", "South", "West"}) comboList.List().Model().InsertItem(p);
+  ::SendMessageA(comboList.GetSafeHwnd(), CB_SETCURSEL, 2, 0);
+
   CODListBox box;
-  box.Create(WS_CHILD | WS_VISIBLE, RECT{340, 50, 540, 240}, parent, 3);
+  box.Create(WS_CHILD | WS_VISIBLE, RECT{340, 78, 540, 240}, parent, 3);
   for (const char* p : {"Two decks", "Four players", "Wild cards", "Tribute", "Double score"})
     box.AddString(p);
   box.SetCurSel(2);
@@ -128,18 +142,20 @@ int main() {
   const std::string path = ProgramFolder() + "od_gallery.png";
   int nFailed = png_writer::Write(path, kWidth, kHeight, rgb) ? 0 : 1;
 
-  CRect rcSel, rcPlain, rcLast;
+  CRect rcSel, rcPlain, rcStripe, rcLast;
   m.GetRowRect(2, &rcSel);
-  m.GetRowRect(1, &rcPlain);
+  m.GetRowRect(0, &rcPlain);
+  m.GetRowRect(1, &rcStripe);
   m.GetRowRect(m.GetRowCount() - 1, &rcLast);
   RECT rcBox;
   box.GetItemRect(2, &rcBox);
   const HWND hList = list.GetSafeHwnd();
   const Probe probes[] = {
       // The editor holds the focus: the selection shows in its no-focus colour.
-      {"selected, no focus", InGallery(hGallery, hList, 300, rcSel.top + 3),
+      {"selected, no focus", InGallery(hGallery, hList, 200, rcSel.top + 3),
        g_odListCtrl.crColors[2]},
-      {"plain row", InGallery(hGallery, hList, 300, rcPlain.top + 3), RGB(255, 250, 240)},
+      {"plain row", InGallery(hGallery, hList, 200, rcPlain.top + 3), RGB(255, 250, 240)},
+      {"striped row", InGallery(hGallery, hList, 200, rcStripe.top + 3), kStripe},
       {"below the rows", InGallery(hGallery, hList, 300, rcLast.bottom + 20), RGB(255, 250, 240)},
       {"header", InGallery(hGallery, list.Header().GetSafeHwnd(), 300, 3),
        ::GetSysColor(COLOR_BTNFACE)},
@@ -160,6 +176,11 @@ int main() {
   const bool bCombo = std::string(szCombo) == "Summer";
   std::printf("combo text           \"%s\" %s\n", szCombo, bCombo ? "ok" : "WRONG");
   nFailed += bCombo ? 0 : 1;
+  char szSeat[32] = {};
+  ::SendMessageA(comboList.GetSafeHwnd(), WM_GETTEXT, sizeof szSeat, LPARAM(szSeat));
+  const bool bSeat = std::string(szSeat) == "South";
+  std::printf("combo list text      \"%s\" %s\n", szSeat, bSeat ? "ok" : "WRONG");
+  nFailed += bSeat ? 0 : 1;
   const bool bEditor = list.GetEditor() != nullptr;
   std::printf("edited cell          %s\n", bEditor ? "ok" : "WRONG");
   nFailed += bEditor ? 0 : 1;

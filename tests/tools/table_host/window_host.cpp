@@ -10,101 +10,14 @@
 namespace {
 
 // The real view, every call of the document recorded before it is carried out.
-class CRecordingGameView : public CGameView {
+class CRecordingGameView : public CRecordedViewCalls<CGameView> {
  public:
-  explicit CRecordingGameView(CZendralDoc* pDoc) : CGameView(pDoc) {}
-  CCallLog calls;
+  explicit CRecordingGameView(CZendralDoc* pDoc) : CRecordedViewCalls(pDoc) {}
 
-  void SetSchedule(int n) override {
-    calls.Addf("SetSchedule %d", n);
-    CGameView::SetSchedule(n);
-  }
-  void ShowStartButton(BOOL b) override {
-    calls.Addf("ShowStartButton %d", b);
-    CGameView::ShowStartButton(b);
-  }
-  void SetButtonState(int nButton, int nState) override {
-    calls.Addf("SetButtonState %d %d", nButton, nState);
-    CGameView::SetButtonState(nButton, nState);
-  }
-  void SetCurrentSide(int n) override {
-    calls.Addf("SetCurrentSide %d", n);
-    CGameView::SetCurrentSide(n);
-  }
-  void PlaceClock() override {
-    calls.Addf("PlaceClock");
-    CGameView::PlaceClock();
-  }
-  void ClosePopup() override { calls.Addf("ClosePopup"); }
-  BOOL ShowNoticeWindow(CString s) override {
-    calls.Addf("ShowNoticeWindow %s", static_cast<const char*>(s));
-    return CGameView::ShowNoticeWindow(s);
-  }
-  void ShowNotice(const char* psz) override {
-    calls.Addf("ShowNotice %s", psz ? psz : "");
-    CGameView::ShowNotice(psz);
-  }
-  void DeselectAll() override {
-    calls.Addf("DeselectAll");
-    CGameView::DeselectAll();
-  }
-  void SetHandCards(const CardRecord* p, int n) override {
-    calls.Addf("SetHandCards %d %s", n, FormatCards(p, n).c_str());
-    CGameView::SetHandCards(p, n);
-  }
-  void RemoveCards(const CardRecord* p, int n) override {
-    calls.Addf("RemoveCards %d %s", n, FormatCards(p, n > 0 ? n : 0).c_str());
-    CGameView::RemoveCards(p, n);
-  }
-  BOOL RemoveColumnCard(int v) override {
-    calls.Addf("RemoveColumnCard %d", v);
-    return CGameView::RemoveColumnCard(v);
-  }
-  void InvalidateButtons() override {
-    calls.Addf("InvalidateButtons");
-    CGameView::InvalidateButtons();
-  }
-  void CalcButtonLayout(int n) override {
-    calls.Addf("CalcButtonLayout");
-    CGameView::CalcButtonLayout(n);
-  }
-  void InvalidateView(BOOL b) override {
-    calls.Addf("InvalidateView %d", b);
-    CGameView::InvalidateView(b);
-  }
   void UpdateView() override {
     calls.Addf("UpdateView");
     CGameView::UpdateView();
   }
-  void InvalidateTableCards(int n, BOOL b) override {
-    calls.Addf("InvalidateTableCards %d %d", n, b);
-    CGameView::InvalidateTableCards(n, b);
-  }
-  void RedrawHand(int n) override {
-    calls.Addf("RedrawHand %d", n);
-    CGameView::RedrawHand(n);
-  }
-  void InvalidateReadyMarks() override {
-    calls.Addf("InvalidateReadyMarks");
-    CGameView::InvalidateReadyMarks();
-  }
-  void InvalidateCardCount(int n) override {
-    calls.Addf("InvalidateCardCount %d", n);
-    CGameView::InvalidateCardCount(n);
-  }
-  void InvalidateRobotMark(int n) override {
-    calls.Addf("InvalidateRobotMark %d", n);
-    CGameView::InvalidateRobotMark(n);
-  }
-  void InvalidateDoubleScore(int n) override {
-    calls.Addf("InvalidateDoubleScore %d", n);
-    CGameView::InvalidateDoubleScore(n);
-  }
-  void InvalidateCardCounter() override {
-    calls.Addf("InvalidateCardCounter");
-    CGameView::InvalidateCardCounter();
-  }
-  void UpdateAvatarStatus(int n) override { calls.Addf("UpdateAvatarStatus %d", n); }
   void SetClock(int n) override {
     calls.Addf("SetClock %d", n);
     CGameView::SetClock(n);
@@ -144,8 +57,7 @@ class CRecordingGameView : public CGameView {
     CGameView::PostCardTransfer(card, nTo, nFrom);
   }
   void OpenWindow(TableWindow w) override {
-    static const char* const names[] = {"setup", "help", "history", "shop", "backpack", "buy"};
-    calls.Addf("OpenWindow %s", names[int(w)]);
+    calls.Addf("OpenWindow %s", TableWindowName(w));
     CGameView::OpenWindow(w);
   }
   void LeaveTable() override {

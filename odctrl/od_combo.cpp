@@ -1,0 +1,439 @@
+// The combo boxes and their drop-downs.
+#include "odctrl/od_combo.h"
+
+#include "odctrl/od_class_settings.h"
+#include "odctrl/od_theme_wnd.h"
+
+#include "afx/module.h"
+
+#include <commctrl.h>
+
+namespace {
+
+constexpr DWORD kDropListStyles = ODLS_SINGLESEL | ODLS_SHOWSELALWAYS;
+
+LPCSTR PopupClass() { return AfxRegisterWndClass(CS_SAVEBITS, ::LoadCursorA(nullptr, IDC_ARROW)); }
+
+bool IsBarOf(CSBContainerWnd& container, HWND hWnd) {
+  for (int n : {0, 1}) {
+    CODScrollBarCtrl* pBar = container.GetScrollBarCtrl(n);
+    if (pBar && hWnd && pBar->GetSafeHwnd() == hWnd) return true;
+  }
+  return false;
+}
+
+// The window whose caption should stay active while a drop-down has the focus.
+HWND CaptionOwner(HWND hCombo) {
+  HWND hParent = ::GetParent(hCombo);
+  if (!hParent) return nullptr;
+  HWND hOwner = ::GetWindow(hParent, GW_OWNER);
+  return hOwner ? hOwner : ::GetAncestor(hParent, GA_ROOT);
+}
+
+}  // namespace
+
+// ---- the combo ---------------------------------------------------------------------------
+
+CODComboBase::~CODComboBase() {
+  if (m_hWnd) DestroyWindow();
+  if (m_hEditBrush) ::DeleteObject(m_hEditBrush);
+}
+
+BOOL CODComboBase::Create(DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT nID,
+                          int nDropHeight) {
+  LPCSTR pszClass = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursorA(nullptr, IDC_ARROW));
+  if (!CreateEx(0, pszClass, "", dwStyle | WS_CLIPCHILDREN, rect, pParent, nID)) return FALSE;
+  LoadLooks();
+  m_nDropHeight = nDropHeight;
+  m_nDropWidth = rect.right - rect.left;
+  // A drop-down list shows its text in the face: the edit box keeps it unseen.
+  const DWORD dwEdit = WS_CHILD | ES_AUTOHSCROLL | (IsDropDownList() ? 0 : WS_VISIBLE);
+  m_hEdit = ::CreateWindowExA(0, "EDIT", "", dwEdit, 0, 0, 1, 1, m_hWnd, nullptr,
+                              AfxGetInstanceHandle(), nullptr);
+  m_hButton = ::CreateWindowExA(0, "BUTTON", "v", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 0, 1, 1,
+                                m_hWnd, reinterpret_cast<HMENU>(UINT_PTR(kODComboDropButtonId)),
+                                AfxGetInstanceHandle(), nullptr);
+  if (!m_hEdit || !m_hButton) return FALSE;
+  ::SendMessageA(m_hEdit, WM_SETFONT, WPARAM(::GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+  RECT rc;
+  GetClientRect(&rc);
+  LayOut(rc.right, rc.bottom);
+  return CreateDropDown();
+}
+
+void CODComboBase::LayOut(int cx, int cy) {
+  if (m_hButton) ::MoveWindow(m_hButton, cx - m_nButtonWidth, 0, m_nButtonWidth, cy, TRUE);
+  if (m_hEdit) ::MoveWindow(m_hEdit, 2, 2, std::max(cx - m_nButtonWidth - 4, 0), cy - 4, TRUE);
+}
+
+bool CODComboBase::EditIsPassword() const {
+  return !m_hEdit || (::GetWindowLongA(m_hEdit, GWL_STYLE) & ES_PASSWORD) != 0;
+}
+
+RECT CODComboBase::DropRect() const {
+  RECT rc;
+  ::GetWindowRect(m_hWnd, &rc);
+  RECT out = {rc.left, rc.bottom, rc.left + m_nDropWidth, rc.bottom + m_nDropHeight};
+  if (rc.bottom + m_nDropHeight > ::GetSystemMetrics(SM_CYSCREEN))
+    out = RECT{out.left, rc.top - m_nDropHeight, out.right, rc.top};
+  if (rc.left + m_nDropWidth > ::GetSystemMetrics(SM_CXSCREEN))
+    out = RECT{rc.right - m_nDropWidth, out.top, rc.right, out.bottom};
+  return out;
+}
+
+void CODComboBase::Notify(WORD nCode) {
+  HWND hParent = ::GetParent(m_hWnd);
+  if (hParent)
+    ::SendMessageA(hParent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), nCode), LPARAM(m_hWnd));
+}
+
+void CODComboBase::MarkClosed(bool bOk) {
+  if (!m_bDropped) return;
+  m_bDropped = FALSE;
+  Notify(bOk ? CBN_SELENDOK : CBN_SELENDCANCEL);
+  Notify(CBN_CLOSEUP);
+}
+
+void CODComboBase::Toggle() {
+  CWnd* pDrop = GetDropDown();
+  if (m_bDropped) {
+    pDrop->ShowWindow(SW_HIDE);
+    MarkClosed(true);
+  } else {
+    const RECT rc = DropRect();
+    OnOpening();
+    ::SetWindowPos(pDrop->GetSafeHwnd(), HWND_NOTOPMOST, rc.left, rc.top, rc.right - rc.left,
+                   rc.bottom - rc.top, SWP_SHOWWINDOW);
+    if (HWND hOwner = CaptionOwner(m_hWnd)) {
+      ::SendMessageA(hOwner, WM_NCACTIVATE, TRUE, 0);
+      ::SendMessageA(hOwner, WM_SETREDRAW, TRUE, 0);
+    }
+    m_bDropped = TRUE;
+    OnOpened();
+    Notify(CBN_DROPDOWN);
+  }
+  ::InvalidateRect(m_hEdit, nullptr, TRUE);
+}
+
+void CODComboBase::TakeText(const std::string& text) {
+  if (text.empty()) return;
+  ::SetWindowTextA(m_hEdit, text.c_str());
+  if (IsDropDownList()) Invalidate(FALSE);
+  Notify(CBN_SELCHANGE);
+}
+
+void CODComboBase::DrawFace(HDC hDC, const RECT& rc) {
+  char sz[kODTextBuffer] = {};
+  ::GetWindowTextA(m_hEdit, sz, sizeof sz);
+  RECT rcText = {rc.left + 3, rc.top, rc.right - m_nButtonWidth - 2, rc.bottom};
+  ::SetTextColor(hDC, ::GetSysColor(COLOR_WINDOWTEXT));
+  HGDIOBJ hOld = ::SelectObject(hDC, ::GetStockObject(DEFAULT_GUI_FONT));
+  ::DrawTextA(hDC, sz, -1, &rcText, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+  ::SelectObject(hDC, hOld);
+}
+
+LRESULT CODComboBase::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == g_nODChangeThemeMsg) {
+    LoadLooks();
+    Invalidate(TRUE);
+  }
+  switch (message) {
+    case WM_COMMAND:
+      if (LOWORD(wParam) == kODComboDropButtonId && HIWORD(wParam) == BN_CLICKED) {
+        Toggle();
+        return 0;
+      }
+      break;
+    case CB_GETCURSEL:
+      return GetCurSel();
+    case CB_SETCURSEL: {
+      const int n = int(wParam);
+      if (n < 0 || n >= GetItemCount()) return 0;
+      TakeText(SelectIndex(n));
+      return n;
+    }
+    case CB_GETCOUNT:
+      return GetItemCount();
+    case WM_GETTEXT:
+      if (EditIsPassword()) return 0;
+      return ::GetWindowTextA(m_hEdit, reinterpret_cast<char*>(lParam), int(wParam));
+    case WM_GETTEXTLENGTH:
+      if (EditIsPassword()) return 0;
+      return ::GetWindowTextLengthA(m_hEdit);
+    case WM_SETTEXT:
+      if (EditIsPassword()) return 0;
+      ::SetWindowTextA(m_hEdit, lParam ? reinterpret_cast<const char*>(lParam) : "");
+      if (IsDropDownList()) Invalidate(FALSE);
+      return 1;
+    case WM_SETFOCUS: {
+      Notify(CBN_SETFOCUS);
+      const LRESULT r = CODNcMgrWnd::WindowProc(message, wParam, lParam);
+      if (::GetFocus() != m_hButton && m_hEdit && ::IsWindowVisible(m_hEdit)) ::SetFocus(m_hEdit);
+      return r;
+    }
+    case WM_KILLFOCUS: {
+      const LRESULT r = CODNcMgrWnd::WindowProc(message, wParam, lParam);
+      Notify(CBN_KILLFOCUS);
+      if (m_hEdit) ::InvalidateRect(m_hEdit, nullptr, TRUE);
+      return r;
+    }
+    case WM_LBUTTONDOWN:
+      if (!m_bDropped && IsDropDownList() && m_hButton)
+        ::SendMessageA(m_hButton, WM_LBUTTONDOWN, wParam, 0);
+      break;
+    case WM_SIZE: {
+      const LRESULT r = CODNcMgrWnd::WindowProc(message, wParam, lParam);
+      RECT rcWindow;
+      GetWindowRect(&rcWindow);
+      m_nDropWidth = rcWindow.right - rcWindow.left;
+      LayOut(LOWORD(lParam), HIWORD(lParam));
+      return r;
+    }
+    case WM_ERASEBKGND:
+      return TRUE;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC hDC = ::BeginPaint(m_hWnd, &ps);
+      RECT rc;
+      GetClientRect(&rc);
+      if (m_crBack != CLR_INVALID) {
+        HBRUSH h = ::CreateSolidBrush(m_crBack);
+        ::FillRect(hDC, &rc, h);
+        ::DeleteObject(h);
+      }
+      ::SetBkMode(hDC, TRANSPARENT);
+      if (IsDropDownList()) DrawFace(hDC, rc);
+      ::EndPaint(m_hWnd, &ps);
+      return 0;
+    }
+    case WM_CTLCOLOREDIT:
+      if (m_crBack != CLR_INVALID) {
+        if (!m_hEditBrush) m_hEditBrush = ::CreateSolidBrush(m_crBack);
+        ::SetBkColor(HDC(wParam), m_crBack);
+        return LRESULT(m_hEditBrush);
+      }
+      break;
+    default:
+      break;
+  }
+  return CODNcMgrWnd::WindowProc(message, wParam, lParam);
+}
+
+// ---- the list-box combo ------------------------------------------------------------------
+
+void CODComboBox::LoadThemeSettings() { ODComboBoxSettings::LoadThemeSettings(); }
+
+void CODComboBox::LoadLooks() {
+  m_crBack = g_odComboBox.crBk;
+  if (m_hEditBrush) ::DeleteObject(m_hEditBrush);
+  m_hEditBrush = nullptr;
+}
+
+void CODComboBox::OnOpening() {
+  if (List().GetCurSel() >= 0) List().SetTopIndex(List().GetCurSel());
+}
+
+std::string CODComboBox::SelectIndex(int nIndex) {
+  const BOOL bNotify = List().GetNotify();
+  List().SetNotify(FALSE);
+  List().SetCurSel(nIndex);
+  List().SetNotify(bNotify);
+  return List().GetText(nIndex);
+}
+
+// ---- the list-control combo ----------------------------------------------------------------
+
+void CODComboList::LoadThemeSettings() { ODComboListSettings::LoadThemeSettings(); }
+
+void CODComboList::LoadLooks() {
+  m_crBack = g_odComboList.crBk;
+  if (m_hEditBrush) ::DeleteObject(m_hEditBrush);
+  m_hEditBrush = nullptr;
+}
+
+void CODComboList::OnOpened() {
+  if (List().GetSafeHwnd()) ::SetFocus(List().GetSafeHwnd());
+}
+
+int CODComboList::GetCurSel() {
+  if (!List().GetSafeHwnd()) return -1;
+  return List().Model().GetFocusCell(nullptr);
+}
+
+std::string CODComboList::SelectIndex(int nIndex) {
+  ODListModel& model = List().Model();
+  model.SetFocusCell(nIndex, 0);
+  const int nItem = model.GetItemAtRow(nIndex);
+  model.SetItemState(nItem, ODLIS_SELECTED, ODLIS_SELECTED);
+  return model.GetItemText(nItem, 0);
+}
+
+// ---- the list-box drop-down ----------------------------------------------------------------
+
+BOOL CODComboLB::Create(CODComboBox* pOwner) {
+  m_pOwner = pOwner;
+  return CreateEx(WS_EX_TOOLWINDOW, PopupClass(), "", WS_POPUP | WS_BORDER, RECT{0, 0, 100, 100},
+                  pOwner, 0);
+}
+
+void CODComboLB::Close(bool bOk) {
+  ShowWindow(SW_HIDE);
+  if (m_pOwner) m_pOwner->MarkClosed(bOk);
+}
+
+BOOL CODComboLB::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg->message == WM_KEYDOWN && m_pOwner && m_list.GetSafeHwnd()) {
+    switch (pMsg->wParam) {
+      case VK_RETURN:
+        if (m_list.GetCurSel() < 0 && m_list.GetHotItem() >= 0)
+          m_list.SetCurSel(m_list.GetHotItem());
+        ::SendMessageA(m_pOwner->GetSafeHwnd(), WM_COMMAND,
+                       MAKEWPARAM(m_list.GetDlgCtrlID(), LBN_SELCHANGE),
+                       LPARAM(m_list.GetSafeHwnd()));
+        m_pOwner->MarkClosed(true);
+        ShowWindow(SW_HIDE);
+        break;
+      case VK_ESCAPE:
+        Close(false);
+        break;
+      case VK_UP:
+      case VK_DOWN: {
+        // The move must not close the drop-down: the list box stays quiet meanwhile.
+        const BOOL bNotify = m_list.GetNotify();
+        m_list.SetNotify(FALSE);
+        ::SendMessageA(m_list.GetSafeHwnd(), WM_KEYDOWN, pMsg->wParam, pMsg->lParam);
+        m_list.SetNotify(bNotify);
+        if (m_list.GetCurSel() >= 0) m_pOwner->TakeSelectionText();
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return CODNcMgrWnd::PreTranslateMessage(pMsg);
+}
+
+LRESULT CODComboLB::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE: {
+      if (CODNcMgrWnd::WindowProc(message, wParam, lParam) == -1) return -1;
+      RECT rc;
+      GetClientRect(&rc);
+      if (!m_container.Create(rc, this, 0, WS_CHILD | WS_VISIBLE)) return -1;
+      if (!m_list.Create(WS_CHILD | WS_VISIBLE, rc, &m_container, 0)) return -1;
+      m_container.SetChild(&m_list);
+      return 0;
+    }
+    case WM_SIZE:
+      if (m_container.GetSafeHwnd())
+        ::MoveWindow(m_container.GetSafeHwnd(), 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
+      break;
+    case WM_ERASEBKGND:
+      return TRUE;
+    case WM_MOUSEWHEEL:
+      if (m_container.GetSafeHwnd())
+        return ::SendMessageA(m_container.GetSafeHwnd(), message, wParam, lParam), TRUE;
+      break;
+    case WM_KILLFOCUS: {
+      HWND hTo = HWND(wParam);
+      if (IsBarOf(m_container, hTo)) {
+        ::SetFocus(m_hWnd);
+        return 0;
+      }
+      const LRESULT r = CODNcMgrWnd::WindowProc(message, wParam, lParam);
+      // A click into the list moves the focus there: that must not cancel the choice.
+      if (hTo && ::IsChild(m_hWnd, hTo)) return r;
+      if (m_pOwner && IsWindowVisible()) Close(false);
+      return r;
+    }
+    case WM_COMMAND:
+      if (m_pOwner && m_list.GetSafeHwnd()) {
+        if (HWND(lParam) == m_list.GetSafeHwnd() &&
+            (HIWORD(wParam) == LBN_SELCHANGE || HIWORD(wParam) == LBN_DBLCLK)) {
+          m_pOwner->TakeSelectionText();
+          ::SendMessageA(m_pOwner->GetSafeHwnd(), message, wParam, lParam);
+          m_pOwner->MarkClosed(true);
+          ShowWindow(SW_HIDE);
+        }
+      } else if (HWND hParent = ::GetParent(m_hWnd)) {
+        ::SendMessageA(hParent, message, wParam, lParam);
+      }
+      break;
+    default:
+      break;
+  }
+  return CODNcMgrWnd::WindowProc(message, wParam, lParam);
+}
+
+// ---- the list-control drop-down --------------------------------------------------------------
+
+BOOL CODComboLC::Create(CODComboList* pOwner) {
+  m_pOwner = pOwner;
+  return CreateEx(WS_EX_TOOLWINDOW, PopupClass(), "", WS_POPUP | WS_BORDER, RECT{0, 0, 100, 100},
+                  pOwner, 0);
+}
+
+void CODComboLC::Close(bool bOk) {
+  ShowWindow(SW_HIDE);
+  if (m_pOwner) m_pOwner->MarkClosed(bOk);
+}
+
+BOOL CODComboLC::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg->message == WM_KEYDOWN && m_pOwner) {
+    if (pMsg->wParam == VK_RETURN) {
+      if (m_list.GetSafeHwnd())
+        ::SendMessageA(m_pOwner->GetSafeHwnd(), WM_COMMAND,
+                       MAKEWPARAM(m_list.GetDlgCtrlID(), kODComboListEnter),
+                       LPARAM(m_list.GetSafeHwnd()));
+      m_pOwner->MarkClosed(true);
+      ShowWindow(SW_HIDE);
+    } else if (pMsg->wParam == VK_ESCAPE) {
+      Close(false);
+    }
+  }
+  return CODNcMgrWnd::PreTranslateMessage(pMsg);
+}
+
+LRESULT CODComboLC::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE: {
+      if (CODNcMgrWnd::WindowProc(message, wParam, lParam) == -1) return -1;
+      RECT rc;
+      GetClientRect(&rc);
+      if (!m_container.Create(rc, this, 0, WS_CHILD | WS_VISIBLE)) return -1;
+      if (!m_list.Create(WS_CHILD | WS_VISIBLE | kDropListStyles, rc, &m_container, 0)) return -1;
+      m_container.SetChild(&m_list);
+      return 0;
+    }
+    case WM_SIZE:
+      if (m_container.GetSafeHwnd())
+        ::MoveWindow(m_container.GetSafeHwnd(), 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
+      break;
+    case WM_ERASEBKGND:
+      return TRUE;
+    case WM_MOUSEWHEEL:
+      if (m_container.GetSafeHwnd())
+        return ::SendMessageA(m_container.GetSafeHwnd(), message, wParam, lParam), TRUE;
+      break;
+    case WM_KILLFOCUS: {
+      HWND hTo = HWND(wParam);
+      if (IsBarOf(m_container, hTo)) return 0;
+      if (hTo && hTo == m_list.GetSafeHwnd()) {
+        ::SetFocus(hTo);
+        return 0;
+      }
+      const LRESULT r = CODNcMgrWnd::WindowProc(message, wParam, lParam);
+      if (m_pOwner && IsWindowVisible()) Close(false);
+      return r;
+    }
+    case WM_NOTIFY: {
+      const LRESULT r = CODNcMgrWnd::WindowProc(message, wParam, lParam);
+      (void)r;
+      HWND hTo = (m_pOwner && m_list.GetSafeHwnd()) ? m_pOwner->GetSafeHwnd() : ::GetParent(m_hWnd);
+      return hTo ? ::SendMessageA(hTo, message, wParam, lParam) : 0;
+    }
+    default:
+      break;
+  }
+  return CODNcMgrWnd::WindowProc(message, wParam, lParam);
+}

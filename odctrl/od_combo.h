@@ -1,0 +1,143 @@
+// The owner-drawn combo boxes: an edit box, a drop button and a drop-down
+// popup that talk to the parent with the system combo box's notifications.
+// CODComboBox drops a list box (CODComboLB), CODComboList a list control
+// (CODComboLC); each popup holds its list in a scroll-bar container.
+#pragma once
+
+#include "odctrl/od_list_box.h"
+#include "odctrl/od_list_ctrl.h"
+#include "odctrl/od_sb_container.h"
+
+#include "afx/wnd.h"
+
+#include <windows.h>
+
+#include <string>
+
+constexpr UINT kODComboDropButtonId = 4317;
+// The list drop-down's Enter, passed to the owner combo as a command code.
+constexpr WORD kODComboListEnter = 0xF7FC;
+
+class CODComboBase : public CODNcMgrWnd {
+ public:
+  ~CODComboBase() override;
+  BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT nID, int nDropHeight = 120);
+
+  // Accessors
+  virtual CWnd* GetDropDown() = 0;
+  HWND GetEdit() const { return m_hEdit; }
+  HWND GetDropButton() const { return m_hButton; }
+  BOOL IsDropped() const { return m_bDropped; }
+  BOOL IsDropDownList() const { return (GetStyle() & 3) == CBS_DROPDOWNLIST; }
+
+  // Operations
+  void Toggle();
+  // Closing sends CBN_SELENDOK (OK path) or CBN_SELENDCANCEL, then CBN_CLOSEUP.
+  void MarkClosed(bool bOk);
+  void Notify(WORD nCode);
+  // The text goes to the edit box and the parent hears CBN_SELCHANGE; an empty text does nothing.
+  void TakeText(const std::string& text);
+  RECT DropRect() const;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  virtual BOOL CreateDropDown() = 0;
+  virtual void OnOpening() {}
+  virtual void OnOpened() {}
+  virtual int GetCurSel() = 0;
+  virtual int GetItemCount() = 0;
+  // Selects a valid index and returns its text.
+  virtual std::string SelectIndex(int nIndex) = 0;
+  virtual void LoadLooks() = 0;
+  // The face of a drop-down-list combo: the selected text.
+  virtual void DrawFace(HDC hDC, const RECT& rc);
+  bool EditIsPassword() const;
+  void LayOut(int cx, int cy);
+
+  HWND m_hEdit = nullptr;
+  HWND m_hButton = nullptr;
+  int m_nDropWidth = 0;
+  int m_nDropHeight = 120;
+  int m_nButtonWidth = 16;
+  BOOL m_bDropped = FALSE;
+  COLORREF m_crBack = CLR_INVALID;
+  HBRUSH m_hEditBrush = nullptr;
+};
+
+class CODComboBox;
+class CODComboList;
+
+// The list-box drop-down.
+class CODComboLB : public CODNcMgrWnd {
+ public:
+  BOOL Create(CODComboBox* pOwner);
+  CODListBox& List() { return m_list; }
+  CSBContainerWnd& Container() { return m_container; }
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void Close(bool bOk);
+  CODComboBox* m_pOwner = nullptr;
+  CSBContainerWnd m_container;
+  CODListBox m_list;
+};
+
+// The list-control drop-down.
+class CODComboLC : public CODNcMgrWnd {
+ public:
+  BOOL Create(CODComboList* pOwner);
+  CODListCtrl& List() { return m_list; }
+  CSBContainerWnd& Container() { return m_container; }
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void Close(bool bOk);
+  CODComboList* m_pOwner = nullptr;
+  CSBContainerWnd m_container;
+  CODListCtrl m_list;
+};
+
+class CODComboBox : public CODComboBase {
+ public:
+  static void LoadThemeSettings();
+  CWnd* GetDropDown() override { return &m_dropDown; }
+  CODComboLB& DropDown() { return m_dropDown; }
+  CODListBox& List() { return m_dropDown.List(); }
+  void TakeSelectionText() { TakeText(List().GetText(List().GetCurSel())); }
+
+ protected:
+  BOOL CreateDropDown() override { return m_dropDown.Create(this); }
+  void OnOpening() override;
+  int GetCurSel() override { return List().GetCurSel(); }
+  int GetItemCount() override { return List().GetCount(); }
+  std::string SelectIndex(int nIndex) override;
+  void LoadLooks() override;
+
+ private:
+  CODComboLB m_dropDown;
+};
+
+class CODComboList : public CODComboBase {
+ public:
+  static void LoadThemeSettings();
+  CWnd* GetDropDown() override { return &m_dropDown; }
+  CODComboLC& DropDown() { return m_dropDown; }
+  CODListCtrl& List() { return m_dropDown.List(); }
+
+ protected:
+  BOOL CreateDropDown() override { return m_dropDown.Create(this); }
+  void OnOpened() override;
+  int GetCurSel() override;
+  int GetItemCount() override { return List().Model().GetRowCount(); }
+  std::string SelectIndex(int nIndex) override;
+  void LoadLooks() override;
+
+ private:
+  CODComboLC m_dropDown;
+};

@@ -1,0 +1,609 @@
+// CODListCtrl's painting: background (colour or tiles with corner images),
+// the top row, rows and cells (image, check, text, expand button), grid
+// lines, focus frames, the empty-list text and the tree lines; the parent
+// paints extra row areas (-2048) and, when asked, whole cells (-2063).
+#include "odctrl/od_list_ctrl.h"
+
+#include "odctrl/od_skin_image.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+void Fill(HDC hDC, const RECT& rc, COLORREF cr) {
+  HBRUSH h = ::CreateSolidBrush(cr);
+  ::FillRect(hDC, &rc, h);
+  ::DeleteObject(h);
+}
+
+void Line(HDC hDC, int x0, int y0, int x1, int y1) {
+  ::MoveToEx(hDC, x0, y0, nullptr);
+  ::LineTo(hDC, x1, y1);
+}
+
+void Draw3dRect(HDC hDC, const RECT& rc, COLORREF crTopLeft, COLORREF crBottomRight) {
+  const int w = rc.right - rc.left, h = rc.bottom - rc.top;
+  Fill(hDC, RECT{rc.left, rc.top, rc.left + w - 1, rc.top + 1}, crTopLeft);
+  Fill(hDC, RECT{rc.left, rc.top, rc.left + 1, rc.top + h - 1}, crTopLeft);
+  Fill(hDC, RECT{rc.right - 1, rc.top, rc.right, rc.bottom}, crBottomRight);
+  Fill(hDC, RECT{rc.left, rc.bottom - 1, rc.right, rc.bottom}, crBottomRight);
+}
+
+// Draws a surface's pixels stretched, tiled or copied into rc.
+void DrawSurface(HDC hDC, const CZQDibSurface& surface, const RECT& rc, int nMode) {
+  HBITMAP hBitmap = surface.ToBitmap();
+  if (!hBitmap) return;
+  ODDrawBitmap(hDC, rc, hBitmap, nMode);
+  ::DeleteObject(hBitmap);
+}
+
+enum CheckKind : int {
+  kCheckChecked = 1,
+  kCheckCross = 2,
+  kCheckCheckedCross = 3,
+  kRadio = 4,
+  kRadioChecked = 5,
+  kRadioCross = 6,
+  kRadioCheckedCross = 7,
+};
+
+}  // namespace
+
+bool CODListCtrl::Focused() const { return m_bHasFocus || ::GetFocus() == m_hWnd; }
+
+COLORREF CODListCtrl::PaletteColor(int nIndex, COLORREF crDefault) const {
+  if (nIndex < 0 || nIndex >= int(m_palette.size())) return crDefault;
+  return m_palette[size_t(nIndex)];
+}
+
+void CODListCtrl::DrawFrameRect(HDC hDC, const RECT& rc, int nPenStyle, COLORREF cr, int nWidth) {
+  if (nPenStyle == PS_NULL || cr == CLR_INVALID) return;
+  HPEN hPen = ::CreatePen(nPenStyle, nWidth, cr);
+  HGDIOBJ hOldPen = ::SelectObject(hDC, hPen);
+  HGDIOBJ hOldBrush = ::SelectObject(hDC, ::GetStockObject(NULL_BRUSH));
+  ::Rectangle(hDC, rc.left, rc.top, rc.right, rc.bottom);
+  ::SelectObject(hDC, hOldBrush);
+  ::SelectObject(hDC, hOldPen);
+  ::DeleteObject(hPen);
+}
+
+void CODListCtrl::DrawFocusFrame(HDC hDC, CRect rc, COLORREF crBack, bool bBottom) {
+  if (m_model.GetStyle() & (ODLS_HGRID | ODLS_VGRID)) {
+    rc.left += 1;
+    rc.right -= 1;
+    if (bBottom) rc.bottom -= 1;
+  }
+  ::SetBkColor(hDC, crBack);
+  ::SetTextColor(hDC, m_crColors[3]);
+  DrawFrameRect(hDC, rc, m_nFocusPenStyle, m_crFocusFrame, 1);
+}
+
+// ---- the background ----------------------------------------------------------------------
+
+BOOL CODListCtrl::EraseBackground(HDC hDC, const CRect& rc, COLORREF cr) {
+  if (!m_bkImage.HasPixels()) {
+    Fill(hDC, rc, cr);
+    return FALSE;
+  }
+  CRect rcTiles;
+  rcTiles.IntersectRect(rc, m_model.GetItemArea());
+  const int w = m_bkImage.GetWidth(), h = m_bkImage.GetHeight();
+  if (!rcTiles.IsRectEmpty() && w > 0 && h > 0) {
+    const int nScroll = m_model.GetScrollPos(ODScrollBarId::kHorizontal);
+    const int x0 = rcTiles.left - ((nScroll + rcTiles.left) % w + w) % w;
+    const int y0 = rcTiles.top - (rcTiles.top % h + h) % h;
+    const int nSaved = ::SaveDC(hDC);
+    ::IntersectClipRect(hDC, rcTiles.left, rcTiles.top, rcTiles.right, rcTiles.bottom);
+    for (int y = y0; y < rcTiles.bottom; y += h) {
+      for (int x = x0; x < rcTiles.right; x += w) m_bkImage.DrawToDC(hDC, nullptr, x, y);
+    }
+    ::RestoreDC(hDC, nSaved);
+  }
+  DrawCorners(hDC);
+  return TRUE;
+}
+
+void CODListCtrl::DrawCorners(HDC hDC) {
+  RECT rcClient;
+  GetClientRect(&rcClient);
+  if (m_header.GetSafeHwnd() && ::IsWindowVisible(m_header.GetSafeHwnd())) {
+    RECT rcHeader;
+    ::GetWindowRect(m_header.GetSafeHwnd(), &rcHeader);
+    rcClient.top += rcHeader.bottom - rcHeader.top;
+  }
+  const CZQDibSurface& topLeft = m_corners[0];
+  const CZQDibSurface& left = m_corners[1];
+  const CZQDibSurface& top = m_corners[2];
+  if (left.HasPixels())
+    DrawSurface(hDC, left,
+                RECT{rcClient.left, rcClient.top, rcClient.left + left.GetWidth(), rcClient.bottom},
+                OD_BITMAP_TILE);
+  if (top.HasPixels())
+    DrawSurface(hDC, top,
+                RECT{rcClient.left, rcClient.top, rcClient.right, rcClient.top + top.GetHeight()},
+                OD_BITMAP_TILE);
+  if (topLeft.HasPixels())
+    DrawSurface(hDC, topLeft,
+                RECT{rcClient.left, rcClient.top, rcClient.left + topLeft.GetWidth(),
+                     rcClient.top + topLeft.GetHeight()},
+                OD_BITMAP_TILE);
+}
+
+// ---- the whole list ------------------------------------------------------------------------
+
+int CODListCtrl::DrawItems(HDC hDC) {
+  CRect rcPaint;
+  if (::GetClipBox(hDC, &rcPaint) == ERROR) return 0;
+  RECT rcClient;
+  GetClientRect(&rcClient);
+  rcPaint.IntersectRect(rcPaint, CRect(rcClient));
+  const int h = m_model.GetScrollPos(ODScrollBarId::kHorizontal);
+  const COLORREF crBack = (GetStyle() & WS_DISABLED) ? m_crColors[7] : m_crColors[0];
+  EraseBackground(hDC, rcPaint, crBack);
+  HPEN hGrid = ::CreatePen(m_nGridPenStyle, 1, m_crColors[6]);
+  HGDIOBJ hOldPen = ::SelectObject(hDC, hGrid);
+  HGDIOBJ hOldFont = ::SelectObject(hDC, m_hFont);
+  ::SetBkMode(hDC, TRANSPARENT);
+  m_model.GetColumnOrder();  // re-read when a drop made it stale
+  const DWORD dwStyle = m_model.GetStyle();
+  if (dwStyle & ODLS_TOPROW) DrawTopRow(hDC, rcPaint, crBack);
+
+  const CRect area = m_model.GetItemArea();
+  const int nRowHeight = m_model.GetRowHeight();
+  int nFocusColumn = -1;
+  const int nFocusRow = m_model.GetFocusCell(&nFocusColumn);
+  int y = area.top;
+  int r = m_model.GetScrollPos(ODScrollBarId::kVertical);
+  const int nRows = m_model.GetRowCount();
+  for (; r < nRows && y < rcPaint.bottom; ++r) {
+    ODListItem record;
+    const int nItem = m_model.GetRowRecord(r, &record);
+    const int nHeight = m_model.RowHeightOf(r);
+    const int nTop = y;
+    y += nHeight;
+    if (y <= rcPaint.top) continue;
+    CRect rcRow(area.left - h, nTop, area.left - h + m_model.GetTotalWidth(), nTop + nHeight);
+    if (record.nIndent >= 0) rcRow.left += record.nIndent * nRowHeight;
+    rcRow.right = std::max(rcRow.right, rcRow.left);
+    DrawRow(hDC, rcRow, rcPaint, r, record, (r & 1) != 0);
+    if (m_model.HasExtraHeights() && nHeight > nRowHeight && m_model.IsNotifyOn(ODLN_DRAWEXTRA)) {
+      ODListDrawExtra extra = {};
+      extra.hdr.hwndFrom = m_hWnd;
+      extra.hdr.idFrom = UINT_PTR(GetDlgCtrlID());
+      extra.hdr.code = UINT(ODLN_DRAWEXTRA);
+      extra.nItem = nItem;
+      extra.nState = record.nState;
+      extra.hDC = hDC;
+      extra.rcExtra = RECT{rcRow.left, nTop + nRowHeight, rcRow.right, rcRow.bottom};
+      extra.dwData = record.dwData;
+      if (HWND hParent = ::GetParent(m_hWnd))
+        ::SendMessageA(hParent, WM_NOTIFY, extra.hdr.idFrom, LPARAM(&extra));
+    }
+    if (dwStyle & ODLS_HGRID)
+      Line(hDC, area.left - h, rcRow.bottom - 1, rcRow.right, rcRow.bottom - 1);
+    if (Focused() && !m_hEditor && r == nFocusRow &&
+        (!(dwStyle & ODLS_CELLFOCUS) || nFocusColumn < 0))
+      DrawFocusFrame(hDC, rcRow, crBack, true);
+  }
+  DrawGridAndEmptyText(hDC, rcPaint, std::min<int>(y, area.bottom), r >= nRows);
+  if (DrawTreeLines(hDC)) RedrawExpandButtons(hDC);  // the buttons sit on the lines' ends
+  ::SelectObject(hDC, hOldFont);
+  ::SelectObject(hDC, hOldPen);
+  ::DeleteObject(hGrid);
+  return 1;
+}
+
+void CODListCtrl::DrawTopRow(HDC hDC, const CRect& rcPaint, COLORREF crBack) {
+  const CRect& rcTop = m_model.GetTopRowRect();
+  if (rcTop.IsRectEmpty()) return;
+  RECT rcClient;
+  GetClientRect(&rcClient);
+  const int nStrip = 2 * ::GetSystemMetrics(SM_CYDLGFRAME);
+  RECT rcStrip = {rcClient.left, rcTop.bottom - nStrip, rcClient.right, rcTop.bottom};
+  Fill(hDC, rcStrip, m_crColors[7]);
+  Draw3dRect(hDC, rcStrip, m_crColors[10], m_crColors[11]);
+  ODListItem record;
+  m_model.GetRowRecord(kODTopRow, &record);
+  CRect rcRow(rcTop.left - m_model.GetScrollPos(ODScrollBarId::kHorizontal), rcTop.top, rcTop.right,
+              rcStrip.top);
+  DrawRow(hDC, rcRow, rcPaint, kODTopRow, record, false);
+  int nFocusColumn = -1;
+  if (Focused() && !m_hEditor && m_model.GetFocusCell(&nFocusColumn) == kODTopRow &&
+      nFocusColumn < 0)
+    DrawFocusFrame(hDC, rcRow, crBack, false);
+}
+
+void CODListCtrl::DrawGridAndEmptyText(HDC hDC, const CRect& rcPaint, int nBottom, bool bAllDrawn) {
+  const CRect area = m_model.GetItemArea();
+  const DWORD dwStyle = m_model.GetStyle();
+  const int h = m_model.GetScrollPos(ODScrollBarId::kHorizontal);
+  const int nRowHeight = std::max(m_model.GetRowHeight(), 1);
+  if ((dwStyle & ODLS_HGRID) && (dwStyle & ODLS_OWNERDRAWCELLS) && bAllDrawn) {
+    for (int y = nBottom - 1 + nRowHeight; y < rcPaint.bottom; y += nRowHeight)
+      Line(hDC, area.left - h, y, area.left - h + m_model.GetTotalWidth(), y);
+  }
+  if (dwStyle & ODLS_VGRID) {
+    int x = area.left - h;
+    for (int nItem : m_model.GetColumnOrder()) {
+      if (x >= rcPaint.right) break;
+      x += m_header.GetItemWidth(nItem);
+      Line(hDC, x - 1, area.top, x - 1, nBottom);
+    }
+  }
+  if (m_model.GetRowCount() == 0 && !m_strEmpty.empty()) {
+    RECT rcClient;
+    GetClientRect(&rcClient);
+    const int nWidth =
+        m_model.GetTotalWidth() < rcClient.right ? m_model.GetTotalWidth() : rcClient.right;
+    RECT rc = {area.left - h, area.top + 2, area.left - h + nWidth, area.top + 2 + nRowHeight};
+    ::SetTextColor(hDC, m_crColors[3]);
+    ::DrawTextA(hDC, m_strEmpty.c_str(), -1, &rc, DT_CENTER | DT_END_ELLIPSIS | DT_SINGLELINE);
+  }
+}
+
+// ---- one row --------------------------------------------------------------------------------
+
+void CODListCtrl::DrawRow(HDC hDC, const CRect& rcRow, const CRect& rcPaint, int nRow,
+                          const ODListItem& record, bool bOdd) {
+  const DWORD dwStyle = m_model.GetStyle();
+  const bool bFocus = Focused();
+  const COLORREF b = (GetStyle() & WS_DISABLED) ? m_crColors[7] : m_crColors[0];
+  COLORREF c = (bOdd && (dwStyle & ODLS_STRIPES)) ? PaletteColor(0, b) : b;
+  if (record.nBkColor >= 0) c = PaletteColor(record.nBkColor, b);
+  const bool bSelected = (record.nState & ODLIS_SELECTED) != 0;
+  const bool bShowSel = bSelected && (bFocus || (dwStyle & ODLS_SHOWSELALWAYS));
+  if (bShowSel) c = m_crColors[bFocus ? 1 : 2];
+  if (!(m_bkImage.HasPixels() && c == b && nRow != kODTopRow)) Fill(hDC, rcRow, c);
+  ::SetBkColor(hDC, c);
+  HGDIOBJ hOldFont = ::SelectObject(hDC, Font((record.nState & ODLIS_BOLD) != 0));
+  const int nItem = m_model.GetItemAtRow(nRow);
+  ODListTreeNode* pNode = m_model.IsTree() ? m_model.GetItemNode(nItem) : nullptr;
+  int nFocusColumn = -1;
+  const int nFocusRow = m_model.GetFocusCell(&nFocusColumn);
+  const std::vector<int> order = m_model.GetColumnOrder();
+  const int nRowHeight = m_model.GetRowHeight();
+  const int m = m_model.GetMargin();
+  int x = rcRow.left;
+  for (size_t p = 0; p < order.size() && x < rcPaint.right; ++p) {
+    const int w = m_header.GetItemWidth(order[p]);
+    int nColumn = m_header.GetItemData(order[p]);
+    const int k = (p == 0 && record.nIndent >= 0) ? record.nIndent * nRowHeight : 0;
+    CRect rcCell(x, rcRow.top, x + w - k, rcRow.top + nRowHeight);
+    if (pNode && pNode->nSpanColumn >= 0) {  // one cell across the row
+      nColumn = pNode->nSpanColumn;
+      rcCell.right = rcRow.right;
+    }
+    if (rcCell.right > rcPaint.left && nColumn >= 0) {
+      char sz[kODTextBuffer] = {};
+      ODListItemInfo cell;
+      cell.mask = ODLIF_TEXT | ODLIF_IMAGE | ODLIF_CHECK | ODLIF_COLOR | ODLIF_STATE;
+      cell.iItem = nItem;
+      cell.iSubItem = nColumn;
+      cell.pszText = sz;
+      cell.cchTextMax = sizeof sz;
+      m_model.GetItem(&cell);
+      const bool bOwnColor = (cell.mask & ODLIF_COLOR) != 0;
+      COLORREF t = bOwnColor ? PaletteColor(cell.nColor, m_crColors[3]) : m_crColors[3];
+      const bool bKeep = (dwStyle & ODLS_KEEPCELLCOLORS) && bOwnColor;
+      if (bSelected && bFocus && !bKeep) t = m_crColors[4];
+      if (bSelected && !bFocus && (dwStyle & ODLS_SHOWSELALWAYS) && !bKeep) t = m_crColors[5];
+      const bool bFocusCell = nRow == nFocusRow && int(p) == nFocusColumn &&
+                              (nRow == kODTopRow || (dwStyle & ODLS_CELLFOCUS));
+      if (bFocusCell) {
+        Fill(hDC, rcCell, b);
+        t = m_crColors[3];
+      }
+      ::SetTextColor(hDC, t);
+      if (p == 0 && record.nIndent >= 0 && (record.nState & (ODLIS_COLLAPSED | ODLIS_EXPANDED)))
+        DrawExpandButton(hDC,
+                         CRect(rcCell.left - nRowHeight, rcCell.top, rcCell.left, rcCell.bottom),
+                         (record.nState & ODLIS_EXPANDED) != 0);
+      DrawCell(hDC, CRect(rcCell.left + m, rcCell.top, rcCell.right - m, rcCell.bottom), &cell);
+      if (bFocusCell && bFocus && !m_hEditor) DrawFocusFrame(hDC, rcCell, b, true);
+    }
+    x = rcCell.right;
+    if (pNode && pNode->nSpanColumn >= 0) break;
+  }
+  ::SelectObject(hDC, hOldFont);
+}
+
+// ---- one cell -------------------------------------------------------------------------------
+
+intptr_t CODListCtrl::DrawCell(HDC hDC, const CRect& rc, ODListItemInfo* pCell) {
+  if ((pCell->nState & ODLIS_OWNERDRAW) || (m_model.GetStyle() & ODLS_OWNERDRAWCELLS)) {
+    if (!m_model.IsNotifyOn(ODLN_DRAWCELL)) return 0;
+    HWND hParent = ::GetParent(m_hWnd);
+    if (!hParent) return 0;
+    ODListDrawCell rec = {};
+    rec.hdr.hwndFrom = m_hWnd;
+    rec.hdr.idFrom = UINT_PTR(GetDlgCtrlID());
+    rec.hdr.code = UINT(ODLN_DRAWCELL);
+    rec.pItem = pCell;
+    rec.hDC = hDC;
+    rec.rcCell = rc;
+    return ::SendMessageA(hParent, WM_NOTIFY, rec.hdr.idFrom, LPARAM(&rec));
+  }
+  CRect rest = rc;
+  const int m = m_model.GetMargin();
+  const int u = DrawCellImage(hDC, rest, *pCell);
+  if (u > 0) {
+    rest.left += u + m;
+  } else if (pCell->mask & ODLIF_IMAGE) {
+    return 0;  // an image that found no room ends the cell
+  }
+  const int v = DrawCellCheck(hDC, rest, *pCell);
+  if (v > 0) {
+    rest.left += v + m;
+  } else if (pCell->mask & ODLIF_CHECK) {
+    return 0;
+  }
+  DrawCellText(hDC, rest, *pCell);
+  return 0;
+}
+
+int CODListCtrl::DrawCellImage(HDC hDC, const CRect& rc, const ODListItemInfo& cell) {
+  const ODListColumn* pColumn = m_model.GetColumn(cell.iSubItem);
+  if (!(cell.mask & ODLIF_IMAGE))
+    return (pColumn && (pColumn->nFormat & ODLCF_KEEPIMAGESPACE)) ? m_model.GetImageWidth() : 0;
+  if (rc.right <= rc.left) return 0;
+  const int y = (rc.top + rc.bottom) / 2 - m_model.GetImageHeight() / 2 + 1;
+  const bool bSelected = (cell.nState & ODLIS_SELECTED) != 0;
+  const bool bFocused = (cell.nState & ODLIS_FOCUSED) != 0;
+  constexpr UINT kStrong = CZQSpriteSheet::DRAW_TINT_STRONG;
+  constexpr UINT kLight = CZQSpriteSheet::DRAW_TINT_LIGHT;
+  UINT nFlags = 0;
+  switch (m_nImageHighlight) {
+    case 1:
+      nFlags = bSelected ? kLight : 0u;
+      break;
+    case 2:
+      nFlags = bFocused ? kStrong : 0u;
+      break;
+    case 3:
+      nFlags = bSelected ? kLight : (bFocused ? kStrong : 0u);
+      break;
+    default:
+      nFlags =
+          (cell.nState & ODLIS_HILITE1) ? kStrong : ((cell.nState & ODLIS_HILITE2) ? kLight : 0u);
+      break;
+  }
+  if (m_pImages) {
+    m_pImages->DrawFrame(hDC, cell.nImage, rc.left, y, nFlags | CZQSpriteSheet::DRAW_TRANSPARENT);
+    if (cell.mask & ODLIF_OVERLAY)
+      m_pImages->DrawFrame(hDC, cell.nOverlay, rc.left, y,
+                           nFlags | CZQSpriteSheet::DRAW_TRANSPARENT);
+  }
+  return m_model.GetImageWidth();
+}
+
+int CODListCtrl::DrawCellCheck(HDC hDC, const CRect& rc, const ODListItemInfo& cell) {
+  const ODListColumn* pColumn = m_model.GetColumn(cell.iSubItem);
+  const int w = m_model.GetCheckWidth(), hCheck = m_model.GetCheckHeight();
+  if (!(cell.mask & ODLIF_CHECK))
+    return (pColumn && (pColumn->nFormat & ODLCF_KEEPCHECKSPACE)) ? w : 0;
+  if (w >= rc.Width()) return 0;
+  const int yMid = (rc.top + rc.bottom) / 2;
+  if (m_pChecks) {
+    m_pChecks->DrawFrame(hDC, cell.nCheck, rc.left, yMid - hCheck / 2 + 1,
+                         CZQSpriteSheet::DRAW_TRANSPARENT);
+    return w;
+  }
+  RECT box = {rc.left, yMid - hCheck / 2, rc.left + w, yMid - hCheck / 2 + hCheck};
+  const int nKind = cell.nCheck;
+  const bool bRadio = nKind >= kRadio && nKind <= kRadioCheckedCross;
+  const bool bChecked = nKind == kCheckChecked || nKind == kCheckCheckedCross ||
+                        nKind == kRadioChecked || nKind == kRadioCheckedCross;
+  const bool bCross = nKind == kCheckCross || nKind == kCheckCheckedCross || nKind == kRadioCross ||
+                      nKind == kRadioCheckedCross;
+  UINT nState = m_nCheckFrameState | (bRadio ? DFCS_BUTTONRADIO : DFCS_BUTTONCHECK);
+  if (bChecked) nState |= DFCS_CHECKED;
+  ::DrawFrameControl(hDC, &box, DFC_BUTTON, nState);
+  if (bCross) {
+    RECT inner = {box.left + 1, box.top + 1, box.right - 1, box.bottom - 1};
+    if (nKind == kRadioCross || nKind == kRadioCheckedCross) ::OffsetRect(&inner, 1, 0);
+    HPEN hRed = ::CreatePen(PS_SOLID, 2, RGB(255, 0, 0));
+    HGDIOBJ hOld = ::SelectObject(hDC, hRed);
+    Line(hDC, inner.left, inner.top, inner.right - 1, inner.bottom - 1);
+    Line(hDC, inner.right - 1, inner.top, inner.left, inner.bottom);
+    ::SelectObject(hDC, hOld);
+    ::DeleteObject(hRed);
+  }
+  return w;
+}
+
+int CODListCtrl::DrawCellText(HDC hDC, const CRect& rc, const ODListItemInfo& cell) {
+  if (rc.right <= rc.left || !(cell.mask & ODLIF_TEXT) || !cell.pszText || !cell.pszText[0])
+    return 0;
+  const ODListColumn* pColumn = m_model.GetColumn(cell.iSubItem);
+  const UINT nAlign = pColumn ? (pColumn->nFormat & ODLCF_ALIGNMASK) : 0;
+  if (nAlign == 3) return 0;
+  const int nLength = int(std::strlen(cell.pszText));
+  SIZE size = {};
+  ::GetTextExtentPoint32A(hDC, cell.pszText, nLength, &size);
+  UINT nFormat = DT_END_ELLIPSIS | DT_SINGLELINE | DT_VCENTER;
+  if (nAlign == 1) nFormat |= DT_RIGHT;
+  if (nAlign == 2) nFormat |= DT_CENTER;
+  RECT rcText = rc;
+  ::DrawTextA(hDC, cell.pszText, nLength, &rcText, nFormat);
+  const int nWidth = std::min<int>(size.cx, rc.Width());
+  return nWidth < 1 ? 0 : nWidth;
+}
+
+int CODListCtrl::DrawExpandButton(HDC hDC, const CRect& rc, bool bExpanded) {
+  if (rc.right < rc.left) return rc.left + rc.Height();
+  const int x = rc.left + rc.Height() / 2, y = (rc.top + rc.bottom) / 2;
+  const RECT box = {x - 4, y - 4, x + 5, y + 5};
+  Fill(hDC, box, m_crColors[9]);
+  const RECT inside = {box.left + 1, box.top + 1, box.right - 1, box.bottom - 1};
+  Fill(hDC, inside, m_crColors[0]);
+  HPEN hPen = ::CreatePen(PS_SOLID, 1, m_crColors[3]);
+  HGDIOBJ hOld = ::SelectObject(hDC, hPen);
+  Line(hDC, x - 2, y, x + 3, y);
+  if (!bExpanded) Line(hDC, x, y - 2, x, y + 3);
+  ::SelectObject(hDC, hOld);
+  ::DeleteObject(hPen);
+  return rc.left + rc.Height();
+}
+
+// ---- tree lines -----------------------------------------------------------------------------
+
+void CALLBACK CODListCtrl::TreeLineDot(int x, int y, LPARAM lParam) {
+  TreeLinePen* p = reinterpret_cast<TreeLinePen*>(lParam);
+  if (p->nCounter == 1) ::SetPixel(p->hDC, x, y, p->cr);
+  p->nCounter = (p->nCounter + 1) % 2;
+}
+
+void CODListCtrl::RedrawExpandButtons(HDC hDC) {
+  const int h = m_model.GetRowHeight();
+  const int nScroll = m_model.GetScrollPos(ODScrollBarId::kHorizontal);
+  for (int r = m_model.GetScrollPos(ODScrollBarId::kVertical); r < m_model.GetRowCount(); ++r) {
+    CRect rcRow;
+    if (!m_model.GetRowRect(r, &rcRow)) break;
+    ODListItem record;
+    m_model.GetRowRecord(r, &record);
+    if (!(record.nState & (ODLIS_COLLAPSED | ODLIS_EXPANDED)) || record.nIndent < 0) continue;
+    const int t = m_model.GetItemArea().left - nScroll + record.nIndent * h;
+    DrawExpandButton(hDC, CRect(t - h, rcRow.top, t, rcRow.top + h),
+                     (record.nState & ODLIS_EXPANDED) != 0);
+  }
+}
+
+bool CODListCtrl::DrawTreeLines(HDC hDC) {
+  if (!(m_model.GetStyle() & ODLS_TREELINES) || !m_bTreeLines) return false;
+  m_treePen = {hDC, m_crColors[12], 0};
+  const int h = m_model.GetRowHeight(), v = h / 2;
+  const CRect& area = m_model.GetItemArea();
+  const int nFirst = m_model.GetScrollPos(ODScrollBarId::kVertical);
+  const int nScroll = m_model.GetScrollPos(ODScrollBarId::kHorizontal);
+  int y = area.top - nFirst * h;
+  const int x0 = area.left - nScroll;
+  const LPARAM pen = reinterpret_cast<LPARAM>(&m_treePen);
+  for (int r = 0; r < m_model.GetRowCount(); ++r) {
+    ODListItem record;
+    const int nItem = m_model.GetRowRecord(r, &record);
+    const int t = record.nIndent >= 0 ? x0 + record.nIndent * h : x0;
+    ::LineDDA(t + v - 2, y + v, t - v, y + v, TreeLineDot, pen);
+    const int e = m_model.HasExtraHeights() ? record.nExtraHeight : 0;
+    ODListTreeNode* pNext =
+        m_model.GetRelatedNode(m_model.GetItemNode(nItem), ODNodeRelation::kNext);
+    if (pNext) {
+      const int x = (2 * t - h + e) / 2;
+      CRect rcSibling;
+      int nBottom = 0;
+      if (m_model.GetRowRectAbsolute(m_model.ItemToDisplayIndex(pNext->nItem), -1, &rcSibling, 0)) {
+        nBottom = rcSibling.top - nFirst * h + 10;
+      } else {
+        RECT rcClient;
+        GetClientRect(&rcClient);
+        nBottom = rcClient.bottom;
+      }
+      ::LineDDA(x, y, x, nBottom, TreeLineDot, pen);
+    }
+    y += h + e;
+  }
+  return true;
+}
+
+// ---- images and the palette -----------------------------------------------------------------
+
+void CODListCtrl::SetPaletteColors(const std::vector<COLORREF>& colors) {
+  m_palette = colors;
+  BuildPalette();
+  if (m_hWnd) Invalidate(FALSE);
+}
+
+BOOL CODListCtrl::BuildPalette() {
+  if (m_hPalette) ::DeleteObject(m_hPalette);
+  m_hPalette = nullptr;
+  const size_t n = m_palette.size();
+  // Our background surface draws through a screen bitmap: it brings no colour table.
+  if (n == 0) return FALSE;
+  if (n > 256) {
+    HDC hScreen = ::GetDC(nullptr);
+    m_hPalette = ::CreateHalftonePalette(hScreen);
+    ::ReleaseDC(nullptr, hScreen);
+    return m_hPalette != nullptr;
+  }
+  std::vector<BYTE> buffer(sizeof(LOGPALETTE) + n * sizeof(PALETTEENTRY));
+  LOGPALETTE* pLog = reinterpret_cast<LOGPALETTE*>(buffer.data());
+  pLog->palVersion = 0x300;
+  pLog->palNumEntries = WORD(n);
+  PALETTEENTRY* pEntries = pLog->palPalEntry;
+  for (size_t i = 0; i < n; ++i)
+    pEntries[i] =
+        PALETTEENTRY{GetRValue(m_palette[i]), GetGValue(m_palette[i]), GetBValue(m_palette[i]), 0};
+  m_hPalette = ::CreatePalette(pLog);
+  return m_hPalette != nullptr;
+}
+
+BOOL CODListCtrl::SetBkImage(HBITMAP hBitmap) {
+  m_bkImage.Free();
+  if (!hBitmap) return FALSE;
+  m_bkImage.CreateFromBitmap(hBitmap);
+  ::DeleteObject(hBitmap);
+  const BOOL bPalette = BuildPalette();
+  if (m_hWnd) Invalidate(FALSE);
+  return bPalette;
+}
+
+void CODListCtrl::SetCornerImages(BOOL bDelete, HBITMAP hTopLeft, HBITMAP hLeft, HBITMAP hTop) {
+  const HBITMAP bitmaps[3] = {hTopLeft, hLeft, hTop};
+  for (int i = 0; i < 3; ++i) {
+    m_corners[i].Free();
+    if (bitmaps[i]) m_corners[i].CreateFromBitmap(bitmaps[i]);
+  }
+  if (bDelete) {
+    for (int i = 0; i < 3; ++i) {
+      const bool bSeen = (i > 0 && bitmaps[i] == bitmaps[0]) || (i > 1 && bitmaps[i] == bitmaps[1]);
+      if (bitmaps[i] && !bSeen) ::DeleteObject(bitmaps[i]);
+    }
+  }
+  if (m_hWnd) Invalidate(FALSE);
+}
+
+void CODListCtrl::SetImageStrip(std::unique_ptr<CZQSpriteSheet> pStrip) {
+  m_pImages = std::move(pStrip);
+  if (m_pImages) m_model.SetImageSize(m_pImages->m_nFrameWidth, m_pImages->m_nFrameHeight);
+  if (m_hWnd) Invalidate(FALSE);
+}
+
+void CODListCtrl::SetCheckStrip(std::unique_ptr<CZQSpriteSheet> pStrip) {
+  m_pChecks = std::move(pStrip);
+  if (m_pChecks) m_model.SetCheckSize(m_pChecks->m_nFrameWidth, m_pChecks->m_nFrameHeight);
+  if (m_hWnd) Invalidate(FALSE);
+}
+
+// ---- WM_PAINT -------------------------------------------------------------------------------
+
+void CODListCtrl::Paint() {
+  PAINTSTRUCT ps;
+  HDC hTarget = ::BeginPaint(m_hWnd, &ps);
+  if (IsWindowVisible()) {
+    HPALETTE hOldPalette = nullptr;
+    if (m_hPalette && (::GetDeviceCaps(hTarget, RASTERCAPS) & RC_PALETTE)) {
+      hOldPalette = ::SelectPalette(hTarget, m_hPalette, FALSE);
+      ::RealizePalette(hTarget);
+    }
+    if (m_header.GetSafeHwnd() && ::IsWindowVisible(m_header.GetSafeHwnd())) {
+      RECT rcHeader;
+      ::GetWindowRect(m_header.GetSafeHwnd(), &rcHeader);
+      ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rcHeader), 2);
+      ::ExcludeClipRect(hTarget, rcHeader.left, rcHeader.top, rcHeader.right, rcHeader.bottom);
+    }
+    if (m_hEditor && ::IsWindowVisible(m_hEditor)) {
+      RECT rcEdit;
+      ::GetWindowRect(m_hEditor, &rcEdit);
+      ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rcEdit), 2);
+      ::ExcludeClipRect(hTarget, rcEdit.left, rcEdit.top, rcEdit.right, rcEdit.bottom);
+    }
+    if (m_bDoubleBuffer) {
+      CODBufferDC buffer(hTarget);
+      DrawItems(buffer.m_hDC);
+    } else {
+      DrawItems(hTarget);
+    }
+    if (hOldPalette) ::SelectPalette(hTarget, hOldPalette, FALSE);
+  }
+  ::EndPaint(m_hWnd, &ps);
+}

@@ -1,0 +1,346 @@
+"""The whole program under test from outside: the sample installation, the
+fake lobby, zendral.exe at seat 0 against a practice table that runs in this
+process (so the test knows the seat's hand and what the server recorded), and
+tests/tools/client_driver, which posts mouse messages to the real table view,
+reads its pixels from the screen and its player records from its memory."""
+
+import os
+import re
+import subprocess
+import sys
+import threading
+import time
+from typing import Dict, List, Optional, Sequence, Tuple
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(ROOT, "tests", "peer"))
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+sys.path.insert(0, os.path.join(ROOT, "tools", "art"))
+
+from run_game import stop, wine_path  # noqa: E402
+from table_theme_art import PICTURES, colour  # noqa: E402
+from zqpeer.practice import (PracticeTable, RulesProbe, color_what, face, is_wild,  # noqa: E402
+                             parse_face, record_text, strength)
+from zqpeer.server import GamePeer  # noqa: E402
+from zqpeer.tool import ToolProcess  # noqa: E402
+
+WINE_RUN = os.path.join(ROOT, "tools", "wine-run.sh")
+OWN = "player0"
+HAND, TABLE = 41, 40  # what the client's arrays hold
+PHASE_PLAY = 7
+
+
+def picture(name: str) -> Tuple[int, int, int]:
+    """The colour that tells the sample theme's picture `name` on the screen."""
+    for i, (file, _w, _h, _label, kind) in enumerate(PICTURES):
+        if file.rsplit(".", 1)[0] == name:
+            return colour(i, kind)
+    raise KeyError(name)
+
+
+# ---- the practice table, with a record of the seat's plays ----------------------------
+
+class RecordingTable(PracticeTable):
+    """A practice table that records, in order, each play of the client's seat
+    with who made it ("client", or "trust" when the server played it) and the
+    trust switches; `asked` counts the turns the server waited for the client."""
+
+    def __init__(self, *a, **kw):
+        super().__init__(*a, **kw)
+        self.record: List[Tuple[str, str]] = []
+        self.asked = 0
+        self.waiting: Optional[List[bytes]] = None  # the play to beat while waiting
+        self.finished = False  # the table closed after its last game
+
+    def run(self):
+        super().run()
+        self.finished = True
+
+    def client_play(self, last):
+        self.asked += 1
+        self.waiting = list(last)
+        try:
+            recs = super().client_play(last)
+        finally:
+            self.waiting = None
+        if recs is not None:
+            self.record.append(("client", " ".join(record_text(r) for r in recs) or "pass"))
+        return recs
+
+    def bot_play(self, seat, last):
+        recs = super().bot_play(seat, last)
+        if seat == self.client:
+            self.record.append(("trust", " ".join(record_text(r) for r in recs) or "pass"))
+        return recs
+
+    def _on_trust(self, msg):
+        before = self.trust
+        super()._on_trust(msg)
+        if self.trust != before:
+            self.record.append(("switch", "on" if self.trust else "off"))
+
+    def plays(self, source: str) -> List[str]:
+        return [what for who, what in self.record if who == source]
+
+
+# ---- the driver -----------------------------------------------------------------------
+
+class ClientDriver(ToolProcess):
+    def __init__(self, bin_dir: str):
+        super().__init__(os.path.join(bin_dir, "client_driver.exe"), "", "client_driver.exe")
+        self.lock = threading.Lock()  # the storm's checks run on the server's thread
+
+    def ask(self, line: str, timeout: float = 60) -> str:
+        with self.lock:
+            self.write_line(line)
+            got = self.next_line(timeout)
+        if got is None:
+            raise EOFError("client_driver ended at %r" % line)
+        if got.startswith("error"):
+            raise AssertionError("client_driver: %s (for %r)" % (got, line))
+        return got
+
+    def numbers(self, line: str) -> List[int]:
+        return [int(v) for v in self.ask(line).split()[1:]]
+
+    def seek(self, name: str) -> Optional[Tuple[int, int]]:
+        got = self.ask("seek %d %d %d" % picture(name))
+        return None if got == "none" else tuple(int(v) for v in got.split()[1:])
+
+    def press_picture(self, name: str) -> None:
+        """Clicks inside a picture found on the screen (its first pixel is near its
+        top-left corner)."""
+        at = self.seek(name)
+        if at is None:
+            raise AssertionError("no %s on the screen" % name)
+        self.ask("click %d %d" % (at[0] + 10, at[1] + 10))
+
+    def counts(self) -> Tuple[List[int], List[int], List[int], List[int]]:
+        n = self.numbers("counts")
+        return n[0:4], n[4:8], n[8:12], n[12:16]
+
+
+# ---- the program ----------------------------------------------------------------------
+
+class ProgramRun:
+    """zendral.exe from a sample installation at seat 0, against a practice table
+    served from this process; the driver attached to its table view."""
+
+    def __init__(self, bin_dir: str, work: str, **table_kw):
+        self.bin = bin_dir
+        self.work = work
+        self.table_kw = table_kw
+        self.table: Optional[RecordingTable] = None
+        self.procs: List[subprocess.Popen] = []
+        self.client: Optional[subprocess.Popen] = None
+        self.sample = os.path.join(work, "sample")
+        self.log = os.path.join(self.sample, "zendral", "CZQZendrallog.txt")
+
+    def __enter__(self):
+        os.makedirs(self.work, exist_ok=True)
+        subprocess.check_call([os.path.join(ROOT, "tools", "sample-install.sh"), self.bin,
+                               self.sample], stdout=subprocess.DEVNULL)
+        subprocess.check_call([WINE_RUN, "regedit", "/S",
+                               wine_path(os.path.join(self.sample, "registry.reg"))])
+        self.rules = RulesProbe()
+        self.peer = GamePeer(self._serve)
+        self.peer.__enter__()
+        prog = os.path.join(self.sample, "zendral")
+        lobby = subprocess.Popen([WINE_RUN, os.path.join(self.bin, "fake_lobby.exe"),
+                                  "ZendralDriveReady", wine_path(os.path.join(self.work,
+                                                                              "lobby.txt")),
+                                  "--room"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.procs.append(lobby)
+        values = ["1", OWN, OWN.capitalize(), "room1", "7", "login-text", "127.0.0.1",
+                  str(self.peer.port), "-", "127.0.0.1", "1", "L2", "100"]
+        self.client = subprocess.Popen([WINE_RUN, os.path.join(prog, "zendral.exe")] + values,
+                                       cwd=prog, stdout=subprocess.DEVNULL,
+                                       stderr=subprocess.DEVNULL)
+        self.procs.append(self.client)
+        self.driver = ClientDriver(self.bin)
+        self.driver.__enter__()
+        got = self.driver.ask("attach 60000", 90)
+        m = re.fullmatch(r"view \S+ (\d+) (\d+) pid \d+", got)
+        assert m, got
+        self.size = (int(m[1]), int(m[2]))
+        return self
+
+    def __exit__(self, *exc):
+        try:
+            self.driver.write_line("quit")
+        except OSError:
+            pass
+        self.driver.__exit__(*exc)
+        for p in reversed(self.procs):
+            stop(p)
+        self.peer.stop()
+        self.rules.close()
+
+    def _serve(self, conn):
+        self.table = RecordingTable(conn, self.rules, **self.table_kw)
+        self.table.run()
+
+    def wait(self, what, timeout: float, step: float = 0.1) -> bool:
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            if self.peer.errors:
+                raise AssertionError("the practice server failed: %r" % self.peer.errors)
+            if what():
+                return True
+            time.sleep(step)
+        return False
+
+    def close_table(self) -> None:
+        """Waits until the practice table has closed the game by itself."""
+        assert self.wait(lambda: self.table is not None and self.table.finished, 30), \
+            "the practice table never closed"
+
+    def find_players(self) -> None:
+        """The player records, once the channel entry filled them."""
+        end = time.monotonic() + 60
+        while True:
+            try:
+                self.driver.ask("players " + OWN)
+                return
+            except AssertionError:
+                if time.monotonic() > end:
+                    raise
+                time.sleep(0.5)
+
+    def log_tail(self, n: int = 30) -> str:
+        try:
+            with open(self.log, "rb") as f:
+                return "\n".join(f.read().decode("gbk", "replace").splitlines()[-n:])
+        except OSError:
+            return "(no log)"
+
+
+# ---- the person at the mouse ----------------------------------------------------------
+
+class MousePlayer:
+    """Plays the seat with the mouse: the start button, each turn's cards and
+    the play button, or the pass button; its own rules probe chooses (the first hint without a wild
+    card, or the weakest rank when leading)."""
+
+    def __init__(self, run: ProgramRun, shots: str):
+        self.run = run
+        self.d = run.driver
+        self.shots = shots
+        self.rules = RulesProbe()
+        self.turns = 0  # turns played by the mouse
+        self.meant: List[str] = []  # what each turn meant to play, as the record writes it
+        self.shot_names: Dict[str, str] = {}
+
+    def close(self) -> None:
+        self.rules.close()
+
+    def shot(self, name: str) -> str:
+        path = os.path.join(self.shots, name + ".png")
+        self.d.ask("shot " + wine_path(path))
+        self.shot_names[name] = path
+        return path
+
+    # -- what to play
+    def choose(self, t: RecordingTable, last: Sequence[bytes]) -> List[int]:
+        """Server values of the cards to play, [] to pass."""
+        seat = t.client
+        hand = t.texts(seat)
+        if last:
+            hints = self.rules.hints(t.level, [record_text(r) for r in last], hand)
+            hints = [h for h in hints if not any(">" in c for c in h)]
+            if not hints:
+                return []
+            want = hints[0]
+        else:
+            cards = [v for v in t.hands[seat] if not is_wild(v, t.level) and v % 54 < 52]
+            if not cards:
+                return [min(t.hands[seat], key=lambda v: strength(v, t.level))]
+            low = min(cards, key=lambda v: strength(v, t.level))
+            group = [v for v in cards if color_what(v)[1] == color_what(low)[1]]
+            if len(group) > 1 and self.rules.type(t.level, [face(v) for v in group]):
+                return group
+            return [low]
+        pool = list(t.hands[seat])
+        out = []
+        for token in want:
+            face_want = parse_face(token)
+            v = next(v for v in pool if color_what(v) == face_want)
+            pool.remove(v)
+            out.append(v)
+        return out
+
+    # -- one turn
+    def buttons_shown(self) -> bool:
+        return any(self.d.seek(n) for n in ("takeout", "takeout_disable", "pass",
+                                            "pass_disable", "CanntTake"))
+
+    def play_turn(self, t: RecordingTable, last: Sequence[bytes], shoot: bool) -> None:
+        asked = t.asked
+        assert self.run.wait(self.buttons_shown, 20), "the play buttons never showed"
+        values = self.choose(t, last)
+        self.meant.append(" ".join(face(v) for v in values) or "pass")
+        self.d.ask("hand %d %d %s" % (t.level, PHASE_PLAY,
+                                      " ".join(str(v) for v in t.hands[t.client])))
+        if values:
+            self.d.ask("select " + " ".join(str(v) for v in values))
+            # The play button lights up once the selection is a play.
+            assert self.run.wait(lambda: self.d.seek("takeout") is not None, 10), \
+                "the play button stayed dark for %r" % values
+            if shoot:
+                self.shot("selected")
+            self.d.ask("press takeout")
+        elif self.d.seek("CanntTake"):
+            self.d.press_picture("CanntTake")
+        else:
+            self.d.ask("press pass")
+        self.turns += 1
+        assert self.run.wait(lambda: t.asked != asked or t.waiting is None, 20), \
+            "the server never got the turn's play"
+
+    def start(self) -> None:
+        """The start button of the first game, once the table shows it."""
+        assert self.run.wait(lambda: self.d.seek("start") is not None, 60), \
+            "the start button never showed"
+        self.shot("start")
+        self.d.press_picture("start")
+
+    def play_game(self, trust_after: int = -1, trust_plays: int = 2,
+                  timeout: float = 240) -> None:
+        """Plays until the table has a result; after `trust_after` turns by the
+        mouse, trust play goes on with the trust button until the server played
+        `trust_plays` turns for the seat, then off with the button on the hand."""
+        t = self.run.table
+        end = time.monotonic() + timeout
+        trusted = untrusted = False
+        shot_deal = False
+        while not t.results:
+            assert time.monotonic() < end, "the game never ended"
+            if self.run.peer.errors:
+                raise AssertionError("the practice server failed: %r" % self.run.peer.errors)
+            if not shot_deal and t.phase == PHASE_PLAY:
+                time.sleep(1.0)
+                self.shot("deal")
+                shot_deal = True
+            if trusted and not untrusted and len(t.plays("trust")) >= trust_plays:
+                if t.hands[t.client]:
+                    assert self.run.wait(lambda: self.d.seek("detrust") is not None, 10), \
+                        "no trust-off button on the hand"
+                    self.shot("trusting")
+                    self.d.press_picture("detrust")
+                    assert self.run.wait(lambda: not t.trust, 10), "trust never went off"
+                untrusted = True
+            last = t.waiting
+            if last is not None and not t.trust:
+                if self.turns == trust_after and not trusted:
+                    assert self.run.wait(lambda: self.d.seek("trust") is not None, 10), \
+                        "no trust button"
+                    self.d.press_picture("trust")
+                    assert self.run.wait(lambda: t.trust, 10), "trust never went on"
+                    trusted = True
+                    continue
+                self.play_turn(t, last, shoot=self.turns == 0)
+                continue
+            time.sleep(0.1)
+        time.sleep(1.5)
+        self.shot("result")

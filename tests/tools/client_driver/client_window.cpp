@@ -1,0 +1,196 @@
+#include "tests/tools/client_driver/client_window.h"
+
+#include "game/player_info.h"
+#include "outside/zq_outside_api.h"
+
+#include <psapi.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// The splitter's first pane, and the table view's id inside it.
+constexpr int kFirstPaneId = 0xE900;
+constexpr int kViewId = 1;
+
+struct Search {
+  HWND hFrame = nullptr;
+  HWND hView = nullptr;
+};
+
+BOOL CALLBACK FindPane(HWND hWnd, LPARAM lParam) {
+  auto* s = reinterpret_cast<Search*>(lParam);
+  if (::GetDlgCtrlID(hWnd) != kFirstPaneId) return TRUE;
+  HWND hView = ::GetDlgItem(hWnd, kViewId);
+  if (!hView || !::IsWindowVisible(hView)) return TRUE;
+  s->hView = hView;
+  return FALSE;
+}
+
+BOOL CALLBACK FindFrame(HWND hWnd, LPARAM lParam) {
+  auto* s = reinterpret_cast<Search*>(lParam);
+  if (!::IsWindowVisible(hWnd)) return TRUE;
+  ::EnumChildWindows(hWnd, FindPane, lParam);
+  if (!s->hView) return TRUE;
+  s->hFrame = hWnd;
+  return FALSE;
+}
+
+bool IsName(const char* psz, size_t nField) {
+  if (!std::memchr(psz, 0, nField) || !*psz) return false;
+  for (const char* p = psz; *p; ++p)
+    if (static_cast<unsigned char>(*p) < 0x20) return false;
+  return true;
+}
+
+}  // namespace
+
+CClientWindow::~CClientWindow() {
+  if (m_hProcess) ::CloseHandle(m_hProcess);
+}
+
+BOOL CClientWindow::Attach(DWORD dwMilliseconds) {
+  const DWORD dwEnd = ::GetTickCount() + dwMilliseconds;
+  for (;;) {
+    Search s;
+    ::EnumWindows(FindFrame, reinterpret_cast<LPARAM>(&s));
+    if (s.hView) {
+      m_hFrame = s.hFrame;
+      m_hView = s.hView;
+      ::GetWindowThreadProcessId(m_hView, &m_dwPid);
+      if (m_hProcess) ::CloseHandle(m_hProcess);
+      m_hProcess =
+          ::OpenProcess(PROCESS_VM_READ | PROCESS_QUERY_INFORMATION | SYNCHRONIZE, FALSE, m_dwPid);
+      // The screen is read for the view's pixels, and other tests' windows share
+      // the display: the program's frame stays above them.
+      ::SetWindowPos(m_hFrame, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      return TRUE;
+    }
+    if (LONG(::GetTickCount() - dwEnd) >= 0) return FALSE;
+    ::Sleep(100);
+  }
+}
+
+SIZE CClientWindow::ClientSize() const {
+  RECT rc = {0, 0, 0, 0};
+  if (m_hView) ::GetClientRect(m_hView, &rc);
+  return SIZE{rc.right, rc.bottom};
+}
+
+BOOL CClientWindow::Answers(DWORD dwMilliseconds) const {
+  if (!m_hProcess || ::WaitForSingleObject(m_hProcess, 0) != WAIT_TIMEOUT) return FALSE;
+  DWORD_PTR dwResult = 0;
+  return ::SendMessageTimeoutA(m_hView, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, dwMilliseconds,
+                               &dwResult) != 0;
+}
+
+void CClientWindow::Move(int x, int y) const {
+  ::PostMessageA(m_hView, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+}
+
+void CClientWindow::Click(int x, int y) const {
+  const LPARAM lp = MAKELPARAM(x, y);
+  ::PostMessageA(m_hView, WM_MOUSEMOVE, 0, lp);
+  ::PostMessageA(m_hView, WM_LBUTTONDOWN, MK_LBUTTON, lp);
+  ::PostMessageA(m_hView, WM_LBUTTONUP, 0, lp);
+}
+
+HBITMAP CClientWindow::Capture(const DWORD** ppBits, SIZE* pSize) const {
+  const SIZE sz = ClientSize();
+  if (sz.cx <= 0 || sz.cy <= 0) return nullptr;
+  POINT origin = {0, 0};
+  ::ClientToScreen(m_hView, &origin);
+  BITMAPINFO bi = {};
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = sz.cx;
+  bi.bmiHeader.biHeight = -sz.cy;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  void* pBits = nullptr;
+  HBITMAP hbm = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+  if (!hbm) return nullptr;
+  // The screen, not the window: the view paints only on WM_PAINT of its own process.
+  HDC hScreen = ::GetDC(nullptr);
+  HDC hMem = ::CreateCompatibleDC(hScreen);
+  const HGDIOBJ hOld = ::SelectObject(hMem, hbm);
+  ::BitBlt(hMem, 0, 0, sz.cx, sz.cy, hScreen, origin.x, origin.y, SRCCOPY);
+  ::SelectObject(hMem, hOld);
+  ::DeleteDC(hMem);
+  ::ReleaseDC(nullptr, hScreen);
+  ::GdiFlush();
+  auto* px = static_cast<DWORD*>(pBits);
+  for (LONG i = 0; i < sz.cx * sz.cy; ++i) px[i] |= 0xFF000000u;  // opaque in the PNG
+  *ppBits = px;
+  *pSize = sz;
+  return hbm;
+}
+
+BOOL CClientWindow::Shot(const char* pszPath) const {
+  const DWORD* pBits = nullptr;
+  SIZE sz;
+  HBITMAP hbm = Capture(&pBits, &sz);
+  if (!hbm) return FALSE;
+  BOOL bOk = FALSE;
+  if (HMODULE h = ::LoadLibraryA("ZQPNG.dll")) {
+    auto fn = reinterpret_cast<PFN_WriteBmpToPNGFile>(
+        reinterpret_cast<void*>(::GetProcAddress(h, "WriteBmpToPNGFile")));
+    bOk = fn && fn(hbm, pszPath);
+    ::FreeLibrary(h);
+  }
+  ::DeleteObject(hbm);
+  return bOk;
+}
+
+BOOL CClientWindow::FindPlayers(const char* pszOwnName) {
+  if (!m_hProcess) return FALSE;
+  // The records are a member of the application object, a global of the program:
+  // they sit in the program's image.
+  HMODULE hExe = nullptr;
+  DWORD cb = 0;
+  if (!::EnumProcessModules(m_hProcess, &hExe, sizeof hExe, &cb) || !hExe) return FALSE;
+  MODULEINFO mi = {};
+  if (!::GetModuleInformation(m_hProcess, hExe, &mi, sizeof mi)) return FALSE;
+  const auto base = reinterpret_cast<ULONG_PTR>(mi.lpBaseOfDll);
+  std::vector<char> image(mi.SizeOfImage);
+  // Read page by page: an image has gaps that cannot be read.
+  constexpr size_t kPage = 4096;
+  for (size_t off = 0; off < image.size(); off += kPage) {
+    SIZE_T got = 0;
+    ::ReadProcessMemory(m_hProcess, reinterpret_cast<LPCVOID>(base + off), &image[off],
+                        std::min(kPage, image.size() - off), &got);
+  }
+  constexpr size_t kRecords = 4 * sizeof(PlayerInfo);
+  for (size_t off = 0; off + kRecords <= image.size(); off += alignof(PlayerInfo)) {
+    PlayerInfo rec[4];
+    std::memcpy(rec, &image[off], kRecords);
+    if (std::strncmp(rec[3].szUserName, pszOwnName, sizeof rec[3].szUserName) != 0) continue;
+    unsigned seats = 0;
+    bool bOk = true;
+    for (const PlayerInfo& p : rec) {
+      bOk = bOk && IsName(p.szUserName, sizeof p.szUserName) && p.wSeat < 4;
+      if (bOk) seats |= 1u << p.wSeat;
+    }
+    if (!bOk || seats != 0xF) continue;
+    m_uPlayers = base + off;
+    return TRUE;
+  }
+  return FALSE;
+}
+
+BOOL CClientWindow::ReadCounts(ClientCounts* pCounts) const {
+  if (!m_uPlayers) return FALSE;
+  PlayerInfo rec[4];
+  SIZE_T got = 0;
+  if (!::ReadProcessMemory(m_hProcess, reinterpret_cast<LPCVOID>(m_uPlayers), rec, sizeof rec,
+                           &got) ||
+      got != sizeof rec)
+    return FALSE;
+  for (int i = 0; i < 4; ++i) {
+    pCounts->anHand[i] = rec[i].nHandCount;
+    pCounts->anPlayed[i] = rec[i].nPlayedCount;
+    pCounts->anCurrent[i] = rec[i].bCurrent;
+    pCounts->adwStatus[i] = rec[i].dwStatus;
+  }
+  return TRUE;
+}
