@@ -276,12 +276,11 @@ HRGN CODDialogCaption::GetRegion(const RECT& rect) const {
   return hAll;
 }
 
-BOOL CODDialogCaption::OnTimer(UINT_PTR nId, HWND hOwner) {
+BOOL CODDialogCaption::OnTimer(UINT_PTR nId) {
   if (nId == CODDialog::kTimerTitleText) {
     if (m_title.IsMoving()) m_title.StepMoving(m_nTitleWidth);
     return TRUE;
   }
-  (void)hOwner;
   for (CODWndSkinImage& image : m_images)
     if (image.OnTimer(nId)) return TRUE;
   return FALSE;
@@ -535,7 +534,7 @@ void CODDialog::OnMouseMove(UINT nFlags, CPoint point) {
 }
 
 void CODDialog::OnTimer(UINT_PTR nIDEvent) {
-  if (m_caption.OnTimer(nIDEvent, m_hWnd) || m_border.OnTimer(nIDEvent)) {
+  if (m_caption.OnTimer(nIDEvent) || m_border.OnTimer(nIDEvent)) {
     RedrawFrame();
   } else if (m_clientImage.OnTimer(nIDEvent)) {
     Invalidate(TRUE);

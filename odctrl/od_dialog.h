@@ -97,7 +97,7 @@ class CODDialogCaption {
   void Draw(HDC hDC, const RECT& rect);
   int HitTest(const RECT& rect, POINT pt) const;
   HRGN GetRegion(const RECT& rect) const;
-  BOOL OnTimer(UINT_PTR nId, HWND hOwner);
+  BOOL OnTimer(UINT_PTR nId);
   CODTextLayout& GetTitle() { return m_title; }
   // The height the images want, 0 without a centre image.
   int GetImageHeight() const;

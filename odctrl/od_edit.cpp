@@ -76,7 +76,16 @@ RECT CODEdit::TextArea() const {
   return rc;
 }
 
+BOOL CODEdit::UsesPasswordImage() const {
+  return m_text.GetStyle().bPassword && g_odEdit.bUsePwdImg && !m_pwdImage.IsEmpty();
+}
+
+int CODEdit::PasswordImageStep() const {
+  return m_pwdImage.GetCellSize().cx + 2 * m_nPwdSpacing + m_nCharGap;
+}
+
 int CODEdit::PrefixWidth(HDC hDC, int nBytes) const {
+  if (UsesPasswordImage()) return PasswordImageStep() * nBytes;
   if (m_text.GetStyle().bPassword) {
     SIZE size = {};
     ::GetTextExtentPoint32A(hDC, &g_odEdit.cPwdChar, 1, &size);
@@ -466,14 +475,30 @@ void CODEdit::DrawText(HDC hDC, const RECT& rect) {
   TEXTMETRICA tm = {};
   ::GetTextMetricsA(hDC, &tm);
   const int y = rect.top + ((rect.bottom - rect.top) - tm.tmHeight) / 2;
-  ::SetTextColor(hDC, bEnabled ? g_odEdit.crText : g_odEdit.crDisableText);
-  ::TextOutA(hDC, x, y, strShown.data(), int(strShown.size()));
-  if (m_text.HasSelection()) {
-    const int nStart = m_text.GetSelStart(), nLen = std::abs(m_text.GetSelLength());
-    const int x0 = x + PrefixWidth(hDC, nStart), x1 = x + PrefixWidth(hDC, nStart + nLen);
-    Fill(hDC, {x0, rect.top, x1, rect.bottom}, g_odEdit.crSelBkgnd);
-    ::SetTextColor(hDC, g_odEdit.crSelText);
-    ::TextOutA(hDC, x0, y, strShown.data() + nStart, nLen);
+  const int nSelStart = m_text.GetSelStart(), nSelLen = std::abs(m_text.GetSelLength());
+  if (UsesPasswordImage()) {
+    // One image per byte in place of the password character, over the selection.
+    if (m_text.HasSelection())
+      Fill(hDC,
+           {x + PrefixWidth(hDC, nSelStart), rect.top, x + PrefixWidth(hDC, nSelStart + nSelLen),
+            rect.bottom},
+           g_odEdit.crSelBkgnd);
+    const SIZE cell = m_pwdImage.GetCellSize();
+    const int yImage = rect.top + ((rect.bottom - rect.top) - cell.cy) / 2;
+    for (int i = 0; i < int(strShown.size()); ++i) {
+      const int xi = x + i * PasswordImageStep() + m_nPwdSpacing;
+      ODDrawSkinImage(hDC, m_pwdImage, {xi, yImage, xi + cell.cx, yImage + cell.cy}, 0);
+    }
+  } else {
+    ::SetTextColor(hDC, bEnabled ? g_odEdit.crText : g_odEdit.crDisableText);
+    ::TextOutA(hDC, x, y, strShown.data(), int(strShown.size()));
+    if (m_text.HasSelection()) {
+      const int x0 = x + PrefixWidth(hDC, nSelStart),
+                x1 = x + PrefixWidth(hDC, nSelStart + nSelLen);
+      Fill(hDC, {x0, rect.top, x1, rect.bottom}, g_odEdit.crSelBkgnd);
+      ::SetTextColor(hDC, g_odEdit.crSelText);
+      ::TextOutA(hDC, x0, y, strShown.data() + nSelStart, nSelLen);
+    }
   }
   if (m_bFocus && m_bCaretVisible) {
     const int xc = rect.left + GetCaretX(hDC) - m_nScroll - 1;

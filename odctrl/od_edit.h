@@ -77,6 +77,8 @@ class CODEdit : public CWnd {
   void LoadImages();
   RECT TextArea() const;
   int PrefixWidth(HDC hDC, int nBytes) const;
+  BOOL UsesPasswordImage() const;
+  int PasswordImageStep() const;  // pixels per character of the password image
   void ScrollRight();
   void ScrollLeft();
   void Changed(const std::string& strBefore);
@@ -88,6 +90,7 @@ class CODEdit : public CWnd {
   RECT m_margins = {2, 2, 2, 2};
   int m_nTextOffset = 0;
   int m_nCharGap = 0;
+  int m_nPwdSpacing = 1;
   int m_nScroll = 0;
   int m_nDragAnchor = 0;
   BOOL m_bFocus = FALSE;

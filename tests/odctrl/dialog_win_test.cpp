@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -39,6 +40,8 @@ constexpr ThemeColours kThemeB = {0x2828C8, 0xA02828, 0xC8C828, 0x501414, 0xC8E6
 constexpr int kCaptionHeight = 24;
 constexpr int kCloseWidth = 16, kCloseHeight = 14;
 constexpr int kCloseGap = 4;  // from the caption's right edge
+constexpr int kPwdWidth = 6, kPwdHeight = 8;
+constexpr uint32_t kPwdColour = 0x10E040;
 
 COLORREF Ref(uint32_t rgb) { return RGB(rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
@@ -57,13 +60,14 @@ bool Near(COLORREF a, COLORREF b, int tolerance = 8) {
 std::string ThemePack(const ThemeColours& c) {
   const std::string ini =
       "[Resource]\r\nZQImage1=caption.bmp\r\nZQImage2=close.bmp\r\nZQImage3=edit.bmp\r\n"
-      "ZQImage4=label.bmp\r\nZQImage5=checked.bmp\r\n"
+      "ZQImage4=label.bmp\r\nZQImage5=checked.bmp\r\nZQImage6=keyed_caption.bmp\r\n"
+      "ZQImage7=password.bmp\r\n"
       "[ODDialog]\r\nTitleBkMode=1\r\nTitleCenterImg=0,1\r\nTitleExitBtnImg=0,2,-1,4,4,1\r\n"
       "TitleTextPos=(6,65535)\r\nBorderColor=" +
       Hash(c.border) + "\r\nClientStartColor=" + Hash(c.client) +
       "\r\nClientEndColor=" + Hash(c.client) +
       "\r\n"
-      "[ODEdit]\r\nBkMode=1\r\nBkImg=0,3\r\n"
+      "[ODEdit]\r\nBkMode=1\r\nBkImg=0,3\r\nUsePwdImg=1\r\nPwdImg=0,7\r\n"
       "[ODStatic]\r\nBkMode=1\r\nBkImg=0,4\r\nBorderWidth=0\r\n"
       "[ODButton]\r\nImageBtnChecked=5\r\nTransBtnChecked=0\r\nColorBkOut=" +
       Hash(c.buttonOut) + "\r\nColorBkIn=" + Hash(c.buttonIn) +
@@ -76,6 +80,10 @@ std::string ThemePack(const ThemeColours& c) {
        {"close.bmp", od_test::BmpFile(kCloseWidth * 4, kCloseHeight,
                                       [&](int x, int) { return states[x / kCloseWidth]; })},
        {"edit.bmp", od_test::SolidBmp(6, 6, c.editBack)},
+       {"password.bmp", od_test::SolidBmp(kPwdWidth, kPwdHeight, kPwdColour)},
+       // A caption whose top row is the colour left out (the top-left pixel's).
+       {"keyed_caption.bmp",
+        od_test::BmpFile(8, kCaptionHeight, [&](int, int y) { return y ? c.caption : 0xFF00FFu; })},
        {"label.bmp", od_test::SolidBmp(6, 6, c.labelBack)},
        // The button leaves out the colour of the top-left pixel: a magenta ring.
        {"checked.bmp", od_test::BmpFile(12, 12, [&](int x, int y) {
@@ -162,6 +170,7 @@ class CThemedDialog : public CODDialog {
   enum : UINT { kIdPush = 303, kIdCheck = 304 };
   CODEdit edit;
   CODStatic label;
+  CODEdit secret;
   CODButton push, check;
   std::vector<UINT> commands;
   BOOL Make() {
@@ -171,6 +180,7 @@ class CThemedDialog : public CODDialog {
     SetWindowPos(nullptr, 40, 40, 300, 160, SWP_NOZORDER);
     edit.Create(0, RECT{10, 10, 150, 34}, this, 301);
     label.Create("Zendral", RECT{10, 50, 150, 80}, this, 302);
+    secret.Create(ES_PASSWORD, RECT{10, 90, 150, 114}, this, 305);
     push.Create("Deal", ODButtonKind::kPush, RECT{170, 10, 270, 36}, this, kIdPush);
     check.Create("Trust", ODButtonKind::kCheck, RECT{170, 50, 270, 76}, this, kIdCheck);
     return TRUE;
@@ -498,6 +508,87 @@ TEST_F(DialogWinTest, ThemeChange_ControlsReloadTheirImagesAndRepaint) {
   }
   EXPECT_EQ(GdiObjects(), nGdi);  // reloading swaps the images, it keeps none extra
   dlg.check.SetCheck(0, TRUE);
+}
+
+TEST_F(DialogWinTest, PasswordEdit_ShowsTheThemesImageOncePerCharacter) {
+  CODEdit& secret = s_themed->secret;
+  std::vector<int> counts;
+  for (const char* psz : {"", "abc", "abcde"}) {
+    secret.SetText(psz);
+    ::UpdateWindow(secret.GetSafeHwnd());
+    // The screen shows a window's new pixels a moment after it painted them.
+    PumpUntil([] { return false; }, 100);
+    auto shot = CaptureWindow(secret.GetSafeHwnd());
+    int n = 0;
+    for (int y = 0; y < shot->height(); ++y)
+      for (int x = 0; x < shot->width(); ++x) n += Near(shot->Pixel(x, y), Ref(kPwdColour));
+    counts.push_back(n);
+  }
+  const int nImage = kPwdWidth * kPwdHeight;
+  EXPECT_EQ(counts, (std::vector<int>{0, 3 * nImage, 5 * nImage}));
+  secret.SetText("");
+}
+
+// ---- the caption strip on its own -------------------------------------------------------------
+
+struct PlaceCase {
+  int y;     // of the close button's position
+  int nTop;  // where the button's top lands
+};
+
+TEST_F(DialogWinTest, Caption_ButtonTopFollowsItsPositionRule) {
+  const ODDialogCaptionSettings saved = g_odDialogCaption;
+  const RECT caption = {0, 0, 200, kCaptionHeight};
+  const int x = caption.right - kCloseGap - kCloseWidth / 2;
+  const PlaceCase cases[] = {
+      {CODDialogCaption::kCentred, (kCaptionHeight - kCloseHeight) / 2},
+      {-4, kCaptionHeight - 4},  // measured up from the bottom
+      {2, 2},
+  };
+  for (const PlaceCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "y " << c.y);
+    g_odDialogCaption.ptTitleExitBtn = {kCloseGap, c.y};
+    CODDialogCaption strip;
+    strip.SetStyle(WS_SYSMENU);
+    strip.ApplyTheme(nullptr);
+    EXPECT_EQ(strip.HitTest(caption, {x, c.nTop}), OD_CAPTION_CLOSE);
+    EXPECT_EQ(strip.HitTest(caption, {x, c.nTop - 1}), OD_CAPTION_NONE);
+    EXPECT_EQ(strip.HitTest(caption, {x - kCloseWidth, c.nTop}), OD_CAPTION_NONE);
+  }
+  g_odDialogCaption = saved;
+}
+
+TEST_F(DialogWinTest, Caption_WithoutImagesHasNoButtonsAndNoRegion) {
+  const ODDialogCaptionSettings saved = g_odDialogCaption;
+  g_odDialogCaption.szTitleCenterImg[0] = '\0';
+  g_odDialogCaption.szTitleExitBtnImg[0] = '\0';
+  g_odDialogCaption.nTitleBkMode = 0;
+  CODDialogCaption strip;
+  strip.SetStyle(WS_SYSMENU | WS_MAXIMIZEBOX | WS_MINIMIZEBOX);
+  strip.ApplyTheme(nullptr);
+  const RECT caption = {0, 0, 200, kCaptionHeight};
+  for (int x = 0; x < 200; x += 4) EXPECT_EQ(strip.HitTest(caption, {x, 12}), OD_CAPTION_NONE);
+  EXPECT_EQ(strip.GetRegion(caption), nullptr);
+  EXPECT_EQ(strip.GetImageHeight(), 0);
+  g_odDialogCaption = saved;
+}
+
+TEST_F(DialogWinTest, Caption_TransparentRowOfItsImageIsCutFromTheWindow) {
+  const ODDialogCaptionSettings saved = g_odDialogCaption;
+  std::snprintf(g_odDialogCaption.szTitleCenterImg, OD_SPEC_TEXT_SIZE, "0,6,0");
+  CODDialogCaption strip;
+  strip.SetStyle(WS_SYSMENU);
+  strip.ApplyTheme(nullptr);
+  const RECT caption = {0, 0, 200, kCaptionHeight};
+  HRGN hCut = strip.GetRegion(caption);
+  ASSERT_NE(hCut, nullptr);
+  RECT box;
+  ::GetRgnBox(hCut, &box);
+  EXPECT_EQ(box.top, 0);
+  EXPECT_EQ(box.bottom, 1);  // only the keyed top row
+  EXPECT_EQ(box.right - box.left, 200);
+  ::DeleteObject(hCut);
+  g_odDialogCaption = saved;
 }
 
 // ---- the button under the real mouse ----------------------------------------------------

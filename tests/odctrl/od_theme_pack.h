@@ -6,8 +6,6 @@
 
 #include "tests/art/dib_builder.h"
 
-#include <windows.h>
-
 #include <cstdint>
 #include <cstring>
 #include <string>

@@ -6,6 +6,7 @@
 #include "odctrl/od_theme_wnd.h"
 #include "outside/odctrlres/odctrl_res_ids.h"
 
+#include "tests/odctrl/od_theme_pack.h"
 #include "tests/support/recording_msgbox.h"
 #include "tests/support/win_temp_dir.h"
 
@@ -42,22 +43,7 @@ void WriteFile(const std::string& path, const std::string& data) {
   ::CloseHandle(h);
 }
 
-std::string PackBytes(const std::vector<std::pair<std::string, std::string>>& entries) {
-  ZQPackHeader h;
-  std::memset(&h, 0, sizeof h);
-  std::memcpy(h.szMagic, "ZQS", 4);
-  h.nVersion = ZQ_PACK_VERSION_257;
-  std::string s(reinterpret_cast<const char*>(&h), sizeof h);
-  s += '\x7F';
-  for (const auto& e : entries) {
-    ZQPackEntryHeader eh;
-    std::memset(&eh, 0, sizeof eh);
-    std::memcpy(eh.szName, e.first.data(), e.first.size());
-    eh.nDataSize = int32_t(e.second.size());
-    s += std::string(reinterpret_cast<const char*>(&eh), sizeof eh) + e.second;
-  }
-  return s;
-}
+using od_test::PackBytes;
 
 class ThemeWinTest : public ::testing::Test {
  protected:
