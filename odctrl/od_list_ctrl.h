@@ -16,6 +16,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -399,6 +401,8 @@ class CODListCtrl : public CWnd, private IODListParent, private IODListMeasurer 
   void Layout();
   void PushScrollBar(ODScrollBarId bar);
   HFONT Font(bool bBold);
+  void SetFonts(HFONT hFont, bool bRedraw);
+  int FindItemMessage(int nStart, const LVFINDINFOA* pInfo);
 
   Core m_model{this};
   CODListHeaderCtrl m_header;

@@ -554,6 +554,71 @@ TEST_F(ListViewWinTest, ComboEditorFromTheParent_ReportsItsEndOnceAndTheChoiceIs
   s_list->Model().SetItemText(3, 2, "north");
 }
 
+TEST_F(ListViewWinTest, ListViewMessages_FindReadAndWriteCells) {
+  HWND h = s_list->GetSafeHwnd();
+  struct Find {
+    UINT nFlags;
+    const char* psz;
+    int nStart;
+    int nFound;
+  };
+  const Find finds[] = {
+      {LVFI_STRING, "cy", -1, 2},
+      {LVFI_STRING | LVFI_PARTIAL, "a n", -1, 1},
+      {LVFI_STRING, "ann", 2, -1},             // past it, no wrap
+      {LVFI_STRING | LVFI_WRAP, "ann", 2, 0},  // wrapped round
+      {LVFI_STRING, "nobody", -1, -1},
+  };
+  for (const Find& f : finds) {
+    LVFINDINFOA info = {};
+    info.flags = f.nFlags;
+    info.psz = f.psz;
+    EXPECT_EQ(::SendMessageA(h, LVM_FINDITEMA, WPARAM(f.nStart), LPARAM(&info)), f.nFound)
+        << f.psz << " from " << f.nStart;
+  }
+  char sz[3] = {};
+  LVITEMA item = {};
+  item.iSubItem = 2;
+  item.pszText = sz;
+  item.cchTextMax = sizeof sz;
+  EXPECT_EQ(::SendMessageA(h, LVM_GETITEMTEXTA, 0, LPARAM(&item)), 2);  // "north" cut to the buffer
+  EXPECT_STREQ(sz, "no");
+  item.iSubItem = -1;
+  EXPECT_EQ(::SendMessageA(h, LVM_GETITEMTEXTA, 0, LPARAM(&item)), 0);
+  EXPECT_EQ(::SendMessageA(h, LVM_GETITEMTEXTA, 0, 0), 0);
+  char szNew[] = "8";
+  LVITEMA write = {};
+  write.iSubItem = 1;
+  write.pszText = szNew;
+  EXPECT_NE(::SendMessageA(h, LVM_SETITEMTEXTA, 2, LPARAM(&write)), 0);
+  EXPECT_EQ(s_list->Model().GetItemText(2, 1), "8");
+  EXPECT_EQ(::SendMessageA(h, LVM_SETITEMTEXTA, WPARAM(-1), LPARAM(&write)), 0);
+  s_list->Model().SetItemText(2, 1, "7");
+}
+
+TEST_F(ListViewWinTest, NewFont_SetsRowHeightFromItsMetrics) {
+  LOGFONTA lf = {};
+  lf.lfHeight = -20;
+  lstrcpyA(lf.lfFaceName, "Tahoma");
+  HFONT hFont = ::CreateFontIndirectA(&lf);
+  HDC hDC = ::GetDC(s_drawn->GetSafeHwnd());
+  HGDIOBJ hOld = ::SelectObject(hDC, hFont);
+  TEXTMETRICA tm = {};
+  ::GetTextMetricsA(hDC, &tm);
+  ::SelectObject(hDC, hOld);
+  ::ReleaseDC(s_drawn->GetSafeHwnd(), hDC);
+  const int nOld = s_drawn->Model().GetRowHeight();
+  ::SendMessageA(s_drawn->GetSafeHwnd(), WM_SETFONT, WPARAM(hFont), TRUE);
+  const int nHeight = tm.tmHeight + tm.tmExternalLeading + 2;
+  EXPECT_EQ(s_drawn->Model().GetRowHeight(), nHeight);
+  EXPECT_EQ(s_drawn->Model().GetCheckWidth(), nHeight - 2);
+  ::SendMessageA(s_drawn->GetSafeHwnd(), WM_SETFONT, WPARAM(::GetStockObject(DEFAULT_GUI_FONT)),
+                 TRUE);
+  ::DeleteObject(hFont);
+  EXPECT_NE(s_drawn->Model().GetRowHeight(), nHeight);
+  EXPECT_GT(nHeight, nOld);
+}
+
 TEST_F(ListViewWinTest, ScrollView_WheelScrollsLinesAndTheMiddleButtonStartsNothing) {
   ASSERT_NE(s_scrollView, nullptr);
   s_scrollView->OnInitialUpdate();
