@@ -193,6 +193,8 @@ class CODHeaderCtrl : public CWnd, public IODListHeader {
 
  private:
   void Paint();
+  enum { kNoDivider, kSizableDivider, kFixedDivider };
+  int FixedDividerAt(CPoint pt) const;
   HFONT DrawFont() const;
   int SetHotDivider(BOOL bPoint, LPARAM lParam);
   void BeginDragPicture();

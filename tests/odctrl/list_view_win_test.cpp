@@ -60,6 +60,9 @@ LRESULT CALLBACK ParentProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         g_seen.push_back({nCode, -1, c->nColumn});
         return 0;
       }
+      case ODLN_DIVIDERDBLCLK:
+        g_seen.push_back({nCode, -1, reinterpret_cast<const ODListColumnNotify*>(l)->nColumn});
+        return 1;  // answered: no fitting
       case ODLN_BEGINEDIT: {
         auto* b = reinterpret_cast<ODListBeginEdit*>(l);
         b->bBrowse = g_bOfferBrowse;
@@ -407,6 +410,34 @@ TEST_F(ListViewWinTest, HeaderDrag_ShowsPictureAndMarker_AndGivesTheNewOrder) {
   EXPECT_EQ(Order(s_list), (std::vector<int>{1, 0, 2}));
   ::SendMessageA(hHeader, HDM_SETORDERARRAY, 3, LPARAM(std::vector<int>{0, 1, 2}.data()));
   s_list->Model().MarkColumnOrderStale();
+}
+
+TEST_F(ListViewWinTest, FixedWidthDivider_CannotBeDraggedOrDoubleClicked) {
+  HWND hHeader = s_list->Header().GetSafeHwnd();
+  RECT rcItem;
+  ::SendMessageA(hHeader, HDM_GETITEMRECT, 0, LPARAM(&rcItem));
+  const LPARAM onDivider = MAKELPARAM(rcItem.right - 1, 5);
+  ASSERT_TRUE(s_list->Header().SetItemFlags(0, ODHIF_FIXEDWIDTH));
+  CODHeaderCtrl::ItemInfo info;
+  ASSERT_TRUE(s_list->Header().GetItemInfo(0, &info));
+  EXPECT_EQ(info.nMinWidth, 80);  // a fixed width is its own limits
+  EXPECT_EQ(info.nMaxWidth, 80);
+  ::SendMessageA(hHeader, WM_LBUTTONDOWN, MK_LBUTTON, onDivider);
+  EXPECT_NE(::GetCapture(), hHeader);
+  ::SendMessageA(hHeader, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(rcItem.right + 30, 5));
+  ::SendMessageA(hHeader, WM_LBUTTONUP, 0, MAKELPARAM(rcItem.right + 30, 5));
+  ::SendMessageA(hHeader, WM_LBUTTONDBLCLK, MK_LBUTTON, onDivider);
+  EXPECT_EQ(s_list->Header().GetItemWidth(0), 80);
+  EXPECT_TRUE(g_seen.empty());  // no divider double click reached the list
+  s_list->Header().SetItemFlags(0, 0);
+  ::ReleaseCapture();
+  // A sizable divider's double click does reach it (the parent keeps the width).
+  ::SendMessageA(hHeader, WM_LBUTTONDBLCLK, MK_LBUTTON, onDivider);
+  const std::vector<Seen> expected = {{ODLN_DIVIDERDBLCLK, -1, 0}};
+  EXPECT_EQ(g_seen, expected);
+  ::SendMessageA(hHeader, WM_LBUTTONUP, 0, onDivider);
+  ::ReleaseCapture();
+  EXPECT_EQ(s_list->Header().GetItemWidth(0), 80);
 }
 
 TEST_F(ListViewWinTest, ColumnDraggedOntoTheChooser_IsListedThereUntilShownAgain) {
