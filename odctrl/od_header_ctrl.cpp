@@ -159,6 +159,16 @@ void CODHeaderCtrl::FitColumns(int nAfterItem) {
   m_bFitting = FALSE;
 }
 
+int CODHeaderCtrl::FixedDividerAt(CPoint pt) const {
+  HDHITTESTINFO hit = {};
+  hit.pt = pt;
+  ::SendMessageA(m_hWnd, HDM_HITTEST, 0, LPARAM(&hit));
+  if (!(hit.flags & (HHT_ONDIVIDER | HHT_ONDIVOPEN))) return kNoDivider;
+  ItemInfo info;
+  if (GetItemInfo(hit.iItem, &info) && (info.nFlags & ODHIF_FIXEDWIDTH)) return kFixedDivider;
+  return kSizableDivider;
+}
+
 BOOL CODHeaderCtrl::GetItemInfo(int nItem, ItemInfo* pInfo) const {
   if (nItem < 0 || nItem >= int(m_own.size())) return FALSE;
   *pInfo = m_own[size_t(nItem)];
@@ -448,12 +458,24 @@ LRESULT CODHeaderCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
       return TRUE;
     case WM_LBUTTONDOWN: {
-      HDHITTESTINFO hit = {};
-      hit.pt = pt;
-      ::SendMessageA(m_hWnd, HDM_HITTEST, 0, LPARAM(&hit));
-      if (hit.flags & (HHT_ONDIVIDER | HHT_ONDIVOPEN)) break;  // the system tracks dividers
+      const int nDivider = FixedDividerAt(pt);
+      if (nDivider == kFixedDivider) return 0;  // a fixed width cannot be dragged
+      if (nDivider == kSizableDivider) break;   // the system tracks dividers
       ButtonDown(pt);
       return 0;
+    }
+    case WM_LBUTTONDBLCLK:
+      if (FixedDividerAt(pt) == kFixedDivider) return 0;
+      break;
+    case WM_SETCURSOR: {
+      POINT ptCursor;
+      ::GetCursorPos(&ptCursor);
+      ScreenToClient(&ptCursor);
+      if (FixedDividerAt(CPoint(ptCursor.x, ptCursor.y)) == kFixedDivider) {
+        ::SetCursor(::LoadCursorA(nullptr, IDC_ARROW));
+        return TRUE;
+      }
+      break;
     }
     case WM_MOUSEMOVE:
       if (m_bPressed) {

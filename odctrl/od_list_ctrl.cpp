@@ -171,6 +171,42 @@ BOOL CODListCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT nI
   return TRUE;
 }
 
+void CODListCtrl::SetFonts(HFONT hFont, bool bRedraw) {
+  LOGFONTA lf = {};
+  if (!hFont || !::GetObjectA(hFont, sizeof lf, &lf)) return;
+  if (m_hFont) ::DeleteObject(m_hFont);
+  if (m_hBoldFont) ::DeleteObject(m_hBoldFont);
+  m_hFont = ::CreateFontIndirectA(&lf);
+  lf.lfWeight = FW_BOLD;
+  m_hBoldFont = ::CreateFontIndirectA(&lf);
+  HDC hDC = ::GetDC(m_hWnd);
+  if (!hDC) return;  // the row height stays
+  HGDIOBJ hOld = ::SelectObject(hDC, m_hFont);
+  TEXTMETRICA tm = {};
+  ::GetTextMetricsA(hDC, &tm);
+  ::SelectObject(hDC, hOld);
+  ::ReleaseDC(m_hWnd, hDC);
+  int nHeight =
+      tm.tmHeight + tm.tmExternalLeading + 2 + ((m_model.GetStyle() & ODLS_HGRID) ? 1 : 0);
+  if (m_pImages) nHeight = std::max(nHeight, m_model.GetImageHeight() + 1);
+  m_model.SetRowHeight(nHeight);
+  m_model.SetCheckSize(nHeight - 2, nHeight - 2);
+  if (bRedraw && m_hWnd) Layout();
+}
+
+int CODListCtrl::FindItemMessage(int nStart, const LVFINDINFOA* pInfo) {
+  if (!pInfo) return -1;
+  ODListFindInfo find;
+  if (pInfo->flags & LVFI_PARAM) find.nFlags |= ODLFI_DATA;
+  if (pInfo->flags & LVFI_STRING) find.nFlags |= ODLFI_TEXT;
+  if (pInfo->flags & LVFI_PARTIAL) find.nFlags |= ODLFI_PARTIAL;
+  if (pInfo->flags & LVFI_WRAP) find.nFlags |= ODLFI_WRAP;
+  find.pszText = pInfo->psz;
+  find.dwData = DWORD(pInfo->lParam);
+  const int nFound = m_model.FindItem(&find, 0, nStart == -1 ? -2 : nStart);
+  return nFound < 0 ? -1 : nFound;
+}
+
 HFONT CODListCtrl::Font(bool bBold) { return bBold ? m_hBoldFont : m_hFont; }
 
 int CODListCtrl::TextWidth(const std::string& text, bool bBold) {
@@ -791,6 +827,23 @@ LRESULT CODListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (int(pHdr->code) == ODLN_ENDEDIT)
         return EndEditNotify(reinterpret_cast<const ODListEndEdit*>(lParam));
       break;
+    }
+    case WM_SETFONT: {
+      const LRESULT r = CWnd::WindowProc(message, wParam, lParam);
+      SetFonts(HFONT(wParam), LOWORD(lParam) != 0);
+      return r;
+    }
+    case LVM_FINDITEMA:
+      return FindItemMessage(int(wParam), reinterpret_cast<const LVFINDINFOA*>(lParam));
+    case LVM_GETITEMTEXTA: {
+      const LVITEMA* pItem = reinterpret_cast<const LVITEMA*>(lParam);
+      if (!pItem || !pItem->pszText || int(wParam) < 0 || pItem->iSubItem < 0) return 0;
+      return m_model.GetItemText(int(wParam), pItem->iSubItem, pItem->pszText, pItem->cchTextMax);
+    }
+    case LVM_SETITEMTEXTA: {
+      const LVITEMA* pItem = reinterpret_cast<const LVITEMA*>(lParam);
+      if (!pItem || !pItem->pszText || int(wParam) < 0 || pItem->iSubItem < 0) return 0;
+      return m_model.SetItemText(int(wParam), pItem->iSubItem, pItem->pszText);
     }
     case WM_SETTINGCHANGE:
       m_nWheelLines = GetWheelScrollLines();

@@ -16,6 +16,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -191,6 +193,8 @@ class CODHeaderCtrl : public CWnd, public IODListHeader {
 
  private:
   void Paint();
+  enum { kNoDivider, kSizableDivider, kFixedDivider };
+  int FixedDividerAt(CPoint pt) const;
   HFONT DrawFont() const;
   int SetHotDivider(BOOL bPoint, LPARAM lParam);
   void BeginDragPicture();
@@ -399,6 +403,8 @@ class CODListCtrl : public CWnd, private IODListParent, private IODListMeasurer 
   void Layout();
   void PushScrollBar(ODScrollBarId bar);
   HFONT Font(bool bBold);
+  void SetFonts(HFONT hFont, bool bRedraw);
+  int FindItemMessage(int nStart, const LVFINDINFOA* pInfo);
 
   Core m_model{this};
   CODListHeaderCtrl m_header;

@@ -60,6 +60,9 @@ LRESULT CALLBACK ParentProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         g_seen.push_back({nCode, -1, c->nColumn});
         return 0;
       }
+      case ODLN_DIVIDERDBLCLK:
+        g_seen.push_back({nCode, -1, reinterpret_cast<const ODListColumnNotify*>(l)->nColumn});
+        return 1;  // answered: no fitting
       case ODLN_BEGINEDIT: {
         auto* b = reinterpret_cast<ODListBeginEdit*>(l);
         b->bBrowse = g_bOfferBrowse;
@@ -409,6 +412,34 @@ TEST_F(ListViewWinTest, HeaderDrag_ShowsPictureAndMarker_AndGivesTheNewOrder) {
   s_list->Model().MarkColumnOrderStale();
 }
 
+TEST_F(ListViewWinTest, FixedWidthDivider_CannotBeDraggedOrDoubleClicked) {
+  HWND hHeader = s_list->Header().GetSafeHwnd();
+  RECT rcItem;
+  ::SendMessageA(hHeader, HDM_GETITEMRECT, 0, LPARAM(&rcItem));
+  const LPARAM onDivider = MAKELPARAM(rcItem.right - 1, 5);
+  ASSERT_TRUE(s_list->Header().SetItemFlags(0, ODHIF_FIXEDWIDTH));
+  CODHeaderCtrl::ItemInfo info;
+  ASSERT_TRUE(s_list->Header().GetItemInfo(0, &info));
+  EXPECT_EQ(info.nMinWidth, 80);  // a fixed width is its own limits
+  EXPECT_EQ(info.nMaxWidth, 80);
+  ::SendMessageA(hHeader, WM_LBUTTONDOWN, MK_LBUTTON, onDivider);
+  EXPECT_NE(::GetCapture(), hHeader);
+  ::SendMessageA(hHeader, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(rcItem.right + 30, 5));
+  ::SendMessageA(hHeader, WM_LBUTTONUP, 0, MAKELPARAM(rcItem.right + 30, 5));
+  ::SendMessageA(hHeader, WM_LBUTTONDBLCLK, MK_LBUTTON, onDivider);
+  EXPECT_EQ(s_list->Header().GetItemWidth(0), 80);
+  EXPECT_TRUE(g_seen.empty());  // no divider double click reached the list
+  s_list->Header().SetItemFlags(0, 0);
+  ::ReleaseCapture();
+  // A sizable divider's double click does reach it (the parent keeps the width).
+  ::SendMessageA(hHeader, WM_LBUTTONDBLCLK, MK_LBUTTON, onDivider);
+  const std::vector<Seen> expected = {{ODLN_DIVIDERDBLCLK, -1, 0}};
+  EXPECT_EQ(g_seen, expected);
+  ::SendMessageA(hHeader, WM_LBUTTONUP, 0, onDivider);
+  ::ReleaseCapture();
+  EXPECT_EQ(s_list->Header().GetItemWidth(0), 80);
+}
+
 TEST_F(ListViewWinTest, ColumnDraggedOntoTheChooser_IsListedThereUntilShownAgain) {
   HWND hHeader = s_list->Header().GetSafeHwnd();
   EXPECT_EQ(s_chooser->GetCount(), 0);
@@ -552,6 +583,71 @@ TEST_F(ListViewWinTest, ComboEditorFromTheParent_ReportsItsEndOnceAndTheChoiceIs
   const std::vector<Seen> expected = {{ODLN_ENDEDIT, 3, 2}};
   EXPECT_EQ(g_seen, expected);
   s_list->Model().SetItemText(3, 2, "north");
+}
+
+TEST_F(ListViewWinTest, ListViewMessages_FindReadAndWriteCells) {
+  HWND h = s_list->GetSafeHwnd();
+  struct Find {
+    UINT nFlags;
+    const char* psz;
+    int nStart;
+    int nFound;
+  };
+  const Find finds[] = {
+      {LVFI_STRING, "cy", -1, 2},
+      {LVFI_STRING | LVFI_PARTIAL, "a n", -1, 1},
+      {LVFI_STRING, "ann", 2, -1},             // past it, no wrap
+      {LVFI_STRING | LVFI_WRAP, "ann", 2, 0},  // wrapped round
+      {LVFI_STRING, "nobody", -1, -1},
+  };
+  for (const Find& f : finds) {
+    LVFINDINFOA info = {};
+    info.flags = f.nFlags;
+    info.psz = f.psz;
+    EXPECT_EQ(::SendMessageA(h, LVM_FINDITEMA, WPARAM(f.nStart), LPARAM(&info)), f.nFound)
+        << f.psz << " from " << f.nStart;
+  }
+  char sz[3] = {};
+  LVITEMA item = {};
+  item.iSubItem = 2;
+  item.pszText = sz;
+  item.cchTextMax = sizeof sz;
+  EXPECT_EQ(::SendMessageA(h, LVM_GETITEMTEXTA, 0, LPARAM(&item)), 2);  // "north" cut to the buffer
+  EXPECT_STREQ(sz, "no");
+  item.iSubItem = -1;
+  EXPECT_EQ(::SendMessageA(h, LVM_GETITEMTEXTA, 0, LPARAM(&item)), 0);
+  EXPECT_EQ(::SendMessageA(h, LVM_GETITEMTEXTA, 0, 0), 0);
+  char szNew[] = "8";
+  LVITEMA write = {};
+  write.iSubItem = 1;
+  write.pszText = szNew;
+  EXPECT_NE(::SendMessageA(h, LVM_SETITEMTEXTA, 2, LPARAM(&write)), 0);
+  EXPECT_EQ(s_list->Model().GetItemText(2, 1), "8");
+  EXPECT_EQ(::SendMessageA(h, LVM_SETITEMTEXTA, WPARAM(-1), LPARAM(&write)), 0);
+  s_list->Model().SetItemText(2, 1, "7");
+}
+
+TEST_F(ListViewWinTest, NewFont_SetsRowHeightFromItsMetrics) {
+  LOGFONTA lf = {};
+  lf.lfHeight = -20;
+  lstrcpyA(lf.lfFaceName, "Tahoma");
+  HFONT hFont = ::CreateFontIndirectA(&lf);
+  HDC hDC = ::GetDC(s_drawn->GetSafeHwnd());
+  HGDIOBJ hOld = ::SelectObject(hDC, hFont);
+  TEXTMETRICA tm = {};
+  ::GetTextMetricsA(hDC, &tm);
+  ::SelectObject(hDC, hOld);
+  ::ReleaseDC(s_drawn->GetSafeHwnd(), hDC);
+  const int nOld = s_drawn->Model().GetRowHeight();
+  ::SendMessageA(s_drawn->GetSafeHwnd(), WM_SETFONT, WPARAM(hFont), TRUE);
+  const int nHeight = tm.tmHeight + tm.tmExternalLeading + 2;
+  EXPECT_EQ(s_drawn->Model().GetRowHeight(), nHeight);
+  EXPECT_EQ(s_drawn->Model().GetCheckWidth(), nHeight - 2);
+  ::SendMessageA(s_drawn->GetSafeHwnd(), WM_SETFONT, WPARAM(::GetStockObject(DEFAULT_GUI_FONT)),
+                 TRUE);
+  ::DeleteObject(hFont);
+  EXPECT_NE(s_drawn->Model().GetRowHeight(), nHeight);
+  EXPECT_GT(nHeight, nOld);
 }
 
 TEST_F(ListViewWinTest, ScrollView_WheelScrollsLinesAndTheMiddleButtonStartsNothing) {

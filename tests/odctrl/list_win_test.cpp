@@ -49,7 +49,10 @@ LRESULT CALLBACK ParentProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         const auto* e = reinterpret_cast<const ODListEndEdit*>(l);
         n.nItem = e->nItem;
         n.nSubItem = e->nColumn;
-      } else if (nCode != ODLN_GETITEM && nCode != ODLN_COLUMNCLICK) {
+      } else if (nCode == ODLN_COLUMNCLICK || nCode == ODLN_COLUMNCHANGED ||
+                 nCode == ODLN_DIVIDERDBLCLK || nCode == ODLN_HEADERRCLICK) {
+        n.nSubItem = reinterpret_cast<const ODListColumnNotify*>(l)->nColumn;
+      } else if (nCode != ODLN_GETITEM && nCode != ODLN_DRAWEXTRA && nCode != ODLN_DRAWCELL) {
         const auto* r = reinterpret_cast<const ODListNotifyRecord*>(l);
         n.nItem = r->nItem;
         n.nSubItem = r->nSubItem;
@@ -374,7 +377,12 @@ TEST_F(ListWinTest, DividerDoubleClick_FitsTheColumnToItsWidestCell) {
   EXPECT_LT(nWidth, 120);  // "charlie" and two margins are narrower than the 120 set
   EXPECT_GT(nWidth, 2 * s_list->Model().GetMargin());
   EXPECT_EQ(s_list->Header().GetItemWidth(0), nWidth);
-  EXPECT_TRUE(HasNotice(ODLN_DIVIDERDBLCLK));
+  ASSERT_TRUE(HasNotice(ODLN_DIVIDERDBLCLK));
+  for (const Notice& n : g_notices) {
+    if (n.nCode == ODLN_DIVIDERDBLCLK) {
+      EXPECT_EQ(n.nSubItem, 0);  // the column, at offset 12
+    }
+  }
   s_list->Model().SetColumnWidth(0, 120);
 }
 
