@@ -30,8 +30,13 @@ foreach(dir platform outside game framework table odctrl resources cardfaces)
 endforeach()
 # Laid out anew at every build: a copy of a few megabytes, and nothing stale
 # stays behind from an earlier build.
+# Our hosted controls are registered for the user as their own registration
+# would do it: file, class identifier and name.
+set(ZENDRAL_SAMPLE_CONTROLS
+    "ZQChatEx.dll=${ZENDRAL_CHAT_CLSID}=ZQChatEx control|ZQAvatar.dll=${ZENDRAL_AVATAR_CLSID}=ZQAvatar control|ZQAdCtrl.ocx=${ZENDRAL_AD_CLSID}=ZQAdCtrl control")
 add_custom_target(sample ALL
-  COMMAND ${PROJECT_SOURCE_DIR}/tools/sample-install.sh ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}
+  COMMAND ${CMAKE_COMMAND} -E env "ZENDRAL_SAMPLE_CONTROLS=${ZENDRAL_SAMPLE_CONTROLS}"
+          ${PROJECT_SOURCE_DIR}/tools/sample-install.sh ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}
           ${ZENDRAL_SAMPLE_DIR}
   COMMENT "sample installation in ${ZENDRAL_SAMPLE_DIR}"
   VERBATIM)

@@ -26,7 +26,7 @@ done
 sample="$ZENDRAL_ROOT/build/win64/sample"
 [ -f "$sample/registry.reg" ] || tools/sample-install.sh build/win64/bin "$sample"
 mkdir -p build/run
-driver=(python3 tools/run_game.py --sample "$sample" --out build/run --games "$games"
+driver=(python3 tools/run_game.py --sample "$sample" --out build/run --games "$games" --controls
         --seconds "${ZENDRAL_RUN_SECONDS:-240}")
 if [ -n "${DISPLAY:-}" ] && [ -z "${ZENDRAL_RUN_HEADLESS:-}" ]; then
   # The user's display and the build tree's prefix (the tests create it).

@@ -85,6 +85,12 @@ def stop(proc):
             proc.wait()
 
 
+def register(sample, name):
+    path = os.path.join(sample, name)
+    if os.path.exists(path):
+        subprocess.check_call([WINE_RUN, "regedit", "/S", wine_path(path)])
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--sample", required=True)
@@ -99,6 +105,8 @@ def main():
     ap.add_argument("--delay", type=float, default=None, help="the server's seconds before a play")
     ap.add_argument("--drop", action="store_true",
                     help="stop the server a few seconds after the deal: the connection is lost")
+    ap.add_argument("--controls", action="store_true",
+                    help="register the sample's hosted controls for the run (chat, avatars)")
     args = ap.parse_args()
     sys.stdout.reconfigure(encoding="utf-8", errors="replace")
     args.sample = os.path.abspath(args.sample)
@@ -110,6 +118,8 @@ def main():
     if os.path.exists(log):
         os.remove(log)
     subprocess.check_call([WINE_RUN, "regedit", "/S", wine_path(os.path.join(args.sample, "registry.reg"))])
+    if args.controls:
+        register(args.sample, "controls.reg")
 
     lines = queue.Queue()
     server_cmd = [sys.executable, "-u", os.path.join(ROOT, "tests", "peer", "practice_server.py"),
@@ -221,6 +231,9 @@ def main():
     finally:
         for p in reversed(procs):
             stop(p)
+        if args.controls:
+            # The prefix is the tests' too: they expect the controls unregistered.
+            register(args.sample, "controls-removed.reg")
     if os.path.exists(log):
         say("== " + log)
         with open(log, "rb") as f:

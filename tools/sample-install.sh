@@ -4,7 +4,10 @@
 #   tools/sample-install.sh BUILD-BIN DEST
 # DEST/zendral: the program and its libraries, controls, sounds and themes;
 # DEST/share:   LangRsc.ini, odctrls/zendral_skn.ini and skin/GameClientSkin.ini.
-# DEST/registry.reg: the values the program reads, for "wine regedit".
+# DEST/registry.reg: the values the program reads, for "wine regedit";
+# DEST/controls.reg and controls-removed.reg: the hosted controls' classes
+# registered for the user and taken away again, when ZENDRAL_SAMPLE_CONTROLS
+# lists them as "FILE=CLASS-ID=NAME|..." (the build's target passes them).
 set -euo pipefail
 bin=$1
 dest=$2
@@ -34,4 +37,20 @@ win_path() { printf 'Z:%s' "$(cd "$1" && pwd)" | sed 's#/#\\\\#g'; }
   printf '[HKEY_CURRENT_USER\\Software\\Brennolux\\Game\\Share]\r\n"Path"="%s"\r\n\r\n' "$(win_path "$share")"
   printf '[HKEY_CURRENT_USER\\Software\\Brennolux\\Game\\zendral]\r\n"Path"="%s"\r\n\r\n' "$(win_path "$prog")"
 } >"$dest/registry.reg"
+printf 'REGEDIT4\r\n\r\n' >"$dest/controls.reg"
+printf 'REGEDIT4\r\n\r\n' >"$dest/controls-removed.reg"
+IFS='|' read -r -a controls <<<"${ZENDRAL_SAMPLE_CONTROLS:-}"
+for c in "${controls[@]}"; do
+  file=${c%%=*}
+  rest=${c#*=}
+  clsid=${rest%%=*}
+  name=${rest#*=}
+  key="HKEY_CURRENT_USER\\Software\\Classes\\CLSID\\{$clsid}"
+  printf '[%s]\r\n@="%s"\r\n\r\n' "$key" "$name" >>"$dest/controls.reg"
+  printf '[-%s]\r\n\r\n' "$key" >>"$dest/controls-removed.reg"
+  printf '[%s\\InprocServer32]\r\n@="%s\\\\%s"\r\n"ThreadingModel"="Apartment"\r\n\r\n' \
+    "$key" "$(win_path "$prog")" "$file" >>"$dest/controls.reg"
+done
+# The chat control's version is read from its copy in the shared folder.
+cp "$prog/ZQChatEx.dll" "$share"/
 echo "sample installed in $dest"
