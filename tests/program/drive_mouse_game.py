@@ -2,9 +2,10 @@
 fake lobby, the program at seat 0 against the practice table; the start
 button begins the game, every turn of the seat is mouse messages to the real
 table view (cards, then the play button, or the pass button), trust play goes
-on with its button for a stretch and off with the button on the hand. The practice table's record must
-show the seat's plays made by the client outside the stretch and by the
-server inside it; screenshots of the view land in the work folder.
+on with its button for a stretch and off with the button on the hand. The
+practice table's record must show the seat's plays made by the client outside
+the stretch, as the cards the mouse clicked, and by the server inside it;
+screenshots of the view land in the work folder and are checked by pixels.
 
     drive_mouse_game.py BUILD-BIN WORK-FOLDER"""
 
