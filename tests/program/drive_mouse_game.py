@@ -7,7 +7,8 @@ practice table's record must show the seat's plays made by the client outside
 the stretch, as the cards the mouse clicked, and by the server inside it;
 screenshots of the view land in the work folder and are checked by pixels.
 
-    drive_mouse_game.py BUILD-BIN WORK-FOLDER"""
+    drive_mouse_game.py BUILD-BIN WORK-FOLDER
+ZQ_DEAL_SEED picks the deal (default a fixed one)."""
 
 import os
 import sys
