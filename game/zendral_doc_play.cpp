@@ -239,6 +239,12 @@ void CZendralDoc::OnTakeOut(const ZQMsgHeader* pMsg) {
       nNextSeat, m_nCurSide, int(t.record.IsLastOne));
 
   if (t.record.IsLastOne) {
+    // The last cards stay the play to beat: the next players answer them, and only
+    // the partner's lead (OnJieFeng) opens a new trick.
+    if (n > 0) {
+      m_nLastSide = nSide;
+      m_bFirstTakeOut = FALSE;
+    }
     m_nWhoFirstTakeOut = m_nCurSide;
     SetSchedule(SCHEDULE_LASTPLAY);
     return;

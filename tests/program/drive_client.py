@@ -52,6 +52,7 @@ class RecordingTable(PracticeTable):
         self.asked = 0
         self.waiting: Optional[List[bytes]] = None  # the play to beat while waiting
         self.finished = False  # the table closed after its last game
+        self.giving: Optional[str] = None  # "tribute" or "return" while the client owes it
 
     def run(self):
         super().run()
@@ -73,6 +74,23 @@ class RecordingTable(PracticeTable):
         if seat == self.client:
             self.record.append(("trust", " ".join(record_text(r) for r in recs) or "pass"))
         return recs
+
+    def take_tribute(self, seat):
+        return self._take("tribute", seat, super().take_tribute)
+
+    def take_return(self, seat):
+        return self._take("return", seat, super().take_return)
+
+    def _take(self, what, seat, take):
+        mine = seat == self.client and not self.server_plays(seat)
+        self.giving = what if mine else None
+        try:
+            v = take(seat)
+        finally:
+            self.giving = None
+        if mine:
+            self.record.append((what, face(v)))
+        return v
 
     def _on_trust(self, msg):
         before = self.trust
@@ -230,6 +248,7 @@ class MousePlayer:
         self.rules = RulesProbe()
         self.turns = 0  # turns played by the mouse
         self.meant: List[str] = []  # what each turn meant to play, as the record writes it
+        self.meant_gifts: List[str] = []  # the tribute and return cards meant
         self.shot_names: Dict[str, str] = {}
 
     def close(self) -> None:
@@ -277,9 +296,16 @@ class MousePlayer:
 
     def play_turn(self, t: RecordingTable, last: Sequence[bytes], shoot: bool) -> None:
         asked = t.asked
-        assert self.run.wait(self.buttons_shown, 20), "the play buttons never showed"
+        moved = lambda: t.asked != asked or t.waiting is None  # noqa: E731
+        assert self.run.wait(lambda: moved() or self.buttons_shown(), 20), \
+            "the play buttons never showed"
+        if moved():
+            return  # the client answered by itself (its automatic pass)
         values = self.choose(t, last)
         self.meant.append(" ".join(face(v) for v in values) or "pass")
+        print("turn %d: %s after %s" % (self.turns + 1, self.meant[-1],
+                                        " ".join(record_text(r) for r in last) or "nothing"),
+              file=sys.stderr, flush=True)
         self.d.ask("hand %d %d %s" % (t.level, PHASE_PLAY,
                                       " ".join(str(v) for v in t.hands[t.client])))
         if values:
@@ -295,8 +321,29 @@ class MousePlayer:
         else:
             self.d.ask("press pass")
         self.turns += 1
-        assert self.run.wait(lambda: t.asked != asked or t.waiting is None, 20), \
-            "the server never got the turn's play"
+        assert self.run.wait(moved, 20), "the server never got the turn's play"
+
+    def give(self, t: RecordingTable, what: str) -> None:
+        """The tribute (the strongest card that is not wild) or the return (the
+        weakest of rank 10 or below): the card, then its button."""
+        button = "shanggong" if what == "tribute" else "huangong"
+        assert self.run.wait(lambda: self.d.seek(button + "_disable") is not None, 30), \
+            "no %s button" % what
+        seat = t.client
+        if what == "tribute":
+            card = t.largest(seat)
+        else:
+            small = [v for v in t.hands[seat] if color_what(v)[1] <= 8 and v % 54 < 52]
+            card = min(small or t.hands[seat], key=lambda v: strength(v, t.level))
+        self.meant_gifts.append(face(card))
+        phase = 3 if what == "tribute" else 4
+        self.d.ask("hand %d %d %s" % (t.level, phase, " ".join(str(v) for v in t.hands[seat])))
+        self.d.ask("select %d" % card)
+        assert self.run.wait(lambda: self.d.seek(button) is not None, 10), \
+            "the %s button stayed dark" % what
+        self.shot(what)
+        self.d.press_picture(button)
+        assert self.run.wait(lambda: t.giving != what, 20), "the server never got the " + what
 
     def start(self) -> None:
         """The start button of the first game, once the table shows it."""
@@ -305,17 +352,30 @@ class MousePlayer:
         self.shot("start")
         self.d.press_picture("start")
 
-    def play_game(self, trust_after: int = -1, trust_plays: int = 2,
+    def play_game(self, trust_after: int = -1, trust_plays: int = 2, games: int = 1,
                   timeout: float = 240) -> None:
-        """Plays until the table has a result; after `trust_after` turns by the
+        """Plays until the table has `games` results (the continue button between
+        them, the tribute and return by mouse); after `trust_after` turns by the
         mouse, trust play goes on with the trust button until the server played
         `trust_plays` turns for the seat, then off with the button on the hand."""
         t = self.run.table
         end = time.monotonic() + timeout
         trusted = untrusted = False
         shot_deal = False
-        while not t.results:
-            assert time.monotonic() < end, "the game never ended"
+        continued = 1
+        while len(t.results) < games:
+            assert time.monotonic() < end, "the games never ended"
+            if len(t.results) == continued:
+                time.sleep(1.5)
+                self.shot("result-%d" % continued)
+                assert self.run.wait(lambda: self.d.seek("continue") is not None, 20), \
+                    "no continue button"
+                self.d.press_picture("continue")
+                continued += 1
+                continue
+            if t.giving:
+                self.give(t, t.giving)
+                continue
             if self.run.peer.errors:
                 raise AssertionError("the practice server failed: %r" % self.run.peer.errors)
             if not shot_deal and t.phase == PHASE_PLAY:

@@ -2,11 +2,13 @@
 fake lobby, the program at seat 0 against the practice table; the start
 button begins the game, every turn of the seat is mouse messages to the real
 table view (cards, then the play button, or the pass button), trust play goes
-on with its button for a stretch and off with the button on the hand. The practice table's record must
-show the seat's plays made by the client outside the stretch and by the
-server inside it; screenshots of the view land in the work folder.
+on with its button for a stretch and off with the button on the hand. The
+practice table's record must show the seat's plays made by the client outside
+the stretch, as the cards the mouse clicked, and by the server inside it;
+screenshots of the view land in the work folder and are checked by pixels.
 
-    drive_mouse_game.py BUILD-BIN WORK-FOLDER"""
+    drive_mouse_game.py BUILD-BIN WORK-FOLDER
+ZQ_DEAL_SEED picks the deal (default a fixed one)."""
 
 import os
 import sys
@@ -17,7 +19,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from drive_client import MousePlayer, ProgramRun, picture  # noqa: E402
 
 BIN = WORK = ""
-SEED = int(os.environ.get("ZQ_DEAL_SEED", "5"))  # the deal
+SEED = int(os.environ.get("ZQ_DEAL_SEED", "5"))  # the deals
+GAMES = 2  # the second with its tribute
 
 
 def png_rows(path: str):
@@ -71,52 +74,69 @@ def find_colour(path: str, rgb) -> bool:
 class MouseGame(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.run_ = ProgramRun(BIN, WORK, seed=SEED, games=1, delay=0.15, pause=1.5)
+        cls.run_ = ProgramRun(BIN, WORK, seed=SEED, games=GAMES, delay=0.15, pause=1.5)
         with cls.run_ as run:
             player = MousePlayer(run, WORK)
             try:
                 run.find_players()
                 player.start()
-                player.play_game(trust_after=2, trust_plays=2)
+                player.play_game(trust_after=2, trust_plays=2, games=GAMES)
                 run.close_table()
                 cls.errors = list(run.peer.errors)
                 cls.table = run.table
                 cls.shots = dict(player.shot_names)
                 cls.turns = player.turns
                 cls.meant = list(player.meant)
+                cls.meant_gifts = list(player.meant_gifts)
                 print("record %r" % run.table.record, file=sys.stderr)
             except BaseException as e:
+                player.shot("failure")
                 raise AssertionError("%s\n-- client log:\n%s" % (e, run.log_tail())) from e
             finally:
                 player.close()
 
     def test_the_game_reaches_its_result_with_no_refused_play(self):
-        self.assertEqual(1, len(self.table.results))
-        self.assertEqual([1, 2, 3, 4], sorted(self.table.results[0]))
+        self.assertEqual(GAMES, len(self.table.results))
+        for places in self.table.results:
+            self.assertEqual([1, 2, 3, 4], sorted(places))
         self.assertEqual(0, self.table.refused)
         self.assertEqual([], self.errors)
 
     def test_the_seat_plays_by_mouse_outside_the_trust_stretch_only(self):
-        kinds = [who for who, _ in self.table.record]
-        self.assertIn(("switch", "on"), self.table.record)
-        on = self.table.record.index(("switch", "on"))
-        self.assertIn(("switch", "off"), self.table.record[on:])
-        off = on + self.table.record[on:].index(("switch", "off"))
-        self.assertEqual(["client"] * on, kinds[:on], self.table.record)
+        record = [(who, what) for who, what in self.table.record
+                  if who in ("client", "trust", "switch")]
+        kinds = [who for who, _ in record]
+        self.assertIn(("switch", "on"), record)
+        on = record.index(("switch", "on"))
+        self.assertIn(("switch", "off"), record[on:])
+        off = on + record[on:].index(("switch", "off"))
+        self.assertEqual(["client"] * on, kinds[:on], record)
         self.assertGreaterEqual(on, 2)
-        self.assertEqual(["trust"] * (off - on - 1), kinds[on + 1:off], self.table.record)
-        self.assertGreaterEqual(off - on - 1, 2, self.table.record)
-        self.assertEqual(["client"] * (len(kinds) - off - 1), kinds[off + 1:], self.table.record)
+        self.assertEqual(["trust"] * (off - on - 1), kinds[on + 1:off], record)
+        self.assertGreaterEqual(off - on - 1, 2, record)
+        self.assertEqual(["client"] * (len(kinds) - off - 1), kinds[off + 1:], record)
         # Played with the mouse after the stretch too, unless the hand ran out in it.
         self.assertTrue(kinds[off + 1:] or not self.table.hands[self.table.client])
 
     def test_every_mouse_turn_reached_the_server_as_the_cards_it_clicked(self):
         plays = self.table.plays("client")
         self.assertTrue(any(p != "pass" for p in plays), plays)
-        self.assertEqual(self.turns, len(plays))
-        # The clicks reached the very cards the layout placed there.
-        self.assertEqual([sorted(m.split()) for m in self.meant],
-                         [sorted(p.split()) for p in plays])
+        # The clicks reached the very cards the layout placed there; the client's
+        # own automatic passes (three cards or fewer against a bigger play) come
+        # in between.
+        meant = [sorted(m.split()) for m in self.meant]
+        got = [sorted(p.split()) for p in plays]
+        i = 0
+        for play in got:
+            if i < len(meant) and play == meant[i]:
+                i += 1
+            else:
+                self.assertEqual(["pass"], play, (self.meant, plays))
+        self.assertEqual(len(meant), i, (self.meant, plays))
+
+    def test_the_tribute_and_return_cards_are_the_ones_the_mouse_clicked(self):
+        gifts = [what for who, what in self.table.record if who in ("tribute", "return")]
+        self.assertEqual(self.meant_gifts, gifts)
 
     def test_screenshots_show_the_lit_play_button_and_the_trust_state(self):
         for name in ("start", "deal", "selected", "trusting", "result"):
@@ -125,6 +145,9 @@ class MouseGame(unittest.TestCase):
         # trust play shows its mark and the button that ends it.
         self.assertTrue(find_colour(self.shots["start"], picture("start")))
         self.assertTrue(find_colour(self.shots["selected"], picture("takeout")))
+        for gift, button in (("tribute", "shanggong"), ("return", "huangong")):
+            if gift in self.shots:  # the button lit for the one card chosen
+                self.assertTrue(find_colour(self.shots[gift], picture(button)), gift)
         for name in ("trusting", "detrust"):
             self.assertTrue(find_colour(self.shots["trusting"], picture(name)),
                             name)

@@ -537,8 +537,10 @@ class PracticeTable:
                 to = (last_seat + 2) % 4
                 if to in self.places:
                     to = self.next_seat(last_seat)
-                self.send(game.pass_(cur, to),
-                          codec.Message(game.JIEFENG, struct.pack("<HH", last_seat, to)))
+                # The partner's lead first: when the pass hands over the turn, the
+                # client knows it leads (its automatic pass must not answer a lead).
+                self.send(codec.Message(game.JIEFENG, struct.pack("<HH", last_seat, to)),
+                          game.pass_(cur, to))
                 cur, last, last_seat, passes = to, [], to, 0
             else:
                 nxt = self.next_seat(cur)

@@ -24,6 +24,7 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <cstdarg>
 #include <cstdio>
 #include <iostream>
 #include <sstream>
