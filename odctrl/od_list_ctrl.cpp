@@ -79,6 +79,8 @@ BOOL CODListCtrl::Core::OnUpdateWindow() {
 
 // ---- construction ----------------------------------------------------------------------
 
+IMPLEMENT_DYNCREATE(CODListCtrl, CWnd)
+
 CODListCtrl::CODListCtrl() {
   RegisterListClass();
   m_model.SetHeader(&m_header);

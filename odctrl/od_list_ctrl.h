@@ -292,6 +292,8 @@ class CODCellCombo : public CComboBox {
 };
 
 class CODListCtrl : public CWnd, private IODListParent, private IODListMeasurer {
+  DECLARE_DYNCREATE(CODListCtrl)
+
  public:
   CODListCtrl();
   ~CODListCtrl() override;

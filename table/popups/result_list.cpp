@@ -1,0 +1,3 @@
+#include "table/popups/result_list.h"
+
+IMPLEMENT_DYNCREATE(CResultListCtrl, CODListCtrl)
