@@ -19,7 +19,7 @@ class CODWndSkinImage : public CODSkinImage {
     m_hOwner = hWnd;
     m_nTimerId = nTimerId;
   }
-  // Replaces the image by the theme's image specification (an empty or
+  // Replaces the image by the theme's image description (an empty or
   // unknown one leaves the image empty) and starts its animation.
   void LoadSpec(const char* pszSpec, int nDrawMode);
   // The next frame when nId is the image's timer; TRUE then.

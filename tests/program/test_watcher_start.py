@@ -5,7 +5,7 @@ brings the window up and the wait window goes. The practice server holds its
 game show until the windows were looked at; window_probe lists the desktop's
 top-level windows.
 
-    test_spectator.py BUILD-BIN WORK-FOLDER"""
+    test_watcher_start.py BUILD-BIN WORK-FOLDER"""
 
 import os
 import socket
