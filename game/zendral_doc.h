@@ -38,6 +38,10 @@ constexpr int SCHEDULE_PLAY = 7;
 constexpr int SCHEDULE_LASTPLAY = 8;
 constexpr int SCHEDULE_RESULT = 9;
 
+// How a side's given tribute card lies on the table: face down from its giving
+// until the phase's result turns the cards up.
+enum class TributeCardFace : BYTE { Up, DownTribute, DownReturn };
+
 // WAVE resources the document plays.
 constexpr UINT IDW_ZQ_REFUSED = 172;
 constexpr UINT IDW_ZQ_TRUST = 189;
@@ -131,6 +135,7 @@ class CZendralDoc : public CDocument, public CZendralRules {
   BOOL m_bHuanGonging = FALSE;
   BOOL m_bShangGongDone = FALSE;
   BOOL m_bFinishHuanGong = FALSE;
+  TributeCardFace m_aTributeFace[kSideCount] = {};  // by side
   int m_nDoubleWin = -1;
   int m_nGiftBeans = 0;
   int m_nLastPlayCount = 0;
@@ -172,6 +177,8 @@ class CZendralDoc : public CDocument, public CZendralRules {
   int SendHuanGong();
   void AutoShangGong();
   void AutoHuanGong();
+  // The side's table cards are drawn as backs: its given card still waits for the result.
+  BOOL IsTributeCardFaceDown(int nSide) const;
   void OnShangGong(const ZQMsgHeader* pMsg);
   void OnShangGongFail(const ZQMsgHeader* pMsg);
   void OnShangGongResult(const ZQMsgHeader* pMsg);
@@ -281,6 +288,7 @@ class CZendralDoc : public CDocument, public CZendralRules {
   void PlayTheVoice(int nId, int nSide);
   void PlayEffect(int nSide, int nType, int nCount);
   void PlaceTributeCard(int nSide, const ZQTributeEntry& e);
+  void TurnTributeCardsUp();
   void TakeOwnCardByValue(int nValue, bool bLogTribute);
   void CopyTributeResult(const ZQMsgHeader* pMsg, ZQTributeResultCopy* pCopy);
   void SendSelectedCards(int nVariant);

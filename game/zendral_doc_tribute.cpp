@@ -112,6 +112,7 @@ void CZendralDoc::OnShangGong(const ZQMsgHeader* pMsg) {
   Log("【上贡应答OnShangGong】%s(%d) username:%s, nSide:%d", ZQ_LOGPOS, GetOwnUserName(), nSide);
   SetPlayedCount(nSide, 0);
   AddTableCards(nSide, r.byWhat, r.byColor, 1);
+  m_aTributeFace[nSide] = TributeCardFace::DownTribute;
   Log("上贡%s(%d) cnTableCard:%d, what:%d, color:%d val:%d", ZQ_LOGPOS, GetPlayedCount(nSide),
       r.byWhat, r.byColor, r.byVal);
   View().InvalidateTableCards(nSide, TRUE);
@@ -124,6 +125,7 @@ void CZendralDoc::OnHuanGong(const ZQMsgHeader* pMsg) {
   const int nSide = GetSide(r.bySeat);
   SetPlayedCount(nSide, 0);
   AddTableCards(nSide, r.byWhat, r.byColor, 1);
+  m_aTributeFace[nSide] = TributeCardFace::DownReturn;
   Log("还贡%s(%d) cnTableCard:%d, what:%d, color:%d", ZQ_LOGPOS, GetPlayedCount(nSide), r.byWhat,
       r.byColor);
   View().InvalidateTableCards(nSide, TRUE);
@@ -151,6 +153,17 @@ void CZendralDoc::OnHuanGongFail(const ZQMsgHeader* pMsg) {
   View().InvalidateButtons();
 }
 
+BOOL CZendralDoc::IsTributeCardFaceDown(int nSide) const {
+  if (nSide < 0 || nSide >= kSideCount) return FALSE;
+  const TributeCardFace f = m_aTributeFace[nSide];
+  return (m_nSchedule == SCHEDULE_TRIBUTE && f == TributeCardFace::DownTribute) ||
+         (m_nSchedule == SCHEDULE_RETURN && f == TributeCardFace::DownReturn);
+}
+
+void CZendralDoc::TurnTributeCardsUp() {
+  for (TributeCardFace& f : m_aTributeFace) f = TributeCardFace::Up;
+}
+
 void CZendralDoc::PlaceTributeCard(int nSide, const ZQTributeEntry& e) {
   SetPlayedCount(nSide, 0);
   AddTableCards(nSide, e.byWhat, e.byColor, 1);
@@ -170,6 +183,8 @@ void CZendralDoc::OnShangGongResult(const ZQMsgHeader* pMsg) {
   StartCountdown(FALSE);
   m_bShangGonging = FALSE;
   m_bShangGongDone = TRUE;
+  // The result shows every card it names face up, and no stale back is left behind.
+  TurnTributeCardsUp();
   for (int i = 0; i < d.nEntries; ++i) {
     const ZQTributeEntry& e = d.record.aEntries[i];
     const int nTo = GetSide(e.bySeatTo), nFrom = GetSide(e.bySeatFrom);
@@ -193,6 +208,7 @@ void CZendralDoc::OnHuanGongResult(const ZQMsgHeader* pMsg) {
   StartCountdown(FALSE);
   m_bHuanGonging = FALSE;
   m_bFinishHuanGong = TRUE;
+  TurnTributeCardsUp();
   for (int i = 0; i < d.nEntries; ++i) {
     const ZQTributeEntry& e = d.record.aEntries[i];
     Log("【还贡结果应答】%s(%d) nCount:%d, what:%d, color:%d, bySeatTo:%d, bySeatTo:%d", ZQ_LOGPOS,

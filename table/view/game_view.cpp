@@ -612,10 +612,11 @@ HBITMAP CGameView::ComposeClient() {
   if (!hbm) return nullptr;
   HDC hDC = ::CreateCompatibleDC(nullptr);
   const HGDIOBJ hOld = ::SelectObject(hDC, hbm);
-  // What the window shows: the paint pipeline onto the copy, and the buttons that
-  // are windows of their own.
+  // What the window shows: the paint pipeline onto the copy, and the buttons and
+  // avatars that are windows of their own.
   OnDraw(hDC);
   DrawChildButtons(hDC);
+  PrintAvatarWindows(hDC);
   ::GdiFlush();
   ::SelectObject(hDC, hOld);
   ::DeleteDC(hDC);

@@ -231,6 +231,7 @@ class CGameView : public CTableViewLogic {
             UINT nAlign = TA_LEFT, const char* pszFace = nullptr);
   HFONT Font(const char* pszFace, int nHeight, BOOL bBold);
   void ExcludeAvatarWindows(HDC hDC);
+  void PrintAvatarWindows(HDC hDC);
   // The child buttons are windows of their own: the table's copy leaves them out.
   void ExcludeChildButtons(HDC hDC);
   // The child buttons' pictures into a copy of the client area.

@@ -260,6 +260,22 @@ void CGameView::DrawChildButtons(HDC hDC) {
   }
 }
 
+void CGameView::PrintAvatarWindows(HDC hDC) {
+  // The paint leaves the avatars' places to their controls: they print themselves there.
+  ::SelectClipRgn(hDC, nullptr);
+  for (CZQAvatarFrame& f : m_avatar) {
+    const HWND hControl = f.m_avatar.GetSafeHwnd();
+    if (!hControl || !::IsWindowVisible(hControl)) continue;
+    RECT rc;
+    ::GetWindowRect(hControl, &rc);
+    m_wnd.ScreenToClient(&rc);
+    POINT ptOld;
+    ::SetViewportOrgEx(hDC, rc.left, rc.top, &ptOld);
+    ::SendMessageA(hControl, WM_PRINTCLIENT, WPARAM(hDC), PRF_CLIENT);
+    ::SetViewportOrgEx(hDC, ptOld.x, ptOld.y, nullptr);
+  }
+}
+
 // ---- text and fonts
 // -------------------------------------------------------------------------------
 
@@ -677,8 +693,7 @@ void CGameView::DrawTableCards(HDC hDC, int nSide) {
   if (n == 0) return;
   const int p = l.Slot(nSide);
   const ZQPt o = l.TableCardsOrigin(nSide);
-  // The tribute cards are shown face up: the document keeps no hidden state for them.
-  const BOOL bBack = FALSE;
+  const BOOL bBack = doc.IsTributeCardFaceDown(nSide);
   int x = o.x, y = o.y;
   CardRecord aCards[kTableCapacity];
   CardDraw aRun[kTableCapacity];

@@ -613,4 +613,40 @@ TEST_F(GameView, OnTrust_TheCancelPictureSitsCentredOverTheColumnsOnTheirBaseLin
   doc().m_bTrustPlay = FALSE;
 }
 
+// The card back of the card sheets is blue inside its white rim; faces are white.
+bool IsBackBlue(COLORREF c) {
+  return int(GetBValue(c)) > int(GetRValue(c)) + 60 && int(GetBValue(c)) > int(GetGValue(c)) + 30;
+}
+
+// Of nine points inside the card at the side's played-cards origin, how many show the back.
+int BackPointsAt(int nSide) {
+  const ZQPt o = GameViewFixture::view().Layout().TableCardsOrigin(nSide);
+  int n = 0;
+  for (int dy : {20, 54, 88})
+    for (int dx : {16, 40, 64}) n += IsBackBlue(GameViewFixture::Shown(o.x + dx, o.y + dy));
+  return n;
+}
+
+TEST_F(GameView, TributeCard_ShowsItsBackUntilTheResultTurnsItUp) {
+  constexpr int kGiverSeat = 2;  // the player on the own left
+  const int nGiver = Side(kGiverSeat);
+  Schedule(SCHEDULE_TRIBUTE, (1 << 16) | kGiverSeat);
+  doc().SetSchedule(SCHEDULE_TRIBUTE);
+  // Diamonds 5: red pips on white, nothing blue on its face.
+  Deliver(
+      MsgBuilder(ZQID_SHANGGONG).Put8(8, kGiverSeat).Put8(10, 1).Put8(11, 3).Put8(12, 16).Size(16));
+  ASSERT_EQ(1, doc().GetPlayedCount(nGiver));
+  EXPECT_EQ(9, BackPointsAt(nGiver));
+  view().WriteClientPng("game_view_tribute_back.png");
+
+  MsgBuilder result(ZQID_SHANGGONG_RESULT);
+  result.Put32(8, 1).Put8(12, kGiverSeat).Put8(13, kOwnSeat).Put8(14, 1).Put8(15, 3).Put32(16, 16);
+  Deliver(result.Size(28));
+  EXPECT_EQ(SCHEDULE_TRIBUTE, doc().m_nSchedule);
+  EXPECT_EQ(0, BackPointsAt(nGiver));
+  view().WriteClientPng("game_view_tribute_result.png");
+  // The cards are not moved to the hands in this test.
+  view().StopTimer(ZQTIMER_TRIBUTE_RESULT);
+}
+
 }  // namespace

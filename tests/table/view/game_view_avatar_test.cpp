@@ -1,0 +1,111 @@
+// The table view with the avatar control registered for this user: its four
+// avatar frames sit at the layout's avatar rectangles, follow a new size and
+// show the control there. The registration is taken away again at the end
+// unless the user had it before.
+#include "tests/table/view/game_view_fixture.h"
+
+#include "afx/olecontrol.h"
+#include "framework/controls/zq_control_host.h"
+#include "tests/controls/control_test_support.h"
+
+#include <objbase.h>
+
+#include <algorithm>
+#include <string>
+
+GameViewFixture::Shared* GameViewFixture::s = nullptr;
+
+namespace {
+
+// The file registered for the avatar's class for this user; empty when none.
+std::string AvatarServer() {
+  wchar_t wsz[64] = {};
+  ::StringFromGUID2(ZQAvatarControlClsid(), wsz, 64);
+  char szClsid[64] = {};
+  ::WideCharToMultiByte(CP_ACP, 0, wsz, -1, szClsid, sizeof szClsid, nullptr, nullptr);
+  const std::string strKey =
+      std::string("Software\\Classes\\CLSID\\") + szClsid + "\\InprocServer32";
+  char sz[MAX_PATH] = {};
+  LONG cb = sizeof sz;
+  if (::RegQueryValueA(HKEY_CURRENT_USER, strKey.c_str(), sz, &cb) != ERROR_SUCCESS) return "";
+  return sz;
+}
+
+std::string AvatarFile() { return "\"" + ProgramFolder() + "ZQAvatar.dll\""; }
+
+class TableAvatars : public GameViewFixture {
+ public:
+  static void SetUpTestSuite() {
+    s_bOle = AfxEnableControlContainer();
+    s_strBefore = AvatarServer();
+    s_bRegistered = RunRegsvr(AvatarFile()) == 0;
+    GameViewFixture::SetUpTestSuite();
+  }
+  static void TearDownTestSuite() {
+    GameViewFixture::TearDownTestSuite();
+    if (s_strBefore.empty()) RunRegsvr("/u " + AvatarFile());
+  }
+  void SetUp() override {
+    ASSERT_TRUE(s_bOle);
+    ASSERT_TRUE(s_bRegistered);
+    GameViewFixture::SetUp();
+  }
+
+  // A window's rectangle in the view's client coordinates.
+  static ZQRect RectInView(HWND hWnd) {
+    RECT rc = {};
+    ::GetWindowRect(hWnd, &rc);
+    view().m_wnd.ScreenToClient(&rc);
+    return ZQRect{rc.left, rc.top, rc.right, rc.bottom};
+  }
+
+  static bool s_bOle, s_bRegistered;
+  static std::string s_strBefore;
+};
+bool TableAvatars::s_bOle = false;
+bool TableAvatars::s_bRegistered = false;
+std::string TableAvatars::s_strBefore;
+
+TEST_F(TableAvatars, FramesSitAtTheLayoutsAvatarRectanglesAtEverySize) {
+  const struct { int cx, cy; } sizes[] = {{1000, 700}, {1300, 800}, {900, 640}};
+  for (const auto& size : sizes) {
+    Resize(size.cx, size.cy);
+    Pump();
+    view().RebuildBackBuffer();
+    for (int side = 0; side < kSideCount; ++side) {
+      ASSERT_TRUE(::IsWindow(view().m_avatar[side].GetSafeHwnd())) << side;
+      EXPECT_TRUE(::IsWindowVisible(view().m_avatar[side].GetSafeHwnd())) << side;
+      const ZQRect want = view().Layout().rcAvatar[side],
+                   got = RectInView(view().m_avatar[side].GetSafeHwnd());
+      ASSERT_FALSE(want.IsEmpty()) << side;
+      EXPECT_TRUE(want.left == got.left && want.top == got.top && want.right == got.right &&
+                  want.bottom == got.bottom)
+          << size.cx << "x" << size.cy << " side " << side << ": " << got.left << "," << got.top
+          << ".." << got.right << "," << got.bottom << " not " << want.left << "," << want.top
+          << ".." << want.right << "," << want.bottom;
+    }
+  }
+}
+
+TEST_F(TableAvatars, FramesShowTheControlAndTheTableAroundIt) {
+  Resize(1300, 800);
+  Pump();
+  view().RebuildBackBuffer();
+  ASSERT_TRUE(view().WriteClientPng("game_view_avatars.png"));
+  // Every seat shows the same figure in the control's own colour, where the
+  // table itself paints nothing; just outside the frame the table shows.
+  COLORREF crFigure = CLR_INVALID;
+  for (int side = 0; side < kSideCount; ++side) {
+    const ZQRect r = RectInView(view().m_avatar[side].m_avatar.GetSafeHwnd());
+    ASSERT_FALSE(r.IsEmpty()) << side;
+    // The left seat's frame reaches past the client's left edge at this size.
+    const int x = std::max(r.left, 0) + 4;
+    const COLORREF inside = Shown(x, r.top + 4);
+    EXPECT_NE(RGB(0, 0, 0), inside) << side;
+    if (side == 0) crFigure = inside;
+    EXPECT_EQ(crFigure, inside) << side;
+    EXPECT_NE(inside, Shown(x, r.top - 3)) << side;
+  }
+}
+
+}  // namespace
