@@ -37,11 +37,15 @@ CODProgress::CODProgress() { RegisterProgressClass(); }
 BOOL CODProgress::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
   CODProgressModel::ModifyStyle(0, dwStyle & (OD_PBS_WRAP | OD_PBS_REVERSE));
   if (!CreateEx(0, kODProgressClass, "", dwStyle | WS_CHILD, rect, pParentWnd, nID)) return FALSE;
+  LoadImages();  // again: the bar had no size yet when it was hooked
+  return TRUE;
+}
+
+void CODProgress::PreSubclassWindow() {
   ODSetProp(m_hWnd, kODPropCtrl, kODPropCtrlValue);
   ODSetProp(m_hWnd, "CODProgress", kODPropCtrlValue + 1);
   for (int n = 0; n < kImageCount; ++n) m_images[n].SetOwner(m_hWnd, kImageTimers[n]);
   LoadImages();
-  return TRUE;
 }
 
 void CODProgress::LoadThemeSettings() { ODProgressSettings::LoadThemeSettings(); }

@@ -40,6 +40,8 @@ class CODProgress : public CWnd, public CODProgressModel {
     if (m_hWnd) Invalidate(TRUE);
   }
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // A bar taken over from a dialog template gets what Create gives a new one.
+  void PreSubclassWindow() override;
   void OnPaint() override;
   BOOL OnEraseBkgnd(CDCHandle*) override { return TRUE; }
   void OnMouseMove(UINT nFlags, CPoint point) override;
