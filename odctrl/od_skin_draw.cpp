@@ -25,11 +25,60 @@ void ToDevice(HDC hDC, HRGN hRgn) {
   ::OffsetRgn(hRgn, org.x, org.y);
 }
 
+// The current picture of an animation: once at the origin, tiled by the
+// canvas size, or stretched over the rectangle (the mask is not stretched).
+void DrawAnimationFrame(HDC hDC, const CODSkinImage& image, const RECT& rect) {
+  const CODSkinImage::Frame* pFrame = image.GetFrame(std::max(0, image.GetCurrentFrame()));
+  if (!pFrame || !pFrame->hImage) return;
+  BITMAP bm = {};
+  if (!::GetObjectA(pFrame->hImage, sizeof bm, &bm)) return;
+  const SIZE canvas = image.GetCellSize();
+  const int nSave = ::SaveDC(hDC);
+  ::IntersectClipRect(hDC, rect.left, rect.top, rect.right, rect.bottom);
+  HDC hMem = ::CreateCompatibleDC(hDC);
+  const HGDIOBJ hOld = ::SelectObject(hMem, pFrame->hImage);
+  auto put = [&](int x, int y) {
+    x += pFrame->pos.x, y += pFrame->pos.y;
+    if (pFrame->hMask)  // white mask bits keep what is under the picture
+      ::MaskBlt(hDC, x, y, bm.bmWidth, bm.bmHeight, hMem, 0, 0, pFrame->hMask, 0, 0,
+                MAKEROP4(0x00AA0029, SRCCOPY));
+    else
+      ::BitBlt(hDC, x, y, bm.bmWidth, bm.bmHeight, hMem, 0, 0, SRCCOPY);
+  };
+  switch (image.GetDrawMode()) {
+    case OD_DRAW_TILE:
+      for (int y = rect.top; canvas.cx > 0 && canvas.cy > 0 && y < rect.bottom; y += canvas.cy)
+        for (int x = rect.left; x < rect.right; x += canvas.cx) put(x, y);
+      break;
+    case OD_DRAW_STRETCH:
+      if (canvas.cx > 0 && canvas.cy > 0) {
+        ::SetStretchBltMode(hDC, COLORONCOLOR);
+        const int w = rect.right - rect.left, h = rect.bottom - rect.top;
+        ::StretchBlt(hDC, rect.left + MulDiv(pFrame->pos.x, w, canvas.cx),
+                     rect.top + MulDiv(pFrame->pos.y, h, canvas.cy),
+                     MulDiv(bm.bmWidth, w, canvas.cx), MulDiv(bm.bmHeight, h, canvas.cy), hMem, 0,
+                     0, bm.bmWidth, bm.bmHeight, SRCCOPY);
+      }
+      break;
+    default:
+      put(rect.left, rect.top);
+      break;
+  }
+  ::SelectObject(hMem, hOld);
+  ::DeleteDC(hMem);
+  ::RestoreDC(hDC, nSave);
+}
+
 }  // namespace
 
 void ODDrawSkinImage(HDC hDC, const CODSkinImage& image, const RECT& rect, int nState) {
-  if (image.IsEmpty() || image.GetKind() != ODSkinKind::kStrip) return;
+  if (image.IsEmpty()) return;
   if (rect.right <= rect.left || rect.bottom <= rect.top) return;
+  if (image.GetKind() == ODSkinKind::kAnimation) {
+    DrawAnimationFrame(hDC, image, rect);
+    return;
+  }
+  if (image.GetKind() != ODSkinKind::kStrip) return;
   HBITMAP hBitmap = image.GetSurface().ToBitmap();
   if (!hBitmap) return;
   RECT cell;
@@ -82,8 +131,11 @@ BOOL CODWndSkinImage::OnTimer(UINT_PTR nId) {
 
 UINT_PTR CODWndSkinImage::StartFrameTimer() {
   if (!m_hOwner || !m_nTimerId) return 0;
+  // An animation runs at its pictures' own pace, a strip at the theme's.
+  int nGiven = GetDelay();
+  if (const Frame* pFrame = GetFrame(std::max(0, GetCurrentFrame()))) nGiven = pFrame->nDelay;
   const UINT nDelay =
-      GetDelay() > 0 ? std::max<UINT>(UINT(GetDelay()), kMinFrameDelay) : kDefaultFrameDelay;
+      nGiven > 0 ? std::max<UINT>(UINT(nGiven), kMinFrameDelay) : kDefaultFrameDelay;
   return ::SetTimer(m_hOwner, m_nTimerId, nDelay, nullptr);
 }
 

@@ -53,19 +53,25 @@ class CODSkinImage {
   const CODSkinSurface& GetSurface() const { return m_surface; }
   int GetDelay() const { return m_nDelay; }
 
- protected:
-  // The frame timer; left to the owner (a control runs it on its own timers).
-  virtual UINT_PTR StartFrameTimer() { return 0; }
-  virtual BOOL StopFrameTimer() { return TRUE; }
-
- private:
+  // One decoded picture of an animation (kind 2), both bitmaps owned by the
+  // image; the mask is white where the picture is transparent, or none.
   struct Frame {
     HBITMAP hImage = nullptr;
     HBITMAP hMask = nullptr;
     int nDelay = 0;
     POINT pos = {0, 0};
   };
+  // Frame n of an animation, or none (a strip or an index out of range).
+  const Frame* GetFrame(int nFrame) const {
+    return nFrame >= 0 && size_t(nFrame) < m_frames.size() ? &m_frames[size_t(nFrame)] : nullptr;
+  }
 
+ protected:
+  // The frame timer; left to the owner (a control runs it on its own timers).
+  virtual UINT_PTR StartFrameTimer() { return 0; }
+  virtual BOOL StopFrameTimer() { return TRUE; }
+
+ private:
   int m_nDelay = 0;
   int m_nDrawMode = OD_DRAW_CELL;
   DWORD m_ownerData[3] = {0, 0, 0};

@@ -8,4 +8,7 @@
 #define OD_RES_CAPTION 103       // ZQImage: 8 x 24 caption strip, RGB(120, 72, 40) with a light top row
 #define OD_RES_CLOSE_BUTTON 104  // ZQImage: 4 states of 16 x 14 (normal, hot, pressed, inactive)
 #define OD_RES_FIELD_BACK 105    // ZQImage: 8 x 8 tile of the edit's and label's background
+#define OD_RES_PROGRESS_BACK 120  // ZQImage: 8 x 8 tile of the progress bar's back, RGB(230, 214, 160)
+#define OD_RES_PROGRESS_BAR 121   // ZQImage: 2 states of 8 x 8 (normal RGB(40, 120, 90), hot)
+#define OD_RES_PROGRESS_GROW 122  // ZQImage: 6 x 24 growing end, RGB(220, 120, 30)
 #define OD_RES_ARROW_CURSOR 200  // CURSOR: 32 x 32, hot spot (5, 7)

@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -41,6 +42,11 @@ enum : UINT {
 };
 
 constexpr COLORREF kCheckedImageGreen = RGB(0, 176, 80);  // the theme's image 102
+// The sample theme's progress images: back tile 120, bar 121 (normal, hot), growing end 122.
+constexpr COLORREF kProgressBack = RGB(230, 214, 160);
+constexpr COLORREF kProgressBar = RGB(40, 120, 90);
+constexpr COLORREF kProgressBarHot = RGB(90, 190, 150);
+constexpr COLORREF kProgressGrow = RGB(220, 120, 30);
 
 // A label whose links are recorded instead of opened.
 class CRecordingLabel : public CODStatic {
@@ -141,6 +147,23 @@ class ControlsWinTest : public ::testing::Test {
   static void Repaint(CWnd* wnd) {
     ::RedrawWindow(wnd->GetSafeHwnd(), nullptr, nullptr,
                    RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  }
+  // Writes the window's client area as a PNG beside the program.
+  static void SaveShot(CWnd* wnd, const std::string& strName) {
+    RECT rc;
+    ::GetClientRect(wnd->GetSafeHwnd(), &rc);
+    DibSurface shot(rc.right, rc.bottom);
+    HDC hDC = ::GetDC(wnd->GetSafeHwnd());
+    ::BitBlt(shot.dc(), 0, 0, rc.right, rc.bottom, hDC, 0, 0, SRCCOPY);
+    ::ReleaseDC(wnd->GetSafeHwnd(), hDC);
+    std::vector<uint8_t> rgb(size_t(rc.right) * rc.bottom * 3);
+    for (int y = 0; y < rc.bottom; ++y)
+      for (int x = 0; x < rc.right; ++x) {
+        const COLORREF c = shot.Pixel(x, y);
+        uint8_t* p = &rgb[(size_t(y) * rc.right + x) * 3];
+        p[0] = GetRValue(c), p[1] = GetGValue(c), p[2] = GetBValue(c);
+      }
+    ASSERT_TRUE(png_writer::Write(ProgramFolder() + strName, rc.right, rc.bottom, rgb));
   }
   static COLORREF ScreenPixel(CWnd* wnd, int x, int y) {
     HDC hDC = ::GetDC(wnd->GetSafeHwnd());
@@ -317,17 +340,53 @@ TEST_F(ControlsWinTest, Progress_StepsFillTheBarAndStopAtTheEnd) {
     seen.push_back(s_progress->GetPos());
   }
   EXPECT_EQ(seen, (std::vector<int>{25, 50, 75, 100, 100}));
-  s_progress->SetPos(50);
-  Repaint(s_progress);
-  EXPECT_TRUE(Near(ScreenPixel(s_progress, 50, 10), g_odProgress.crBarStart));
-  EXPECT_TRUE(Near(ScreenPixel(s_progress, 150, 10), g_odProgress.crBkgnd));
 }
 
-TEST_F(ControlsWinTest, Progress_LightsUpUnderTheMouse) {
+// The bar is 200 x 20 with 1-pixel margins: 198 pixels stand for 0..100 and the
+// growing end's 6 pixels close the filled part.
+TEST_F(ControlsWinTest, Progress_ThemeImagesDrawBackBarAndGrowingEndAtEachPosition) {
+  struct Case {
+    int nPos;
+    std::vector<std::pair<int, COLORREF>> probes;  // client x on the middle row, colour
+  };
+  const Case cases[] = {
+      {0, {{2, kProgressBack}, {100, kProgressBack}, {197, kProgressBack}}},
+      {50, {{2, kProgressBar}, {90, kProgressBar}, {97, kProgressGrow}, {101, kProgressBack}}},
+      {75, {{2, kProgressBar}, {140, kProgressBar}, {146, kProgressGrow}, {150, kProgressBack}}},
+      {100, {{2, kProgressBar}, {150, kProgressBar}, {196, kProgressGrow}}},
+  };
+  ASSERT_FALSE(s_progress->GetImage(CODProgress::kImgBar).IsEmpty());
+  s_progress->SetRange(0, 100);
+  for (const Case& c : cases) {
+    s_progress->SetPos(c.nPos);
+    Repaint(s_progress);
+    SaveShot(s_progress, "odctrl_progress_" + std::to_string(c.nPos) + ".png");
+    for (const auto& probe : c.probes)
+      EXPECT_TRUE(Near(ScreenPixel(s_progress, probe.first, 10), probe.second))
+          << "pos " << c.nPos << " x " << probe.first << " got " << std::hex
+          << ScreenPixel(s_progress, probe.first, 10);
+  }
+}
+
+TEST_F(ControlsWinTest, Progress_LightsUpUnderTheMouseWithTheBarsHotCell) {
+  s_progress->SetPos(50);
   MoveMouse(s_progress, 5, 5);
   EXPECT_TRUE(s_progress->IsHover());
+  Repaint(s_progress);
+  EXPECT_TRUE(Near(ScreenPixel(s_progress, 40, 10), kProgressBarHot));
   s_progress->SendMessage(WM_MOUSELEAVE);
   EXPECT_FALSE(s_progress->IsHover());
+  Repaint(s_progress);
+  EXPECT_TRUE(Near(ScreenPixel(s_progress, 40, 10), kProgressBar));
+}
+
+TEST_F(ControlsWinTest, Progress_ThemeChangeReloadsTheImages) {
+  s_progress->SetPos(50);
+  ASSERT_NE(g_nODChangeThemeMsg, 0u);
+  s_progress->SendMessage(g_nODChangeThemeMsg);
+  EXPECT_FALSE(s_progress->GetImage(CODProgress::kImgBack).IsEmpty());
+  Repaint(s_progress);
+  EXPECT_TRUE(Near(ScreenPixel(s_progress, 150, 10), kProgressBack));
 }
 
 TEST_F(ControlsWinTest, Tab_OverflowingTabsGetTheirArrowsCoveredOnce) {

@@ -402,6 +402,62 @@ TEST_F(DialogWinTest, WaitDlg_ShowsRunsItsBarAndCloses) {
   EXPECT_EQ(GdiObjects(), nGdi);
 }
 
+// The ids of the template in the test's resources.
+enum : UINT {
+  kWaitTemplateId = 310,
+  kWaitTemplateText = 311,
+  kWaitTemplateBar = 312,
+  kWaitTemplateButton = 313
+};
+
+int ChildrenWithId(HWND hParent, UINT nId) {
+  int n = 0;
+  for (HWND h = ::GetWindow(hParent, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
+    n += ::GetDlgCtrlID(h) == int(nId);
+  return n;
+}
+
+TEST_F(DialogWinTest, WaitDlg_TakesOverTheTemplatesTextBarAndButton) {
+  const ODWaitDlgSettings saved = g_odWaitDlg;
+  g_odWaitDlg.nDialogID = kWaitTemplateId;
+  g_odWaitDlg.nTextID = kWaitTemplateText;
+  g_odWaitDlg.nProgressID = kWaitTemplateBar;
+  g_odWaitDlg.nBtnID = kWaitTemplateButton;
+  {
+    CODWaitDlg wait("Taking over", TRUE);
+    ASSERT_TRUE(wait.Create(nullptr));
+    const HWND h = wait.GetSafeHwnd();
+    wait.KillTimer(CODWaitDlg::kTimerStep);  // the bar's position is the test's
+    // The template's own windows, no second one beside them.
+    const HWND hBar = ::GetDlgItem(h, int(kWaitTemplateBar));
+    EXPECT_EQ(hBar, wait.GetProgress().GetSafeHwnd());
+    char szClass[32] = "";
+    ::GetClassNameA(hBar, szClass, sizeof szClass);
+    EXPECT_STRCASEEQ(szClass, "Static");
+    for (UINT nId : {kWaitTemplateText, kWaitTemplateBar, kWaitTemplateButton})
+      EXPECT_EQ(ChildrenWithId(h, nId), 1) << nId;
+    char szText[32] = "";
+    ::GetDlgItemTextA(h, int(kWaitTemplateText), szText, sizeof szText);
+    EXPECT_STREQ(szText, "Taking over");
+    // The taken-over bar paints itself: filled on its left half, back on its right.
+    int nLower = 0, nUpper = 0;
+    wait.GetProgress().GetRange(nLower, nUpper);
+    wait.GetProgress().SetPos((nLower + nUpper) / 2);
+    ::RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    WritePng(*CaptureWindow(h), ProgramFolder() + "od_wait_template.png");
+    RECT rc;
+    ::GetClientRect(hBar, &rc);
+    HDC hDC = ::GetDC(hBar);
+    const COLORREF crFilled = ::GetPixel(hDC, rc.right / 4, rc.bottom / 2);
+    const COLORREF crRest = ::GetPixel(hDC, rc.right * 3 / 4, rc.bottom / 2);
+    ::ReleaseDC(hBar, hDC);
+    EXPECT_TRUE(Near(crFilled, g_odProgress.crBarStart)) << std::hex << crFilled;
+    EXPECT_TRUE(Near(crRest, g_odProgress.crBkgnd)) << std::hex << crRest;
+    wait.Close();
+  }
+  g_odWaitDlg = saved;
+}
+
 struct ModeCase {
   int nMode;
   int nStart;

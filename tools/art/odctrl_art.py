@@ -4,7 +4,9 @@ resource library ODCtrlRes.dll and the theme ini that names them.
 
     odctrl_art.py OUTDIR    writes scroll_skin.bmp, bitmap_101.bmp, keyed_102.bmp,
                             cursor_200.cur, caption_103.bmp, close_104.bmp,
-                            field_105.bmp and zendral_skn.ini into OUTDIR
+                            field_105.bmp, progress_back_120.bmp,
+                            progress_bar_121.bmp, progress_grow_122.bmp
+                            and zendral_skn.ini into OUTDIR
 
 Each image has its own size and colours, so a pixel read tells which one was
 drawn where. The scroll-bar skin is one strip of nine 16 x 17 cells (vertical
@@ -115,6 +117,19 @@ def field():
     return img
 
 
+# The progress bar's back tile, its bar (normal and hot cells) and growing end.
+PROGRESS_BACK = (230, 214, 160)
+PROGRESS_BAR = [(40, 120, 90), (90, 190, 150)]
+PROGRESS_GROW = (220, 120, 30)
+
+
+def progress_bar():
+    img = artlib.Image(16, 8)
+    for state, rgb in enumerate(PROGRESS_BAR):
+        img.fill_rect(state * 8, 0, state * 8 + 8, 8, rgb)
+    return img
+
+
 def cur_bytes(size, rgba, hot_x, hot_y):
     """A .cur file: the .ico layout with type 2 and the hot spot in each entry."""
     data = bytearray(artlib.ico_bytes([(size, rgba)]))
@@ -193,6 +208,11 @@ BkMode=1
 BkImg=0,105
 BorderColor=#96#64#32
 
+[ODProgress]
+BkImg=0,120
+BarImg=0,121,-1,2,2,1
+GrowImg=0,122
+
 [ODMenu]
 TextBkColor=#225#208#175
 
@@ -212,6 +232,12 @@ def main():
     artlib.write_file(os.path.join(out, 'caption_103.bmp'), artlib.bmp_bytes(caption(), 24))
     artlib.write_file(os.path.join(out, 'close_104.bmp'), artlib.bmp_bytes(close_button(), 24))
     artlib.write_file(os.path.join(out, 'field_105.bmp'), artlib.bmp_bytes(field(), 24))
+    artlib.write_file(os.path.join(out, 'progress_back_120.bmp'),
+                      artlib.bmp_bytes(artlib.Image(8, 8, PROGRESS_BACK), 24))
+    artlib.write_file(os.path.join(out, 'progress_bar_121.bmp'),
+                      artlib.bmp_bytes(progress_bar(), 24))
+    artlib.write_file(os.path.join(out, 'progress_grow_122.bmp'),
+                      artlib.bmp_bytes(artlib.Image(6, 24, PROGRESS_GROW), 24))
     artlib.write_file(os.path.join(out, 'zendral_skn.ini'), INI.replace('\n', '\r\n').encode('ascii'))
 
 

@@ -43,6 +43,9 @@ constexpr COLORREF kCheckedGreen = RGB(0, 176, 80);
 constexpr int kCaptionRow = 2;  // above the title text and the buttons
 constexpr int kCloseGap = 4;
 const char kHan[] = "\xD6\xD0\xCE\xC4";  // "中文"
+// The sample theme's progress images 121 (bar) and 120 (back).
+constexpr COLORREF kProgressBar = RGB(40, 120, 90);
+constexpr COLORREF kProgressBack = RGB(230, 214, 160);
 
 enum : UINT {
   kIdEdit = 401,
@@ -227,8 +230,8 @@ int RunControlsPage(const std::string& strFolder) {
       {"edit field", OnScreen(page.edit.GetSafeHwnd(), 190, 12), kField},
       {"label field", OnScreen(page.label.GetSafeHwnd(), 250, 26), kField},
       {"checked box image", {rcCheck.left + 8, rcCheck.top + 13}, kCheckedGreen},
-      {"progress bar", OnScreen(page.progress.GetSafeHwnd(), 60, 10), g_odProgress.crBarStart},
-      {"progress rest", OnScreen(page.progress.GetSafeHwnd(), 500, 10), g_odProgress.crBkgnd},
+      {"progress bar", OnScreen(page.progress.GetSafeHwnd(), 60, 10), kProgressBar},
+      {"progress rest", OnScreen(page.progress.GetSafeHwnd(), 500, 10), kProgressBack},
       {"tooltip",
        {(rcTip.left + rcTip.right) / 2, (rcTip.top + rcTip.bottom) / 2 + 2},
        g_odToolTip.crBkBegin},
