@@ -8,4 +8,6 @@
 #define OD_RES_CAPTION 103       // ZQImage: 8 x 24 caption strip, RGB(120, 72, 40) with a light top row
 #define OD_RES_CLOSE_BUTTON 104  // ZQImage: 4 states of 16 x 14 (normal, hot, pressed, inactive)
 #define OD_RES_FIELD_BACK 105    // ZQImage: 8 x 8 tile of the edit's and label's background
+#define OD_RES_HEADER_BACK 130    // ZQImage: 8 x 20 header tile, RGB(70, 130, 180)
+#define OD_RES_HEADER_SHADOW 131  // ZQImage: 6 x 24 header left shadow, RGB(180, 60, 140)
 #define OD_RES_ARROW_CURSOR 200  // CURSOR: 32 x 32, hot spot (5, 7)

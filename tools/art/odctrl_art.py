@@ -4,7 +4,8 @@ resource library ODCtrlRes.dll and the theme ini that names them.
 
     odctrl_art.py OUTDIR    writes scroll_skin.bmp, bitmap_101.bmp, keyed_102.bmp,
                             cursor_200.cur, caption_103.bmp, close_104.bmp,
-                            field_105.bmp and zendral_skn.ini into OUTDIR
+                            field_105.bmp, header_130.bmp, shadow_131.bmp
+                            and zendral_skn.ini into OUTDIR
 
 Each image has its own size and colours, so a pixel read tells which one was
 drawn where. The scroll-bar skin is one strip of nine 16 x 17 cells (vertical
@@ -115,6 +116,11 @@ def field():
     return img
 
 
+# The header's background tile and its left shadow.
+HEADER_BACK = (70, 130, 180)
+HEADER_SHADOW = (180, 60, 140)
+
+
 def cur_bytes(size, rgba, hot_x, hot_y):
     """A .cur file: the .ico layout with type 2 and the hot spot in each entry."""
     data = bytearray(artlib.ico_bytes([(size, rgba)]))
@@ -157,6 +163,8 @@ ColorBkSelected=#156#125#93
 
 [ODHeaderCtrl]
 ColorText=#212#200#175
+HeaderImageID=130
+LeftShadowImageID=131
 
 [ODListBox]
 ColorNormalBk=#255#250#240
@@ -212,6 +220,10 @@ def main():
     artlib.write_file(os.path.join(out, 'caption_103.bmp'), artlib.bmp_bytes(caption(), 24))
     artlib.write_file(os.path.join(out, 'close_104.bmp'), artlib.bmp_bytes(close_button(), 24))
     artlib.write_file(os.path.join(out, 'field_105.bmp'), artlib.bmp_bytes(field(), 24))
+    artlib.write_file(os.path.join(out, 'header_130.bmp'),
+                      artlib.bmp_bytes(artlib.Image(8, 20, HEADER_BACK), 24))
+    artlib.write_file(os.path.join(out, 'shadow_131.bmp'),
+                      artlib.bmp_bytes(artlib.Image(6, 24, HEADER_SHADOW), 24))
     artlib.write_file(os.path.join(out, 'zendral_skn.ini'), INI.replace('\n', '\r\n').encode('ascii'))
 
 
