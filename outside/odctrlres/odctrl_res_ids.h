@@ -10,4 +10,6 @@
 #define OD_RES_FIELD_BACK 105    // ZQImage: 8 x 8 tile of the edit's and label's background
 #define OD_RES_HEADER_BACK 130    // ZQImage: 8 x 20 header tile, RGB(70, 130, 180)
 #define OD_RES_HEADER_SHADOW 131  // ZQImage: 6 x 24 header left shadow, RGB(180, 60, 140)
+#define OD_RES_DROP_OUT 132       // ZQImage: 12 x 16 combo drop button, RGB(60, 170, 90)
+#define OD_RES_DROP_IN 133        // ZQImage: 12 x 16 pressed drop button, RGB(230, 150, 30)
 #define OD_RES_ARROW_CURSOR 200  // CURSOR: 32 x 32, hot spot (5, 7)
