@@ -38,7 +38,9 @@ HWND CaptionOwner(HWND hCombo) {
 CODComboBase::~CODComboBase() {
   if (m_hWnd) DestroyWindow();
   if (m_hEditBrush) ::DeleteObject(m_hEditBrush);
-  SetDropButtonImages(0, 0);
+  for (HBITMAP h : {m_hButtonOut, m_hButtonIn}) {
+    if (h) ::DeleteObject(h);
+  }
 }
 
 void CODComboBase::SetDropButtonImages(int nOutId, int nInId) {
