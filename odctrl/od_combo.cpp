@@ -2,6 +2,7 @@
 #include "odctrl/od_combo.h"
 
 #include "odctrl/od_class_settings.h"
+#include "odctrl/od_skin_image.h"
 #include "odctrl/od_theme_wnd.h"
 
 #include "afx/module.h"
@@ -37,6 +38,30 @@ HWND CaptionOwner(HWND hCombo) {
 CODComboBase::~CODComboBase() {
   if (m_hWnd) DestroyWindow();
   if (m_hEditBrush) ::DeleteObject(m_hEditBrush);
+  for (HBITMAP h : {m_hButtonOut, m_hButtonIn}) {
+    if (h) ::DeleteObject(h);
+  }
+}
+
+void CODComboBase::SetDropButtonImages(int nOutId, int nInId) {
+  for (HBITMAP* p : {&m_hButtonOut, &m_hButtonIn}) {
+    if (*p) ::DeleteObject(*p);
+    *p = nullptr;
+  }
+  if (nOutId) m_hButtonOut = ODThemeGetImage(nOutId, kODImageType);
+  if (nInId) m_hButtonIn = ODThemeGetImage(nInId, kODImageType);
+  if (m_hButton) ::InvalidateRect(m_hButton, nullptr, FALSE);
+}
+
+void CODComboBase::DrawDropButton(const DRAWITEMSTRUCT& dis) const {
+  const bool bPressed = (dis.itemState & ODS_SELECTED) != 0;
+  HBITMAP hFace = bPressed ? m_hButtonIn : m_hButtonOut;
+  if (hFace) {
+    ODDrawBitmap(dis.hDC, dis.rcItem, hFace, OD_BITMAP_STRETCH);
+    return;
+  }
+  RECT rc = dis.rcItem;
+  ::DrawFrameControl(dis.hDC, &rc, DFC_SCROLL, DFCS_SCROLLCOMBOBOX | (bPressed ? DFCS_PUSHED : 0));
 }
 
 BOOL CODComboBase::Create(DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT nID,
@@ -50,7 +75,7 @@ BOOL CODComboBase::Create(DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT n
   const DWORD dwEdit = WS_CHILD | ES_AUTOHSCROLL | (IsDropDownList() ? 0 : WS_VISIBLE);
   m_hEdit = ::CreateWindowExA(0, "EDIT", "", dwEdit, 0, 0, 1, 1, m_hWnd, nullptr,
                               AfxGetInstanceHandle(), nullptr);
-  m_hButton = ::CreateWindowExA(0, "BUTTON", "v", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 0, 1, 1,
+  m_hButton = ::CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 0, 0, 1, 1,
                                 m_hWnd, reinterpret_cast<HMENU>(UINT_PTR(kODComboDropButtonId)),
                                 AfxGetInstanceHandle(), nullptr);
   if (!m_hEdit || !m_hButton) return FALSE;
@@ -196,7 +221,7 @@ LRESULT CODComboBase::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       HDC hDC = ::BeginPaint(m_hWnd, &ps);
       RECT rc;
       GetClientRect(&rc);
-      if (m_crBack != CLR_INVALID) {
+      if (!DrawBkImage(hDC, rc) && m_crBack != CLR_INVALID) {
         HBRUSH h = ::CreateSolidBrush(m_crBack);
         ::FillRect(hDC, &rc, h);
         ::DeleteObject(h);
@@ -205,6 +230,12 @@ LRESULT CODComboBase::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (IsDropDownList()) DrawFace(hDC, rc);
       ::EndPaint(m_hWnd, &ps);
       return 0;
+    }
+    case WM_DRAWITEM: {
+      const auto* pDis = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      if (pDis->hwndItem != m_hButton) break;
+      DrawDropButton(*pDis);
+      return TRUE;
     }
     case WM_CTLCOLOREDIT:
       if (m_crBack != CLR_INVALID) {
@@ -225,6 +256,7 @@ void CODComboBox::LoadThemeSettings() { ODComboBoxSettings::LoadThemeSettings();
 
 void CODComboBox::LoadLooks() {
   m_crBack = g_odComboBox.crBk;
+  SetDropButtonImages(g_odComboBox.nImageDropBtnOut, g_odComboBox.nImageDropBtnIn);
   if (m_hEditBrush) ::DeleteObject(m_hEditBrush);
   m_hEditBrush = nullptr;
 }
@@ -247,6 +279,7 @@ void CODComboList::LoadThemeSettings() { ODComboListSettings::LoadThemeSettings(
 
 void CODComboList::LoadLooks() {
   m_crBack = g_odComboList.crBk;
+  SetDropButtonImages(g_odComboList.nImageDropBtnOut, g_odComboList.nImageDropBtnIn);
   if (m_hEditBrush) ::DeleteObject(m_hEditBrush);
   m_hEditBrush = nullptr;
 }

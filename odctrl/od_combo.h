@@ -62,6 +62,11 @@ class CODComboBase : public CODNcMgrWnd {
   BOOL m_bDropped = FALSE;
   COLORREF m_crBack = CLR_INVALID;
   HBRUSH m_hEditBrush = nullptr;
+  // The drop button's faces: out normally, in while pressed.
+  void SetDropButtonImages(int nOutId, int nInId);
+  void DrawDropButton(const DRAWITEMSTRUCT& dis) const;
+  HBITMAP m_hButtonOut = nullptr;
+  HBITMAP m_hButtonIn = nullptr;
 };
 
 class CODComboBox;

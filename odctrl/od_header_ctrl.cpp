@@ -4,9 +4,12 @@
 #include "odctrl/od_list_ctrl.h"
 
 #include "odctrl/od_scrollbar.h"
+#include "odctrl/od_skin_image.h"
+#include "odctrl/od_theme_wnd.h"
 
 #include "afx/module.h"
 
+#include <cstring>
 #include <stdexcept>
 
 #include <commctrl.h>
@@ -17,6 +20,27 @@ namespace {
 constexpr int kSortArrowSize = 8;
 constexpr COLORREF kArrowFirst = RGB(150, 128, 89);
 constexpr COLORREF kArrowSecond = RGB(10, 2, 0);
+constexpr COLORREF kNoColor = 0xFFFFFFFF;
+// The tool of an item tip: always shown, text asked by callback.
+constexpr UINT kToolFlags = 0x40000000;
+constexpr int kTipChars = 79;
+
+// Draws a surface's pixels in a draw mode of ODDrawBitmap.
+void DrawSurface(HDC hDC, const CZQDibSurface& surface, const RECT& rc, int nMode) {
+  HBITMAP hBitmap = surface.ToBitmap();
+  if (!hBitmap) return;
+  ODDrawBitmap(hDC, rc, hBitmap, nMode);
+  ::DeleteObject(hBitmap);
+}
+
+void ReplaceSurface(CZQDibSurface* pSurface, BOOL bDelete, HBITMAP hBitmap) {
+  pSurface->Free();
+  if (!hBitmap) return;
+  pSurface->CreateFromBitmap(hBitmap);
+  if (bDelete) ::DeleteObject(hBitmap);
+}
+
+HBITMAP ThemeImage(int nId) { return nId ? ODThemeGetImage(nId, kODImageType) : nullptr; }
 
 void Line(HDC hDC, int x0, int y0, int x1, int y1) {
   ::MoveToEx(hDC, x0, y0, nullptr);
@@ -42,9 +66,80 @@ BOOL CODHeaderCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT 
   if (!hWnd || !SubclassWindow(hWnd)) return FALSE;
   m_crText = g_odHeaderCtrl.crText;
   m_crDividerDark = g_odHeaderCtrl.crDividerDark;
+  SetBackgroundImage(TRUE, ThemeImage(g_odHeaderCtrl.nHeaderImageID), OD_BITMAP_TILE, FALSE);
+  SetLeftShadowImage(TRUE, ThemeImage(g_odHeaderCtrl.nLeftShadowImageID), FALSE);
   ::SetPropA(hWnd, "ODCtrl", reinterpret_cast<HANDLE>(0x1000));
   ::SetPropA(hWnd, "ODHeaderCtrl", reinterpret_cast<HANDLE>(0x100C));
   return TRUE;
+}
+
+void CODHeaderCtrl::ApplyTheme(int nBkMode) {
+  m_crText = g_odHeaderCtrl.crText;
+  m_crDividerLight = g_odHeaderCtrl.crDividerLight;
+  m_crDividerDark = g_odHeaderCtrl.crDividerDark;
+  SetBackgroundImage(TRUE, ThemeImage(g_odHeaderCtrl.nHeaderImageID), nBkMode, FALSE);
+  SetLeftShadowImage(TRUE, ThemeImage(g_odHeaderCtrl.nLeftShadowImageID), FALSE);
+}
+
+void CODHeaderCtrl::SetBackgroundImage(BOOL bDelete, HBITMAP hBitmap, int nMode, BOOL bRepaint) {
+  ReplaceSurface(&m_bkImage, bDelete, hBitmap);
+  m_nBkMode = nMode;
+  if (bRepaint && m_hWnd) Invalidate(FALSE);
+}
+
+void CODHeaderCtrl::SetLeftShadowImage(BOOL bDelete, HBITMAP hBitmap, BOOL bRepaint) {
+  ReplaceSurface(&m_shadowImage, bDelete, hBitmap);
+  if (bRepaint && m_hWnd) Invalidate(FALSE);
+}
+
+// ---- item tips ----------------------------------------------------------------------
+
+BOOL CODHeaderCtrl::SetItemTipText(int nItem, const char* pszText) {
+  if (nItem < 0 || nItem >= int(m_own.size())) return FALSE;
+  m_own[size_t(nItem)].strTip = pszText ? pszText : "";
+  return TRUE;
+}
+
+INT_PTR CODHeaderCtrl::OnToolHitTest(CPoint point, TOOLINFOA* pTI) const {
+  HDHITTESTINFO hit = {};
+  hit.pt = point;
+  ::SendMessageA(m_hWnd, HDM_HITTEST, 0, LPARAM(&hit));
+  if (hit.iItem < 0) return -1;
+  RECT rc = {};
+  if (!::SendMessageA(m_hWnd, HDM_GETITEMRECT, WPARAM(hit.iItem), LPARAM(&rc))) return -1;
+  if (pTI) {
+    pTI->cbSize = TTTOOLINFOA_V1_SIZE;
+    pTI->uFlags = kToolFlags;
+    pTI->hwnd = m_hWnd;
+    pTI->uId = kToolId;
+    pTI->lpszText = LPSTR_TEXTCALLBACKA;
+    pTI->rect = rc;
+  }
+  return hit.iItem;
+}
+
+// The hot item's tip, cut to what the request's buffer holds.
+LRESULT CODHeaderCtrl::OnNeedText(NMHDR* pHdr) {
+  if (pHdr->idFrom != kToolId) return 0;
+  ItemInfo info;
+  if (!GetItemInfo(m_nHotItem, &info) || info.strTip.empty()) return 0;
+  if (pHdr->code == TTN_NEEDTEXTA) {
+    auto* p = reinterpret_cast<NMTTDISPINFOA*>(pHdr);
+    const size_t n = std::min<size_t>(info.strTip.size(), kTipChars);
+    std::memcpy(p->szText, info.strTip.data(), n);
+    p->szText[n] = '\0';
+    p->lpszText = p->szText;
+    return 1;
+  }
+  auto* p = reinterpret_cast<NMTTDISPINFOW*>(pHdr);
+  wchar_t wsz[1024] = {};
+  const int nLen = std::min<int>(int(info.strTip.size()), 1023);
+  int n = ::MultiByteToWideChar(CP_ACP, 0, info.strTip.data(), nLen, wsz, 1023);
+  n = std::min(std::max(n, 0), kTipChars);
+  std::memcpy(p->szText, wsz, size_t(n) * sizeof(wchar_t));
+  p->szText[n] = L'\0';
+  p->lpszText = p->szText;
+  return 1;
 }
 
 // ---- the list's view of the header ----------------------------------------------------
@@ -151,7 +246,11 @@ void CODHeaderCtrl::FitColumns(int nAfterItem) {
     }
   }
   std::vector<ODFitColumn> columns;
-  for (size_t i = nFirst; i < order.size(); ++i) columns.push_back({GetItemWidth(order[i]), 0, 0});
+  for (size_t i = nFirst; i < order.size(); ++i) {
+    ItemInfo info;
+    GetItemInfo(order[i], &info);
+    columns.push_back({GetItemWidth(order[i]), info.nMinWidth, info.nMaxWidth});
+  }
   const std::vector<int> widths =
       ODHeaderFitWidths(columns, ODHeaderFitTarget(columns, rcParent.right, nRight));
   m_bFitting = TRUE;
@@ -187,6 +286,61 @@ BOOL CODHeaderCtrl::SetItemWidthLimits(int nItem, int nMin, int nMax) {
   m_own[size_t(nItem)].nMinWidth = nMin;
   m_own[size_t(nItem)].nMaxWidth = nMax;
   return TRUE;
+}
+
+BOOL CODHeaderCtrl::DividerClip(int nItem, int* pLeft, int* pRight) const {
+  ItemInfo info;
+  if (!GetItemInfo(nItem, &info) || (info.nMinWidth <= 0 && info.nMaxWidth <= 0)) return FALSE;
+  CRect rcItem;
+  if (!GetItemRect(nItem, &rcItem)) return FALSE;
+  int nMin = std::max(info.nMinWidth, 0);
+  int nMax = info.nMaxWidth > 0 ? info.nMaxWidth : kODHeaderNoMaximum;
+  if (m_bFitMode) {
+    // The columns after this one must still fit within their own limits.
+    std::vector<int> order;
+    GetOrderArray(&order);
+    const auto at = std::find(order.begin(), order.end(), nItem);
+    int nLaterMin = 0, nLaterMax = 0;
+    for (auto it = at == order.end() ? at : at + 1; it != order.end(); ++it) {
+      ItemInfo later;
+      GetItemInfo(*it, &later);
+      nLaterMin += std::max(later.nMinWidth, 0);
+      nLaterMax += later.nMaxWidth > 0 ? later.nMaxWidth : kODHeaderNoMaximum;
+    }
+    RECT rcClient;
+    ::GetClientRect(m_hWnd, &rcClient);
+    const int nRight = int(rcClient.right);
+    nMax = std::min(nMax, nRight - nLaterMin - int(rcItem.left) + 1);
+    nMin = std::max(nMin, nRight + 1 - nLaterMax - int(rcItem.left));
+  }
+  *pLeft = rcItem.left + nMin;
+  *pRight = rcItem.left + nMax;
+  return TRUE;
+}
+
+BOOL CODHeaderCtrl::DividerDown(CPoint pt) {
+  HDHITTESTINFO hit = {};
+  hit.pt = pt;
+  ::SendMessageA(m_hWnd, HDM_HITTEST, 0, LPARAM(&hit));
+  m_nTrackedItem = hit.iItem;
+  int nLeft = 0, nRight = 0;
+  if (DividerClip(hit.iItem, &nLeft, &nRight)) {
+    RECT rcClip;
+    ::GetClipCursor(&rcClip);
+    POINT pts[2] = {{nLeft, 0}, {nRight, 0}};
+    ::MapWindowPoints(m_hWnd, nullptr, pts, 2);
+    rcClip.left = pts[0].x;
+    rcClip.right = pts[1].x + 1;
+    m_bClipped = ::ClipCursor(&rcClip);
+  }
+  m_bTracking = TRUE;
+  return TRUE;
+}
+
+void CODHeaderCtrl::DividerUp() {
+  if (m_bFitMode) FitColumns(m_nTrackedItem);
+  m_bTracking = FALSE;
+  m_nTrackedItem = -1;
 }
 
 // ---- painting -----------------------------------------------------------------------
@@ -242,9 +396,17 @@ void CODHeaderCtrl::Paint() {
     CODOffscreenDC dc;
     dc.Begin(hTarget, rcClient);
     HDC hDC = dc.m_hDC;
-    HBRUSH hBack = ::CreateSolidBrush(m_crBack);
-    ::FillRect(hDC, &rcClient, hBack);
-    ::DeleteObject(hBack);
+    if (m_bkImage.HasPixels()) {
+      DrawSurface(hDC, m_bkImage, rcClient, m_nBkMode);
+    } else {
+      HBRUSH hBack = ::CreateSolidBrush(m_crBack);
+      ::FillRect(hDC, &rcClient, hBack);
+      ::DeleteObject(hBack);
+    }
+    if (m_shadowImage.HasPixels()) {
+      const RECT rcShadow = {0, 0, m_shadowImage.GetWidth(), m_shadowImage.GetHeight()};
+      DrawSurface(hDC, m_shadowImage, rcShadow, OD_BITMAP_COPY);
+    }
     HGDIOBJ hOldFont = ::SelectObject(hDC, DrawFont());
     std::vector<int> order;
     GetOrderArray(&order);
@@ -252,15 +414,18 @@ void CODHeaderCtrl::Paint() {
       CRect rc;
       if (!GetItemRect(nItem, &rc)) continue;
       DrawItem(hDC, rc, nItem);
-      HPEN hDark = ::CreatePen(PS_SOLID, 1, m_crDividerDark);
-      HPEN hLight = ::CreatePen(PS_SOLID, 1, m_crDividerLight);
-      HGDIOBJ hOld = ::SelectObject(hDC, hDark);
-      Line(hDC, rc.right - 1, rc.top + 2, rc.right - 1, rc.bottom - 2);
-      ::SelectObject(hDC, hLight);
-      Line(hDC, rc.right, rc.top + 2, rc.right, rc.bottom - 2);
-      ::SelectObject(hDC, hOld);
-      ::DeleteObject(hDark);
-      ::DeleteObject(hLight);
+      const struct {
+        COLORREF cr;
+        int x;
+      } dividers[2] = {{m_crDividerDark, rc.right - 1}, {m_crDividerLight, rc.right}};
+      for (const auto& d : dividers) {
+        if (d.cr == kNoColor) continue;
+        HPEN hPen = ::CreatePen(PS_SOLID, 1, d.cr);
+        HGDIOBJ hOld = ::SelectObject(hDC, hPen);
+        Line(hDC, d.x, rc.top + 2, d.x, rc.bottom - 2);
+        ::SelectObject(hDC, hOld);
+        ::DeleteObject(hPen);
+      }
     }
     ::SelectObject(hDC, hOldFont);
   }
@@ -451,6 +616,11 @@ void CODHeaderCtrl::ButtonUp(CPoint pt) {
 
 LRESULT CODHeaderCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   const CPoint pt(short(LOWORD(lParam)), short(HIWORD(lParam)));
+  if (g_nODChangeThemeMsg && message == g_nODChangeThemeMsg) {
+    LoadThemeSettings();
+    ApplyTheme(OD_BITMAP_STRETCH);
+    Invalidate(FALSE);
+  }
   switch (message) {
     case WM_PAINT:
       Paint();
@@ -460,7 +630,10 @@ LRESULT CODHeaderCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN: {
       const int nDivider = FixedDividerAt(pt);
       if (nDivider == kFixedDivider) return 0;  // a fixed width cannot be dragged
-      if (nDivider == kSizableDivider) break;   // the system tracks dividers
+      if (nDivider == kSizableDivider) {
+        DividerDown(pt);
+        break;  // the system tracks the divider
+      }
       ButtonDown(pt);
       return 0;
     }
@@ -483,12 +656,31 @@ LRESULT CODHeaderCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       break;
-    case WM_LBUTTONUP:
+    case WM_LBUTTONUP: {
       if (m_bPressed) {
         ButtonUp(pt);
         return 0;
       }
+      if (!m_bTracking) break;
+      if (m_bClipped) ::ClipCursor(nullptr);
+      m_bClipped = FALSE;
+      const LRESULT r = CWnd::WindowProc(message, wParam, lParam);
+      DividerUp();
+      return r;
+    }
+    case WM_NCHITTEST: {
+      HDHITTESTINFO hit = {};
+      hit.pt = pt;
+      ::ScreenToClient(m_hWnd, &hit.pt);
+      ::SendMessageA(m_hWnd, HDM_HITTEST, 0, LPARAM(&hit));
+      m_nHotItem = hit.iItem;
       break;
+    }
+    case WM_NOTIFY: {
+      NMHDR* pHdr = reinterpret_cast<NMHDR*>(lParam);
+      if (pHdr->code == TTN_NEEDTEXTA || pHdr->code == TTN_NEEDTEXTW) return OnNeedText(pHdr);
+      break;
+    }
     case WM_CANCELMODE:
       if (m_bDragging) EndDrag();
       m_bPressed = m_bDragging = FALSE;
@@ -513,8 +705,12 @@ LRESULT CODHeaderCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       m_crBack = ::GetSysColor(COLOR_BTNFACE);
       break;
     case HDM_LAYOUT: {
+      auto* pLayout = reinterpret_cast<HDLAYOUT*>(lParam);
+      if (m_bBorder && pLayout && pLayout->prc)
+        pLayout->prc->right += 2 * ::GetSystemMetrics(SM_CXBORDER);
       const LRESULT r = CWnd::WindowProc(message, wParam, lParam);
-      if (m_bFitMode) FitColumns(-1);
+      if (m_nFixedHeight > 0 && pLayout && pLayout->pwpos) pLayout->pwpos->cy = m_nFixedHeight;
+      if (m_bFitMode && !m_bTracking) FitColumns(-1);
       return r;
     }
     default:

@@ -187,6 +187,25 @@ class CODHeaderCtrl : public CWnd, public IODListHeader {
   COLORREF GetBackColor() const { return m_crBack; }
   COLORREF GetDropMarkerColor() const { return m_crDropMarker; }
   void DrawItem(HDC hDC, const RECT& rc, int nItem);
+  BOOL SetItemTipText(int nItem, const char* pszText);
+  // The item under the point as a tool whose text is asked by callback; its
+  // index, or -1 over no item.
+  INT_PTR OnToolHitTest(CPoint point, TOOLINFOA* pTI) const;
+  // The images are copied into surfaces; the bitmap goes when bDelete is set.
+  void SetBackgroundImage(BOOL bDelete, HBITMAP hBitmap, int nMode, BOOL bRepaint);
+  void SetLeftShadowImage(BOOL bDelete, HBITMAP hBitmap, BOOL bRepaint);
+  const CZQDibSurface& GetBackgroundImage() const { return m_bkImage; }
+  int GetBackgroundMode() const { return m_nBkMode; }
+  // The border widens the layout by two borders; a positive fixed height
+  // replaces the system's.
+  void SetBorder(BOOL bOn) { m_bBorder = bOn; }
+  void SetFixedHeight(int nHeight) { m_nFixedHeight = nHeight; }
+  BOOL IsTracking() const { return m_bTracking; }
+  // The cursor clip a divider press of the item takes: [left, right] in
+  // header coordinates, or FALSE when the item has no limits.
+  BOOL DividerClip(int nItem, int* pLeft, int* pRight) const;
+  // The tool id of the header's item tips.
+  static constexpr UINT_PTR kToolId = 0xFF37ED5D;
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -203,6 +222,10 @@ class CODHeaderCtrl : public CWnd, public IODListHeader {
   void ButtonDown(CPoint pt);
   void MouseMove(UINT nFlags, CPoint pt);
   void ButtonUp(CPoint pt);
+  void ApplyTheme(int nBkMode);
+  LRESULT OnNeedText(NMHDR* pHdr);
+  BOOL DividerDown(CPoint pt);
+  void DividerUp();
 
   COLORREF m_crText;
   COLORREF m_crDividerLight;
@@ -229,6 +252,15 @@ class CODHeaderCtrl : public CWnd, public IODListHeader {
   CODFHDropWnd* m_pDropWnd = nullptr;
   std::vector<ItemInfo> m_own;  // by item index, kept by HDM_INSERTITEM and HDM_DELETEITEM
   UINT m_nPressedFlags = 0;
+  CZQDibSurface m_bkImage;
+  CZQDibSurface m_shadowImage;
+  int m_nBkMode = 3;
+  BOOL m_bBorder = FALSE;
+  int m_nFixedHeight = -1;
+  BOOL m_bTracking = FALSE;
+  BOOL m_bClipped = FALSE;
+  int m_nTrackedItem = -1;
+  int m_nHotItem = -1;  // from the last WM_NCHITTEST
 };
 
 // The list's own header: right clicks go to the list as -2066.

@@ -1,6 +1,7 @@
 #include "odctrl/od_sb_container.h"
 
 #include "odctrl/od_class_settings.h"
+#include "odctrl/od_skin_image.h"
 #include "odctrl/od_theme_wnd.h"
 
 #include "afx/module.h"
@@ -44,6 +45,22 @@ void CODNcMgrWnd::SetRedraw(BOOL bOn) {
   if (bOn) {
     ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
   }
+}
+
+void CODNcMgrWnd::SetBkImage(HBITMAP hBitmap, int nMode, BOOL bDelete) {
+  m_bkImage.Free();
+  m_nBkMode = nMode;
+  if (hBitmap) m_bkImage.CreateFromBitmap(hBitmap);
+  if (hBitmap && bDelete) ::DeleteObject(hBitmap);
+  if (m_hWnd) Invalidate(FALSE);
+}
+
+BOOL CODNcMgrWnd::DrawBkImage(HDC hDC, const RECT& rc) const {
+  HBITMAP hBitmap = m_bkImage.HasPixels() ? m_bkImage.ToBitmap() : nullptr;
+  if (!hBitmap) return FALSE;
+  ODDrawBitmap(hDC, rc, hBitmap, m_nBkMode);
+  ::DeleteObject(hBitmap);
+  return TRUE;
 }
 
 void CODNcMgrWnd::PaintBorder() {

@@ -7,6 +7,8 @@
 
 #include "odctrl/od_scrollbar.h"
 
+#include "framework/paint/zq_dib_surface.h"
+
 #include "afx/wnd.h"
 
 #include <windows.h>
@@ -24,6 +26,12 @@ class CODNcMgrWnd : public CWnd {
   void RefreshBorder();
   virtual void SetRedraw(BOOL bOn);
   COLORREF GetBorderColor() const { return m_crBorder; }
+  // The background picture is copied from the bitmap (which goes when bDelete
+  // is set); nMode is a draw mode of ODDrawBitmap. A null bitmap clears it.
+  void SetBkImage(HBITMAP hBitmap, int nMode, BOOL bDelete);
+  BOOL HasBkImage() const { return m_bkImage.HasPixels(); }
+  // The background picture over rc in its mode; FALSE without one.
+  BOOL DrawBkImage(HDC hDC, const RECT& rc) const;
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -31,6 +39,8 @@ class CODNcMgrWnd : public CWnd {
 
   COLORREF m_crBorder;
   BOOL m_bRedraw = TRUE;
+  CZQDibSurface m_bkImage;
+  int m_nBkMode = 3;
 };
 
 class CSBContainerWnd : public CODNcMgrWnd {

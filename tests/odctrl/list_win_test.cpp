@@ -410,7 +410,8 @@ TEST_F(ListWinTest, Screenshot_ThemeColoursOnRowsHeaderAndSelection) {
       << Hex(Probe(hList, rowPlain.x, rowPlain.y));
   EXPECT_TRUE(Near(Probe(hList, 250, 190), crBack)) << Hex(Probe(hList, 250, 190));
   HWND hHeader = s_list->Header().GetSafeHwnd();
-  EXPECT_TRUE(Near(Probe(hHeader, 118, 3), ::GetSysColor(COLOR_BTNFACE)))
+  // The sample theme's header tile.
+  EXPECT_TRUE(Near(Probe(hHeader, 118, 3), RGB(70, 130, 180)))
       << Hex(Probe(hHeader, 118, 3));
 
   RECT rc;

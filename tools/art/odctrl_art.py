@@ -5,8 +5,9 @@ resource library ODCtrlRes.dll and the theme ini that names them.
     odctrl_art.py OUTDIR    writes scroll_skin.bmp, bitmap_101.bmp, keyed_102.bmp,
                             cursor_200.cur, caption_103.bmp, close_104.bmp,
                             field_105.bmp, progress_back_120.bmp,
-                            progress_bar_121.bmp, progress_grow_122.bmp
-                            and zendral_skn.ini into OUTDIR
+                            progress_bar_121.bmp, progress_grow_122.bmp,
+                            header_130.bmp, shadow_131.bmp, dropout_132.bmp,
+                            dropin_133.bmp and zendral_skn.ini into OUTDIR
 
 Each image has its own size and colours, so a pixel read tells which one was
 drawn where. The scroll-bar skin is one strip of nine 16 x 17 cells (vertical
@@ -128,6 +129,12 @@ def progress_bar():
     for state, rgb in enumerate(PROGRESS_BAR):
         img.fill_rect(state * 8, 0, state * 8 + 8, 8, rgb)
     return img
+# The header's background tile and its left shadow.
+HEADER_BACK = (70, 130, 180)
+HEADER_SHADOW = (180, 60, 140)
+# The combo boxes' drop button, out and pressed in.
+DROP_OUT = (60, 170, 90)
+DROP_IN = (230, 150, 30)
 
 
 def cur_bytes(size, rgba, hot_x, hot_y):
@@ -172,6 +179,8 @@ ColorBkSelected=#156#125#93
 
 [ODHeaderCtrl]
 ColorText=#212#200#175
+HeaderImageID=130
+LeftShadowImageID=131
 
 [ODListBox]
 ColorNormalBk=#255#250#240
@@ -218,6 +227,8 @@ TextBkColor=#225#208#175
 
 [ODComboBox]
 ColorBk=#255#250#240
+ImageDropBtnOut=132
+ImageDropBtnIn=133
 """
 
 
@@ -238,6 +249,14 @@ def main():
                       artlib.bmp_bytes(progress_bar(), 24))
     artlib.write_file(os.path.join(out, 'progress_grow_122.bmp'),
                       artlib.bmp_bytes(artlib.Image(6, 24, PROGRESS_GROW), 24))
+    artlib.write_file(os.path.join(out, 'header_130.bmp'),
+                      artlib.bmp_bytes(artlib.Image(8, 20, HEADER_BACK), 24))
+    artlib.write_file(os.path.join(out, 'shadow_131.bmp'),
+                      artlib.bmp_bytes(artlib.Image(6, 24, HEADER_SHADOW), 24))
+    artlib.write_file(os.path.join(out, 'dropout_132.bmp'),
+                      artlib.bmp_bytes(artlib.Image(12, 16, DROP_OUT), 24))
+    artlib.write_file(os.path.join(out, 'dropin_133.bmp'),
+                      artlib.bmp_bytes(artlib.Image(12, 16, DROP_IN), 24))
     artlib.write_file(os.path.join(out, 'zendral_skn.ini'), INI.replace('\n', '\r\n').encode('ascii'))
 
 

@@ -158,7 +158,7 @@ int main() {
       {"striped row", InGallery(hGallery, hList, 200, rcStripe.top + 3), kStripe},
       {"below the rows", InGallery(hGallery, hList, 300, rcLast.bottom + 20), RGB(255, 250, 240)},
       {"header", InGallery(hGallery, list.Header().GetSafeHwnd(), 300, 3),
-       ::GetSysColor(COLOR_BTNFACE)},
+       RGB(70, 130, 180)},
       {"list box selection", InGallery(hGallery, box.GetSafeHwnd(), 150, rcBox.top + 2),
        RGB(156, 125, 93)},
       {"list box row", InGallery(hGallery, box.GetSafeHwnd(), 150, rcBox.bottom + 14),

@@ -1,0 +1,109 @@
+// The owner-drawn combo boxes' looks as real windows under Wine: the drop
+// button's out and pressed-in images from the sample theme, and the face's
+// background picture over the theme colour, by pixels; windows made once.
+#include "odctrl/od_class_settings.h"
+#include "odctrl/od_combo.h"
+#include "odctrl/od_skin_image.h"
+#include "odctrl/od_theme_wnd.h"
+
+#include "tests/art/screen_capture.h"
+#include "tests/support/win_temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+// The sample theme's drop-button faces and combo colour.
+constexpr COLORREF kDropOut = RGB(60, 170, 90);
+constexpr COLORREF kDropIn = RGB(230, 150, 30);
+constexpr COLORREF kComboBk = RGB(255, 250, 240);
+constexpr COLORREF kPicture = RGB(40, 90, 200);
+
+bool Near(COLORREF a, COLORREF b) {
+  return std::abs(int(GetRValue(a)) - int(GetRValue(b))) <= 8 &&
+         std::abs(int(GetGValue(a)) - int(GetGValue(b))) <= 8 &&
+         std::abs(int(GetBValue(a)) - int(GetBValue(b))) <= 8;
+}
+
+HBITMAP SolidBitmap(int cx, int cy, COLORREF cr) {
+  HDC hScreen = ::GetDC(nullptr);
+  HBITMAP hBitmap = ::CreateCompatibleBitmap(hScreen, cx, cy);
+  HDC hDC = ::CreateCompatibleDC(hScreen);
+  HGDIOBJ hOld = ::SelectObject(hDC, hBitmap);
+  HBRUSH hBrush = ::CreateSolidBrush(cr);
+  const RECT rc = {0, 0, cx, cy};
+  ::FillRect(hDC, &rc, hBrush);
+  ::DeleteObject(hBrush);
+  ::SelectObject(hDC, hOld);
+  ::DeleteDC(hDC);
+  ::ReleaseDC(nullptr, hScreen);
+  return hBitmap;
+}
+
+class ComboWinTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ODCtrlInit((ProgramFolder() + "sample_share\\odctrls\\zendral_skn.ini").c_str(), 1);
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = ::DefWindowProcA;
+    wc.hInstance = ::GetModuleHandleA(nullptr);
+    wc.lpszClassName = "ODComboTestParent";
+    ::RegisterClassA(&wc);
+    s_parent = ::CreateWindowExA(0, wc.lpszClassName, "combos", WS_POPUP | WS_VISIBLE, 20, 20, 260,
+                                 80, nullptr, nullptr, wc.hInstance, nullptr);
+    s_box = new CODComboBox;
+    s_box->Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, RECT{10, 10, 130, 34},
+                  CWnd::FromHandle(s_parent), 1);
+    s_list = new CODComboList;
+    s_list->Create(WS_CHILD | WS_VISIBLE, RECT{140, 10, 250, 34}, CWnd::FromHandle(s_parent), 2);
+  }
+  static void TearDownTestSuite() {
+    delete s_box;
+    delete s_list;
+    ::DestroyWindow(s_parent);
+    ODCtrlUninit();
+  }
+  // A pixel of the drop button's middle.
+  static COLORREF ButtonPixel(CODComboBase* pCombo) {
+    auto shot = CaptureWindow(pCombo->GetDropButton());
+    return shot->Pixel(shot->width() / 2, shot->height() / 2);
+  }
+  static HWND s_parent;
+  static CODComboBox* s_box;
+  static CODComboList* s_list;
+};
+HWND ComboWinTest::s_parent = nullptr;
+CODComboBox* ComboWinTest::s_box = nullptr;
+CODComboList* ComboWinTest::s_list = nullptr;
+
+TEST_F(ComboWinTest, DropButton_ShowsTheOutImage_AndTheInImageWhilePressed) {
+  for (CODComboBase* pCombo :
+       {static_cast<CODComboBase*>(s_box), static_cast<CODComboBase*>(s_list)}) {
+    EXPECT_TRUE(Near(ButtonPixel(pCombo), kDropOut));
+    ::SendMessageA(pCombo->GetDropButton(), BM_SETSTATE, TRUE, 0);
+    EXPECT_TRUE(Near(ButtonPixel(pCombo), kDropIn));
+    if (pCombo == s_box) {
+      ASSERT_TRUE(WritePng(*CaptureWindow(s_parent), ProgramFolder() + "odctrl_combo.png"));
+    }
+    ::SendMessageA(pCombo->GetDropButton(), BM_SETSTATE, FALSE, 0);
+    EXPECT_TRUE(Near(ButtonPixel(pCombo), kDropOut));
+  }
+}
+
+TEST_F(ComboWinTest, Face_ThemeColourWithoutAPicture_ThePictureWhenOneIsSet) {
+  auto shot = CaptureWindow(s_box->GetSafeHwnd());
+  EXPECT_TRUE(Near(shot->Pixel(3, 3), kComboBk));
+  s_box->SetBkImage(SolidBitmap(8, 8, kPicture), OD_BITMAP_TILE, TRUE);
+  EXPECT_TRUE(s_box->HasBkImage());
+  shot = CaptureWindow(s_box->GetSafeHwnd());
+  EXPECT_TRUE(Near(shot->Pixel(3, 3), kPicture));
+  EXPECT_TRUE(Near(shot->Pixel(60, 20), kPicture));
+  s_box->SetBkImage(nullptr, OD_BITMAP_TILE, FALSE);
+  EXPECT_FALSE(s_box->HasBkImage());
+  shot = CaptureWindow(s_box->GetSafeHwnd());
+  EXPECT_TRUE(Near(shot->Pixel(3, 3), kComboBk));
+}
+
+}  // namespace
