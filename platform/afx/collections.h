@@ -26,7 +26,10 @@ class CArray {
   TYPE* GetData() { return m_data.data(); }
   const TYPE* GetData() const { return m_data.data(); }
 
-  int Add(ARG_TYPE v) { m_data.push_back(v); return GetSize() - 1; }
+  int Add(ARG_TYPE v) {
+    m_data.push_back(v);
+    return GetSize() - 1;
+  }
   void SetAtGrow(int i, ARG_TYPE v) {
     if (i >= GetSize()) SetSize(i + 1);
     m_data[size_t(i)] = v;
@@ -35,7 +38,9 @@ class CArray {
     if (i > GetSize()) SetSize(i);
     m_data.insert(m_data.begin() + i, size_t(nCount), v);
   }
-  void RemoveAt(int i, int nCount = 1) { m_data.erase(m_data.begin() + i, m_data.begin() + i + nCount); }
+  void RemoveAt(int i, int nCount = 1) {
+    m_data.erase(m_data.begin() + i, m_data.begin() + i + nCount);
+  }
   int Append(const CArray& src) {
     int old = GetSize();
     m_data.insert(m_data.end(), src.m_data.begin(), src.m_data.end());
@@ -105,8 +110,14 @@ class CList {
     Node* n = new Node(v);
     n->prev = at;
     n->next = at ? at->next : nullptr;
-    if (at) at->next = n; else m_pHead = n;
-    if (n->next) n->next->prev = n; else m_pTail = n;
+    if (at)
+      at->next = n;
+    else
+      m_pHead = n;
+    if (n->next)
+      n->next->prev = n;
+    else
+      m_pTail = n;
     ++m_nCount;
     return n;
   }
@@ -115,12 +126,26 @@ class CList {
     if (!at) return AddTail(v);
     return at->prev ? InsertAfter(at->prev, v) : LinkHead(new Node(v));
   }
-  TYPE RemoveHead() { TYPE v = m_pHead->value; RemoveAt(m_pHead); return v; }
-  TYPE RemoveTail() { TYPE v = m_pTail->value; RemoveAt(m_pTail); return v; }
+  TYPE RemoveHead() {
+    TYPE v = m_pHead->value;
+    RemoveAt(m_pHead);
+    return v;
+  }
+  TYPE RemoveTail() {
+    TYPE v = m_pTail->value;
+    RemoveAt(m_pTail);
+    return v;
+  }
   void RemoveAt(POSITION pos) {
     Node* n = static_cast<Node*>(pos);
-    if (n->prev) n->prev->next = n->next; else m_pHead = n->next;
-    if (n->next) n->next->prev = n->prev; else m_pTail = n->prev;
+    if (n->prev)
+      n->prev->next = n->next;
+    else
+      m_pHead = n->next;
+    if (n->next)
+      n->next->prev = n->prev;
+    else
+      m_pTail = n->prev;
     delete n;
     --m_nCount;
   }
@@ -138,7 +163,10 @@ class CList {
  private:
   POSITION LinkHead(Node* n) {
     n->next = m_pHead;
-    if (m_pHead) m_pHead->prev = n; else m_pTail = n;
+    if (m_pHead)
+      m_pHead->prev = n;
+    else
+      m_pTail = n;
     m_pHead = n;
     ++m_nCount;
     return n;

@@ -32,15 +32,44 @@ class CString {
   const std::string& str() const { return m_str; }
 
   // operations
-  CString& operator=(const char* psz) { m_str = psz ? psz : ""; return *this; }
-  CString& operator=(char ch) { m_str.assign(1, ch); return *this; }
-  CString& operator+=(const CString& s) { m_str += s.m_str; return *this; }
-  CString& operator+=(const char* psz) { if (psz) m_str += psz; return *this; }
-  CString& operator+=(char ch) { m_str += ch; return *this; }
-  friend CString operator+(const CString& a, const CString& b) { return CString(a.m_str + b.m_str); }
-  friend CString operator+(const CString& a, const char* b) { CString r(a); r += b; return r; }
-  friend CString operator+(const char* a, const CString& b) { CString r(a); r += b; return r; }
-  friend CString operator+(const CString& a, char b) { CString r(a); r += b; return r; }
+  CString& operator=(const char* psz) {
+    m_str = psz ? psz : "";
+    return *this;
+  }
+  CString& operator=(char ch) {
+    m_str.assign(1, ch);
+    return *this;
+  }
+  CString& operator+=(const CString& s) {
+    m_str += s.m_str;
+    return *this;
+  }
+  CString& operator+=(const char* psz) {
+    if (psz) m_str += psz;
+    return *this;
+  }
+  CString& operator+=(char ch) {
+    m_str += ch;
+    return *this;
+  }
+  friend CString operator+(const CString& a, const CString& b) {
+    return CString(a.m_str + b.m_str);
+  }
+  friend CString operator+(const CString& a, const char* b) {
+    CString r(a);
+    r += b;
+    return r;
+  }
+  friend CString operator+(const char* a, const CString& b) {
+    CString r(a);
+    r += b;
+    return r;
+  }
+  friend CString operator+(const CString& a, char b) {
+    CString r(a);
+    r += b;
+    return r;
+  }
   friend bool operator==(const CString& a, const CString& b) { return a.m_str == b.m_str; }
   friend bool operator==(const CString& a, const char* b) { return a.m_str == (b ? b : ""); }
   friend bool operator==(const char* a, const CString& b) { return b == a; }

@@ -11,9 +11,15 @@ using AfxPointBase = POINT;
 using AfxSizeBase = SIZE;
 using AfxRectBase = RECT;
 #else
-struct AfxPointBase { LONG x, y; };
-struct AfxSizeBase { LONG cx, cy; };
-struct AfxRectBase { LONG left, top, right, bottom; };
+struct AfxPointBase {
+  LONG x, y;
+};
+struct AfxSizeBase {
+  LONG cx, cy;
+};
+struct AfxRectBase {
+  LONG left, top, right, bottom;
+};
 #endif
 
 class CSize : public AfxSizeBase {
@@ -29,7 +35,10 @@ class CPoint : public AfxPointBase {
   CPoint() : AfxPointBase{0, 0} {}
   CPoint(int ix, int iy) : AfxPointBase{ix, iy} {}
   CPoint(const AfxPointBase& p) : AfxPointBase(p) {}  // NOLINT
-  void Offset(int dx, int dy) { x += dx; y += dy; }
+  void Offset(int dx, int dy) {
+    x += dx;
+    y += dy;
+  }
   bool operator==(const CPoint& o) const { return x == o.x && y == o.y; }
   bool operator!=(const CPoint& o) const { return !(*this == o); }
   CPoint operator+(const CSize& s) const { return CPoint(x + s.cx, y + s.cy); }
@@ -52,13 +61,30 @@ class CRect : public AfxRectBase {
   CPoint CenterPoint() const { return CPoint((left + right) / 2, (top + bottom) / 2); }
   bool IsRectEmpty() const { return right <= left || bottom <= top; }
   bool IsRectNull() const { return left == 0 && top == 0 && right == 0 && bottom == 0; }
-  bool PtInRect(const CPoint& p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
+  bool PtInRect(const CPoint& p) const {
+    return p.x >= left && p.x < right && p.y >= top && p.y < bottom;
+  }
 
-  void SetRect(int l, int t, int r, int b) { left = l; top = t; right = r; bottom = b; }
+  void SetRect(int l, int t, int r, int b) {
+    left = l;
+    top = t;
+    right = r;
+    bottom = b;
+  }
   void SetRectEmpty() { SetRect(0, 0, 0, 0); }
-  void OffsetRect(int dx, int dy) { left += dx; right += dx; top += dy; bottom += dy; }
+  void OffsetRect(int dx, int dy) {
+    left += dx;
+    right += dx;
+    top += dy;
+    bottom += dy;
+  }
   void OffsetRect(const CPoint& p) { OffsetRect(p.x, p.y); }
-  void InflateRect(int dx, int dy) { left -= dx; right += dx; top -= dy; bottom += dy; }
+  void InflateRect(int dx, int dy) {
+    left -= dx;
+    right += dx;
+    top -= dy;
+    bottom += dy;
+  }
   void DeflateRect(int dx, int dy) { InflateRect(-dx, -dy); }
   void NormalizeRect() {
     if (left > right) std::swap(left, right);
@@ -75,8 +101,14 @@ class CRect : public AfxRectBase {
     return true;
   }
   bool UnionRect(const CRect& a, const CRect& b) {
-    if (a.IsRectEmpty()) { *this = b; return !b.IsRectEmpty(); }
-    if (b.IsRectEmpty()) { *this = a; return true; }
+    if (a.IsRectEmpty()) {
+      *this = b;
+      return !b.IsRectEmpty();
+    }
+    if (b.IsRectEmpty()) {
+      *this = a;
+      return true;
+    }
     SetRect(std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
             std::max(a.bottom, b.bottom));
     return true;
@@ -86,7 +118,7 @@ class CRect : public AfxRectBase {
   }
   bool operator!=(const CRect& o) const { return !(*this == o); }
 #ifdef _WIN32
-  operator LPRECT() { return this; }               // NOLINT: passes to the API as MFC does
-  operator const RECT*() const { return this; }    // NOLINT
+  operator LPRECT() { return this; }             // NOLINT: passes to the API as MFC does
+  operator const RECT*() const { return this; }  // NOLINT
 #endif
 };

@@ -26,7 +26,9 @@ class CObject {
  public:
   virtual ~CObject() = default;
   virtual const CRuntimeClass* GetRuntimeClass() const;
-  bool IsKindOf(const CRuntimeClass* pClass) const { return GetRuntimeClass()->IsDerivedFrom(pClass); }
+  bool IsKindOf(const CRuntimeClass* pClass) const {
+    return GetRuntimeClass()->IsDerivedFrom(pClass);
+  }
 
   static CRuntimeClass classCObject;
 
@@ -36,24 +38,24 @@ class CObject {
 
 #define RUNTIME_CLASS(class_name) (&class_name::class##class_name)
 
-#define DECLARE_DYNAMIC(class_name)                      \
- public:                                                 \
-  static CRuntimeClass class##class_name;                \
+#define DECLARE_DYNAMIC(class_name)       \
+ public:                                  \
+  static CRuntimeClass class##class_name; \
   const CRuntimeClass* GetRuntimeClass() const override;
 
 #define DECLARE_DYNCREATE(class_name) \
   DECLARE_DYNAMIC(class_name)         \
   static CObject* CreateObject();
 
-#define AFX_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, pfnNew)                          \
-  CRuntimeClass class_name::class##class_name = {#class_name, int(sizeof(class_name)), pfnNew,  \
-                                                 RUNTIME_CLASS(base_class_name), nullptr};       \
-  static CRuntimeClass::Registrar _afx_register_##class_name(&class_name::class##class_name);   \
+#define AFX_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, pfnNew)                        \
+  CRuntimeClass class_name::class##class_name = {#class_name, int(sizeof(class_name)), pfnNew, \
+                                                 RUNTIME_CLASS(base_class_name), nullptr};     \
+  static CRuntimeClass::Registrar _afx_register_##class_name(&class_name::class##class_name);  \
   const CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); }
 
 #define IMPLEMENT_DYNAMIC(class_name, base_class_name) \
   AFX_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, nullptr)
 
-#define IMPLEMENT_DYNCREATE(class_name, base_class_name)            \
-  CObject* class_name::CreateObject() { return new class_name; }   \
+#define IMPLEMENT_DYNCREATE(class_name, base_class_name)         \
+  CObject* class_name::CreateObject() { return new class_name; } \
   AFX_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, class_name::CreateObject)

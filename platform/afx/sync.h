@@ -9,8 +9,14 @@ class CCriticalSection {
   ~CCriticalSection() { ::DeleteCriticalSection(&m_cs); }
   CCriticalSection(const CCriticalSection&) = delete;
   CCriticalSection& operator=(const CCriticalSection&) = delete;
-  BOOL Lock() { ::EnterCriticalSection(&m_cs); return TRUE; }
-  BOOL Unlock() { ::LeaveCriticalSection(&m_cs); return TRUE; }
+  BOOL Lock() {
+    ::EnterCriticalSection(&m_cs);
+    return TRUE;
+  }
+  BOOL Unlock() {
+    ::LeaveCriticalSection(&m_cs);
+    return TRUE;
+  }
 
  private:
   CRITICAL_SECTION m_cs;
@@ -24,7 +30,11 @@ class CSyncHandle {
   ~CSyncHandle() { Close(); }
   CSyncHandle(CSyncHandle&& o) noexcept : m_h(o.m_h) { o.m_h = nullptr; }
   CSyncHandle& operator=(CSyncHandle&& o) noexcept {
-    if (this != &o) { Close(); m_h = o.m_h; o.m_h = nullptr; }
+    if (this != &o) {
+      Close();
+      m_h = o.m_h;
+      o.m_h = nullptr;
+    }
     return *this;
   }
   CSyncHandle(const CSyncHandle&) = delete;
@@ -33,7 +43,10 @@ class CSyncHandle {
   operator HANDLE() const { return m_h; }  // NOLINT
   bool IsValid() const { return m_h != nullptr; }
   void Close() {
-    if (m_h) { ::CloseHandle(m_h); m_h = nullptr; }
+    if (m_h) {
+      ::CloseHandle(m_h);
+      m_h = nullptr;
+    }
   }
 
  private:
@@ -63,7 +76,9 @@ class CEvent {
       : m_h(::CreateEventA(nullptr, bManualReset, bInitiallyOwn, lpszName)) {}
   BOOL SetEvent() { return ::SetEvent(m_h); }
   BOOL ResetEvent() { return ::ResetEvent(m_h); }
-  BOOL Lock(DWORD dwTimeout = INFINITE) { return ::WaitForSingleObject(m_h, dwTimeout) == WAIT_OBJECT_0; }
+  BOOL Lock(DWORD dwTimeout = INFINITE) {
+    return ::WaitForSingleObject(m_h, dwTimeout) == WAIT_OBJECT_0;
+  }
   HANDLE GetHandle() const { return m_h; }
 
  private:
@@ -85,7 +100,10 @@ class CSingleLock {
     return m_bLocked;
   }
   BOOL Unlock() {
-    if (m_bLocked) { m_pLock->Unlock(); m_bLocked = false; }
+    if (m_bLocked) {
+      m_pLock->Unlock();
+      m_bLocked = false;
+    }
     return TRUE;
   }
   bool IsLocked() const { return m_bLocked; }

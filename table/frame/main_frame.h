@@ -35,7 +35,6 @@ class CGeneralGiftGifDlg;
 class CResultExDlg;
 struct PageServices;
 
-
 // The document's side of the frame (its request slots and the few calls it
 // makes) is CZQGameFrame.
 class CMainFrame : public CZQGameFrameWnd, public CZQGameFrame, public IZQTablePopups {

@@ -28,7 +28,9 @@ TEST(CString, MidLeftRight_ClampToLength) {
 
 TEST(CString, Find_SkipsTrailBytesOfDoubleByteCharacters) {
   // 0x5C ('\\') is a valid trail byte in 936: "\x95\x5C" is one character.
-  CString s("\x95\x5C" "a\\b");
+  CString s(
+      "\x95\x5C"
+      "a\\b");
   EXPECT_EQ(3, s.Find('\\'));
   EXPECT_EQ(3, s.ReverseFind('\\'));
   EXPECT_EQ(2, s.Find("a\\"));

@@ -1,5 +1,5 @@
-#include "afx/cstring.h"
 #include "afx/module.h"
+#include "afx/cstring.h"
 
 #include "tests/support/win_temp_dir.h"
 
@@ -7,7 +7,9 @@
 
 namespace {
 struct ResourceDll {
-  ResourceDll() { h = ::LoadLibraryExA((ProgramFolder() + "afx_test_strings.dll").c_str(), nullptr, 0); }
+  ResourceDll() {
+    h = ::LoadLibraryExA((ProgramFolder() + "afx_test_strings.dll").c_str(), nullptr, 0);
+  }
   ~ResourceDll() {
     if (h) ::FreeLibrary(h);
   }

@@ -219,11 +219,11 @@ TEST_P(RulesValidation, GetProperty_OutOfRange_DialogStaysOpen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ranges, RulesValidation,
-    ::testing::Values(Refused{"Rounds3", 1004, "3", "4", u8"介于 4 和 100 之间", "1 0 100 1 0"},
-                      Refused{"Rounds101", 1004, "101", "100", u8"介于 4 和 100 之间", "1 0 100 1 0"},
-                      Refused{"Seconds5", 1069, "5", "10", u8"介于 10 和 600 之间", "1 0 10 1 0"},
-                      Refused{"Seconds601", 1069, "601", "600", u8"介于 10 和 600 之间",
-                              "1 0 600 1 0"}),
+    ::testing::Values(
+        Refused{"Rounds3", 1004, "3", "4", u8"介于 4 和 100 之间", "1 0 100 1 0"},
+        Refused{"Rounds101", 1004, "101", "100", u8"介于 4 和 100 之间", "1 0 100 1 0"},
+        Refused{"Seconds5", 1069, "5", "10", u8"介于 10 和 600 之间", "1 0 10 1 0"},
+        Refused{"Seconds601", 1069, "601", "600", u8"介于 10 和 600 之间", "1 0 600 1 0"}),
     [](const ::testing::TestParamInfo<Refused>& info) { return std::string(info.param.name); });
 
 TEST_F(RulesDialogs, GetProperty_Cancel_ReturnsZeroBufferUntouched) {

@@ -1,13 +1,13 @@
 // Without libFuzzer a fuzz target still runs: every file or folder named on the
 // command line is replayed, then --random=N inputs from a fixed seed.
+#include <dirent.h>
+#include <sys/stat.h>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <random>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);

@@ -72,11 +72,14 @@ TEST_P(OwnTrustEnd, OnTheOwnTurnAfterAnotherPlay_RestartsTheClockWithTheButtonsT
 
 INSTANTIATE_TEST_SUITE_P(
     Doc, OwnTrustEnd,
-    ::testing::Values(
-        TrustEndCase{"CardThatBeatsTheLead", "c3 c9 cK", "c8",
-                     {ZQBS_NORMAL, ZQBS_NORMAL, ZQBS_NORMAL, ZQBS_HIDDEN}},
-        TrustEndCase{"NothingBeatsTheLead", "c3 c4", "BJ",
-                     {ZQBS_HIDDEN, ZQBS_HIDDEN, ZQBS_HIDDEN, ZQBS_NORMAL}}),
+    ::testing::Values(TrustEndCase{"CardThatBeatsTheLead",
+                                   "c3 c9 cK",
+                                   "c8",
+                                   {ZQBS_NORMAL, ZQBS_NORMAL, ZQBS_NORMAL, ZQBS_HIDDEN}},
+                      TrustEndCase{"NothingBeatsTheLead",
+                                   "c3 c4",
+                                   "BJ",
+                                   {ZQBS_HIDDEN, ZQBS_HIDDEN, ZQBS_HIDDEN, ZQBS_NORMAL}}),
     [](const ::testing::TestParamInfo<TrustEndCase>& i) { return std::string(i.param.pszName); });
 
 TEST_F(DocTrustProps, RefusedTrustAnswer_ShowsTheLimitTextOnlyForARefusedCancel) {

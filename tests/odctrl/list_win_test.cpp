@@ -411,8 +411,7 @@ TEST_F(ListWinTest, Screenshot_ThemeColoursOnRowsHeaderAndSelection) {
   EXPECT_TRUE(Near(Probe(hList, 250, 190), crBack)) << Hex(Probe(hList, 250, 190));
   HWND hHeader = s_list->Header().GetSafeHwnd();
   // The sample theme's header tile.
-  EXPECT_TRUE(Near(Probe(hHeader, 118, 3), RGB(70, 130, 180)))
-      << Hex(Probe(hHeader, 118, 3));
+  EXPECT_TRUE(Near(Probe(hHeader, 118, 3), RGB(70, 130, 180))) << Hex(Probe(hHeader, 118, 3));
 
   RECT rc;
   ::GetClientRect(s_parent, &rc);
