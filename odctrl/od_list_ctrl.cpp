@@ -908,26 +908,34 @@ void CODCellEdit::SelectForKey(UINT nKey) {
   }
 }
 
+namespace {
+
+// An editor's end, told to its owner (else its parent) with its text; then it
+// closes itself, unless the owner already destroyed it.
+void ReportEditEnd(HWND hEditor, int nItem, int nColumn, BOOL bBrowse, UINT nEndKey) {
+  char sz[kODTextBuffer] = {};
+  ::GetWindowTextA(hEditor, sz, kODCellTextMax + 1);
+  ODListEndEdit rec = {};
+  rec.hdr.hwndFrom = hEditor;
+  rec.hdr.idFrom = UINT_PTR(::GetDlgCtrlID(hEditor));
+  rec.hdr.code = UINT(ODLN_ENDEDIT);
+  rec.nItem = nItem;
+  rec.nColumn = nColumn;
+  rec.bBrowse = bBrowse;
+  rec.hEditor = hEditor;
+  rec.nEndKey = nEndKey;
+  rec.pszText = sz;
+  HWND hOwner = ::GetWindow(hEditor, GW_OWNER);
+  ::SendMessageA(hOwner ? hOwner : ::GetParent(hEditor), WM_NOTIFY, rec.hdr.idFrom, LPARAM(&rec));
+  if (::IsWindow(hEditor)) ::PostMessageA(hEditor, WM_CLOSE, 0, 0);
+}
+
+}  // namespace
+
 void CODCellEdit::EndEdit() {
   if (m_bEnded) return;
   m_bEnded = TRUE;
-  char sz[kODTextBuffer] = {};
-  ::GetWindowTextA(m_hWnd, sz, kODCellTextMax + 1);
-  ODListEndEdit rec = {};
-  rec.hdr.hwndFrom = m_hWnd;
-  rec.hdr.idFrom = UINT_PTR(GetDlgCtrlID());
-  rec.hdr.code = UINT(ODLN_ENDEDIT);
-  rec.nItem = m_nItem;
-  rec.nColumn = m_nColumn;
-  rec.bBrowse = m_bBrowse;
-  rec.hEditor = m_hWnd;
-  rec.nEndKey = m_nEndKey;
-  rec.pszText = sz;
-  HWND hOwner = ::GetWindow(m_hWnd, GW_OWNER);
-  HWND hTo = hOwner ? hOwner : ::GetParent(m_hWnd);
-  const HWND hSelf = m_hWnd;
-  ::SendMessageA(hTo, WM_NOTIFY, rec.hdr.idFrom, LPARAM(&rec));
-  if (::IsWindow(hSelf)) ::PostMessageA(hSelf, WM_CLOSE, 0, 0);
+  ReportEditEnd(m_hWnd, m_nItem, m_nColumn, m_bBrowse, m_nEndKey);
 }
 
 void CODCellEdit::Browse() {
@@ -989,21 +997,7 @@ LRESULT CODCellEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 void CODCellCombo::EndEdit() {
   if (m_bEnded) return;
   m_bEnded = TRUE;
-  char sz[kODTextBuffer] = {};
-  ::GetWindowTextA(m_hWnd, sz, kODCellTextMax + 1);
-  ODListEndEdit rec = {};
-  rec.hdr.hwndFrom = m_hWnd;
-  rec.hdr.idFrom = UINT_PTR(GetDlgCtrlID());
-  rec.hdr.code = UINT(ODLN_ENDEDIT);
-  rec.nItem = m_nItem;
-  rec.nColumn = m_nColumn;
-  rec.hEditor = m_hWnd;
-  rec.nEndKey = m_nEndKey;
-  rec.pszText = sz;
-  HWND hOwner = ::GetWindow(m_hWnd, GW_OWNER);
-  const HWND hSelf = m_hWnd;
-  ::SendMessageA(hOwner ? hOwner : ::GetParent(m_hWnd), WM_NOTIFY, rec.hdr.idFrom, LPARAM(&rec));
-  if (::IsWindow(hSelf)) ::PostMessageA(hSelf, WM_CLOSE, 0, 0);
+  ReportEditEnd(m_hWnd, m_nItem, m_nColumn, FALSE, m_nEndKey);
 }
 
 BOOL CODCellCombo::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
