@@ -36,18 +36,20 @@ SETUP_DIALOG = 155
 # Four-frame strips: name: (frame width, height, normal colour, what the frames
 # carry); the hover, pressed and disabled frames are lighter, darker and grey.
 # A push button carries its caption: a string of the resource library, or the
-# text its dialog template gives it; a caption button its glyph.
+# text its dialog template gives it; a caption button its glyph. The message
+# box sizes every button as its first one, so its strips share one size and
+# differ by colour.
 STRIPS = {
     'titleclose.bmp': (16, 14, (200, 40, 40), ('glyph', 'close')),
     'titlemax.bmp': (17, 14, (200, 160, 20), ('glyph', 'maximise')),
     'titlerestore.bmp': (18, 14, (20, 160, 200), ('glyph', 'restore')),
     'btn_ok.bmp': (64, 24, (60, 180, 60), ('string', 29700)),
-    'btn_cancel.bmp': (62, 24, (180, 60, 60), ('string', 29706)),
-    'btn_yes.bmp': (63, 24, (60, 160, 180), ('string', 29704)),
-    'btn_no.bmp': (61, 24, (180, 140, 60), ('string', 29705)),
-    'btn_abort.bmp': (67, 24, (190, 70, 140), ('string', 29701)),
-    'btn_retry.bmp': (68, 24, (110, 90, 200), ('string', 29702)),
-    'btn_ignore.bmp': (69, 24, (130, 130, 40), ('string', 29703)),
+    'btn_cancel.bmp': (64, 24, (180, 60, 60), ('string', 29706)),
+    'btn_yes.bmp': (64, 24, (60, 160, 180), ('string', 29704)),
+    'btn_no.bmp': (64, 24, (180, 140, 60), ('string', 29705)),
+    'btn_abort.bmp': (64, 24, (190, 70, 140), ('string', 29701)),
+    'btn_retry.bmp': (64, 24, (110, 90, 200), ('string', 29702)),
+    'btn_ignore.bmp': (64, 24, (130, 130, 40), ('string', 29703)),
     'btn_setup_ok.bmp': (65, 23, (40, 170, 110), ('dialog', SETUP_DIALOG, 'IDOK')),
     'btn_setup_cancel.bmp': (66, 23, (170, 90, 40), ('dialog', SETUP_DIALOG, 'IDCANCEL')),
 }
