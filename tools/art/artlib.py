@@ -6,6 +6,7 @@ build can make the art afresh each time without changing the shipped files.
 import os
 import struct
 import subprocess
+import sys
 
 # The real ImageMagick 6; a convert earlier on PATH may be something else.
 CONVERT = '/usr/bin/convert'
@@ -29,8 +30,20 @@ CAP_HEIGHT = 0.729
 CENTRE_DROP = 0.365
 
 
-class FontMissing(RuntimeError):
+class ArtError(RuntimeError):
+    """Something the art needs is missing: the run stops with this message alone."""
+
+
+class FontMissing(ArtError):
     pass
+
+
+def run(main):
+    """Runs a generator's main; a missing font or text stops it with one clear line."""
+    try:
+        main()
+    except ArtError as e:
+        sys.exit('%s: %s' % (os.path.basename(sys.argv[0]), e))
 
 
 def _fontconfig_cjk():

@@ -225,4 +225,4 @@ if __name__ == '__main__':
     if len(sys.argv) == 2 and sys.argv[1] == '--list':
         print(';'.join('Theme/' + n for n in IMAGES))
     else:
-        main()
+        artlib.run(main)

@@ -189,4 +189,4 @@ if __name__ == '__main__':
     if len(sys.argv) == 2 and sys.argv[1] == '--list':
         print(';'.join(IMAGES))
     else:
-        main()
+        artlib.run(main)

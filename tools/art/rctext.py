@@ -11,6 +11,8 @@ The scripts are UTF-8 (#pragma code_page(65001)); texts come back as str.
 import os
 import re
 
+import artlib
+
 RESOURCES = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'resources')
 STRINGS_RC = os.path.normpath(os.path.join(RESOURCES, 'strings.rc'))
 DIALOGS_RC = os.path.normpath(os.path.join(RESOURCES, 'dialogs.rc'))
@@ -21,7 +23,7 @@ _CONTROL_LINE = re.compile(r'^\s*[A-Z]+\s+' + _QUOTED + r'\s*,\s*(\w+)\s*,')
 _ESCAPES = {'n': '\n', 't': '\t', 'r': '\r', '\\': '\\', '"': '"', 'a': '\a'}
 
 
-class ResourceTextError(RuntimeError):
+class ResourceTextError(artlib.ArtError):
     pass
 
 
