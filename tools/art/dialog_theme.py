@@ -163,6 +163,12 @@ def mark_strip(fw, h, colour):
     return img
 
 
+def strokes(colour, width, segments):
+    """MVG lines of one colour and width with round ends; segments are (x0, y0, x1, y1)."""
+    return "stroke '%s' stroke-width %s stroke-linecap round " % (colour, artlib.fmt(width)) + \
+        ' '.join('line %s,%s %s,%s' % tuple(artlib.fmt(v) for v in seg) for seg in segments)
+
+
 def icon_glyph(glyph, colour, size):
     """MVG commands of an icon's glyph, white with a darker edge so that it reads on
     a light disc too."""
@@ -170,16 +176,10 @@ def icon_glyph(glyph, colour, size):
     c = size / 2.0
     if glyph == 'stop':
         a, b = size * 0.31, size * 0.69
-        return ["stroke '%s' stroke-width %s stroke-linecap round line %s,%s %s,%s "
-                "line %s,%s %s,%s" % (edge, artlib.fmt(size * 0.17), *(artlib.fmt(v) for v in (
-                    a, a, b, b, b, a, a, b))),
-                "stroke '#ffffff' stroke-width %s stroke-linecap round line %s,%s %s,%s "
-                "line %s,%s %s,%s" % (artlib.fmt(size * 0.11), *(artlib.fmt(v) for v in (
-                    a, a, b, b, b, a, a, b)))]
+        cross = [(a, a, b, b), (b, a, a, b)]
+        return [strokes(edge, size * 0.17, cross), strokes('#ffffff', size * 0.11, cross)]
     if glyph == 'hands':
-        return ["stroke '#ffffff' stroke-width %s stroke-linecap round line %s,%s %s,%s "
-                "line %s,%s %s,%s" % (artlib.fmt(size * 0.08), *(artlib.fmt(v) for v in (
-                    c, c, c, size * 0.22, c, c, size * 0.72, c)))]
+        return [strokes('#ffffff', size * 0.08, [(c, c, c, size * 0.22), (c, c, size * 0.72, c)])]
     font = artlib.font(artlib.SERIF_BOLD if glyph == 'i' else artlib.SANS_BOLD)
     return ["push graphic-context font '%s' font-size %s fill '#ffffff' stroke '%s' "
             "stroke-width %s text-anchor middle text %s,%s %s pop graphic-context" % (
@@ -191,8 +191,8 @@ def icon(colour, glyph, size=64):
     disc = "fill '%s' stroke none circle %s,%s %s,%s" % (
         artlib.rgb_hex(colour), artlib.fmt((size - 1) / 2.0), artlib.fmt((size - 1) / 2.0),
         artlib.fmt((size - 1) / 2.0), artlib.fmt(0.5))
-    rgba = artlib.render_rgba(size, size, ['-draw', ' '.join([disc] + icon_glyph(glyph, colour,
-                                                                              size))])
+    commands = [disc] + icon_glyph(glyph, colour, size)
+    rgba = artlib.render_rgba(size, size, ['-draw', ' '.join(commands)])
     return artlib.ico_bytes([(size, rgba)])
 
 

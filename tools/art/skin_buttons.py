@@ -10,6 +10,9 @@ and to the right when pressed.
 import artlib
 import rctext
 
+# The frames, left to right.
+NORMAL, HOVER, PRESSED, DISABLED = range(4)
+
 INK = (255, 255, 255)
 DISABLED_INK = (204, 204, 204)
 DISABLED_FACE = (128, 128, 128)
@@ -27,7 +30,7 @@ def faces(colour, pressed_dark):
 
 
 def _frames(fw, h, colour, pressed_dark):
-    """The strip's faces with their rims; yields (frame number, face) too."""
+    """The strip's four faces with their rims, and the faces' colours."""
     img = artlib.Image(fw * 4, h, colour)
     looks = faces(colour, pressed_dark)
     for n, face in enumerate(looks):
@@ -38,11 +41,11 @@ def _frames(fw, h, colour, pressed_dark):
 
 
 def _ink(n):
-    return DISABLED_INK if n == 3 else INK
+    return DISABLED_INK if n == DISABLED else INK
 
 
 def _shift(n):
-    return 1 if n == 2 else 0
+    return 1 if n == PRESSED else 0
 
 
 def caption_strip(fw, h, colour, text, pressed_dark=0.7, size=12, font=None):
@@ -52,7 +55,7 @@ def caption_strip(fw, h, colour, text, pressed_dark=0.7, size=12, font=None):
     commands = []
     for n, face in enumerate(looks):
         cx, cy = n * fw + fw / 2 + _shift(n), h / 2 + _shift(n)
-        if n != 3:
+        if n != DISABLED:
             commands.append(artlib.label(text, cx + 1, cy + 1, size,
                                          artlib.shade(face, SHADOW_DARK), font))
         commands.append(artlib.label(text, cx, cy, size, _ink(n), font))
@@ -70,7 +73,7 @@ def glyph_strip(fw, h, colour, glyph, pressed_dark=0.7, size=None):
     for n, face in enumerate(looks):
         x0 = n * fw + (fw - side) // 2 + _shift(n)
         y0 = (h - side) // 2 + _shift(n)
-        if n != 3:
+        if n != DISABLED:
             DRAW[glyph](img, x0 + 1, y0 + 1, side, artlib.shade(face, SHADOW_DARK), None)
         DRAW[glyph](img, x0, y0, side, _ink(n), face)
     return img
