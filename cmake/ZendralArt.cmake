@@ -5,18 +5,25 @@ if(NOT ZENDRAL_PYTHON)
   find_program(ZENDRAL_PYTHON NAMES python3 REQUIRED)
 endif()
 set(ZENDRAL_ART_TOOLS ${PROJECT_SOURCE_DIR}/tools/art)
+# The modules every generator may import.
+set(ZENDRAL_ART_MODULES ${ZENDRAL_ART_TOOLS}/artlib.py ${ZENDRAL_ART_TOOLS}/rctext.py
+    ${ZENDRAL_ART_TOOLS}/skin_buttons.py)
+# The resource scripts whose texts the themes' buttons carry.
+set(ZENDRAL_ART_TEXTS ${PROJECT_SOURCE_DIR}/resources/strings.rc
+    ${PROJECT_SOURCE_DIR}/resources/dialogs.rc)
 
-# zendral_art(<target> SCRIPT <script.py> OUTDIR <dir> OUTPUTS <file names...>)
+# zendral_art(<target> SCRIPT <script.py> OUTDIR <dir> OUTPUTS <file names...>
+#             [DEPENDS <files...>])
 # Runs the script once for all its outputs; <target>_FILES lists them in full.
 function(zendral_art target)
-  cmake_parse_arguments(A "" "SCRIPT;OUTDIR" "OUTPUTS" ${ARGN})
+  cmake_parse_arguments(A "" "SCRIPT;OUTDIR" "OUTPUTS;DEPENDS" ${ARGN})
   set(outs)
   foreach(o IN LISTS A_OUTPUTS)
     list(APPEND outs ${A_OUTDIR}/${o})
   endforeach()
   add_custom_command(OUTPUT ${outs}
     COMMAND ${ZENDRAL_PYTHON} -B ${ZENDRAL_ART_TOOLS}/${A_SCRIPT} ${A_OUTDIR}
-    DEPENDS ${ZENDRAL_ART_TOOLS}/${A_SCRIPT} ${ZENDRAL_ART_TOOLS}/artlib.py
+    DEPENDS ${ZENDRAL_ART_TOOLS}/${A_SCRIPT} ${ZENDRAL_ART_MODULES} ${A_DEPENDS}
     COMMENT "Drawing ${target}"
     VERBATIM)
   add_custom_target(${target} DEPENDS ${outs})
@@ -28,7 +35,8 @@ endfunction()
 function(zendral_dialog_theme target outdir)
   execute_process(COMMAND ${ZENDRAL_PYTHON} -B ${ZENDRAL_ART_TOOLS}/dialog_theme.py --list
     OUTPUT_VARIABLE images OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-  zendral_art(${target} SCRIPT dialog_theme.py OUTDIR ${outdir} OUTPUTS Zendral.thm ${images})
+  zendral_art(${target} SCRIPT dialog_theme.py OUTDIR ${outdir} OUTPUTS Zendral.thm ${images}
+              DEPENDS ${ZENDRAL_ART_TEXTS})
 endfunction()
 
 # The sample shared folder the build lays out for the tests: the owner-draw
@@ -45,7 +53,8 @@ function(zendral_frame_theme target outdir)
   endforeach()
   add_custom_command(OUTPUT ${outs}
     COMMAND ${ZENDRAL_PYTHON} -B ${ZENDRAL_ART_TOOLS}/frame_theme.py ${outdir}
-    DEPENDS ${ZENDRAL_ART_TOOLS}/frame_theme.py ${ZENDRAL_ART_TOOLS}/artlib.py ${outdir}/Zendral.thm
+    DEPENDS ${ZENDRAL_ART_TOOLS}/frame_theme.py ${ZENDRAL_ART_MODULES} ${ZENDRAL_ART_TEXTS}
+            ${outdir}/Zendral.thm
     COMMENT "Drawing ${target}"
     VERBATIM)
   add_custom_target(${target} DEPENDS ${outs})

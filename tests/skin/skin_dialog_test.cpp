@@ -18,26 +18,6 @@ constexpr COLORREF kInactiveBody = RGB(140, 140, 140);
 constexpr COLORREF kMagenta = RGB(255, 0, 255);
 constexpr COLORREF kTitleColor = RGB(255, 255, 0);
 
-struct EmptyTemplate {
-  DLGTEMPLATE dlg;
-  WORD menu, windowClass, title;
-};
-
-class CTestSkinDialog : public CZQSkinDialog {
- public:
-  explicit CTestSkinDialog(const char* pszSkin) : CZQSkinDialog(0, nullptr) {
-    if (pszSkin) SetSkinName(pszSkin);
-  }
-  BOOL CreateAt(int x, int y, int w, int h) {
-    static EmptyTemplate s_template = {{WS_POPUP, 0, 0, 0, 0, 100, 50}, 0, 0, 0};
-    if (!CreateIndirect(&s_template.dlg, nullptr, ::GetModuleHandleA(nullptr))) return FALSE;
-    SetWindowPos(nullptr, x, y, w, h, SWP_NOZORDER);
-    ShowWindow(SW_SHOWNORMAL);
-    UpdateWindow();
-    return TRUE;
-  }
-};
-
 class SkinDialog : public testing::Test {
  protected:
   static void SetUpTestSuite() {

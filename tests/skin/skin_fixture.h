@@ -3,6 +3,7 @@
 // helpers to drive a modal box, grab a window's pixels and write them as PNG.
 #pragma once
 
+#include "framework/skin/zq_skin_dialog.h"
 #include "tests/art/png_writer.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/win_temp_dir.h"
@@ -40,3 +41,27 @@ bool Near(COLORREF a, COLORREF b, int nTolerance = 12);
 // visible, fnDuring runs with it. A box still open 20 s later is ended with
 // its first button, so a failing test does not hang.
 int WithBox(const std::function<int()>& fnShow, const std::function<void(HWND)>& fnDuring);
+
+// A modeless skinned dialog of the given skin (none: a plain dialog) without
+// controls, from an in-memory template.
+class CTestSkinDialog : public CZQSkinDialog {
+ public:
+  explicit CTestSkinDialog(const char* pszSkin) : CZQSkinDialog(0, nullptr) {
+    if (pszSkin) SetSkinName(pszSkin);
+  }
+  // Created, placed and shown.
+  BOOL CreateAt(int x, int y, int w, int h) {
+    if (!CreateIndirect(&s_template.dlg, nullptr, ::GetModuleHandleA(nullptr))) return FALSE;
+    SetWindowPos(nullptr, x, y, w, h, SWP_NOZORDER);
+    ShowWindow(SW_SHOWNORMAL);
+    UpdateWindow();
+    return TRUE;
+  }
+
+ private:
+  struct EmptyTemplate {
+    DLGTEMPLATE dlg;
+    WORD menu, windowClass, title;
+  };
+  static inline EmptyTemplate s_template = {{WS_POPUP, 0, 0, 0, 0, 100, 50}, 0, 0, 0};
+};

@@ -6,6 +6,7 @@ build can make the art afresh each time without changing the shipped files.
 import os
 import struct
 import subprocess
+import sys
 
 # The real ImageMagick 6; a convert earlier on PATH may be something else.
 CONVERT = '/usr/bin/convert'
@@ -14,10 +15,78 @@ SANS = os.path.join(FONT_DIR, 'DejaVuSans.ttf')
 SANS_BOLD = os.path.join(FONT_DIR, 'DejaVuSans-Bold.ttf')
 SANS_COND_BOLD = os.path.join(FONT_DIR, 'DejaVuSansCondensed-Bold.ttf')
 SERIF_BOLD = os.path.join(FONT_DIR, 'DejaVuSerif-Bold.ttf')
-CJK = '/usr/share/fonts/truetype/wqy/wqy-microhei.ttc'
+
+# Where Debian's CJK font packages put their files, the one the set-up installs first.
+CJK_CANDIDATES = [
+    '/usr/share/fonts/truetype/wqy/wqy-microhei.ttc',
+    '/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc',
+    '/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc',
+]
 
 # DejaVu's capital letters and digits stand this high above the baseline, per point.
 CAP_HEIGHT = 0.729
+# Texts sit centred on a point when their baseline is this far below it, per point of
+# size; true for DejaVu capitals and for the WenQuanYi ideographs alike.
+CENTRE_DROP = 0.365
+
+
+class ArtError(RuntimeError):
+    """Something the art needs is missing: the run stops with this message alone."""
+
+
+class FontMissing(ArtError):
+    pass
+
+
+def run(main):
+    """Runs a generator's main; a missing font or text stops it with one clear line."""
+    try:
+        main()
+    except ArtError as e:
+        sys.exit('%s: %s' % (os.path.basename(sys.argv[0]), e))
+
+
+def _fontconfig_cjk():
+    """Font files fontconfig knows for simplified Chinese, sorted so every run picks
+    the same one; none when fontconfig is absent."""
+    try:
+        out = subprocess.run(['fc-list', ':lang=zh-cn', 'file'], stdout=subprocess.PIPE,
+                             stderr=subprocess.DEVNULL, check=True).stdout.decode()
+    except (OSError, subprocess.CalledProcessError):
+        return []
+    return sorted(line.split(':')[0].strip() for line in out.splitlines() if line.strip())
+
+
+_cjk_font = None
+
+
+def cjk_font():
+    """The font file the art draws Chinese texts with, found once per run."""
+    global _cjk_font
+    if _cjk_font is None:
+        found = [p for p in CJK_CANDIDATES if os.path.isfile(p)] + _fontconfig_cjk()
+        if not found:
+            raise FontMissing('no font with Chinese characters: install fonts-wqy-microhei '
+                              '(tools/setup.sh does), or any font fontconfig lists for '
+                              ':lang=zh-cn')
+        _cjk_font = found[0]
+    return _cjk_font
+
+
+def font(path):
+    """A font file the art names directly, or a clear stop when it is missing."""
+    if not os.path.isfile(path):
+        raise FontMissing('font %s is missing: install fonts-dejavu-core (tools/setup.sh does)'
+                          % path)
+    return path
+
+
+def __getattr__(name):
+    # artlib.CJK is looked up when first used, so scripts without Chinese texts run
+    # on a machine without a CJK font.
+    if name == 'CJK':
+        return cjk_font()
+    raise AttributeError(name)
 
 
 class Image:
@@ -86,6 +155,27 @@ def mvg_text(text):
 
 def rgb_hex(rgb):
     return '#%02x%02x%02x' % tuple(rgb)
+
+
+def theme_colour(rgb):
+    """A colour as the theme file writes it: 0xRRGGBB."""
+    return '0x%02X%02X%02X' % tuple(rgb)
+
+
+def shade(rgb, f):
+    return tuple(max(0, min(255, int(round(c * f)))) for c in rgb)
+
+
+def fmt(v):
+    return ('%.2f' % v).rstrip('0').rstrip('.')
+
+
+def label(text, cx, cy, size, colour, font=None):
+    """An MVG text centred on (cx, cy); Chinese unless another font file is named."""
+    return ("push graphic-context font '%s' font-size %s fill '%s' stroke none "
+            "text-anchor middle text %s,%s %s pop graphic-context" % (
+                font or cjk_font(), fmt(size), rgb_hex(colour), fmt(cx),
+                fmt(cy + size * CENTRE_DROP), mvg_text(text)))
 
 
 def bmp_bytes(img, bits):

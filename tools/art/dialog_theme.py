@@ -13,6 +13,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import artlib  # noqa: E402
+import skin_buttons  # noqa: E402
 
 MAGENTA = (255, 0, 255)
 WHITE = (255, 255, 255)
@@ -29,38 +30,47 @@ BACKGROUNDS = {
     'setupBK.bmp': (93, (20, 60, 50), (40, 110, 90), (70, 150, 120)),
 }
 
-# Four-frame strips: name: (frame width, height, normal colour); the hover,
-# pressed and disabled frames are lighter, darker and grey.
+# The setup dialog's template, whose buttons' texts its strips carry.
+SETUP_DIALOG = 155
+
+# Four-frame strips: name: (frame width, height, normal colour, what the frames
+# carry); the hover, pressed and disabled frames are lighter, darker and grey.
+# A push button carries its caption: a string of the resource library, or the
+# text its dialog template gives it; a caption button its glyph. The message
+# box sizes every button as its first one, so its strips share one size and
+# differ by colour.
 STRIPS = {
-    'titleclose.bmp': (16, 14, (200, 40, 40)),
-    'titlemax.bmp': (17, 14, (200, 160, 20)),
-    'titlerestore.bmp': (18, 14, (20, 160, 200)),
-    'dlgbutton.bmp': (60, 22, (84, 142, 214)),
-    'btn_ok.bmp': (64, 24, (60, 180, 60)),
-    'btn_cancel.bmp': (62, 24, (180, 60, 60)),
-    'btn_yes.bmp': (63, 24, (60, 160, 180)),
-    'btn_no.bmp': (61, 24, (180, 140, 60)),
-    'btn_setup_ok.bmp': (65, 23, (40, 170, 110)),
-    'btn_setup_cancel.bmp': (66, 23, (170, 90, 40)),
+    'titleclose.bmp': (16, 14, (200, 40, 40), ('glyph', 'close')),
+    'titlemax.bmp': (17, 14, (200, 160, 20), ('glyph', 'maximise')),
+    'titlerestore.bmp': (18, 14, (20, 160, 200), ('glyph', 'restore')),
+    'btn_ok.bmp': (64, 24, (60, 180, 60), ('string', 29700)),
+    'btn_cancel.bmp': (64, 24, (180, 60, 60), ('string', 29706)),
+    'btn_yes.bmp': (64, 24, (60, 160, 180), ('string', 29704)),
+    'btn_no.bmp': (64, 24, (180, 140, 60), ('string', 29705)),
+    'btn_abort.bmp': (64, 24, (190, 70, 140), ('string', 29701)),
+    'btn_retry.bmp': (64, 24, (110, 90, 200), ('string', 29702)),
+    'btn_ignore.bmp': (64, 24, (130, 130, 40), ('string', 29703)),
+    'btn_setup_ok.bmp': (65, 23, (40, 170, 110), ('dialog', SETUP_DIALOG, 'IDOK')),
+    'btn_setup_cancel.bmp': (66, 23, (170, 90, 40), ('dialog', SETUP_DIALOG, 'IDCANCEL')),
 }
 
-# Strips that carry their button's text in every frame instead of the white mark.
-LABELS = {'btn_setup_ok.bmp': '确认', 'btn_setup_cancel.bmp': '取消'}
+# The default strip of a button whose theme names none: it stands for any
+# button, so it carries a plain white mark instead of a caption.
+DEFAULT_STRIP = ('dlgbutton.bmp', 60, 22, (84, 142, 214))
 
-# 64 x 64 icons: a disc of one colour with a white mark.
+# 64 x 64 icons: a disc of one colour with its own white glyph.
 ICONS = {
-    'hand.ico': (220, 30, 30),
-    'question.ico': (30, 90, 220),
-    'exclamation.ico': (230, 200, 20),
-    'asterisk.ico': (20, 200, 200),
-    'wait.ico': (240, 140, 20),
+    'hand.ico': ((220, 30, 30), 'stop'),
+    'question.ico': ((30, 90, 220), '?'),
+    'exclamation.ico': ((230, 200, 20), '!'),
+    'asterisk.ico': ((20, 200, 200), 'i'),
+    'wait.ico': ((240, 140, 20), 'hands'),
 }
 
-IMAGES = sorted(list(BACKGROUNDS) + list(STRIPS) + list(ICONS))
+IMAGES = sorted(list(BACKGROUNDS) + list(STRIPS) + [DEFAULT_STRIP[0]] + list(ICONS))
 
 
-def hexcolour(rgb):
-    return '0x%02X%02X%02X' % rgb
+hexcolour = artlib.theme_colour
 
 
 # The theme file: the common section and the framework dialogs' own ones.
@@ -94,6 +104,9 @@ THEME = [
         ('IDCANCEL', 'btn_cancel.bmp'),
         ('IDYES', 'btn_yes.bmp'),
         ('IDNO', 'btn_no.bmp'),
+        ('IDABORT', 'btn_abort.bmp'),
+        ('IDRETRY', 'btn_retry.bmp'),
+        ('IDIGNORE', 'btn_ignore.bmp'),
     ]),
     ('ZQDLG_About', [
         ('backgrdbmp', 'aboutBK.bmp'),
@@ -140,40 +153,47 @@ def background(size, rim, band, body):
     return img
 
 
-def shade(rgb, f):
-    return tuple(max(0, min(255, int(round(c * f)))) for c in rgb)
-
-
-def strip(fw, h, colour, mark=True):
-    frames = [colour, shade(colour, 1.25), shade(colour, 0.7), (128, 128, 128)]
+def mark_strip(fw, h, colour):
+    frames = [colour, artlib.shade(colour, 1.25), artlib.shade(colour, 0.7), (128, 128, 128)]
     img = artlib.Image(fw * 4, h, colour)
     for n, c in enumerate(frames):
         img.fill_rect(n * fw, 0, (n + 1) * fw, h, c)
         # A white mark in the middle of each frame: one row, a third of the width.
-        if mark:
-            img.fill_rect(n * fw + fw // 3, h // 2, n * fw + 2 * fw // 3, h // 2 + 1, WHITE)
+        img.fill_rect(n * fw + fw // 3, h // 2, n * fw + 2 * fw // 3, h // 2 + 1, WHITE)
     return img
 
 
-def labelled(img, fw, h, text):
-    commands = ["push graphic-context font '%s' font-size 12 fill '#ffffff' stroke none "
-                "text-anchor middle text %d,%d %s pop graphic-context" % (
-                    artlib.CJK, n * fw + fw // 2, h // 2 + 4, artlib.mvg_text(text))
-                for n in range(4)]
-    return artlib.draw(img, commands)
+def strokes(colour, width, segments):
+    """MVG lines of one colour and width with round ends; segments are (x0, y0, x1, y1)."""
+    return "stroke '%s' stroke-width %s stroke-linecap round " % (colour, artlib.fmt(width)) + \
+        ' '.join('line %s,%s %s,%s' % tuple(artlib.fmt(v) for v in seg) for seg in segments)
 
 
-def icon(colour, size=64):
-    rgba = bytearray(size * size * 4)
-    c = (size - 1) / 2.0
-    for y in range(size):
-        for x in range(size):
-            d2 = (x - c) ** 2 + (y - c) ** 2
-            i = (y * size + x) * 4
-            if d2 <= (size / 2.0 - 1) ** 2:
-                rgb = WHITE if abs(x - c) < 3 and 12 < y < size - 12 else colour
-                rgba[i:i + 4] = bytes(rgb) + b'\xff'
-    return artlib.ico_bytes([(size, bytes(rgba))])
+def icon_glyph(glyph, colour, size):
+    """MVG commands of an icon's glyph, white with a darker edge so that it reads on
+    a light disc too."""
+    edge = artlib.rgb_hex(artlib.shade(colour, 0.45))
+    c = size / 2.0
+    if glyph == 'stop':
+        a, b = size * 0.31, size * 0.69
+        cross = [(a, a, b, b), (b, a, a, b)]
+        return [strokes(edge, size * 0.17, cross), strokes('#ffffff', size * 0.11, cross)]
+    if glyph == 'hands':
+        return [strokes('#ffffff', size * 0.08, [(c, c, c, size * 0.22), (c, c, size * 0.72, c)])]
+    font = artlib.font(artlib.SERIF_BOLD if glyph == 'i' else artlib.SANS_BOLD)
+    return ["push graphic-context font '%s' font-size %s fill '#ffffff' stroke '%s' "
+            "stroke-width %s text-anchor middle text %s,%s %s pop graphic-context" % (
+                font, artlib.fmt(size * 0.7), edge, artlib.fmt(size / 40.0), artlib.fmt(c),
+                artlib.fmt(c + size * 0.7 * artlib.CENTRE_DROP), artlib.mvg_text(glyph))]
+
+
+def icon(colour, glyph, size=64):
+    disc = "fill '%s' stroke none circle %s,%s %s,%s" % (
+        artlib.rgb_hex(colour), artlib.fmt((size - 1) / 2.0), artlib.fmt((size - 1) / 2.0),
+        artlib.fmt((size - 1) / 2.0), artlib.fmt(0.5))
+    commands = [disc] + icon_glyph(glyph, colour, size)
+    rgba = artlib.render_rgba(size, size, ['-draw', ' '.join(commands)])
+    return artlib.ico_bytes([(size, rgba)])
 
 
 def theme_text():
@@ -191,13 +211,13 @@ def main():
     os.makedirs(folder, exist_ok=True)
     for name, (size, rim, band, body) in BACKGROUNDS.items():
         artlib.write_file(os.path.join(folder, name), artlib.bmp_bytes(background(size, rim, band, body), 24))
-    for name, (fw, h, colour) in STRIPS.items():
-        img = strip(fw, h, colour, name not in LABELS)
-        if name in LABELS:
-            img = labelled(img, fw, h, LABELS[name])
-        artlib.write_file(os.path.join(folder, name), artlib.bmp_bytes(img, 24))
-    for name, colour in ICONS.items():
-        artlib.write_file(os.path.join(folder, name), icon(colour))
+    for name, (fw, h, colour, carried) in STRIPS.items():
+        artlib.write_file(os.path.join(folder, name),
+                          artlib.bmp_bytes(skin_buttons.carried_strip(fw, h, colour, carried), 24))
+    name, fw, h, colour = DEFAULT_STRIP
+    artlib.write_file(os.path.join(folder, name), artlib.bmp_bytes(mark_strip(fw, h, colour), 24))
+    for name, (colour, glyph) in ICONS.items():
+        artlib.write_file(os.path.join(folder, name), icon(colour, glyph))
     artlib.write_file(os.path.join(out, 'Zendral.thm'), theme_text())
 
 
@@ -205,4 +225,4 @@ if __name__ == '__main__':
     if len(sys.argv) == 2 and sys.argv[1] == '--list':
         print(';'.join('Theme/' + n for n in IMAGES))
     else:
-        main()
+        artlib.run(main)

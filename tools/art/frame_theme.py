@@ -15,9 +15,9 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import artlib  # noqa: E402
+import skin_buttons  # noqa: E402
 
 MAGENTA = (255, 0, 255)
-WHITE = (255, 255, 255)
 CORNER_RADIUS = 8
 
 # name: (width, height, colour, shaped corner or None)
@@ -36,18 +36,25 @@ FRAME = {
     'splitter.bmp': (5, 40, (100, 60, 20), None),
 }
 
-# Four-frame strips of the caption buttons: name: (frame width, height, colour).
+# The help dialog's template, whose close button's text its strip carries.
+HELP_DIALOG = 29735
+
+# Four-frame strips: name: (frame width, height, colour, what the frames carry).
+# The caption buttons carry the usual glyphs, the custom, set-up and help buttons
+# a letter or symbol of their own (at a size of its own where given); the help
+# dialog's button its caption.
 STRIPS = {
-    'framebt1.bmp': (18, 16, (230, 120, 20)),
-    'framebt2.bmp': (19, 16, (20, 200, 120)),
-    'framesetup.bmp': (20, 16, (120, 20, 230)),
-    'framehelp.bmp': (21, 16, (20, 120, 230)),
-    'framemin.bmp': (22, 16, (230, 230, 20)),
-    'framemax.bmp': (23, 16, (20, 230, 230)),
-    'framerestore.bmp': (23, 16, (230, 20, 120)),
-    'frameclose.bmp': (24, 16, (230, 20, 20)),
-    'helpok.bmp': (66, 22, (60, 200, 90)),
+    'framebt1.bmp': (18, 16, (230, 120, 20), ('glyph', '友')),
+    'framebt2.bmp': (19, 16, (20, 200, 120), ('glyph', '商')),
+    'framesetup.bmp': (20, 16, (120, 20, 230), ('glyph', '\u2699', 15)),
+    'framehelp.bmp': (21, 16, (20, 120, 230), ('glyph', '?')),
+    'framemin.bmp': (22, 16, (230, 230, 20), ('glyph', 'minimise')),
+    'framemax.bmp': (23, 16, (20, 230, 230), ('glyph', 'maximise')),
+    'framerestore.bmp': (23, 16, (230, 20, 120), ('glyph', 'restore')),
+    'frameclose.bmp': (24, 16, (230, 20, 20), ('glyph', 'close')),
+    'helpok.bmp': (66, 22, (60, 200, 90), ('dialog', HELP_DIALOG, 'IDOK')),
 }
+PRESSED_DARK = 0.6
 
 # The help dialog's scroll bar skin: nine cells of 15 x 15 in three state rows
 # (normal, hot, pressed); each part its own colour.
@@ -65,8 +72,7 @@ IMAGES = (['Theme/' + n for n in sorted(list(FRAME) + list(STRIPS))] +
           ['Theme/Scroll.bmp', 'Theme/help/helppic.bmp'])
 
 
-def hexcolour(rgb):
-    return '0x%02X%02X%02X' % rgb
+hexcolour = artlib.theme_colour
 
 
 THEME = [
@@ -125,25 +131,12 @@ def frame_image(w, h, colour, corner):
     return img
 
 
-def shade(rgb, f):
-    return tuple(max(0, min(255, int(round(c * f)))) for c in rgb)
-
-
-def strip(fw, h, colour):
-    frames = [colour, shade(colour, 1.25), shade(colour, 0.6), (128, 128, 128)]
-    img = artlib.Image(fw * 4, h, colour)
-    for n, c in enumerate(frames):
-        img.fill_rect(n * fw, 0, (n + 1) * fw, h, c)
-        img.fill_rect(n * fw + fw // 3, h // 2, n * fw + 2 * fw // 3, h // 2 + 1, WHITE)
-    return img
-
-
 def scroll_skin():
     c = SCROLL_CELL
     img = artlib.Image(9 * c, 3 * c, (0, 0, 0))
     for row, f in enumerate((1.0, 1.2, 0.6)):
         for n, colour in enumerate(SCROLL_PARTS):
-            img.fill_rect(n * c, row * c, (n + 1) * c, (row + 1) * c, shade(colour, f))
+            img.fill_rect(n * c, row * c, (n + 1) * c, (row + 1) * c, artlib.shade(colour, f))
     return img
 
 
@@ -182,8 +175,10 @@ def main():
     os.makedirs(os.path.join(folder, 'help'), exist_ok=True)
     for name, (w, h, colour, corner) in FRAME.items():
         artlib.write_file(os.path.join(folder, name), artlib.bmp_bytes(frame_image(w, h, colour, corner), 24))
-    for name, (fw, h, colour) in STRIPS.items():
-        artlib.write_file(os.path.join(folder, name), artlib.bmp_bytes(strip(fw, h, colour), 24))
+    for name, (fw, h, colour, carried) in STRIPS.items():
+        artlib.write_file(os.path.join(folder, name),
+                          artlib.bmp_bytes(skin_buttons.carried_strip(fw, h, colour, carried,
+                                                                 PRESSED_DARK), 24))
     artlib.write_file(os.path.join(folder, 'Scroll.bmp'), artlib.bmp_bytes(scroll_skin(), 24))
     artlib.write_file(os.path.join(folder, 'help', 'helppic.bmp'), artlib.bmp_bytes(help_picture(), 24))
     merge_theme(os.path.join(out, 'Zendral.thm'))
@@ -194,4 +189,4 @@ if __name__ == '__main__':
     if len(sys.argv) == 2 and sys.argv[1] == '--list':
         print(';'.join(IMAGES))
     else:
-        main()
+        artlib.run(main)

@@ -17,20 +17,9 @@ import artlib  # noqa: E402
 MAGENTA = (255, 0, 255)
 GREEN_KEY = (0, 255, 0)
 WHITE = (255, 255, 255)
-# Texts sit centred on a point when their baseline is this far below it, per point of
-# size; true for DejaVu capitals and for the WenQuanYi ideographs alike.
-CENTRE_DROP = 0.365
-
-
-def fmt(v):
-    return ('%.2f' % v).rstrip('0').rstrip('.')
-
-
-def label(text, cx, cy, size, colour, font=artlib.CJK):
-    return ("push graphic-context font '%s' font-size %s fill '%s' stroke none "
-            "text-anchor middle text %s,%s %s pop graphic-context" % (
-                font, fmt(size), artlib.rgb_hex(colour), fmt(cx), fmt(cy + size * CENTRE_DROP),
-                artlib.mvg_text(text)))
+fmt = artlib.fmt
+label = artlib.label
+CENTRE_DROP = artlib.CENTRE_DROP
 
 
 def rrect(x0, y0, x1, y1, r, fill, stroke=None, hard=False):
@@ -378,4 +367,4 @@ def main():
 
 
 if __name__ == '__main__':
-    main()
+    artlib.run(main)
