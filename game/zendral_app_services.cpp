@@ -96,8 +96,9 @@ BOOL CZendralApp::UpdateRunState(const char* pszKey, const char* pszValue) {
 void CZendralApp::ReportEvent(int nLevel, const char* pszCategory, const char* pszDetails,
                               const char* pszTitle) {
   const bool bTaken = CRIX_SendLog_TCPA(m_hCrix, nLevel, pszCategory, pszDetails, pszTitle) != 0;
-  const bool bKept =
-      !bTaken && m_pRunState && m_pRunState->WriteFallback(nLevel, pszCategory, pszDetails, pszTitle);
-  m_log.Write("%s(%d) 【CRIX】 %s: %s", ZQ_LOGPOS, pszDetails,
-              bTaken ? "reported" : bKept && m_bCrixOn ? "in the fallback file" : "not reported");
+  const bool bKept = !bTaken && m_pRunState &&
+                     m_pRunState->WriteFallback(nLevel, pszCategory, pszDetails, pszTitle);
+  const char* pszFate = "reported";
+  if (!bTaken) pszFate = m_bCrixOn && bKept ? "in the fallback file" : "not reported";
+  m_log.Write("%s(%d) 【CRIX】 %s: %s", ZQ_LOGPOS, pszDetails, pszFate);
 }

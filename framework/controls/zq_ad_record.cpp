@@ -166,9 +166,9 @@ BOOL ZQPrepareAd(const BYTE* pRecord, size_t cbRecord, const std::string& strSha
   if (pszReplace1 && pszReplace2) {
     for (int i = 0; i < ZQ_AD_TEXT_COUNT; ++i) {
       bool bAddress = i != ZQ_AD_CAPTION;
-      texts[i] = bAddress
-                     ? ReplaceMarks(texts[i], ZQPercentEncode(pszReplace1), ZQPercentEncode(pszReplace2))
-                     : ReplaceMarks(texts[i], pszReplace1, pszReplace2);
+      texts[i] = bAddress ? ReplaceMarks(texts[i], ZQPercentEncode(pszReplace1),
+                                         ZQPercentEncode(pszReplace2))
+                          : ReplaceMarks(texts[i], pszReplace1, pszReplace2);
     }
   }
   for (int i = 0; i < ZQ_AD_TEXT_COUNT; ++i) PutText(ad.szText[i], texts[i]);

@@ -268,7 +268,8 @@ BOOL CChatControl::AddUser(const std::string& strUser, const std::string& strNic
   texts[0] = strUser;
   texts[1] = strNick;
   const size_t nScoreColumn = size_t(ScoreColumn());
-  if (nScoreColumn >= 2 && nScoreColumn < texts.size()) texts[nScoreColumn] = std::to_string(nScore);
+  if (nScoreColumn >= 2 && nScoreColumn < texts.size())
+    texts[nScoreColumn] = std::to_string(nScore);
   return AddRow(texts);
 }
 

@@ -107,9 +107,9 @@ void CChatView::LayOut() {
     const RECT rcWnd = ToRect(rcAd);
     m_ad.MoveWindow(&rcWnd, TRUE);
     // The window takes the region: it goes with the window.
-    m_ad.SetWindowRgn(::CreateRoundRectRgn(0, 0, rcAd.Width() + 1, rcAd.Height() + 1, kAdCorner,
-                                           kAdCorner),
-                      TRUE);
+    m_ad.SetWindowRgn(
+        ::CreateRoundRectRgn(0, 0, rcAd.Width() + 1, rcAd.Height() + 1, kAdCorner, kAdCorner),
+        TRUE);
   }
   m_rcHost = ToRect(ZQChatHostRect(rc.right, rc.bottom, bAd ? &rcAd : nullptr));
   if (m_host.GetSafeHwnd()) m_host.MoveWindow(&m_rcHost, TRUE);

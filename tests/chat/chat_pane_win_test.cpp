@@ -241,8 +241,7 @@ TEST_F(ChatPaneTest, StartUp_CallsTheControlInOrderAndHandsItsPointersOut) {
   const std::vector<std::string> expected = {"54",    // the host makes it in mode A
                                              "81:0",  // the installed control is new enough
                                              "53",    // the stored pane position is 0: mode B
-                                             "57:1",        "18:chat.test", "19:5000", "35",
-                                             "49",          "47",
+                                             "57:1", "18:chat.test", "19:5000", "35", "49", "47",
                                              // the code page of the connection's login answer
                                              std::to_string(s_env->socket.GetServerCodePage()),
                                              "51",
@@ -406,8 +405,8 @@ TEST_F(ChatPaneTest, AdRecordOfTheServer_ReachesThePanesControlWithTheOwnNames) 
   CZQAdCtrl& ad = Pane()->GetAdControl();
   const std::string strBefore = CallLog(ad);
   // A banner for the pane's slot, its caption naming the user and nickname.
-  auto banner = AdMessage(ZQ_AD_KEY2, 31, {"http://ads.test/b.png", "http://ads.test/go", "",
-                                           "%1 (%2)"});
+  auto banner =
+      AdMessage(ZQ_AD_KEY2, 31, {"http://ads.test/b.png", "http://ads.test/go", "", "%1 (%2)"});
   Doc()->OnAdNotify(reinterpret_cast<const ZQMsgHeader*>(banner.data()));
   // Another slot's record finds no control.
   auto other = AdMessage(ZQ_AD_KEY2 + 1, 32, {"", "", "", "x"});
@@ -427,7 +426,7 @@ TEST_F(ChatPaneTest, ShownNames_EmptyOnesTakeTheListsNicknameOthersStay) {
   TableView()->RedrawHand(3);  // the own seat's repaint asks the list first
   EXPECT_STREQ("Alice A", p[0].szShowName);
   EXPECT_STREQ("Carol0", p[1].szShowName);
-  EXPECT_STREQ("", p[2].szShowName);  // dave is not in the list
+  EXPECT_STREQ("", p[2].szShowName);                     // dave is not in the list
   EXPECT_STREQ("Bobby Tables Jr. II", p[3].szShowName);  // 19 bytes and its end
 }
 
