@@ -28,7 +28,7 @@ ZQRect ZQChatAdRect(ZQDisplayMode mode) {
   // As wide as the mode's right pane.
   const bool bWide = mode == ZQDisplayMode::Wide;
   const int cx = bWide ? ZQ_RIGHT_PANE_WIDE : ZQ_RIGHT_PANE_NARROW;
-  const int cy = bWide ? 250 : 120;
+  const int cy = bWide ? ZQ_CHAT_AD_HEIGHT_WIDE : ZQ_CHAT_AD_HEIGHT_NARROW;
   return ZQRect{kInset, kInset, cx - kInset, cy - kInset};
 }
 

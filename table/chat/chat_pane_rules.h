@@ -39,6 +39,8 @@ std::string ZQChatScoreText(int nStartScore, int nTotalScore);
 
 // The advertisement area: the pane's top-left corner inset by one pixel, the
 // display mode's size (1: 160 x 120, 2: 240 x 250) less the inset.
+constexpr int ZQ_CHAT_AD_HEIGHT_NARROW = 120;
+constexpr int ZQ_CHAT_AD_HEIGHT_WIDE = 250;
 ZQRect ZQChatAdRect(ZQDisplayMode mode);
 // The chat host: the client shrunk by one pixel; below the advertisement area
 // (one pixel apart) while an advertisement control shows there.
