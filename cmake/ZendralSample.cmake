@@ -31,9 +31,7 @@ endforeach()
 # Laid out anew at every build: a copy of a few megabytes, and nothing stale
 # stays behind from an earlier build.
 # Our hosted controls are registered for the user as their own registration
-# would do it: file, class identifier and name.
-set(ZENDRAL_SAMPLE_CONTROLS
-    "ZQChatEx.dll=${ZENDRAL_CHAT_CLSID}=ZQChatEx control|ZQAvatar.dll=${ZENDRAL_AVATAR_CLSID}=ZQAvatar control|ZQAdCtrl.ocx=${ZENDRAL_AD_CLSID}=ZQAdCtrl control")
+# would do it (ZENDRAL_SAMPLE_CONTROLS, set beside the controls).
 add_custom_target(sample ALL
   COMMAND ${CMAKE_COMMAND} -E env "ZENDRAL_SAMPLE_CONTROLS=${ZENDRAL_SAMPLE_CONTROLS}"
           ${PROJECT_SOURCE_DIR}/tools/sample-install.sh ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}

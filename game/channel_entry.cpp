@@ -5,7 +5,15 @@
 #include "framework/services/zq_msgbox.h"
 #include "game/zendral_app.h"
 
+#include <cstdio>
 #include <cstring>
+
+namespace {
+
+// The number the failed entry's report carries.
+constexpr int kChannelEntryFailure = 617;
+
+}  // namespace
 
 static_assert(sizeof(ZQLoginPlayer) == sizeof(ZQChannelPlayer) &&
                   offsetof(ZQLoginPlayer, szUserName) == offsetof(ZQChannelPlayer, szUserName) &&
@@ -18,8 +26,11 @@ BOOL CZendralApp::EnterChannel() {
   ZQLoginPlayer aEntries[ZQ_CHANNEL_PLAYERS] = {};
   CString strAttr;
   if (!m_socket.EnterChannel(args, &nPlayers, aEntries, &nAttrLength, &strAttr)) {
-    // The crash reporter's report of a failed entry goes to the log as well.
-    m_log.Write("can not enter channel,Vorl %d", 617);
+    // The connection has shown its own text; the reporter gets the event.
+    char szDetails[64];
+    std::snprintf(szDetails, sizeof szDetails, "can not enter channel,Vorl %d",
+                  kChannelEntryFailure);
+    ReportEvent(0, "game start", szDetails, "can not enter channel");
     return FALSE;
   }
   ZQChannelPlayer aPlayers[ZQ_CHANNEL_PLAYERS];

@@ -185,6 +185,12 @@ class CZQChatPane {
   virtual void RefreshScore() = 0;
   // The game is shown: the start scores are read again.
   virtual void RefreshStartScores() = 0;
+  // The second column (the nickname) of the user list's row of that user, cut
+  // to cbName - 1 bytes; FALSE when the list has no such row.
+  virtual BOOL GetListedName(const char* pszUserName, char* pszName, int cbName) {
+    (void)pszUserName, (void)pszName, (void)cbName;
+    return FALSE;
+  }
 };
 
 // Everything audible the document asks for. The default plays resource and

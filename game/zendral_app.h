@@ -116,6 +116,12 @@ class CZendralApp : public CWinApp, public ZQRoomSettings {
   int ReadCrixSwitch(int* pnAutoReport);
   BOOL StartCrashReporter(const char* pszUserName);
   void StopCrashReporter();
+  // One run-state event ("key=value"); written only while the reporter is on.
+  BOOL UpdateRunState(const char* pszKey, const char* pszValue);
+  // One event for the reporter, made with the process's reporter handle even
+  // when none was created; one the library does not take goes to the fallback file.
+  void ReportEvent(int nLevel, const char* pszCategory, const char* pszDetails,
+                   const char* pszTitle);
   void* m_hCrix = nullptr;
   HMODULE m_hCefModule = nullptr;
   CString m_strChatSkinIni, m_strChatSkinBak;

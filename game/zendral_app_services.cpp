@@ -1,8 +1,9 @@
 // The application's small services: theme pictures by id, the layered-window
 // switch, the shared folder, the browser library, and the crash reporter's
-// start and end.
+// start, end and events, and the run-state milestones.
 #include "framework/services/zq_config.h"
 #include "game/app_settings.h"
+#include "game/run_state.h"
 #include "game/zendral_app.h"
 #include "outside/crix/crix.h"
 
@@ -86,4 +87,18 @@ void CZendralApp::StopCrashReporter() {
   CRIX_StopCrashHandler(m_hCrix);
   CRIX_Destroy(m_hCrix);
   m_hCrix = nullptr;
+}
+
+BOOL CZendralApp::UpdateRunState(const char* pszKey, const char* pszValue) {
+  return m_bCrixOn && m_pRunState && m_pRunState->Update(pszKey, pszValue);
+}
+
+void CZendralApp::ReportEvent(int nLevel, const char* pszCategory, const char* pszDetails,
+                              const char* pszTitle) {
+  const bool bTaken = CRIX_SendLog_TCPA(m_hCrix, nLevel, pszCategory, pszDetails, pszTitle) != 0;
+  const bool bKept = !bTaken && m_pRunState &&
+                     m_pRunState->WriteFallback(nLevel, pszCategory, pszDetails, pszTitle);
+  const char* pszFate = "reported";
+  if (!bTaken) pszFate = m_bCrixOn && bKept ? "in the fallback file" : "not reported";
+  m_log.Write("%s(%d) 【CRIX】 %s: %s", ZQ_LOGPOS, pszDetails, pszFate);
 }

@@ -89,7 +89,7 @@ std::string ZQLowerDbcs(const std::string& strText) {
   return s;
 }
 
-std::string ZQUrlEncode(const std::string& strText) {
+std::string ZQPercentEncode(const std::string& strText) {
   static const char kHex[] = "0123456789ABCDEF";
   std::string out;
   for (unsigned char c : strText) {
@@ -166,9 +166,9 @@ BOOL ZQPrepareAd(const BYTE* pRecord, size_t cbRecord, const std::string& strSha
   if (pszReplace1 && pszReplace2) {
     for (int i = 0; i < ZQ_AD_TEXT_COUNT; ++i) {
       bool bAddress = i != ZQ_AD_CAPTION;
-      texts[i] = bAddress
-                     ? ReplaceMarks(texts[i], ZQUrlEncode(pszReplace1), ZQUrlEncode(pszReplace2))
-                     : ReplaceMarks(texts[i], pszReplace1, pszReplace2);
+      texts[i] = bAddress ? ReplaceMarks(texts[i], ZQPercentEncode(pszReplace1),
+                                         ZQPercentEncode(pszReplace2))
+                          : ReplaceMarks(texts[i], pszReplace1, pszReplace2);
     }
   }
   for (int i = 0; i < ZQ_AD_TEXT_COUNT; ++i) PutText(ad.szText[i], texts[i]);

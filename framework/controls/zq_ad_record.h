@@ -52,6 +52,6 @@ BOOL ZQPrepareAd(const BYTE* pRecord, size_t cbRecord, const std::string& strSha
                  ZQPreparedAd* pAd);
 
 // Every byte outside the URL-safe letters, digits and "-_.~" as %XX.
-std::string ZQUrlEncode(const std::string& strText);
+std::string ZQPercentEncode(const std::string& strText);
 // ASCII letters in lower case; the bytes of double-byte characters unchanged.
 std::string ZQLowerDbcs(const std::string& strText);

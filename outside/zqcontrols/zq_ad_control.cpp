@@ -1,7 +1,9 @@
-// The advertisement control: serves one ad slot, proves itself to the program
-// by the shared challenge rule and shows the last banner caption or page
-// address it was given. Fetching and timing pages is left to a browser
-// window of the program's; here the control only records and shows them.
+// The advertisement control: serves the ad slot its key names, proves itself
+// to the program by the shared challenge rule and shows the last banner
+// caption or page address it was given. Fetching and timing pages is left to a
+// browser window of the program's; here the control only records and shows them.
+// With ZENDRAL_AD_ANSWER_WRONGLY set (a test switch) it answers every
+// challenge wrongly.
 #include "outside/zq_control_clsids.h"
 #include "outside/zqcontrols/zq_ad_challenge.h"
 #include "outside/zqcontrols/zq_control_dispids.h"
@@ -10,10 +12,13 @@
 namespace {
 
 constexpr char kClassName[] = "ZQAdControl";
+constexpr char kAnswerWronglyVar[] = "ZENDRAL_AD_ANSWER_WRONGLY";
 
 class CAdControl final : public CZQControl {
  public:
-  CAdControl() { RegisterControlClass(kClassName, ::GetSysColorBrush(COLOR_WINDOW)); }
+  CAdControl() : m_bAnswerWrongly(ZQTestSwitch(kAnswerWronglyVar)) {
+    RegisterControlClass(kClassName, ::GetSysColorBrush(COLOR_WINDOW));
+  }
 
  protected:
   HRESULT Call(DISPID id, WORD wFlags, const CZQDispArgs& args, VARIANT* pResult) override;
@@ -29,7 +34,7 @@ class CAdControl final : public CZQControl {
   LONG m_nKey = 0;
   HWND m_hOwner = nullptr;
   DWORD m_dwDate = 0;
-  bool m_bAnswerWrongly = false;
+  bool m_bAnswerWrongly;
   std::string m_strShown;
 };
 
@@ -85,6 +90,7 @@ HRESULT CAdControl::Call(DISPID id, WORD, const CZQDispArgs& args, VARIANT* pRes
     case ZQAD_SET_KEY:
       if (!args.Int(0, &n)) return DISP_E_TYPEMISMATCH;
       m_nKey = n;
+      m_nSlot = n;  // the key names the slot
       LogCall(id, std::to_string(n));
       return S_OK;
     case ZQAD_SET_OWNER_WND:

@@ -5,6 +5,7 @@
 #include "outside/zqcontrols/zq_control_dispids.h"
 #include "outside/zqcontrols/zq_control_kit.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -30,6 +31,7 @@ class CAvatarControl final : public CZQControl {
   void Paint(HWND hWnd, HDC hdc);
   void ClearOverlay();
   HRESULT SetOverlay(const CZQDispArgs& args);
+  std::string OverlayCornerText() const;
   COLORREF FigureColour() const;
 
   HWND m_hNotify = nullptr;
@@ -104,6 +106,19 @@ void CAvatarControl::Paint(HWND hWnd, HDC hdc) {
   }
 }
 
+// The picture's top-left pixel as "#RRGGBB": it tells the status pictures apart.
+std::string CAvatarControl::OverlayCornerText() const {
+  HDC hMem = ::CreateCompatibleDC(nullptr);
+  if (!hMem) return "#??????";
+  const HGDIOBJ hOld = ::SelectObject(hMem, m_hOverlay);
+  const COLORREF cr = ::GetPixel(hMem, 0, 0);
+  ::SelectObject(hMem, hOld);
+  ::DeleteDC(hMem);
+  char sz[8];
+  std::snprintf(sz, sizeof sz, "#%02X%02X%02X", GetRValue(cr), GetGValue(cr), GetBValue(cr));
+  return sz;
+}
+
 void CAvatarControl::ClearOverlay() {
   if (m_hOverlay) ::DeleteObject(m_hOverlay);
   m_hOverlay = nullptr;
@@ -122,7 +137,8 @@ HRESULT CAvatarControl::SetOverlay(const CZQDispArgs& args) {
     m_hOverlay = static_cast<HBITMAP>(::CopyImage(hSource, IMAGE_BITMAP, 0, 0, 0));
   m_rcOverlay = {x, y, x + cx, y + cy};
   LogCall(ZQAVATAR_SET_OVERLAY, m_hOverlay ? std::to_string(x) + "," + std::to_string(y) + "," +
-                                                 std::to_string(cx) + "," + std::to_string(cy)
+                                                 std::to_string(cx) + "," + std::to_string(cy) +
+                                                 "," + OverlayCornerText()
                                            : std::string("none"));
   if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
   return S_OK;

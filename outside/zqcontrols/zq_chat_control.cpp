@@ -2,6 +2,9 @@
 // (a report-style list view whose columns the program describes). It keeps no
 // connection of its own to a chat server: lines typed in the input line and
 // lines given to it are shown in the output and handed to the notify window.
+// A test may name the room's other users in ZENDRAL_CHAT_ROOM
+// ("user:nickname:score|..."): they join the list after the own row, as a
+// chat server would report them.
 #include "outside/zq_control_clsids.h"
 #include "outside/zqcontrols/zq_control_dispids.h"
 #include "outside/zqcontrols/zq_control_kit.h"
@@ -9,6 +12,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -19,6 +23,30 @@ constexpr int kInputHeight = 22;
 constexpr int kDefaultListHeight = 120;
 constexpr int kIdOutput = 1, kIdInput = 2, kIdList = 3;
 constexpr int kMaxFieldSize = 256;
+constexpr char kRoomVar[] = "ZENDRAL_CHAT_ROOM";
+
+// The room's users a test names: (user, nickname, score) each.
+std::vector<std::vector<std::string>> RoomUsers() {
+  std::vector<std::vector<std::string>> users;
+  char sz[2048];
+  const DWORD n = ::GetEnvironmentVariableA(kRoomVar, sz, sizeof sz);
+  if (n == 0 || n >= sizeof sz) return users;
+  std::string strRoom(sz, n);
+  size_t start = 0;
+  while (start < strRoom.size()) {
+    const size_t end = std::min(strRoom.find('|', start), strRoom.size());
+    std::vector<std::string> fields;
+    const std::string strRow = strRoom.substr(start, end - start);
+    for (size_t f = 0; f <= strRow.size();) {
+      const size_t colon = std::min(strRow.find(':', f), strRow.size());
+      fields.push_back(strRow.substr(f, colon - f));
+      f = colon + 1;
+    }
+    if (fields.size() == 3 && !fields[0].empty()) users.push_back(fields);
+    start = end + 1;
+  }
+  return users;
+}
 
 struct ChatColumns {
   std::vector<int> sizes;
@@ -71,6 +99,8 @@ class CChatControl final : public CZQControl {
   BOOL SetColumns(const BYTE* p, LONG cb);
   BOOL AddRow(const std::vector<std::string>& texts);
   int FindUser(const std::string& strUser) const;
+  // A user with a nickname and a score, in the columns the program described.
+  BOOL AddUser(const std::string& strUser, const std::string& strNick, LONG nScore);
   void ShowLine(const std::string& strLine);
   void SendTypedLine();
   int ScoreColumn() const;
@@ -232,6 +262,17 @@ BOOL CChatControl::AddRow(const std::vector<std::string>& texts) {
   return TRUE;
 }
 
+BOOL CChatControl::AddUser(const std::string& strUser, const std::string& strNick, LONG nScore) {
+  std::vector<std::string> texts(m_columns.sizes.size());
+  if (texts.size() < 2) return FALSE;
+  texts[0] = strUser;
+  texts[1] = strNick;
+  const size_t nScoreColumn = size_t(ScoreColumn());
+  if (nScoreColumn >= 2 && nScoreColumn < texts.size())
+    texts[nScoreColumn] = std::to_string(nScore);
+  return AddRow(texts);
+}
+
 // The score is the last 16-byte column (a level column, when there is one,
 // comes before it); the third column when none is 16 bytes.
 int CChatControl::ScoreColumn() const {
@@ -267,13 +308,17 @@ HRESULT CChatControl::Call(DISPID id, WORD, const CZQDispArgs& args, VARIANT* pR
       return ZQReturnInt(pResult, SetColumns(reinterpret_cast<const BYTE*>(address), n));
     case ZQCHAT_ADD_USER_ROW: {
       if (!args.Pointer(0, &address) || !args.Int(1, &n)) return DISP_E_TYPEMISMATCH;
-      LogCall(id, std::to_string(n));
+      // The length, and the server's code page the program passes.
+      args.Int(5, &n2);
+      LogCall(id, std::to_string(n) + "," + std::to_string(n2));
       ChatColumns row;
       if (!ReadRecord(reinterpret_cast<const BYTE*>(address), n, &row) ||
           row.sizes != m_columns.sizes)
         return ZQReturnInt(pResult, FALSE);
       m_strOwnName = row.texts[0];
       BOOL bOk = AddRow(row.texts);
+      for (const std::vector<std::string>& user : RoomUsers())
+        AddUser(user[0], user[1], std::atol(user[2].c_str()));
       if (bOk && m_hWnd)
         ::SendMessageA(::GetParent(m_hWnd), WM_COMMAND, WPARAM(INT_PTR(ZQCHAT_CMD_USERS_CHANGED)),
                        0);
@@ -354,13 +399,7 @@ HRESULT CChatControl::Call(DISPID id, WORD, const CZQDispArgs& args, VARIANT* pR
     case ZQCHAT_TEST_INJECT_USER: {
       if (!args.Text(0, &strText) || !args.Text(1, &strText2) || !args.Int(2, &n))
         return DISP_E_TYPEMISMATCH;
-      std::vector<std::string> texts(m_columns.sizes.size());
-      if (texts.size() < 2) return ZQReturnInt(pResult, FALSE);
-      texts[0] = strText;
-      texts[1] = strText2;
-      size_t nScore = size_t(ScoreColumn());
-      if (nScore >= 2 && nScore < texts.size()) texts[nScore] = std::to_string(n);
-      BOOL bOk = AddRow(texts);
+      BOOL bOk = AddUser(strText, strText2, n);
       if (bOk && m_hWnd)
         ::SendMessageA(::GetParent(m_hWnd), WM_COMMAND, WPARAM(INT_PTR(ZQCHAT_CMD_USERS_CHANGED)),
                        0);

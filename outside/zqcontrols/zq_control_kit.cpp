@@ -9,7 +9,20 @@ extern "C" IMAGE_DOS_HEADER __ImageBase;
 
 namespace {
 
-std::atomic<LONG> g_nLocks{0};  // live objects and server locks
+std::atomic<LONG> g_nLocks{0};      // live objects and server locks
+std::atomic<LONG> g_nInstances{0};  // controls made so far
+
+std::string EnvironmentText(const char* pszName) {
+  char sz[MAX_PATH];
+  const DWORD n = ::GetEnvironmentVariableA(pszName, sz, sizeof sz);
+  return n > 0 && n < sizeof sz ? std::string(sz, n) : std::string();
+}
+
+// "ZQAdCtrl control" records as "ZQAdCtrl".
+std::string RecordTag() {
+  const std::string strName = kZQControlInfo.pszName;
+  return strName.substr(0, strName.find(' '));
+}
 
 const VARIANT* Deref(const VARIANT* pv) {
   return (pv && pv->vt == (VT_BYREF | VT_VARIANT)) ? pv->pvarVal : pv;
@@ -177,7 +190,12 @@ HRESULT ZQReturnInt(VARIANT* pResult, LONG n) {
 
 // --- the object ---------------------------------------------------------------------
 
-CZQControl::CZQControl() { ++g_nLocks; }
+bool ZQTestSwitch(const char* pszName) {
+  const std::string strValue = EnvironmentText(pszName);
+  return !strValue.empty() && strValue != "0";
+}
+
+CZQControl::CZQControl() : m_nInstance(++g_nInstances) { ++g_nLocks; }
 
 CZQControl::~CZQControl() { --g_nLocks; }
 
@@ -232,9 +250,25 @@ STDMETHODIMP CZQControl::Invoke(DISPID dispIdMember, REFIID, LCID, WORD wFlags,
 }
 
 void CZQControl::LogCall(DISPID id, const std::string& strDetail) {
+  std::string strCall = std::to_string(id);
+  if (!strDetail.empty()) strCall += ':' + strDetail;
   if (!m_strCallLog.empty()) m_strCallLog += ',';
-  m_strCallLog += std::to_string(id);
-  if (!strDetail.empty()) m_strCallLog += ':' + strDetail;
+  m_strCallLog += strCall;
+  RecordCall(strCall);
+}
+
+void CZQControl::RecordCall(const std::string& strCall) const {
+  static const std::string s_strPath = EnvironmentText(ZQ_CONTROL_RECORD_VAR);
+  if (s_strPath.empty()) return;
+  const std::string strLine =
+      RecordTag() + "#" + std::to_string(m_nInstance) + " " + strCall + "\n";
+  // Opened for each line: another control, or the test, may read it meanwhile.
+  HANDLE h = ::CreateFileA(s_strPath.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                           nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return;
+  DWORD dwWritten = 0;
+  ::WriteFile(h, strLine.data(), DWORD(strLine.size()), &dwWritten, nullptr);
+  ::CloseHandle(h);
 }
 
 STDMETHODIMP CZQControl::SetClientSite(IOleClientSite* pClientSite) {

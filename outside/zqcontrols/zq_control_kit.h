@@ -22,6 +22,14 @@ constexpr UINT ZQ_CONTROL_CODEPAGE = 936;
 
 // Test-only dispatch id of every control: the calls received so far, as text.
 constexpr DISPID ZQ_DISPID_TEST_CALL_LOG = 200;
+// Test-only: with this environment variable naming a file, every control of
+// the process also appends each call to it, one a line: the control's file
+// name without extension, "#" and its number in this process (from 1), a
+// space, then "id" or "id:detail" as the call log has it.
+constexpr char ZQ_CONTROL_RECORD_VAR[] = "ZENDRAL_CONTROL_RECORD";
+
+// A test switch of the environment: set and not "0".
+bool ZQTestSwitch(const char* pszName);
 
 class CZQDispArgs {
  public:
@@ -116,6 +124,9 @@ class CZQControl : public IOleObject, public IOleInPlaceObject, public IDispatch
   std::string m_strCallLog;
 
  private:
+  // The call's line in the record file, when one is named.
+  void RecordCall(const std::string& strCall) const;
+  const LONG m_nInstance;
   static LRESULT CALLBACK ClassWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
   HRESULT ActivateInPlace(IOleClientSite* pSite, HWND hWndParent, LPCRECT lprcPosRect);
 

@@ -1,5 +1,6 @@
 #include "table/chat/chat_pane_rules.h"
 
+#include <algorithm>
 #include <cstdio>
 
 int ZQClampChatHeight(int nHeight) {
@@ -20,4 +21,19 @@ std::string ZQChatScoreText(int nStartScore, int nTotalScore) {
   std::snprintf(sz, sizeof sz, "%d",
                 int(static_cast<unsigned>(nStartScore) + static_cast<unsigned>(nTotalScore)));
   return sz;
+}
+
+ZQRect ZQChatAdRect(ZQDisplayMode mode) {
+  constexpr int kInset = 1;
+  // As wide as the mode's right pane.
+  const bool bWide = mode == ZQDisplayMode::Wide;
+  const int cx = bWide ? ZQ_RIGHT_PANE_WIDE : ZQ_RIGHT_PANE_NARROW;
+  const int cy = bWide ? ZQ_CHAT_AD_HEIGHT_WIDE : ZQ_CHAT_AD_HEIGHT_NARROW;
+  return ZQRect{kInset, kInset, cx - kInset, cy - kInset};
+}
+
+ZQRect ZQChatHostRect(int cx, int cy, const ZQRect* pAd) {
+  ZQRect rc{1, 1, cx - 1, cy - 1};
+  if (pAd) rc.top = std::min(pAd->bottom + 1, rc.bottom);
+  return rc;
 }

@@ -3,6 +3,7 @@
 #include "afx/app.h"
 #include "game/zendral_app.h"
 #include "game/zendral_doc.h"
+#include "table/frame/ad_keys.h"
 #include "table/view/game_view.h"
 
 #include <commctrl.h>
@@ -14,6 +15,17 @@ namespace {
 
 constexpr char kSettings[] = "Settings";
 constexpr UINT kStretch = 8;  // CZQBitmap::DrawInRect: fill the rectangle
+constexpr int kAdCorner = 3;  // the advertisement's rounded corners
+
+RECT ToRect(const ZQRect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
+
+// A child window's rectangle in the pane's client coordinates.
+RECT ChildRect(HWND hPane, HWND hChild) {
+  RECT rc;
+  ::GetWindowRect(hChild, &rc);
+  ::MapWindowPoints(nullptr, hPane, reinterpret_cast<POINT*>(&rc), 2);
+  return rc;
+}
 
 }  // namespace
 
@@ -47,6 +59,7 @@ HWND CChatView::TableViewWnd() const {
 
 void CChatView::OnInitialUpdate() {
   CView::OnInitialUpdate();
+  CreateAdControl();
   m_pChat = m_host.Create(int(ZQChatHostType::ModeA), this);
   if (!m_pChat) {
     LayOut();  // the empty host, where the control would be
@@ -58,7 +71,9 @@ void CChatView::OnInitialUpdate() {
   // A spectator's own row names the player it watches (the last record).
   const std::string strWatch = pApp && pApp->m_bTrueWatch ? PlayerName(3) : std::string();
   if (m_nChatviewPos == 0) m_pChat->SetModeB();
-  m_host.Setup(ZQ_CHAT_EMOTION_NAME, 0, IDS_ZQ_CHAT_SCORE_HEADER, strWatch.c_str(), 0, 0);
+  // The own row carries the code page the login answer gave.
+  m_host.Setup(ZQ_CHAT_EMOTION_NAME, 0, IDS_ZQ_CHAT_SCORE_HEADER, strWatch.c_str(), 0, 0,
+               pApp ? pApp->m_socket.GetServerCodePage() : ZQ_CHAT_DEFAULT_SERVER_CODEPAGE);
   if (pApp) pApp->m_socket.m_pChatWnd = this;
   LayOut();
   m_pChat->EnableOption(FALSE);
@@ -68,10 +83,35 @@ void CChatView::OnInitialUpdate() {
                      long(ZQ_CHAT_NOTIFY_REGISTERED), long(ZQ_CHAT_NOTIFY_LINE));
 }
 
+// The banner beside the chat: our advertisement control, made hidden and used
+// only once it answered the challenge; the frame shows the server's records in it.
+void CChatView::CreateAdControl() {
+  const RECT rc = ToRect(AdRect());
+  if (!m_ad.Create(nullptr, nullptr, 0, rc, this, ZQ_IDC_AD_CONTROL)) return;
+  if (!m_ad.VerifyControl(GetParentFrame(), long(ZQ_AD_KEY2))) return;
+  m_apAd[0] = &m_ad;
+  m_ad.ShowWindow(SW_SHOWNA);
+}
+
+ZQRect CChatView::AdRect() const {
+  const CZendralApp* pApp = ZQGetApp();
+  return ZQChatAdRect(pApp ? ZQDisplayMode(pApp->m_dispMode) : ZQDisplayMode::Narrow);
+}
+
 void CChatView::LayOut() {
   RECT rc;
   GetClientRect(&rc);
-  m_rcHost = {rc.left + 1, rc.top + 1, rc.right - 1, rc.bottom - 1};
+  const ZQRect rcAd = AdRect();
+  const bool bAd = m_apAd[0] != nullptr;
+  if (bAd) {
+    const RECT rcWnd = ToRect(rcAd);
+    m_ad.MoveWindow(&rcWnd, TRUE);
+    // The window takes the region: it goes with the window.
+    m_ad.SetWindowRgn(
+        ::CreateRoundRectRgn(0, 0, rcAd.Width() + 1, rcAd.Height() + 1, kAdCorner, kAdCorner),
+        TRUE);
+  }
+  m_rcHost = ToRect(ZQChatHostRect(rc.right, rc.bottom, bAd ? &rcAd : nullptr));
   if (m_host.GetSafeHwnd()) m_host.MoveWindow(&m_rcHost, TRUE);
 }
 
@@ -84,11 +124,11 @@ BOOL CChatView::OnEraseBkgnd(CDCHandle* pDC) {
   const HDC hDC = *pDC;
   RECT rcClient;
   GetClientRect(&rcClient);
-  if (m_host.GetSafeHwnd() && m_host.IsWindowVisible()) {
-    RECT rcHost;
-    m_host.GetWindowRect(&rcHost);
-    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rcHost), 2);
-    ::ExcludeClipRect(hDC, rcHost.left, rcHost.top, rcHost.right, rcHost.bottom);
+  // The host and the advertisement paint themselves.
+  for (CWnd* pChild : {static_cast<CWnd*>(&m_host), static_cast<CWnd*>(&m_ad)}) {
+    if (!pChild->GetSafeHwnd() || !pChild->IsWindowVisible()) continue;
+    const RECT rcChild = ChildRect(m_hWnd, pChild->m_hWnd);
+    ::ExcludeClipRect(hDC, rcChild.left, rcChild.top, rcChild.right, rcChild.bottom);
   }
   if (!m_bmpBack.GetSafeHandle()) return TRUE;  // no picture: the border stays as it is
   const int cx = rcClient.right, cy = rcClient.bottom;
@@ -110,9 +150,7 @@ BOOL CChatView::OnEraseBkgnd(CDCHandle* pDC) {
 
 void CChatView::OnDraw(CDCHandle* pDC) {
   if (!m_host.GetSafeHwnd()) return;
-  RECT rc;
-  m_host.GetWindowRect(&rc);
-  ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rc), 2);
+  RECT rc = ChildRect(m_hWnd, m_host.m_hWnd);
   --rc.left;
   --rc.top;
   // The default pen: left side down, along the bottom, up the right side.
@@ -168,6 +206,26 @@ HWND CChatView::UserList() const {
   if (!IsWindowAlive()) return nullptr;
   HWND hList = reinterpret_cast<HWND>(INT_PTR(m_pChat->GetUserListWnd()));
   return hList && ::IsChild(m_pChat->m_hWnd, hList) ? hList : nullptr;
+}
+
+BOOL CChatView::GetListedName(const char* pszUserName, char* pszName, int cbName) {
+  HWND hList = UserList();
+  if (!hList || !pszUserName || !*pszUserName || !pszName || cbName <= 0) return FALSE;
+  const int nItem = FindUser(hList, pszUserName);
+  if (nItem < 0) return FALSE;
+  pszName[0] = '\0';
+  LVITEMA item{};
+  item.iSubItem = ZQ_CHAT_NICKNAME_SUBITEM;
+  item.pszText = pszName;
+  item.cchTextMax = cbName;
+  ::SendMessageA(hList, LVM_GETITEMTEXTA, WPARAM(nItem), reinterpret_cast<LPARAM>(&item));
+  pszName[cbName - 1] = '\0';
+  return TRUE;
+}
+
+CZQAdCtrl* const* CChatView::GetAdControls(int* pnCount) {
+  if (pnCount) *pnCount = int(sizeof m_apAd / sizeof m_apAd[0]);
+  return m_apAd;
 }
 
 int CChatView::FindUser(HWND hList, const std::string& strUser) {

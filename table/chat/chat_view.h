@@ -7,6 +7,7 @@
 
 #include "afx/frame.h"
 #include "afx/gdi.h"
+#include "framework/controls/zq_ad_ctrl.h"
 #include "framework/controls/zq_chat_ex.h"
 #include "framework/net/zq_net_windows.h"
 #include "framework/paint/zq_bitmap.h"
@@ -28,7 +29,11 @@ constexpr UINT IDS_ZQ_CHAT_SCORE_HEADER = 29926;  // "积分"
 constexpr UINT ZQ_PIC_CHAT_BACKGROUND = 173;      // "Talk_win.bmp"
 constexpr char ZQ_CHAT_EMOTION_NAME[] = "zendral";
 
-class CChatView : public CView, public CZQChatPane, public IZQCloseGate, public IZQChatScore {
+class CChatView : public CView,
+                  public CZQChatPane,
+                  public IZQCloseGate,
+                  public IZQChatScore,
+                  public IZQAdPane {
   DECLARE_DYNCREATE(CChatView)
 
  public:
@@ -47,6 +52,11 @@ class CChatView : public CView, public CZQChatPane, public IZQCloseGate, public 
     RefreshScore();
   }
   void AddChatText(const char* pszText, COLORREF crText, int nFontSize);
+  // The user list's nickname of a user, for the table's shown names.
+  BOOL GetListedName(const char* pszUserName, char* pszName, int cbName) override;
+  // The one-entry list of advertisement windows: the pane's control once it
+  // answered the challenge, else null.
+  CZQAdCtrl* const* GetAdControls(int* pnCount) override;
   // The control's say in the close; without a control nothing holds it.
   BOOL CanClose() override;
   // The connection's score rows.
@@ -56,6 +66,7 @@ class CChatView : public CView, public CZQChatPane, public IZQCloseGate, public 
   // attributes
   CZQChatEx* GetChatControl() const { return m_pChat; }
   HWND GetHostWnd() const { return m_host.GetSafeHwnd(); }
+  CZQAdCtrl& GetAdControl() { return m_ad; }
   int GetChatHeight() const { return m_nChatHeight; }
   int GetChatviewPos() const { return m_nChatviewPos; }
   const ZQStartScores& GetStartScores() const { return m_startScores; }
@@ -78,6 +89,8 @@ class CChatView : public CView, public CZQChatPane, public IZQCloseGate, public 
   static int FindUser(HWND hList, const std::string& strUser);
   std::string PlayerName(int nIndex) const;
   HWND TableViewWnd() const;
+  void CreateAdControl();
+  ZQRect AdRect() const;
   void LayOut();
   void ForgetPointers();
 
@@ -88,4 +101,6 @@ class CChatView : public CView, public CZQChatPane, public IZQCloseGate, public 
   int m_nChatHeight = ZQ_CHAT_HEIGHT_DEFAULT;
   RECT m_rcHost = {};
   ZQStartScores m_startScores;
+  CZQAdCtrl m_ad;
+  CZQAdCtrl* m_apAd[1] = {};
 };

@@ -1,7 +1,10 @@
 #include "table/frame/main_frame.h"
 
 #include "afx/app.h"
+#include "framework/controls/zq_ad_ctrl.h"
+#include "framework/services/zq_launch_params.h"
 #include "framework/services/zq_msgbox.h"
+#include "game/run_state.h"
 #include "game/zendral_app.h"
 #include "game/zendral_doc.h"
 
@@ -288,6 +291,26 @@ IZQCloseGate* CMainFrame::CloseGate() const {
   return m_bSplitterReady ? dynamic_cast<IZQCloseGate*>(m_wndSplitter.GetPane(0, 1)) : nullptr;
 }
 
+IZQAdPane* CMainFrame::AdPane() const {
+  return m_bSplitterReady ? dynamic_cast<IZQAdPane*>(m_wndSplitter.GetPane(0, 1)) : nullptr;
+}
+
+void CMainFrame::NotifyDocWindow(const ZQMsgHeader* pMsg) {
+  if (!pMsg) return;
+  int nCount = 0;
+  IZQAdPane* pPane = AdPane();
+  CZQAdCtrl* const* ppControls = pPane ? pPane->GetAdControls(&nCount) : nullptr;
+  const ZQLaunchArgs& args = ZQGetLaunchArgs();
+  // The record is the message's body; the connection hands the whole message.
+  DispatchAd(reinterpret_cast<const BYTE*>(pMsg + 1), pMsg->dwLength, args.szUserName,
+             args.szNickName, nCount, ppControls);
+  int nReady = 0;
+  for (int i = 0; ppControls && i < nCount; ++i) nReady += ppControls[i] != nullptr;
+  if (CZendralApp* pApp = ZQGetApp())
+    pApp->m_log.Write("【广告】%s(%d) dwLength:%u, nControls:%d", "MainFrm", __LINE__,
+                      unsigned(pMsg->dwLength), nReady);
+}
+
 BOOL CMainFrame::ConfirmExit() {
   CZendralApp* pApp = ZQGetApp();
   if (!pApp) return TRUE;
@@ -336,6 +359,7 @@ void CMainFrame::OnClose() {
   state.bGameIdle = socket.m_bCanLeave != FALSE;
   state.bTrustExitAllowed = (socket.m_dwLeaveFlags & 1) != 0;
   state.bServerEnded = socket.m_bServerEnded != FALSE;
+  if (!state.bTrueWatch) RecordCloseMilestones();
   switch (ZQDecideClose(state)) {
     case ZQCloseAction::ByeAndCloseNow:
       socket.SendByeAndClose();
@@ -357,6 +381,13 @@ void CMainFrame::OnClose() {
     case ZQCloseAction::ConfirmThenDeferred:
       CloseBetweenGames();
       break;
+  }
+}
+
+void CMainFrame::RecordCloseMilestones() {
+  if (CZendralApp* pApp = ZQGetApp()) {
+    pApp->UpdateRunState(CRunStateFile::kSocketClose, "1");
+    pApp->UpdateRunState(CRunStateFile::kMainFrameClose, "1");
   }
 }
 

@@ -8,6 +8,7 @@
 #include "afx/cstring.h"
 #include "framework/skin/zq_game_frame.h"
 #include "game/table_view_iface.h"
+#include "table/frame/ad_keys.h"
 #include "table/frame/frame_metrics.h"
 #include "table/frame/frame_panes.h"
 #include "table/frame/splitter_ex.h"
@@ -28,8 +29,6 @@ constexpr WPARAM ZQ_IDLE_PROMPT_TEXT = 0xE001;
 constexpr UINT_PTR ZQTIMER_FRAME_DEFERRED_CLOSE = 0x812C;
 constexpr UINT ZQ_DEFERRED_CLOSE_RETRY_MS = 100;
 constexpr LONG ZQ_MAIN_FRAME_MARK = 65230;
-// The advertisement key values the control expects.
-constexpr DWORD ZQ_AD_KEY1 = 0x5A51A001, ZQ_AD_KEY2 = 0x5A51A002, ZQ_AD_KEY3 = 0x5A51A003;
 
 class CGeneralGiftGifDlg;
 class CResultExDlg;
@@ -71,8 +70,9 @@ class CMainFrame : public CZQGameFrameWnd, public CZQGameFrame, public IZQTableP
   BOOL IsFrameActive() override { return ::GetActiveWindow() == m_hWnd; }
   void FlashFrame(BOOL bInvert) override { FlashWindow(bInvert); }
   void ShowForPlay(int nShowCmd) override;
-  // The advertisement window is not made by this frame: what it would show goes nowhere.
-  void NotifyDocWindow(const ZQMsgHeader*) override {}
+  // The server's advertisement record into the chat pane's advertisement windows,
+  // with the own user name and nickname for its "%1" and "%2".
+  void NotifyDocWindow(const ZQMsgHeader* pMsg) override;
   // The score sheet and the backpack (main_frame_popups.cpp).
   BOOL HasScoreSheet() override;
   BOOL IsScoreSheetVisible() override;
@@ -131,6 +131,9 @@ class CMainFrame : public CZQGameFrameWnd, public CZQGameFrame, public IZQTableP
  private:
   static ZQScreen CurrentScreen();
   IZQCloseGate* CloseGate() const;
+  IZQAdPane* AdPane() const;
+  // A player's close: the run-state milestones of the connection's and the frame's end.
+  void RecordCloseMilestones();
   void PostSeatOrnaments();
   void SetRoundRegion();
   // The close for each decision; they may run nested loops.

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -171,10 +172,11 @@ void CGameView::OnWindowCreated() {
   if (auto* pApp = dynamic_cast<CZendralApp*>(AfxGetApp()))
     pApp->m_socket.m_pFloatText = &m_floatText;
   m_wndNotice.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD, rc0, &m_wnd, IDC_ZQ_NOTICE_HOST);
-  // The program's own key carries the table's mark; written only when it differs.
+  // The program's own key carries the table's mark, the frame's third
+  // advertisement key; written only when it differs.
   if (CWinApp* pApp = AfxGetApp())
-    if (pApp->GetProfileInt("", "KeyValue3", 0) != kTableKeyValue3)
-      pApp->WriteProfileInt("", "KeyValue3", int(kTableKeyValue3));
+    if (DWORD(pApp->GetProfileInt("", "KeyValue3", 0)) != ZQ_AD_KEY3)
+      pApp->WriteProfileInt("", "KeyValue3", int(ZQ_AD_KEY3));
   // The countdown keeps no size: the view paints the seconds itself.
   if (m_clock.Create("", WS_CHILD, rc0, &m_wnd, IDC_ZQ_CLOCK)) {
     m_clock.Setup(&m_wnd, IDC_ZQ_CLOCK, IDB_ZQ_CLOCK_DIGITS, nullptr, IDW_ZQ_CLOCK_WARN,
@@ -312,6 +314,26 @@ void CGameView::SetHandCursor() { ::SetCursor(::LoadCursor(nullptr, IDC_HAND)); 
 
 void CGameView::FocusAvatar(int nSide) {
   if (nSide >= 0 && nSide < kSideCount && m_avatar[nSide].GetSafeHwnd()) m_avatar[nSide].SetFocus();
+}
+
+void CGameView::UpdateAvatarStatus(int nSide) {
+  if (nSide < 0 || nSide >= kSideCount) return;
+  m_avatar[nSide].SetStatusIcon(int(m_pDoc->Player(nSide).dwStatus));
+}
+
+void CGameView::RefreshPlayerNames() {
+  if (CZQChatPane* pChat = m_pDoc->m_pChatView) {
+    const int nPlayers = std::min(m_pDoc->App().m_nPlayerCount, kSideCount);
+    for (int i = 0; i < nPlayers; ++i) {
+      PlayerInfo& p = m_pDoc->Player(i);
+      if (p.szShowName[0]) continue;
+      const std::string strUser(p.szUserName, strnlen(p.szUserName, sizeof p.szUserName));
+      char szName[sizeof p.szShowName] = {};
+      if (pChat->GetListedName(strUser.c_str(), szName, int(sizeof szName)))
+        std::memcpy(p.szShowName, szName, sizeof p.szShowName);
+    }
+  }
+  Layout();
 }
 
 void CGameView::OnWindowSize(int cx, int cy) {

@@ -15,6 +15,7 @@
 #include "framework/widgets/zq_cool_button.h"
 #include "framework/widgets/zq_float_text.h"
 #include "framework/widgets/zq_tooltip.h"
+#include "table/frame/ad_keys.h"
 #include "table/logic/table_view_logic.h"
 #include "table/view/blink_button.h"
 #include "table/view/bubble_tip.h"
@@ -41,8 +42,6 @@ constexpr UINT IDB_ZQ_BLINK = 184;
 constexpr UINT IDC_ZQ_SHOW_CARD = 1012;
 // The avatar control's figure at the table.
 constexpr long kTableAvatarFigure = 20045;
-// The profile value "KeyValue3" the table view keeps in the program's key.
-constexpr UINT kTableKeyValue3 = 0x12001;
 // The tooltip of the show-card button.
 constexpr UINT IDS_ZQ_SHOW_CARD_TIP = 9007;
 // Resources of the clock.
@@ -133,7 +132,8 @@ class CGameView : public CTableViewLogic {
   // ---- the document's operations that need the window ----------------------------------------
   void InvalidateView(BOOL bErase) override;
   void UpdateView() override;
-  void UpdateAvatarStatus(int nSide) override { (void)nSide; }
+  // The seat's avatar shows the picture of its player's status flags.
+  void UpdateAvatarStatus(int nSide) override;
   void SetClock(int nSeconds) override { m_nClockSeconds = nSeconds; }
   void ShowClockFrame(BOOL bShow) override;
   void StartClock(int nSeconds) override;
@@ -180,6 +180,8 @@ class CGameView : public CTableViewLogic {
   void PlaceAvatars() override;
   void SetHandCursor() override;
   void FocusAvatar(int nSide) override;
+  // Empty shown names from the chat control's user list, then the layout again.
+  void RefreshPlayerNames() override;
   void ShowBubbleTip(const char* pszText, ZQPt pt, int x2, int y2) override;
 
   // The setup command: the three switches through the setup dialog, then

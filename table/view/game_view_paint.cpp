@@ -115,6 +115,7 @@ void CGameView::RebuildBackBuffer() {
   m_bRebuilding = TRUE;
   m_hBackFont = m_fontTable;
   ::SetBkMode(m_hBackDC, TRANSPARENT);
+  RefreshPlayerNames();
   DrawTable(m_hBackDC);
   DrawAllTableCards(m_hBackDC);
   for (int side : {1, 2, 0, 3}) DrawSeatPanel(m_hBackDC, side);
@@ -732,8 +733,7 @@ void CGameView::DrawSeatPanel(HDC hDC, int nSide) {
       Cp936Abbreviate(std::string(pi.szShowName, strnlen(pi.szShowName, sizeof pi.szShowName)), 10);
   const std::string user =
       Cp936Abbreviate(std::string(pi.szUserName, strnlen(pi.szUserName, sizeof pi.szUserName)), 10);
-  std::string name = shown;
-  if (!user.empty()) name += (name.empty() ? "[" : " [") + user + "]";
+  const std::string name = shown + " [" + user + "]";
   const ZQPt A = l.ptSeatLabel[k];
   const BOOL bOwnCards = k == kSlotOwn && doc.Player(kOwnSide).nHandCount > 0;
   int nx = A.x + 70, ny = A.y;

@@ -38,4 +38,21 @@ TEST(ChatScoreText, IsTheStartScorePlusTheTotal) {
   for (const auto& c : cases) EXPECT_EQ(c.pszText, ZQChatScoreText(c.nStart, c.nTotal));
 }
 
+TEST(ChatAdvertisement, CornerOfTheModesPaneOnePixelInAndTheChatBelowIt) {
+  const struct {
+    ZQDisplayMode mode;
+    ZQRect ad;
+  } cases[] = {{ZQDisplayMode::Narrow, {1, 1, 159, 119}}, {ZQDisplayMode::Wide, {1, 1, 239, 249}}};
+  for (const auto& c : cases) {
+    const ZQRect ad = ZQChatAdRect(c.mode);
+    EXPECT_EQ(c.ad, ad) << int(c.mode);
+    EXPECT_EQ((ZQRect{1, ad.bottom + 1, 239, 599}), ZQChatHostRect(240, 600, &ad)) << int(c.mode);
+  }
+  // Without an advertisement the chat fills the pane inside its border; a pane
+  // lower than the advertisement leaves the chat no height, never a negative one.
+  EXPECT_EQ((ZQRect{1, 1, 159, 599}), ZQChatHostRect(160, 600, nullptr));
+  const ZQRect ad = ZQChatAdRect(ZQDisplayMode::Narrow);
+  EXPECT_EQ((ZQRect{1, 79, 159, 79}), ZQChatHostRect(160, 80, &ad));
+}
+
 }  // namespace

@@ -15,6 +15,7 @@
 #include "outside/zqcontrols/zq_control_dispids.h"
 #include "outside/zqcontrols/zq_control_kit.h"
 #include "table/app/game_view_pane.h"
+#include "table/frame/ad_keys.h"
 #include "table/view/game_view.h"
 #include "tests/chat/chat_pane_frame.h"
 #include "tests/controls/control_test_support.h"
@@ -85,6 +86,29 @@ std::string WindowText(HWND hWnd) {
   return sz;
 }
 
+// The chat control and the advertisement control beside it, for zqregsvr.
+std::string ControlFiles() {
+  return "\"" + ProgramFolder() + "ZQChatEx.dll\" \"" + ProgramFolder() + "ZQAdCtrl.ocx\"";
+}
+
+// The server's advertisement message: the record after the 8-byte header.
+std::vector<BYTE> AdMessage(DWORD dwSlot, DWORD dwAd, const std::vector<std::string>& texts) {
+  std::vector<BYTE> m(8 + 28, 0);
+  auto put = [&m](size_t off, DWORD v) {
+    for (int i = 0; i < 4; ++i) m[off + size_t(i)] = BYTE(v >> (8 * i));
+  };
+  put(0, 0x205);
+  put(8, dwSlot);
+  put(12, dwAd);
+  put(16, 0x00040003);  // the banner's two values
+  for (size_t i = 0; i < 4; ++i) {
+    m[8 + 24 + i] = BYTE(texts[i].size());
+    m.insert(m.end(), texts[i].begin(), texts[i].end());
+  }
+  put(4, DWORD(m.size() - 8));
+  return m;
+}
+
 // The chat lines that reach the table view's window.
 std::vector<std::string> g_viewLines;
 LRESULT CALLBACK RecordViewLines(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
@@ -116,7 +140,7 @@ class ChatPaneTest : public ::testing::Test {
     SetSharePath(e.share.path());
     ::CopyFileA((ProgramFolder() + "ZQChatEx.dll").c_str(), e.share.file("ZQChatEx.dll").c_str(),
                 FALSE);
-    e.bRegistered = RunRegsvr("\"" + ProgramFolder() + "ZQChatEx.dll\"") == 0;
+    e.bRegistered = RunRegsvr(ControlFiles()) == 0;
 
     ZQLaunchArgs& args = ZQGetLaunchArgs();
     args = ZQLaunchArgs{};
@@ -154,7 +178,7 @@ class ChatPaneTest : public ::testing::Test {
     Env* p = s_env;
     CloseFrame();
     p->app.reset();
-    RunRegsvr("/u \"" + ProgramFolder() + "ZQChatEx.dll\"");
+    RunRegsvr("/u " + ControlFiles());
     if (!p->strOldShare.empty())
       SetSharePath(p->strOldShare);
     else
@@ -189,12 +213,22 @@ class ChatPaneTest : public ::testing::Test {
   }
   static CZQChatEx& Chat() { return *Pane()->GetChatControl(); }
   static HWND List() { return reinterpret_cast<HWND>(INT_PTR(Chat().GetUserListWnd())); }
-  static void AddUser(const char* pszUser, long nScore) {
+  static void AddUser(const char* pszUser, long nScore, const char* pszNick = nullptr) {
     static const BYTE params[] = VTS_BSTR VTS_BSTR VTS_I4;
     BOOL bAdded = FALSE;
     Chat().InvokeHelper(ZQCHAT_TEST_INJECT_USER, DISPATCH_METHOD, VT_BOOL, &bAdded, params, pszUser,
-                        pszUser, nScore);
+                        pszNick ? pszNick : pszUser, nScore);
     EXPECT_TRUE(bAdded) << pszUser;
+  }
+  static CGameView* TableView() {
+    auto* pLeft = dynamic_cast<CGameViewPane*>(chat_test::FramePane(s_env->app.get(), 0));
+    return pLeft ? pLeft->GetGameView() : nullptr;
+  }
+  static RECT InPane(HWND hWnd) {
+    RECT rc;
+    ::GetWindowRect(hWnd, &rc);
+    ::MapWindowPoints(nullptr, Pane()->m_hWnd, reinterpret_cast<POINT*>(&rc), 2);
+    return rc;
   }
 };
 ChatPaneTest::Env* ChatPaneTest::s_env = nullptr;
@@ -207,8 +241,10 @@ TEST_F(ChatPaneTest, StartUp_CallsTheControlInOrderAndHandsItsPointersOut) {
   const std::vector<std::string> expected = {"54",    // the host makes it in mode A
                                              "81:0",  // the installed control is new enough
                                              "53",    // the stored pane position is 0: mode B
-                                             "57:1",        "18:chat.test", "19:5000", "35",
-                                             "49",          "47",           "51",
+                                             "57:1", "18:chat.test", "19:5000", "35", "49", "47",
+                                             // the code page of the connection's login answer
+                                             std::to_string(s_env->socket.GetServerCodePage()),
+                                             "51",
                                              "70:0",    // its option off
                                              "72:150",  // the stored 400 is kept at 150
                                              "76:1135/1136"};
@@ -335,6 +371,63 @@ TEST_F(ChatPaneTest, SplitterInfo_HandsTheStoredHeightToTheControlAgain) {
   RECT rcList;
   ::GetWindowRect(List(), &rcList);
   EXPECT_GT(rcList.bottom - rcList.top, 40);
+}
+
+TEST_F(ChatPaneTest, AdControl_AnsweredTheChallengeAndSitsAtTheTopLeftAboveTheChat) {
+  CZQAdCtrl& ad = Pane()->GetAdControl();
+  ASSERT_TRUE(::IsWindow(ad.GetSafeHwnd()));
+  const std::vector<std::string> calls = Calls(ad);
+  const std::vector<std::string> proof = {"7", "8", "5", "3:" + std::to_string(ZQ_AD_KEY2)};
+  ASSERT_GE(calls.size(), proof.size());
+  EXPECT_EQ(proof, std::vector<std::string>(calls.begin(), calls.begin() + 4));
+  int nCount = 0;
+  CZQAdCtrl* const* pp = Pane()->GetAdControls(&nCount);
+  ASSERT_EQ(1, nCount);
+  EXPECT_EQ(&ad, pp[0]);
+  // The mode's corner of the pane, one pixel in; the chat below it.
+  const ZQRect want = ZQChatAdRect(ZQDisplayMode(s_env->app->m_dispMode));
+  const RECT rcAd = InPane(ad.GetSafeHwnd()), rcHost = InPane(Pane()->GetHostWnd());
+  EXPECT_TRUE(::IsWindowVisible(ad.GetSafeHwnd()));
+  EXPECT_EQ(want.left, rcAd.left);
+  EXPECT_EQ(want.top, rcAd.top);
+  EXPECT_EQ(want.right, rcAd.right);
+  EXPECT_EQ(want.bottom, rcAd.bottom);
+  EXPECT_EQ(rcAd.bottom + 1, rcHost.top);
+  // Rounded corners: the window's own corner pixel is outside its region.
+  HRGN hRgn = ::CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(ERROR, ::GetWindowRgn(ad.GetSafeHwnd(), hRgn));
+  EXPECT_FALSE(::PtInRegion(hRgn, 0, 0));
+  EXPECT_TRUE(::PtInRegion(hRgn, want.Width() / 2, want.Height() / 2));
+  ::DeleteObject(hRgn);
+}
+
+TEST_F(ChatPaneTest, AdRecordOfTheServer_ReachesThePanesControlWithTheOwnNames) {
+  CZQAdCtrl& ad = Pane()->GetAdControl();
+  const std::string strBefore = CallLog(ad);
+  // A banner for the pane's slot, its caption naming the user and nickname.
+  auto banner =
+      AdMessage(ZQ_AD_KEY2, 31, {"http://ads.test/b.png", "http://ads.test/go", "", "%1 (%2)"});
+  Doc()->OnAdNotify(reinterpret_cast<const ZQMsgHeader*>(banner.data()));
+  // Another slot's record finds no control.
+  auto other = AdMessage(ZQ_AD_KEY2 + 1, 32, {"", "", "", "x"});
+  Doc()->OnAdNotify(reinterpret_cast<const ZQMsgHeader*>(other.data()));
+  EXPECT_EQ((std::vector<std::string>{"2", "9:31", "http://ads.test/b.png", "http://ads.test/go",
+                                      "watcher (Watcher)", "3", "4", "2"}),
+            CallsSince(ad, strBefore));
+}
+
+TEST_F(ChatPaneTest, ShownNames_EmptyOnesTakeTheListsNicknameOthersStay) {
+  PlayerInfo* p = s_env->app->m_aPlayers;
+  std::strcpy(p[1].szShowName, "Carol0");  // a name the login gave stays
+  AddUser("alice", 10, "Alice A");
+  AddUser("carol", 20, "Carol C");
+  AddUser("bob", 30, "Bobby Tables Jr. III");  // longer than the field
+  ASSERT_NE(nullptr, TableView());
+  TableView()->RedrawHand(3);  // the own seat's repaint asks the list first
+  EXPECT_STREQ("Alice A", p[0].szShowName);
+  EXPECT_STREQ("Carol0", p[1].szShowName);
+  EXPECT_STREQ("", p[2].szShowName);                     // dave is not in the list
+  EXPECT_STREQ("Bobby Tables Jr. II", p[3].szShowName);  // 19 bytes and its end
 }
 
 // Last: closes the frame the suite made.

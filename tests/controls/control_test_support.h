@@ -62,6 +62,14 @@ inline std::vector<std::string> Split(const std::string& s) {
   return parts;
 }
 
+// The calls a control received since a given log.
+inline std::vector<std::string> CallsSince(CWnd& control, const std::string& strBefore) {
+  std::string strNow = CallLog(control);
+  std::string strNew = strNow.substr(strBefore.size());
+  if (!strNew.empty() && strNew[0] == ',') strNew.erase(0, 1);
+  return Split(strNew);
+}
+
 inline std::string ItemText(HWND hList, int nItem, int nSubItem) {
   char sz[64] = {};
   LVITEMA item{};

@@ -21,6 +21,7 @@
 
 #include <commctrl.h>
 
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -114,14 +115,6 @@ class CRecorderWnd : public CWnd {
     return CWnd::WindowProc(message, wParam, lParam);
   }
 };
-
-// The calls a control received since a given log.
-std::vector<std::string> CallsSince(CWnd& control, const std::string& strBefore) {
-  std::string strNow = CallLog(control);
-  std::string strNew = strNow.substr(strBefore.size());
-  if (!strNew.empty() && strNew[0] == ',') strNew.erase(0, 1);
-  return Split(strNew);
-}
 
 std::string HeaderText(HWND hList, int nColumn) {
   char sz[64] = {};
@@ -341,9 +334,10 @@ TEST_F(HostedControls, ChatSetup_CallsInOrderAndTheListShowsTheColumnsAndOwnRow)
   CZQChatEx& chat = *s_env->pChat;
   std::string strBefore = CallLog(chat);
   s_env->parent.m_received.clear();
-  s_env->pHost->Setup("zendral", 0, 29926, "", 0, 0);
+  // The own row carries the server's code page as given (the login answer's).
+  s_env->pHost->Setup("zendral", 0, 29926, "", 0, 0, 936);
   const std::vector<std::string> expected = {
-      "57:1", "18:chat.example.net", "19:5000", "35", "49:100", "47:100", "51"};
+      "57:1", "18:chat.example.net", "19:5000", "35", "49:100", "47:100", "936", "51"};
   EXPECT_EQ(expected, CallsSince(chat, strBefore));
 
   HWND hList = reinterpret_cast<HWND>(INT_PTR(chat.GetUserListWnd()));
@@ -534,8 +528,19 @@ TEST_F(HostedControls, AvatarStatus_OverlayIsCopiedAndShownAtTheVisibleCorner) {
   std::string strBefore = CallLog(frame.m_avatar);
   frame.SetStatusIcon(0x44);
   int x = 90 - size.cx + 30, y = 110 - size.cy + 9;
+  // The control names the picture it got by its top-left pixel.
+  char szCorner[8];
+  {
+    HDC hMem = ::CreateCompatibleDC(nullptr);
+    HGDIOBJ hOld = ::SelectObject(hMem, bitmap);
+    const COLORREF c = ::GetPixel(hMem, 0, 0);
+    ::SelectObject(hMem, hOld);
+    ::DeleteDC(hMem);
+    std::snprintf(szCorner, sizeof szCorner, "#%02X%02X%02X", GetRValue(c), GetGValue(c),
+                  GetBValue(c));
+  }
   EXPECT_EQ((std::vector<std::string>{"10:" + std::to_string(x), std::to_string(y),
-                                      std::to_string(size.cx), std::to_string(size.cy)}),
+                                      std::to_string(size.cx), std::to_string(size.cy), szCorner}),
             CallsSince(frame.m_avatar, strBefore));
   // The frame deleted its bitmap after the call: the control shows its own copy.
   int cx, cy;

@@ -4,6 +4,7 @@
 #include "table/frame/main_frame.h"
 
 #include "afx/frame.h"
+#include "game/run_state.h"
 #include "game/zendral_app.h"
 
 #include "tests/frame/private_theme.h"
@@ -14,7 +15,10 @@
 
 #include <windows.h>
 
+#include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -131,6 +135,35 @@ TEST_F(MainFrameTest, ServerEnded_DeferredCloseWaitsForTheChatByTimerThenCloses)
   EXPECT_TRUE(PumpUntil([this] { return Frame() == nullptr; }, 2000));
   EXPECT_FALSE(app->GetProfileString("Settings", "WindowPos", "").IsEmpty())
       << "the placement is saved while the window is visible";
+}
+
+// The run-state file's lines after the eight of the run's start.
+std::vector<std::string> RunStateMilestones(const CRunStateFile& file) {
+  std::vector<std::string> lines;
+  std::ifstream in(file.Path());
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines.size() > 8 ? std::vector<std::string>(lines.begin() + 8, lines.end())
+                          : std::vector<std::string>();
+}
+
+TEST_F(MainFrameTest, CloseOfAPlayerOrASpectator_RecordsTheConnectionsAndFramesEndForThePlayer) {
+  const struct {
+    BOOL bTrueWatch;
+    std::vector<std::string> milestones;
+  } cases[] = {{FALSE, {"SocketClose=1", "MainFrameClose=1"}}, {TRUE, {}}};
+  for (const auto& c : cases) {
+    if (!Frame()) app->OnFileNew();  // the previous case closed it
+    ASSERT_NE(nullptr, Frame());
+    Frame()->ShowWindow(SW_SHOWNORMAL);
+    app->m_bCrixOn = TRUE;
+    app->m_bTrueWatch = c.bTrueWatch;
+    app->m_pRunState = std::make_unique<CRunStateFile>(tmp.path(), "player0", 0, true);
+    ASSERT_TRUE(app->m_pRunState->Write());
+    socket.m_bTrustExitAllowed = TRUE;  // both close at once
+    Frame()->SendMessage(WM_CLOSE);
+    EXPECT_EQ(nullptr, Frame()) << c.bTrueWatch;
+    EXPECT_EQ(c.milestones, RunStateMilestones(*app->m_pRunState)) << c.bTrueWatch;
+  }
 }
 
 TEST_F(MainFrameTest, LeaveAcceptedByTheServer_ClosesAtOnce) {

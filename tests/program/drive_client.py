@@ -143,11 +143,19 @@ class ClientDriver(ToolProcess):
 
 class ProgramRun:
     """zendral.exe from a sample installation at seat 0, against a practice table
-    served from this process; the driver attached to its table view."""
+    served from this process; the driver attached to its table view. With
+    `controls` our hosted controls are registered for the run (their classes
+    from $ZENDRAL_SAMPLE_CONTROLS) and taken away after it; `client_env` adds
+    to the program's environment; `table_class` serves the table."""
 
-    def __init__(self, bin_dir: str, work: str, **table_kw):
+    def __init__(self, bin_dir: str, work: str, controls: bool = False,
+                 client_env: Optional[Dict[str, str]] = None,
+                 table_class: type = RecordingTable, **table_kw):
         self.bin = bin_dir
         self.work = work
+        self.controls = controls
+        self.client_env = dict(client_env or {})
+        self.table_class = table_class
         self.table_kw = table_kw
         self.table: Optional[RecordingTable] = None
         self.procs: List[subprocess.Popen] = []
@@ -157,10 +165,16 @@ class ProgramRun:
 
     def __enter__(self):
         os.makedirs(self.work, exist_ok=True)
+        install_env = dict(os.environ)
+        if not self.controls:
+            install_env.pop("ZENDRAL_SAMPLE_CONTROLS", None)
         subprocess.check_call([os.path.join(ROOT, "tools", "sample-install.sh"), self.bin,
-                               self.sample], stdout=subprocess.DEVNULL)
+                               self.sample], stdout=subprocess.DEVNULL, env=install_env)
         subprocess.check_call([WINE_RUN, "regedit", "/S",
                                wine_path(os.path.join(self.sample, "registry.reg"))])
+        if self.controls:
+            subprocess.check_call([WINE_RUN, "regedit", "/S",
+                                   wine_path(os.path.join(self.sample, "controls.reg"))])
         self.rules = RulesProbe()
         self.peer = GamePeer(self._serve)
         self.peer.__enter__()
@@ -174,7 +188,8 @@ class ProgramRun:
                   str(self.peer.port), "-", "127.0.0.1", "1", "L2", "100"]
         self.client = subprocess.Popen([WINE_RUN, os.path.join(prog, "zendral.exe")] + values,
                                        cwd=prog, stdout=subprocess.DEVNULL,
-                                       stderr=subprocess.DEVNULL)
+                                       stderr=subprocess.DEVNULL,
+                                       env=dict(os.environ, **self.client_env))
         self.procs.append(self.client)
         self.driver = ClientDriver(self.bin)
         self.driver.__enter__()
@@ -194,9 +209,13 @@ class ProgramRun:
             stop(p)
         self.peer.stop()
         self.rules.close()
+        if self.controls:
+            # The prefix is the other tests' too: they expect the controls unregistered.
+            subprocess.check_call([WINE_RUN, "regedit", "/S", wine_path(
+                os.path.join(self.sample, "controls-removed.reg"))])
 
     def _serve(self, conn):
-        self.table = RecordingTable(conn, self.rules, **self.table_kw)
+        self.table = self.table_class(conn, self.rules, **self.table_kw)
         self.table.run()
 
     def wait(self, what, timeout: float, step: float = 0.1) -> bool:

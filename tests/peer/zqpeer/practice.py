@@ -148,6 +148,23 @@ class ClientGone(Exception):
     pass
 
 
+# ---- advertisements ----------------------------------------------------------------
+
+AD_NOTIFY = 0x205
+
+
+def advert_message(slot: int, ad_id: int, image: str = "", link: str = "", page: str = "",
+                   caption: str = "", banner: Tuple[int, int] = (0, 0), page_mode: int = 0,
+                   seconds: int = 0, size: Tuple[int, int] = (0, 0)) -> codec.Message:
+    """The server's advertisement record for an ad slot: numbers, then the four
+    texts (banner image, banner link, page address, banner caption) back to back."""
+    texts = [t.encode("gbk") for t in (image, link, page, caption)]
+    body = struct.pack("<IIIIIIBBBB", slot, ad_id, banner[0] | banner[1] << 16,
+                       page_mode << 16 | seconds, 0, size[0] << 16 | size[1],
+                       *(len(t) for t in texts))
+    return codec.Message(AD_NOTIFY, body + b"".join(texts))
+
+
 class PracticeTable:
     """The server's side of one client: the login, then `games` whole games."""
 
@@ -155,7 +172,8 @@ class PracticeTable:
                  trust_all: bool = False, delay: float = 0.3, pause: float = 2.5,
                  say: Callable[[str], None] = lambda s: None,
                  before_game: Optional[Callable[["PracticeTable", int], None]] = None,
-                 before_close: Optional[Callable[["PracticeTable"], None]] = None):
+                 before_close: Optional[Callable[["PracticeTable"], None]] = None,
+                 refuse_login: bool = False, shown_names: bool = True):
         self.conn = conn
         self.rules = rules
         self.rng = random.Random(seed)
@@ -166,6 +184,11 @@ class PracticeTable:
         self.say = say
         self.before_game = before_game
         self.before_close = before_close
+        # The login answered with a refusal: the client cannot enter the channel.
+        self.refuse_login = refuse_login
+        # False: the login answer gives no shown names (the client takes them
+        # from its chat room's list).
+        self.shown_names = shown_names
         self.inbox: List[codec.Message] = []
         self.client = 0
         self.name = NAMES[0]
@@ -238,29 +261,46 @@ class PracticeTable:
         self.say("client trust %s" % ("on" if self.trust else "off"))
         self.send(framework.trust_state(True, kind, self.trust_used, TRUST_MOST, self.name))
 
+    def drop(self) -> None:
+        """Goes away as a server whose connection is lost: the socket closes at
+        once, and the table's run ends as the connection's end does."""
+        self.say("connection dropped")
+        self.conn.close(abrupt=True)
+        raise ConnectionAbortedError("the table dropped the connection")
+
     def server_plays(self, seat: int) -> bool:
         return seat != self.client or self.trust_all or self.trust or self.spectator
 
     # -- the channel
-    def enter(self) -> None:
+    def enter(self) -> bool:
+        """The login and its answer; False when the table refused it."""
         login = framework.LoginRequest.decode(self.conn.read_message(60))
+        if self.refuse_login:
+            self.say("client %s refused" % login.user)
+            self.send(framework.login_reply(framework.REFUSED))
+            return False
         # A spectator (seats 4..7) follows the seat it watches, which the server plays.
         self.spectator = login.seat >= 4
         self.client = login.seat if not self.spectator else login.seat - 4
         self.name = login.user
         self.say("client %s at seat %d" % (self.name, self.client))
         own = NAMES[self.client] if self.spectator else self.name
-        self.send(framework.login_reply(players=game.players(self.client, own),
-                                        attributes=ATTRIBUTES))
+        players = game.players(self.client, own)
+        if not self.shown_names:
+            for p in players:
+                p.shown = ""
+        self.send(framework.login_reply(players=players, attributes=ATTRIBUTES))
         if self.wait_for([framework.CLIENT_READY], 60) is None:
             raise TimeoutError("the client never said it was ready")
         self.send(game.initialize(over=TURN, settle=SETTLE, ready=READY, common=COMMON,
                                   first=FIRST), framework.leave_rule(1))
         if self.spectator:
             self.send(game.game_show())
+        return True
 
     def run(self) -> None:
-        self.enter()
+        if not self.enter():
+            return
         for number in range(self.games):
             if self.before_game:
                 self.before_game(self, number)

@@ -11,7 +11,9 @@
 #include <objbase.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 GameViewFixture::Shared* GameViewFixture::s = nullptr;
 
@@ -106,6 +108,64 @@ TEST_F(TableAvatars, FramesShowTheControlAndTheTableAroundIt) {
     EXPECT_EQ(crFigure, inside) << side;
     EXPECT_NE(inside, Shown(x, r.top - 3)) << side;
   }
+}
+
+// The corner colour by which the avatar control names a status picture.
+std::string CornerOf(UINT nPicture) {
+  CBitmap bitmap;
+  if (!bitmap.LoadBitmap(nPicture)) return "?";
+  HDC hMem = ::CreateCompatibleDC(nullptr);
+  HGDIOBJ hOld = ::SelectObject(hMem, bitmap);
+  const COLORREF c = ::GetPixel(hMem, 0, 0);
+  ::SelectObject(hMem, hOld);
+  ::DeleteDC(hMem);
+  char sz[8];
+  std::snprintf(sz, sizeof sz, "#%02X%02X%02X", GetRValue(c), GetGValue(c), GetBValue(c));
+  return sz;
+}
+
+// The pictures a seat's control was given since a log: its corner colour, or
+// "none" for a cleared overlay; a picture given again in a row counts once.
+std::vector<std::string> PicturesSince(CWnd& control, const std::string& strBefore) {
+  std::vector<std::string> pictures;
+  const std::vector<std::string> calls = CallsSince(control, strBefore);
+  for (size_t i = 0; i < calls.size(); ++i) {
+    std::string picture;
+    if (calls[i] == "10:none")
+      picture = "none";
+    else if (calls[i].rfind("10:", 0) == 0 && i + 4 < calls.size())
+      picture = calls[i + 4];
+    else
+      continue;
+    if (pictures.empty() || pictures.back() != picture) pictures.push_back(picture);
+  }
+  return pictures;
+}
+
+TEST_F(TableAvatars, StatusOfASeat_OfflineBackTrustAndTrustEnd_ChangeItsPictureInOrder) {
+  Resize(1300, 800);
+  Pump();
+  const int nSide = 0;  // carol
+  CWnd& seat = view().m_avatar[nSide].m_avatar;
+  CWnd& other = view().m_avatar[1].m_avatar;
+  ASSERT_TRUE(::IsWindow(seat.GetSafeHwnd()));
+  const std::string strBefore = CallLog(seat), strOtherBefore = CallLog(other);
+  ZQMsgPtr offline = ExactCopy(MsgBuilder(0x229).PutText(8, "carol").Size(28).Bytes());
+  ZQMsgPtr back = ExactCopy(MsgBuilder(0x22A).PutText(8, "carol").Size(28).Bytes());
+  auto trust = [](int nType) {
+    return ExactCopy(MsgBuilder(0x8000021Bu, 1)
+                         .Put16(12, uint32_t(nType))
+                         .PutText(16, "carol")
+                         .Size(36)
+                         .Bytes());
+  };
+  doc().OnPlayerOffline(offline.get());
+  doc().OnPlayerBack(back.get());
+  doc().OnTrustPlay(trust(1).get());
+  doc().OnTrustPlay(trust(0).get());
+  EXPECT_EQ((std::vector<std::string>{CornerOf(29709), "none", CornerOf(29712), "none"}),
+            PicturesSince(seat, strBefore));
+  EXPECT_EQ(std::vector<std::string>{}, PicturesSince(other, strOtherBefore));
 }
 
 }  // namespace

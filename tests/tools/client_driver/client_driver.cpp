@@ -5,6 +5,9 @@
 //   players NAME           "players 0xADDR": finds the player records in memory
 //   counts                 "counts H0..H3 P0..P3 C0..C3 S0..S3": hand and played
 //                          counts, turn marks and status flags by side
+//   names                  "names N0 N1 N2 N3": the shown names by side, each as
+//                          the hex of its bytes ("-" for an empty one)
+//   seat SLOT              "seat PX PY LX LY": the slot's panel and label points
 //   alive MS               "alive 1" while the process runs and its view answers
 //   hand LEVEL PHASE V...  "hand N": the own hand (server values) for the layout
 //   board N                "board N": the score-board setting of the layout
@@ -40,6 +43,7 @@ class CDriver {
  private:
   std::string Attach(std::istringstream& in);
   std::string Counts();
+  std::string Names();
   std::string Hand(std::istringstream& in);
   std::string Select(std::istringstream& in);
   std::string Pixel(int x, int y);
@@ -77,6 +81,15 @@ std::string CDriver::Answer(const std::string& line) {
     return Format("players 0x%llx", static_cast<unsigned long long>(m_client.PlayersAddress()));
   }
   if (cmd == "counts") return Counts();
+  if (cmd == "names") return Names();
+  if (cmd == "seat") {
+    int nSlot = -1;
+    in >> nSlot;
+    if (nSlot < 0 || nSlot >= 4) return "error seat SLOT";
+    Relayout();
+    const ZQPt p = m_hand.Layout().ptSeatPanel[nSlot], l = m_hand.Layout().ptSeatLabel[nSlot];
+    return Format("seat %d %d %d %d", p.x, p.y, l.x, l.y);
+  }
   if (cmd == "alive") {
     DWORD ms = 2000;
     in >> ms;
@@ -151,6 +164,18 @@ std::string CDriver::Counts() {
   for (int v : c.anPlayed) s += Format(" %d", v);
   for (int v : c.anCurrent) s += Format(" %d", v);
   for (unsigned v : c.adwStatus) s += Format(" %u", v);
+  return s;
+}
+
+std::string CDriver::Names() {
+  std::string astrNames[4];
+  if (!m_client.ReadShownNames(astrNames)) return "error names unreadable";
+  std::string s = "names";
+  for (const std::string& name : astrNames) {
+    s += ' ';
+    if (name.empty()) s += '-';
+    for (unsigned char c : name) s += Format("%02x", c);
+  }
   return s;
 }
 

@@ -195,3 +195,16 @@ BOOL CClientWindow::ReadCounts(ClientCounts* pCounts) const {
   }
   return TRUE;
 }
+
+BOOL CClientWindow::ReadShownNames(std::string astrNames[4]) const {
+  if (!m_uPlayers) return FALSE;
+  PlayerInfo rec[4];
+  SIZE_T got = 0;
+  if (!::ReadProcessMemory(m_hProcess, reinterpret_cast<LPCVOID>(m_uPlayers), rec, sizeof rec,
+                           &got) ||
+      got != sizeof rec)
+    return FALSE;
+  for (int i = 0; i < 4; ++i)
+    astrNames[i].assign(rec[i].szShowName, strnlen(rec[i].szShowName, sizeof rec[i].szShowName));
+  return TRUE;
+}

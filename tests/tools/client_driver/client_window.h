@@ -45,6 +45,8 @@ class CClientWindow {
   // last) by the own user name; then reads their counts.
   BOOL FindPlayers(const char* pszOwnName);
   BOOL ReadCounts(ClientCounts* pCounts) const;
+  // The four shown names, by side (the own one last).
+  BOOL ReadShownNames(std::string astrNames[4]) const;
   ULONG_PTR PlayersAddress() const { return m_uPlayers; }
 
  private:
