@@ -396,8 +396,10 @@ void CODToolTip::RelayMouseMove(HWND hFrom, POINT ptClient) {
   ::MapWindowPoints(hFrom, m_hParent, &pt, 1);
   const int nTool = FindToolAtPoint(pt);
   if (::IsWindowVisible(m_hWnd)) {
-    // A shown tip stays while the cursor stays on its tool and the tool's text is the same.
-    if (nTool == m_nShown && IsValidTool(nTool) &&
+    // A shown tip stays while the cursor stays on its tool and the tool's text
+    // is the same; until its first painting the tip's tool is still the pending one.
+    const int nOnShow = m_nPending != kNoTool ? m_nPending : m_nShown;
+    if (nTool == nOnShow && IsValidTool(nTool) &&
         m_tools[size_t(nTool)].strText == m_current.strText)
       return;
     Pop();
@@ -451,11 +453,21 @@ void CODToolTip::OnTimer(UINT_PTR nIDEvent) {
   } else if (nIDEvent == kTimerHide) {
     POINT pt;
     ::GetCursorPos(&pt);
-    const bool bStay = ::IsWindowVisible(m_hWnd) && ::WindowFromPoint(pt) == m_hWnd &&
+    const bool bStay = ::IsWindowVisible(m_hWnd) && IsOverTip(pt) &&
                        (m_current.dwBehaviour & OD_TTB_STAY_OVER_TIP);
     if (!bStay) Pop();
   }
   CWnd::OnTimer(nIDEvent);
+}
+
+bool CODToolTip::IsOverTip(POINT ptScreen) const {
+  RECT rc;
+  if (!::GetWindowRect(m_hWnd, &rc) || !::PtInRect(&rc, ptScreen)) return false;
+  HRGN hShape = ::CreateRectRgn(0, 0, 0, 0);
+  const int nKind = ::GetWindowRgn(m_hWnd, hShape);
+  const bool bOver = nKind == ERROR || ::PtInRegion(hShape, ptScreen.x - rc.left, ptScreen.y - rc.top);
+  ::DeleteObject(hShape);
+  return bOver;
 }
 
 void CODToolTip::ResolveCurrent() {
@@ -731,6 +743,9 @@ LRESULT CODToolTip::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   // The tag language breaks lines only where the text says: the width is kept for the asker.
   if (message == TTM_SETMAXTIPWIDTH) return std::exchange(m_nMaxTipWidth, int(lParam));
   if (message == TTM_GETMAXTIPWIDTH) return m_nMaxTipWidth;
+  // The mouse goes through the tip to the tool's window, which keeps tracking it: a
+  // tip that came up under the cursor does not take the cursor from its tool.
+  if (message == WM_NCHITTEST) return HTTRANSPARENT;
   // The colour table takes the reloaded theme colours.
   if (g_nODChangeThemeMsg && message == g_nODChangeThemeMsg) {
     LoadThemeSettings();

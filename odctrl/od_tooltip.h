@@ -151,6 +151,8 @@ class CODToolTip : public CWnd {
 
  private:
   void ResolveCurrent();
+  // The cursor is over the tip's shape.
+  bool IsOverTip(POINT ptScreen) const;
   HRGN MakeBalloonRegion(int w, int h, POINT ptAnchor) const;
   void FreeRegions();
 

@@ -3,6 +3,8 @@
 // window or GDI object behind; its border, strip, icons, arrows and tip show
 // the sample theme's images, and it follows a theme change. The bitmap menu
 // converts, finds and draws its items.
+#include "framework/paint/zq_dib_surface.h"
+#include "framework/paint/zq_pixel565.h"
 #include "odctrl/od_bitmap_menu.h"
 #include "odctrl/od_class_settings.h"
 #include "odctrl/od_menu.h"
@@ -110,6 +112,7 @@ class MenuWinTest : public ::testing::Test {
   void SetUp() override {
     s_owner->commands.clear();
     SetCtrl(false);
+    ::SetCursorPos(2, 2);  // over no menu: only the cases' own moves hover
   }
 
   // A root menu made with new, deleting itself; "More" opens a sub-menu.
@@ -486,11 +489,67 @@ TEST_F(MenuWinTest, Looks_EdgeImagesStripIconAndArrowShowTheirPixels) {
   std::unique_ptr<DibSurface> shot;
   EXPECT_EQ(Misses(hMenu, probes, &shot), 0);
   WritePng(*shot, ProgramFolder() + "od_menu_skinned.png");
+  // The first column's hover rectangle reaches a margin's width to its left.
+  Move(pMenu, POINT{pMenu->GetItemArea().left - margins.left, (deal.top + deal.bottom) / 2});
+  EXPECT_EQ(pMenu->GetHoverItem(), 0);
+  EXPECT_EQ(pMenu->GetItem(0, 0)->GetState(), OD_MIS_HOVER);
   // Hovered, the icon animates on timer 0: its second frame shows.
   Move(pMenu, Centre(deal));
   const CODSkinImage* pIcon = pMenu->GetOwnedImage(nIcon);
   ASSERT_TRUE(PumpUntil([&] { return pIcon->GetCurrentFrame() == 1; }, 3000));
   EXPECT_EQ(Misses(hMenu, {{"icon, second frame", {icon.x + 7, icon.y + 7}, kIconFrames[1]}}), 0);
+  pMenu->DestroyWindow();
+}
+
+// An image strip of three 12 x 12 frames, red, green and blue, each with a
+// teal top-left pixel that makes its frame's key.
+constexpr COLORREF kFrameColours[3] = {RGB(248, 0, 0), RGB(0, 252, 0), RGB(0, 0, 248)};
+constexpr int kFrame = 12;
+std::unique_ptr<CZQSpriteSheet> MakeStrip() {
+  auto pStrip = std::make_unique<CZQSpriteSheet>();
+  pStrip->m_pSurface = std::make_unique<CZQDibSurface>();
+  EXPECT_TRUE(pStrip->m_pSurface->Create(3 * kFrame, kFrame));
+  for (int f = 0; f < 3; ++f) {
+    pStrip->m_pSurface->FillRect(f * kFrame, 0, kFrame, kFrame, ZQRgbTo565(kFrameColours[f]));
+    pStrip->m_pSurface->FillRect(f * kFrame, 0, 1, 1, ZQRgbTo565(RGB(0, 128, 128)));
+  }
+  pStrip->m_nFrameCount = 3;
+  pStrip->m_nFrameWidth = pStrip->m_nFrameHeight = kFrame;
+  return pStrip;
+}
+
+TEST_F(MenuWinTest, Items_DrawIconBackgroundAndArrowFramesOfTheImageStrip) {
+  const auto pStrip = MakeStrip();
+  CODMenu* pMenu = new CODMenu;
+  pMenu->SetAutoDelete(TRUE);
+  ASSERT_TRUE(pMenu->Create(s_owner, 1, FALSE));
+  pMenu->SetImageStrip(pStrip.get());
+  pMenu->AddItem("Framed", kCmdOpen, "", FALSE, 0);
+  pMenu->AddItem("Plain", kCmdMore, "", FALSE, 0);
+  CODMenuItem* pFramed = pMenu->GetItem(0, 0);
+  pFramed->SetFrame(OD_MII_BACK, 1);
+  pFramed->SetFrame(OD_MII_ICON, 0);
+  pFramed->SetFrame(OD_MII_ARROW, 2);
+  EXPECT_EQ(pFramed->GetFrame(OD_MII_ARROW), 2);
+  EXPECT_EQ(pMenu->GetItem(0, 1)->GetFrame(OD_MII_ICON), OD_NO_FRAME);
+  EXPECT_EQ(pFramed->GetImage(OD_MII_ICON).pImage, nullptr);
+  EXPECT_EQ(pFramed->GetImage(3).pImage, nullptr);
+  pMenu->TrackPopup(0, 200, 200, s_owner);
+  const RECT framed = pMenu->GetItemRect(0, 0), plain = pMenu->GetItemRect(0, 1);
+  // Frames: the background at the item's corner, the icon in the middle of
+  // the icon column, the arrow in the middle of the arrow column.
+  const POINT icon = {framed.left + 3, framed.top + 5};
+  const POINT arrow = {framed.right - 3 - kFrame, framed.top + 5};
+  const std::vector<PixelProbe> probes = {
+      {"background frame", {framed.left + 6, framed.top + 1}, kFrameColours[1]},
+      {"background frame's key", {framed.left, framed.top}, g_odMenu.crItemBkNormal},
+      {"icon frame", {icon.x + 6, icon.y + 6}, kFrameColours[0]},
+      {"icon frame's key", {icon.x, icon.y}, kFrameColours[1]},
+      {"arrow frame", {arrow.x + 6, arrow.y + 6}, kFrameColours[2]},
+      {"no frames", {plain.left + 6, plain.top + 1}, g_odMenu.crItemBkNormal},
+      {"no icon frame", {icon.x + 6, plain.top + 11}, g_odMenu.crItemBkNormal},
+  };
+  EXPECT_EQ(Misses(pMenu->GetSafeHwnd(), probes), 0);
   pMenu->DestroyWindow();
 }
 
@@ -644,6 +703,62 @@ TEST_F(MenuWinTest, BitmapMenu_OpensTracksAndSendsTheChosenCommand) {
   const Counts after = Take();
   EXPECT_EQ(after.nWindows, before.nWindows);
   EXPECT_EQ(after.nGdi, before.nGdi);
+}
+
+// While the system's menu loop runs: the menu window's pixels of a colour,
+// looked at on every tick until they show, then Esc.
+COLORREF g_crSought = 0;
+int g_nSeen = -1;
+int g_nTicks = 0;
+void CALLBACK LookThenLeave(HWND, UINT, UINT_PTR, DWORD) {
+  HWND hMenuWnd = ::FindWindowA("#32768", nullptr);
+  if (!hMenuWnd || g_nSeen > 0) return;
+  auto shot = CaptureWindow(hMenuWnd);
+  int n = 0;
+  for (int y = 0; y < shot->height(); ++y)
+    for (int x = 0; x < shot->width(); ++x) n += Near(shot->Pixel(x, y), g_crSought) ? 1 : 0;
+  if (n > 0 || ++g_nTicks > 60) {
+    g_nSeen = n;
+    WritePng(*shot, ProgramFolder() + "od_bitmap_menu.png");
+    ::PostMessageA(hMenuWnd, WM_KEYDOWN, VK_ESCAPE, 0);
+  }
+}
+
+TEST_F(MenuWinTest, BitmapMenu_CommandImagesShowBesideTheirItemsOnly) {
+  EXPECT_EQ(CODBitmapMenu::GetOSVersion(), CODBitmapMenu::GetOSVersionCode());
+  // 16 x 16 of a colour with a magenta ring, magenta being the mask.
+  constexpr COLORREF kPicture = RGB(30, 160, 90);
+  HDC hScreen = ::GetDC(nullptr);
+  HBITMAP hPicture = ::CreateCompatibleBitmap(hScreen, 16, 16);
+  HDC hMem = ::CreateCompatibleDC(hScreen);
+  const HGDIOBJ hOld = ::SelectObject(hMem, hPicture);
+  HBRUSH hRing = ::CreateSolidBrush(RGB(255, 0, 255)), hBody = ::CreateSolidBrush(kPicture);
+  RECT all = {0, 0, 16, 16}, body = {2, 2, 14, 14};
+  ::FillRect(hMem, &all, hRing);
+  ::FillRect(hMem, &body, hBody);
+  ::SelectObject(hMem, hOld);
+  ::DeleteDC(hMem);
+  ::ReleaseDC(nullptr, hScreen);
+  ::DeleteObject(hRing);
+  ::DeleteObject(hBody);
+  const int nImage = CODBitmapMenu::AddCommandImage(kCmdOpen, hPicture, RGB(255, 0, 255));
+  ::DeleteObject(hPicture);
+  ASSERT_GE(nImage, 0);
+  EXPECT_EQ(CODBitmapMenu::FindCommandImage(kCmdOpen), nImage);
+  EXPECT_EQ(CODBitmapMenu::FindCommandImage(kCmdDeep), -1);
+  EXPECT_EQ(CODBitmapMenu::AddCommandImage(kCmdDeep, nullptr, 0), -1);
+  CODBitmapMenu menu;
+  menu.Attach(MakeSystemMenu());
+  menu.ConvertToOwnerDraw();
+  g_crSought = kPicture;
+  g_nSeen = -1;
+  g_nTicks = 0;
+  const UINT_PTR nTimer = ::SetTimer(nullptr, 0, 50, LookThenLeave);
+  ::SetForegroundWindow(s_owner->GetSafeHwnd());
+  menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, 80, 80, s_owner->GetSafeHwnd());
+  ::KillTimer(nullptr, nTimer);
+  // "&Open" alone has the picture: its 12 x 12 body, the ring masked.
+  EXPECT_EQ(g_nSeen, 12 * 12);
 }
 
 }  // namespace
