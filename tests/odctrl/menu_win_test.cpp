@@ -385,6 +385,8 @@ constexpr COLORREF kCornerLB = RGB(140, 0, 200), kCornerRB = RGB(90, 60, 20);
 constexpr COLORREF kStrip = RGB(60, 40, 110), kStripMark = RGB(240, 220, 250);
 constexpr COLORREF kIconFrames[2] = {RGB(220, 60, 40), RGB(40, 200, 230)};
 constexpr COLORREF kArrow = RGB(16, 96, 48);
+constexpr COLORREF kKeyedGreen = RGB(0, 176, 80), kField = RGB(252, 244, 224);
+constexpr RECT kExtraAt = {2, 30, 14, 42};  // in the left strip
 const char kDealTip[] = "Deal the cards again";
 const char kMenuTip[] = "Zendral menu";
 
@@ -425,8 +427,9 @@ int Misses(HWND hWnd, const std::vector<PixelProbe>& probes,
 }
 
 // The menu the look tests share: asked for margins (the edge images take
-// them over), the left strip, an animated icon on "Deal again" with a tip,
-// a separator, and "More" with its arrow image and a sub-menu.
+// them over), the left strip with a keyed extra image, the field tile as the
+// background image, an animated icon on "Deal again" with a tip, a
+// separator, and "More" with its arrow image and a sub-menu.
 CODMenu* MakeSkinnedMenu(CWnd* pOwner, int* pnIcon) {
   CODMenu* pMenu = new CODMenu;
   pMenu->SetAutoDelete(TRUE);
@@ -435,8 +438,11 @@ CODMenu* MakeSkinnedMenu(CWnd* pOwner, int* pnIcon) {
   pMenu->SetMargins({1, 1, 1, 1});
   pMenu->SetStripOn(CODMenu::kStripLeft, TRUE);
   pMenu->GetStrip(CODMenu::kStripLeft).m_image.LoadSpec("0,158", OD_DRAW_CELL);
+  pMenu->SetBackImage("0,105");
   *pnIcon = pMenu->AddImage("0,159,-1,2,1,2,60");
   const int nArrow = pMenu->AddImage("0,160,0");
+  const int nKeyed = pMenu->AddImage("0,102,0");
+  pMenu->GetStrip(CODMenu::kStripLeft).m_extras.push_back({pMenu->GetOwnedImage(nKeyed), kExtraAt});
   pMenu->AddItem("Deal again", kCmdOpen, kDealTip, FALSE, 0);
   pMenu->GetItem(0, 0)->SetIcon(pMenu->GetOwnedImage(*pnIcon));
   pMenu->AddItem("", 0, "", FALSE, 0);
@@ -481,6 +487,11 @@ TEST_F(MenuWinTest, Looks_EdgeImagesStripIconAndArrowShowTheirPixels) {
       {"right-bottom corner", {w - 2, h - 2}, kCornerRB},
       {"strip", {3 + 1, 3 + 1}, kStrip},
       {"strip mark", {3 + 8, 3 + 8}, kStripMark},
+      {"strip's extra image", {3 + kExtraAt.left + 6, 3 + kExtraAt.top + 6}, kKeyedGreen},
+      {"strip's extra image, keyed", {3 + kExtraAt.left, 3 + kExtraAt.top}, kStrip},
+      {"background image above the items",
+       {pMenu->GetItemArea().left + 2, pMenu->GetItemArea().top + 1},
+       kField},
       {"icon, first frame", {icon.x + 7, icon.y + 7}, kIconFrames[0]},
       {"arrow", {arrow.x + 1, arrow.y + 4}, kArrow},
       {"beside the arrow (keyed)", {arrow.x + 5, arrow.y}, g_odMenu.crItemBkNormal},
