@@ -25,8 +25,10 @@ const char kMenuFontFace[] = "\xCB\xCE\xCC\xE5";  // "宋体"
 
 // The default looks of a menu, before the theme's.
 constexpr COLORREF kDefaultColors[CODMenu::kThemeColorCount] = {
-    RGB(255, 0, 0),     RGB(225, 208, 175), RGB(225, 208, 175), RGB(255, 255, 236),
-    RGB(121, 82, 59),   RGB(225, 208, 175), RGB(156, 125, 93),  RGB(156, 125, 93),
+    RGB(255, 0, 0),     RGB(225, 208, 175),
+    RGB(225, 208, 175), RGB(255, 255, 236),
+    RGB(121, 82, 59),   RGB(225, 208, 175),
+    RGB(156, 125, 93),  RGB(156, 125, 93),
     RGB(255, 255, 255), 0 /* the system's grey text */};
 
 // The grid cells the five item colours of the theme fill.
@@ -358,8 +360,7 @@ void CODMenu::Reset() {
 void CODMenu::ResetColors() {
   for (int n = 0; n < kThemeColorCount; ++n)
     if (!m_bColorSet[n])
-      m_colors[n] =
-          n == kColorItemTextDisable ? ::GetSysColor(COLOR_GRAYTEXT) : kDefaultColors[n];
+      m_colors[n] = n == kColorItemTextDisable ? ::GetSysColor(COLOR_GRAYTEXT) : kDefaultColors[n];
   for (auto& part : m_grid)
     for (COLORREF& cr : part) cr = OD_NO_COLOR;
   for (const GridCell& cell : kThemedCells) m_grid[cell.nPart][cell.nState] = m_colors[cell.nColor];
@@ -373,9 +374,8 @@ void CODMenu::ApplyTheme() {
     m_border.m_images[n].LoadSpec(m_szEdgeImg[n], n < 4 ? OD_DRAW_TILE : OD_DRAW_CELL);
   }
   const COLORREF theme[kThemeColorCount] = {
-      s.crColumn,         s.crTextBk,       s.crImageBk,      s.crSepHiLight,
-      s.crSepShadow,      s.crItemBkNormal, s.crItemBkMove,   s.crItemEdgeMove,
-      s.crItemTextNormal, s.crItemTextDisable};
+      s.crColumn,       s.crTextBk,     s.crImageBk,      s.crSepHiLight,     s.crSepShadow,
+      s.crItemBkNormal, s.crItemBkMove, s.crItemEdgeMove, s.crItemTextNormal, s.crItemTextDisable};
   for (int n = 0; n < kThemeColorCount; ++n)
     if (!m_bColorSet[n]) m_colors[n] = theme[n];
   for (const GridCell& cell : kThemedCells) {
@@ -418,8 +418,7 @@ BOOL CODMenu::IsStripOn(int nStrip) const {
   return nStrip >= 0 && nStrip < kStripCount && m_bStripOn[nStrip];
 }
 
-void CODMenu::SetStripText(int nStrip, const std::string& strText, COLORREF crText,
-                           UINT nStepMs) {
+void CODMenu::SetStripText(int nStrip, const std::string& strText, COLORREF crText, UINT nStepMs) {
   CODMenuStrip& strip = GetStrip(nStrip);
   strip.m_text.SetText(strText);
   strip.m_text.SetMoving(nStepMs > 0);
@@ -756,7 +755,8 @@ void CODMenu::PaintColumns(HDC hDC) {
         continue;
       }
       const int y = rc.top + m_nSeparatorHeight / 2;
-      const int x0 = nLeft + m_nLeftInset + (m_bSeparatorIndent ? m_nIconWidth + m_nTextPadding : 0);
+      const int x0 =
+          nLeft + m_nLeftInset + (m_bSeparatorIndent ? m_nIconWidth + m_nTextPadding : 0);
       const int x1 = nLeft + m_nColumnWidth - m_nRightInset;
       Line(hDC, x0, x1, y, m_colors[kColorSepShadow]);
       Line(hDC, x0, x1, y + 1, m_colors[kColorSepHiLight]);

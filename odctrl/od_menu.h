@@ -101,8 +101,7 @@ class CODMenuItem {
 
  private:
   void DrawIcon(HDC hDC, const RECT& rect, int nIconWidth) const;
-  void DrawText(HDC hDC, const RECT& rect, int nIconWidth, int nTextPadding,
-                int nArrowWidth) const;
+  void DrawText(HDC hDC, const RECT& rect, int nIconWidth, int nTextPadding, int nArrowWidth) const;
   void DrawArrow(HDC hDC, const RECT& rect, int nArrowWidth) const;
 
   CODSkinImage* m_pIcon = nullptr;

@@ -465,7 +465,8 @@ bool CODToolTip::IsOverTip(POINT ptScreen) const {
   if (!::GetWindowRect(m_hWnd, &rc) || !::PtInRect(&rc, ptScreen)) return false;
   HRGN hShape = ::CreateRectRgn(0, 0, 0, 0);
   const int nKind = ::GetWindowRgn(m_hWnd, hShape);
-  const bool bOver = nKind == ERROR || ::PtInRegion(hShape, ptScreen.x - rc.left, ptScreen.y - rc.top);
+  const bool bOver =
+      nKind == ERROR || ::PtInRegion(hShape, ptScreen.x - rc.left, ptScreen.y - rc.top);
   ::DeleteObject(hShape);
   return bOver;
 }

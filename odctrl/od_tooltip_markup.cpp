@@ -540,9 +540,7 @@ void CODDib::Destroy() {
   m_nPalette = 0;
 }
 
-BYTE* CODDib::GetBits() {
-  return m_block.empty() ? nullptr : Palette() + 4 * m_nPalette;
-}
+BYTE* CODDib::GetBits() { return m_block.empty() ? nullptr : Palette() + 4 * m_nPalette; }
 
 void CODDib::SetPaletteEntry(int nIndex, int nRed, int nGreen, int nBlue) {
   const int n = nIndex & 0xFF;

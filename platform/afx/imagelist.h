@@ -14,7 +14,8 @@ class CImageList {
   ~CImageList() { DeleteImageList(); }
   CImageList(const CImageList&) = delete;
   CImageList& operator=(const CImageList&) = delete;
-  CImageList(CImageList&& other) noexcept : m_hImageList(std::exchange(other.m_hImageList, nullptr)) {}
+  CImageList(CImageList&& other) noexcept
+      : m_hImageList(std::exchange(other.m_hImageList, nullptr)) {}
   CImageList& operator=(CImageList&& other) noexcept {
     if (this != &other) {
       DeleteImageList();

@@ -398,7 +398,8 @@ struct PixelProbe {
 
 // The window's pixels once they are what the test waits for: the screen
 // shows a window's painting a moment after it was done.
-std::unique_ptr<DibSurface> ShotWhen(HWND hWnd, const std::function<bool(const DibSurface&)>& ready) {
+std::unique_ptr<DibSurface> ShotWhen(HWND hWnd,
+                                     const std::function<bool(const DibSurface&)>& ready) {
   std::unique_ptr<DibSurface> shot;
   const UINT_PTR nTick = ::SetTimer(nullptr, 0, 20, nullptr);  // wakes the pump to look again
   PumpUntil([&] { return ready(*(shot = CaptureWindow(hWnd))); }, 3000);
@@ -418,8 +419,8 @@ int Misses(HWND hWnd, const std::vector<PixelProbe>& probes,
   auto shot = ShotWhen(hWnd, [&](const DibSurface& s) { return CountMisses(s, probes) == 0; });
   for (const PixelProbe& p : probes) {
     const COLORREF c = shot->Pixel(p.pt.x, p.pt.y);
-    EXPECT_TRUE(Near(c, p.cr)) << p.pszWhere << " at " << p.pt.x << "," << p.pt.y << ": "
-                               << Hex(c) << ", not " << Hex(p.cr);
+    EXPECT_TRUE(Near(c, p.cr)) << p.pszWhere << " at " << p.pt.x << "," << p.pt.y << ": " << Hex(c)
+                               << ", not " << Hex(p.cr);
   }
   const int nMisses = CountMisses(*shot, probes);
   if (pShot) *pShot = std::move(shot);

@@ -105,8 +105,7 @@ class TooltipWinTest : public ::testing::Test {
     info.strText = strText;
     return ShowNow(info, cr, pnCount);
   }
-  static std::unique_ptr<DibSurface> ShowNow(const CODToolInfo& info, COLORREF cr,
-                                             int* pnCount) {
+  static std::unique_ptr<DibSurface> ShowNow(const CODToolInfo& info, COLORREF cr, int* pnCount) {
     s_tip->AddTool(info);
     const POINT anchor = {120, 120};
     s_tip->Arm(0, anchor, 0);

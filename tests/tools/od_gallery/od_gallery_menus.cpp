@@ -157,8 +157,7 @@ void CGalleryMenus::Open(CWnd* pOwner, POINT ptAt) {
   ::SetCursorPos(ptScreen.x, ptScreen.y);
   pMenu->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(ptMore.x, ptMore.y));
   CODToolTip& tip = pMenu->GetToolTip();
-  PumpUntil([&] { return ::IsWindowVisible(tip.GetSafeHwnd()) && tip.GetPaintCount() > 0; },
-            3000);
+  PumpUntil([&] { return ::IsWindowVisible(tip.GetSafeHwnd()) && tip.GetPaintCount() > 0; }, 3000);
   m_rcMenu = WindowRect(m_hMenu);
   m_rcSub = WindowRect(m_pSub->GetSafeHwnd());
   m_rcTip = WindowRect(tip.GetSafeHwnd());
