@@ -171,7 +171,7 @@ class CODMenu : public CWnd {
   };
   enum : UINT { kSubMenuDelayMs = 500, kMaxTipWidth = 300 };
   // A close asked for inside a sub-menu's handler runs from the message loop.
-  enum : UINT { kMsgCloseTree = WM_APP + 0x141 };
+  enum : UINT { kMsgCloseTree = WM_APP + 1 };
   enum Strip : int { kStripTop, kStripBottom, kStripLeft, kStripRight, kStripCount };
   // The ten theme colours, in the theme section's order.
   enum ThemeColor : int {
