@@ -7,11 +7,15 @@ namespace {
 
 constexpr int kItemHeight = 20;
 constexpr int kTextIndent = 24;
+constexpr int kImageIndent = 2;
 
-std::vector<HMENU>& ConvertedHandles() {
-  static std::vector<HMENU> handles;
-  return handles;
+// The text starts right of the widest image.
+int TextIndent(const CImageList& images) {
+  return std::max<int>(kTextIndent, images.GetImageSize().cx + 2 * kImageIndent);
 }
+// Codes of the systems with flat menus, whose selection has its own colour.
+constexpr int kOSOtherNT = 1;
+constexpr int kOSNT51 = 7;
 
 std::string MenuString(HMENU hMenu, UINT nPosition) {
   const int nLen = ::GetMenuStringA(hMenu, nPosition, nullptr, 0, MF_BYPOSITION);
@@ -28,6 +32,12 @@ std::string Lower(std::string s) {
 }
 
 }  // namespace
+
+// The class-wide members, made before the program's start-up code runs.
+const int CODBitmapMenu::s_nOSVersionCode = CODBitmapMenu::GetOSVersionCode();
+CImageList CODBitmapMenu::s_imageList;
+std::vector<DWORD> CODBitmapMenu::s_imageCommands;
+std::vector<HMENU> CODBitmapMenu::s_convertedHandles;
 
 void CODBitmapMenuData::SetText(const char* pszText) {
   bHasText = pszText != nullptr;
@@ -48,8 +58,9 @@ std::string CODBitmapMenuData::GetText() const {
 }
 
 CODBitmapMenu::~CODBitmapMenu() {
-  auto& handles = ConvertedHandles();
-  handles.erase(std::remove(handles.begin(), handles.end(), m_hMenu), handles.end());
+  s_convertedHandles.erase(
+      std::remove(s_convertedHandles.begin(), s_convertedHandles.end(), m_hMenu),
+      s_convertedHandles.end());
   if (m_bOwnsMenu && m_hMenu && ::IsMenu(m_hMenu)) ::DestroyMenu(m_hMenu);
 }
 
@@ -80,8 +91,27 @@ BOOL CODBitmapMenu::IsMenuConverted(const CODBitmapMenu* pMenu) {
 }
 
 BOOL CODBitmapMenu::IsHandleConverted(HMENU hMenu) {
-  const auto& handles = ConvertedHandles();
-  return hMenu && std::find(handles.begin(), handles.end(), hMenu) != handles.end();
+  return hMenu && std::find(s_convertedHandles.begin(), s_convertedHandles.end(), hMenu) !=
+                      s_convertedHandles.end();
+}
+
+int CODBitmapMenu::AddCommandImage(UINT nCommand, HBITMAP hBitmap, COLORREF crMask) {
+  BITMAP bm = {};
+  if (!hBitmap || !::GetObjectA(hBitmap, sizeof bm, &bm)) return -1;
+  if (!s_imageList.GetSafeHandle() &&
+      !s_imageList.Create(bm.bmWidth, bm.bmHeight, ILC_COLOR32 | ILC_MASK, 4, 4))
+    return -1;
+  const int nImage = s_imageList.Add(hBitmap, crMask);
+  if (nImage < 0) return -1;
+  s_imageCommands.resize(size_t(nImage) + 1, 0);
+  s_imageCommands[size_t(nImage)] = nCommand;
+  return nImage;
+}
+
+int CODBitmapMenu::FindCommandImage(UINT nCommand) {
+  for (size_t i = 0; i < s_imageCommands.size(); ++i)
+    if (s_imageCommands[i] == nCommand) return int(i);
+  return -1;
 }
 
 CODBitmapMenuData* CODBitmapMenu::NewItemData(UINT nPosition, UINT uFlags, UINT_PTR nId,
@@ -155,7 +185,7 @@ void CODBitmapMenu::ConvertToOwnerDraw() {
   }
   DeleteUnmarkedData();
   m_data = std::move(fresh);
-  if (!IsHandleConverted(m_hMenu)) ConvertedHandles().push_back(m_hMenu);
+  if (!IsHandleConverted(m_hMenu)) s_convertedHandles.push_back(m_hMenu);
 }
 
 CODBitmapMenu* CODBitmapMenu::FindMenuItem(UINT nId, int* pnPosition) {
@@ -229,8 +259,8 @@ BOOL CODBitmapMenu::MeasureItem(LPMEASUREITEMSTRUCT lpMIS) {
   ::GetTextExtentPoint32W(hDC, pData->strText.c_str(), int(pData->strText.size()), &size);
   ::SelectObject(hDC, hOld);
   ::ReleaseDC(nullptr, hDC);
-  lpMIS->itemWidth = UINT(size.cx + 2 * kTextIndent);
-  lpMIS->itemHeight = kItemHeight;
+  lpMIS->itemWidth = UINT(size.cx + 2 * TextIndent(s_imageList));
+  lpMIS->itemHeight = UINT(std::max<LONG>(kItemHeight, s_imageList.GetImageSize().cy + 4));
   return TRUE;
 }
 
@@ -239,7 +269,10 @@ BOOL CODBitmapMenu::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
   const auto* pData = reinterpret_cast<const CODBitmapMenuData*>(lpDIS->itemData);
   if (!pData) return FALSE;
   const bool bSelected = (lpDIS->itemState & ODS_SELECTED) != 0;
-  const COLORREF crBack = ::GetSysColor(bSelected ? COLOR_HIGHLIGHT : COLOR_MENU);
+  // Flat menus mark the selection in their own colour.
+  const bool bFlat = s_nOSVersionCode == kOSOtherNT || s_nOSVersionCode == kOSNT51;
+  const int nSelected = bFlat ? COLOR_MENUHILIGHT : COLOR_HIGHLIGHT;
+  const COLORREF crBack = ::GetSysColor(bSelected ? nSelected : COLOR_MENU);
   const COLORREF old = ::SetBkColor(lpDIS->hDC, crBack);
   ::ExtTextOutA(lpDIS->hDC, 0, 0, ETO_OPAQUE, &lpDIS->rcItem, nullptr, 0, nullptr);
   ::SetBkColor(lpDIS->hDC, old);
@@ -250,8 +283,15 @@ BOOL CODBitmapMenu::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
     ::FillRect(lpDIS->hDC, &line, ::GetSysColorBrush(COLOR_BTNSHADOW));
     return TRUE;
   }
+  const int nImage = (pData->uFlags & MF_POPUP) ? -1 : FindCommandImage(UINT(pData->nId));
+  if (nImage >= 0) {
+    const SIZE size = s_imageList.GetImageSize();
+    const RECT& rc = lpDIS->rcItem;
+    const POINT at = {rc.left + kImageIndent, rc.top + (rc.bottom - rc.top - size.cy) / 2};
+    s_imageList.Draw(lpDIS->hDC, nImage, at, ILD_TRANSPARENT);
+  }
   RECT text = lpDIS->rcItem;
-  text.left += kTextIndent;
+  text.left += TextIndent(s_imageList);
   ::SetBkMode(lpDIS->hDC, TRANSPARENT);
   ::SetTextColor(lpDIS->hDC, ::GetSysColor(bSelected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
   ::DrawTextW(lpDIS->hDC, pData->strText.c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER);

@@ -3,6 +3,8 @@
 // and position, and the mnemonic search of WM_MENUCHAR.
 #pragma once
 
+#include "afx/imagelist.h"
+
 #include <windows.h>
 
 #include <memory>
@@ -53,6 +55,16 @@ class CODBitmapMenu {
   static BOOL IsHandleConverted(HMENU hMenu);
   static LRESULT FindMnemonic(char cKey, UINT uFlags, CODBitmapMenu* pMenu);
   static int GetOSVersionCode();
+  // The code of the system the program runs on, taken once at start-up.
+  static int GetOSVersion() { return s_nOSVersionCode; }
+
+  // The pictures of the owner-drawn items, shared by every bitmap menu: an
+  // image of the class-wide image list for a command id, drawn left of the
+  // item's text. The first image sets the list's image size; the mask
+  // colour's pixels are transparent. The image's index, -1 when it cannot
+  // be added.
+  static int AddCommandImage(UINT nCommand, HBITMAP hBitmap, COLORREF crMask);
+  static int FindCommandImage(UINT nCommand);
 
  private:
   CODBitmapMenuData* NewItemData(UINT nPosition, UINT uFlags, UINT_PTR nId,
@@ -60,6 +72,12 @@ class CODBitmapMenu {
   CODBitmapMenuData* TakeUnusedData(UINT_PTR nKey);
   void SetAllMarks(int nValue);
   void DeleteUnmarkedData();
+
+  static const int s_nOSVersionCode;
+  static CImageList s_imageList;
+  // The command each image of the list is for, by image index.
+  static std::vector<DWORD> s_imageCommands;
+  static std::vector<HMENU> s_convertedHandles;
 
   HMENU m_hMenu = nullptr;
   bool m_bOwnsMenu = true;  // a sub-menu's wrapper does not

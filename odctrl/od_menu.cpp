@@ -2,19 +2,48 @@
 
 #include "odctrl/od_class_settings.h"
 #include "odctrl/od_skin_image.h"
+#include "odctrl/od_theme_wnd.h"
+
+#include "framework/paint/zq_dib_surface.h"
 
 #include "afx/module.h"
 
 #include <shellapi.h>
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
 constexpr COLORREF kHoverBlue = RGB(49, 106, 197);
 constexpr UINT kCenterX = 0x4, kRightX = 0x8, kCenterY = 0x10, kBottomY = 0x20;
 constexpr UINT kClampMask = 0x4000 | 0x8000;
+constexpr int kMenuFontHeight = 12;
+const char kMenuFontFace[] = "\xCB\xCE\xCC\xE5";  // "宋体"
+
+// The default looks of a menu, before the theme's.
+constexpr COLORREF kDefaultColors[CODMenu::kThemeColorCount] = {
+    RGB(255, 0, 0),     RGB(225, 208, 175),
+    RGB(225, 208, 175), RGB(255, 255, 236),
+    RGB(121, 82, 59),   RGB(225, 208, 175),
+    RGB(156, 125, 93),  RGB(156, 125, 93),
+    RGB(255, 255, 255), 0 /* the system's grey text */};
+
+// The grid cells the five item colours of the theme fill.
+struct GridCell {
+  int nColor;
+  int nPart;
+  int nState;
+};
+constexpr GridCell kThemedCells[] = {
+    {CODMenu::kColorItemBkNormal, OD_MIP_BACK, OD_MIS_NORMAL},
+    {CODMenu::kColorItemBkMove, OD_MIP_FRAME, OD_MIS_HOVER},
+    {CODMenu::kColorItemEdgeMove, OD_MIP_BACK, OD_MIS_HOVER},
+    {CODMenu::kColorItemTextNormal, OD_MIP_TEXT, OD_MIS_HOVER},
+    {CODMenu::kColorItemTextDisable, OD_MIP_TEXT, OD_MIS_DISABLED},
+};
 
 void RegisterMenuClass() {
   WNDCLASSA wc = {};
@@ -32,14 +61,31 @@ void Fill(HDC hDC, const RECT& rc, COLORREF cr) {
   ::SetBkColor(hDC, old);
 }
 
-void Line(HDC hDC, int x0, int x1, int y, COLORREF cr) { Fill(hDC, {x0, y, x1, y + 1}, cr); }
-
-void Outline(HDC hDC, const RECT& rc, COLORREF cr) {
+// A one-pixel solid line from (x0, y) up to, not including, (x1, y).
+void Line(HDC hDC, int x0, int x1, int y, COLORREF cr) {
   if (cr == OD_NO_COLOR) return;
-  Line(hDC, rc.left, rc.right, rc.top, cr);
-  Line(hDC, rc.left, rc.right, rc.bottom - 1, cr);
-  Fill(hDC, {rc.left, rc.top, rc.left + 1, rc.bottom}, cr);
-  Fill(hDC, {rc.right - 1, rc.top, rc.right, rc.bottom}, cr);
+  HPEN hPen = ::CreatePen(PS_SOLID, 1, cr);
+  const HGDIOBJ hOld = ::SelectObject(hDC, hPen);
+  ::MoveToEx(hDC, x0, y, nullptr);
+  ::LineTo(hDC, x1, y);
+  ::SelectObject(hDC, hOld);
+  ::DeleteObject(hPen);
+}
+
+// A one-pixel outline through the four corners: the right and bottom edges
+// lie on rc.right and rc.bottom.
+void OutlineThroughCorners(HDC hDC, const RECT& rc, COLORREF cr) {
+  if (cr == OD_NO_COLOR) return;
+  HPEN hPen = ::CreatePen(PS_SOLID, 1, cr);
+  const HGDIOBJ hOld = ::SelectObject(hDC, hPen);
+  const POINT corners[] = {{rc.left, rc.top},
+                           {rc.right, rc.top},
+                           {rc.right, rc.bottom},
+                           {rc.left, rc.bottom},
+                           {rc.left, rc.top}};
+  ::Polyline(hDC, corners, 5);
+  ::SelectObject(hDC, hOld);
+  ::DeleteObject(hPen);
 }
 
 RECT WorkArea() {
@@ -79,9 +125,22 @@ int PlaceRoot(int v, int nSize, UINT uFlags, UINT uCenter, UINT uFar, int nMin, 
   return p;
 }
 
+LOGFONTA DefaultMenuFont() {
+  LOGFONTA lf = {};
+  lf.lfHeight = kMenuFontHeight;
+  lstrcpyA(lf.lfFaceName, kMenuFontFace);
+  return lf;
+}
+
+bool Loaded(const CODSkinImage& image) { return !image.IsEmpty(); }
+
 }  // namespace
 
 // ---- the item ------------------------------------------------------------------------
+
+void CODMenuItemPainter::Draw(HDC hDC, const RECT& rect, int nState) const {
+  states[nState < 0 || nState >= OD_MENU_STATES ? 0 : nState].Fill(hDC, rect);
+}
 
 CODMenuItem::CODMenuItem() {
   for (auto& part : m_grid)
@@ -90,58 +149,180 @@ CODMenuItem::CODMenuItem() {
   m_grid[OD_MIP_FRAME][OD_MIS_HOVER] = kHoverBlue;
   m_grid[OD_MIP_TEXT][OD_MIS_HOVER] = RGB(255, 255, 255);
   m_grid[OD_MIP_TEXT][OD_MIS_DISABLED] = ::GetSysColor(COLOR_BTNSHADOW);
-  m_font.lfHeight = 12;
-  lstrcpyA(m_font.lfFaceName, "\xCB\xCE\xCC\xE5");  // "宋体"
+  m_font = DefaultMenuFont();
 }
 
 int CODMenuItem::SetState(int nState) {
   if (nState < OD_MIS_NORMAL || nState > OD_MIS_SPARE) return -1;
-  const int nOld = m_nState;
-  m_nState = nState;
-  return nOld;
+  return std::exchange(m_nState, nState);
 }
 
 COLORREF CODMenuItem::SetColor(COLORREF cr, int nPart, int nState) {
-  if (nPart < 0 || nPart > 3 || nState < 0 || nState > 4) return OD_NO_COLOR;
-  const COLORREF old = m_grid[nPart][nState];
-  m_grid[nPart][nState] = cr;
-  return old;
+  if (nPart < 0 || nPart >= OD_MENU_PARTS || nState < 0 || nState >= OD_MENU_STATES)
+    return OD_NO_COLOR;
+  return std::exchange(m_grid[nPart][nState], cr);
 }
 
 COLORREF CODMenuItem::GetColor(int nPart, int nState) const {
-  if (nPart < 0 || nPart > 3 || nState < 0 || nState > 4) return OD_NO_COLOR;
+  if (nPart < 0 || nPart >= OD_MENU_PARTS || nState < 0 || nState >= OD_MENU_STATES)
+    return OD_NO_COLOR;
   return m_grid[nPart][nState];
 }
 
 std::string CODMenuItem::SetText(const std::string& s) { return std::exchange(m_strText, s); }
 std::string CODMenuItem::SetTip(const std::string& s) { return std::exchange(m_strTip, s); }
 
-void CODMenuItem::Draw(HDC hDC, const RECT& rect, int nIconWidth, int nTextPadding, int nArrowWidth,
-                       BOOL bHasSubMenu) const {
+ODMenuItemImageRef CODMenuItem::GetImage(int nWhich) const {
+  ODMenuItemImageRef ref;
+  if (nWhich == OD_MII_ICON) ref.pImage = m_pIcon;
+  if (nWhich == OD_MII_BACK) ref.pPainter = m_pBack;
+  if (nWhich == OD_MII_ARROW) ref.pImage = m_pArrow;
+  return ref;
+}
+
+void CODMenuItem::SetFrame(int nWhich, WORD nFrame) {
+  if (nWhich >= OD_MII_ICON && nWhich <= OD_MII_ARROW) m_frames[nWhich] = nFrame;
+}
+
+WORD CODMenuItem::GetFrame(int nWhich) const {
+  return nWhich >= OD_MII_ICON && nWhich <= OD_MII_ARROW ? m_frames[nWhich] : OD_NO_FRAME;
+}
+
+void CODMenuItem::StartIconAnimation() {
+  if (m_pIcon) m_pIcon->StartAnimation();
+}
+
+void CODMenuItem::StopIconAnimation() {
+  if (m_pIcon) m_pIcon->StopAnimation(TRUE);
+}
+
+void CODMenuItem::Draw(HDC hDC, const RECT& rect, int nIconWidth, int nTextPadding,
+                       int nArrowWidth) const {
   Fill(hDC, rect, m_grid[OD_MIP_BACK][m_nState]);
-  Outline(hDC, rect, m_grid[OD_MIP_FRAME][m_nState]);
-  if (!m_strText.empty()) {
-    RECT text = {rect.left + nIconWidth + nTextPadding, rect.top + 1, rect.right - nArrowWidth,
-                 rect.bottom - 1};
-    HFONT hFont = ::CreateFontIndirectA(&m_font);
-    const HGDIOBJ hOld = ::SelectObject(hDC, hFont);
-    const COLORREF crText = m_grid[OD_MIP_TEXT][m_bEnabled ? m_nState : OD_MIS_DISABLED];
-    if (crText != OD_NO_COLOR) ::SetTextColor(hDC, crText);
-    ::SetBkMode(hDC, TRANSPARENT);
-    ::DrawTextA(hDC, m_strText.c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
-    ::SelectObject(hDC, hOld);
-    ::DeleteObject(hFont);
+  if (const CODMenuItemPainter* pBack = GetImage(OD_MII_BACK).pPainter)
+    pBack->Draw(hDC, rect, m_nState);
+  else if (m_pStrip)
+    m_pStrip->DrawFrame(hDC, m_frames[OD_MII_BACK], rect.left, rect.top,
+                        CZQSpriteSheet::DRAW_TRANSPARENT);
+  OutlineThroughCorners(hDC, rect, m_grid[OD_MIP_FRAME][m_nState]);
+  DrawIcon(hDC, rect, nIconWidth);
+  DrawText(hDC, rect, nIconWidth, nTextPadding, nArrowWidth);
+  DrawArrow(hDC, rect, nArrowWidth);
+}
+
+void CODMenuItem::DrawIcon(HDC hDC, const RECT& rect, int nIconWidth) const {
+  const int h = rect.bottom - rect.top;
+  if (const CODSkinImage* pIcon = GetImage(OD_MII_ICON).pImage; pIcon && Loaded(*pIcon)) {
+    const SIZE size = pIcon->GetCellSize();
+    const int x = rect.left + (nIconWidth - size.cx) / 2 + 1;
+    const int y = rect.top + (h - size.cy) / 2 + 1;
+    const RECT at = {x, y, x + size.cx, y + size.cy};
+    ODDrawSkinImage(hDC, *pIcon, at, m_nState);
+    OutlineThroughCorners(hDC, at, m_grid[OD_MIP_ICON][m_nState]);
+  } else if (m_pStrip) {
+    const int x = rect.left + (nIconWidth - m_pStrip->m_nFrameWidth) / 2 + 1;
+    const int y = rect.top + (h - m_pStrip->m_nFrameHeight) / 2 + 1;
+    m_pStrip->DrawFrame(hDC, m_frames[OD_MII_ICON], x, y, CZQSpriteSheet::DRAW_TRANSPARENT);
   }
-  if (bHasSubMenu) {
+}
+
+void CODMenuItem::DrawText(HDC hDC, const RECT& rect, int nIconWidth, int nTextPadding,
+                           int nArrowWidth) const {
+  if (m_strText.empty()) return;
+  RECT text = {rect.left + nIconWidth + nTextPadding, rect.top + 1, rect.right - nArrowWidth,
+               rect.bottom - 1};
+  HFONT hFont = ::CreateFontIndirectA(&m_font);
+  const HGDIOBJ hOld = ::SelectObject(hDC, hFont);
+  const COLORREF crText = m_grid[OD_MIP_TEXT][m_bEnabled ? m_nState : OD_MIS_DISABLED];
+  if (crText != OD_NO_COLOR) ::SetTextColor(hDC, crText);
+  ::SetBkMode(hDC, TRANSPARENT);
+  ::DrawTextA(hDC, m_strText.c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+  ::SelectObject(hDC, hOld);
+  ::DeleteObject(hFont);
+}
+
+void CODMenuItem::DrawArrow(HDC hDC, const RECT& rect, int nArrowWidth) const {
+  const int h = rect.bottom - rect.top;
+  const WORD nFrame = m_frames[OD_MII_ARROW];
+  if (const CODSkinImage* pArrow = GetImage(OD_MII_ARROW).pImage; pArrow && Loaded(*pArrow)) {
+    const SIZE size = pArrow->GetCellSize();
+    const int right = rect.right - (nArrowWidth - size.cx) / 2 - 1;
+    const int y = rect.top + (h - size.cy) / 2 + 1;
+    ODDrawSkinImage(hDC, *pArrow, RECT{right - size.cx, y, right, y + size.cy}, m_nState);
+  } else if (m_pStrip && nFrame < m_pStrip->m_nFrameCount) {
+    // The frame's right edge where an arrow image's would be.
+    const int right = rect.right - (nArrowWidth - m_pStrip->m_nFrameWidth) / 2 - 1;
+    const int y = rect.top + (h - m_pStrip->m_nFrameHeight) / 2 + 1;
+    m_pStrip->DrawFrame(hDC, nFrame, right - m_pStrip->m_nFrameWidth, y,
+                        CZQSpriteSheet::DRAW_TRANSPARENT);
+  } else if (m_bLeadsToSubMenu) {
     // A small solid triangle in the arrow column.
     const int x = rect.right - nArrowWidth / 2 - 2, y = (rect.top + rect.bottom) / 2;
     for (int i = 0; i < 4; ++i) Fill(hDC, {x + i, y - 3 + i, x + i + 1, y + 4 - i}, 0);
   }
 }
 
-// ---- the menu --------------------------------------------------------------------------
+// ---- the owned images and the strips ----------------------------------------------------
 
-CODMenu::CODMenu() { RegisterMenuClass(); }
+void CODMenuImage::LoadSpec(const char* pszSpec) {
+  StopAnimation(TRUE);
+  Free();
+  if (pszSpec && *pszSpec) ODThemeLoadImageSpec(pszSpec, this);
+}
+
+BOOL CODMenuImage::OnTimer(UINT_PTR nId) {
+  if (!m_hOwner || nId != m_nTimerId) return FALSE;
+  const int nFrames = GetFrameCount();
+  if (nFrames > 1) SetCurrentFrame((GetCurrentFrame() + 1) % nFrames);
+  return TRUE;
+}
+
+UINT_PTR CODMenuImage::StartFrameTimer() {
+  if (!m_hOwner) return 0;
+  return ::SetTimer(m_hOwner, m_nTimerId, ODFrameDelay(*this), nullptr);
+}
+
+BOOL CODMenuImage::StopFrameTimer() {
+  if (m_hOwner && ::IsWindow(m_hOwner)) ::KillTimer(m_hOwner, m_nTimerId);
+  return TRUE;
+}
+
+void CODMenuStrip::Draw(HDC hDC, const RECT& rect, HFONT hFont) {
+  if (rect.right <= rect.left || rect.bottom <= rect.top) return;
+  m_painter.Fill(hDC, rect);
+  if (Loaded(m_image)) ODDrawSkinImage(hDC, m_image, rect, 0);
+  for (const Extra& extra : m_extras) {
+    if (!extra.pImage || !Loaded(*extra.pImage)) continue;
+    RECT at = extra.rect;
+    ::OffsetRect(&at, rect.left, rect.top);
+    ODDrawSkinImage(hDC, *extra.pImage, at, 0);
+  }
+  m_nTextWidth = rect.right - rect.left;
+  if (m_text.GetRowCount() == 0) return;
+  const int nSave = ::SaveDC(hDC);
+  ::IntersectClipRect(hDC, rect.left, rect.top, rect.right, rect.bottom);
+  ::SelectObject(hDC, hFont);
+  auto measure = [hDC](const std::string& s) {
+    SIZE size = {};
+    ::GetTextExtentPoint32A(hDC, s.data(), int(s.size()), &size);
+    return ODTextSize{size.cx, size.cy};
+  };
+  const ODTextSize whole = m_text.Arrange(rect.left, rect.top, measure);
+  m_text.Arrange(rect.left, rect.top + (rect.bottom - rect.top - whole.cy) / 2, measure);
+  ::SetBkMode(hDC, TRANSPARENT);
+  ::SetTextColor(hDC, m_crText);
+  for (int r = 0; r < m_text.GetRowCount(); ++r)
+    for (const ODTextCell& cell : m_text.GetRow(r)->cells)
+      ::TextOutA(hDC, cell.nLeft, cell.nTop, cell.strText.data(), int(cell.strText.size()));
+  ::RestoreDC(hDC, nSave);
+}
+
+// ---- the menu: set-up --------------------------------------------------------------------
+
+CODMenu::CODMenu() {
+  RegisterMenuClass();
+  Reset();
+}
 
 CODMenu::~CODMenu() {
   m_bAutoDelete = FALSE;  // being deleted already
@@ -150,28 +331,171 @@ CODMenu::~CODMenu() {
 
 void CODMenu::LoadThemeSettings() { ODMenuSettings::LoadThemeSettings(); }
 
+void CODMenu::Reset() {
+  m_columns.clear();
+  m_images.clear();
+  m_margins = {0, 0, 0, 0};
+  m_nTextPadding = 8, m_nLeftInset = 4, m_nRightInset = 4, m_nSpacing = 2;
+  m_nSeparatorHeight = 5, m_nColumnGap = 1;
+  m_nIconWidth = 16, m_nArrowWidth = 16, m_nItemHeight = 20;
+  m_nMenuHeight = m_nColumnWidth = 0;
+  m_bRoot = TRUE;
+  m_pParentMenu = nullptr;
+  m_hOwner = nullptr;
+  m_nHoverItem = m_nHoverColumn = m_nPendingItem = m_nPendingColumn = -1;
+  m_nSubMenuDelay = kSubMenuDelayMs;
+  m_bSeparatorIndent = TRUE;
+  for (BOOL& bOn : m_bStripOn) bOn = FALSE;
+  ResetColors();
+  for (COLORREF& cr : m_border.m_crColor) cr = ::GetSysColor(COLOR_BTNSHADOW);
+  m_font = DefaultMenuFont();
+  m_strCurrentTip.clear();
+  m_ptLast = {-1, -1};
+  m_bMouseInside = FALSE;
+  m_bClosing = FALSE;
+  // Tools are only ever added: a new window starts with a new tooltip.
+  m_pTip = std::make_unique<CODToolTip>();
+}
+
+void CODMenu::ResetColors() {
+  for (int n = 0; n < kThemeColorCount; ++n)
+    if (!m_bColorSet[n])
+      m_colors[n] = n == kColorItemTextDisable ? ::GetSysColor(COLOR_GRAYTEXT) : kDefaultColors[n];
+  for (auto& part : m_grid)
+    for (COLORREF& cr : part) cr = OD_NO_COLOR;
+  for (const GridCell& cell : kThemedCells) m_grid[cell.nPart][cell.nState] = m_colors[cell.nColor];
+}
+
+void CODMenu::ApplyTheme() {
+  const ODMenuSettings& s = g_odMenu;
+  for (int n = 0; n < CODBorder::kImageCount; ++n) {
+    if (!m_bEdgeImgSet[n]) lstrcpynA(m_szEdgeImg[n], s.szEdgeImg[n], OD_SPEC_TEXT_SIZE);
+    // Sides tiled, corners once.
+    m_border.m_images[n].LoadSpec(m_szEdgeImg[n], n < 4 ? OD_DRAW_TILE : OD_DRAW_CELL);
+  }
+  const COLORREF theme[kThemeColorCount] = {
+      s.crColumn,       s.crTextBk,     s.crImageBk,      s.crSepHiLight,     s.crSepShadow,
+      s.crItemBkNormal, s.crItemBkMove, s.crItemEdgeMove, s.crItemTextNormal, s.crItemTextDisable};
+  for (int n = 0; n < kThemeColorCount; ++n)
+    if (!m_bColorSet[n]) m_colors[n] = theme[n];
+  for (const GridCell& cell : kThemedCells) {
+    const COLORREF crOld = std::exchange(m_grid[cell.nPart][cell.nState], m_colors[cell.nColor]);
+    // Items follow, unless one was given its own colour.
+    for (Column& column : m_columns)
+      for (auto& pItem : column.items)
+        if (pItem && pItem->GetColor(cell.nPart, cell.nState) == crOld)
+          pItem->SetColor(m_colors[cell.nColor], cell.nPart, cell.nState);
+  }
+}
+
+void CODMenu::SetEdgeImage(int nImage, const char* pszSpec) {
+  if (nImage < 0 || nImage >= CODBorder::kImageCount) return;
+  lstrcpynA(m_szEdgeImg[nImage], pszSpec ? pszSpec : "", OD_SPEC_TEXT_SIZE);
+  m_bEdgeImgSet[nImage] = TRUE;
+}
+
+void CODMenu::SetThemeColor(int nColor, COLORREF cr) {
+  if (nColor < 0 || nColor >= kThemeColorCount) return;
+  m_colors[nColor] = cr;
+  m_bColorSet[nColor] = TRUE;
+  for (const GridCell& cell : kThemedCells)
+    if (cell.nColor == nColor) m_grid[cell.nPart][cell.nState] = cr;
+}
+
+COLORREF CODMenu::GetThemeColor(int nColor) const {
+  return nColor < 0 || nColor >= kThemeColorCount ? OD_NO_COLOR : m_colors[nColor];
+}
+
+BOOL CODMenu::IsThemeColorSet(int nColor) const {
+  return nColor >= 0 && nColor < kThemeColorCount && m_bColorSet[nColor];
+}
+
+void CODMenu::SetStripOn(int nStrip, BOOL bOn) {
+  if (nStrip >= 0 && nStrip < kStripCount) m_bStripOn[nStrip] = bOn;
+}
+
+BOOL CODMenu::IsStripOn(int nStrip) const {
+  return nStrip >= 0 && nStrip < kStripCount && m_bStripOn[nStrip];
+}
+
+void CODMenu::SetStripText(int nStrip, const std::string& strText, COLORREF crText, UINT nStepMs) {
+  CODMenuStrip& strip = GetStrip(nStrip);
+  strip.m_text.SetText(strText);
+  strip.m_text.SetMoving(nStepMs > 0);
+  strip.m_crText = crText;
+  strip.m_nTextStep = nStepMs;
+}
+
+void CODMenu::SetBackImage(const char* pszSpec) {
+  m_backImage.LoadSpec(pszSpec, OD_DRAW_TILE);
+  m_backImage.StopAnimation(TRUE);  // it runs while the menu shows
+}
+
+int CODMenu::AddImage(const char* pszSpec) {
+  auto pImage = std::make_unique<CODMenuImage>();
+  pImage->LoadSpec(pszSpec);
+  if (!Loaded(*pImage)) return -1;
+  pImage->SetOwner(m_hWnd, m_images.size());
+  m_images.push_back(std::move(pImage));
+  return int(m_images.size()) - 1;
+}
+
+CODSkinImage* CODMenu::GetOwnedImage(int nIndex) const {
+  return nIndex >= 0 && size_t(nIndex) < m_images.size() ? m_images[size_t(nIndex)].get() : nullptr;
+}
+
+void CODMenu::SetImageOwners() {
+  for (size_t n = 0; n < m_images.size(); ++n) m_images[n]->SetOwner(m_hWnd, n);
+  m_backImage.SetOwner(m_hWnd, kTimerBackImage);
+  for (int n = 0; n < kStripCount; ++n) m_strips[n].m_image.SetOwner(m_hWnd, kTimerStripImage + n);
+}
+
+void CODMenu::SetUpToolTip() {
+  m_strCurrentTip = m_strDefaultTip;
+  if (m_pTip->GetSafeHwnd()) {
+    m_pTip->UpdateTipText(m_strCurrentTip.c_str(), this, 0);
+    return;
+  }
+  const BOOL bMade = m_pTip->Create(this, FALSE);
+  const BOOL bAdded = bMade && m_pTip->AddTool(this, m_strCurrentTip.c_str(), nullptr, 0);
+  if (bMade && bAdded) {
+    m_pTip->Activate(TRUE);
+    m_pTip->SendMessage(TTM_SETMAXTIPWIDTH, 0, kMaxTipWidth);
+  }
+}
+
 BOOL CODMenu::Create(CWnd* pParent, int nColumns, BOOL bKeepTopmost) {
   if (nColumns < 0) return FALSE;
-  if (m_hWnd) DestroyWindow();
-  Clear();
-  m_columns.resize(size_t(nColumns));
+  if (m_hWnd) {
+    // The object lives on for the new window, whatever its auto-delete says.
+    const BOOL bAutoDelete = std::exchange(m_bAutoDelete, FALSE);
+    DestroyWindow();
+    m_bAutoDelete = bAutoDelete;
+  }
   HWND hOwner = pParent ? pParent->GetSafeHwnd() : nullptr;
   // An owned popup: it goes with its owner and never shows in the task bar.
   if (!CreateEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kODMenuClass, kODMenuName, WS_POPUP, 0, 0, 10, 10,
                 hOwner, nullptr))
     return FALSE;
+  ODSetProp(m_hWnd, kODPropCtrl, kODPropCtrlValue);
+  ODSetProp(m_hWnd, "CODMenu", kODPropCtrlValue);
   if (!bKeepTopmost)
     ::SetWindowPos(m_hWnd, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  HFONT hFont = hOwner ? HFONT(::SendMessageA(hOwner, WM_GETFONT, 0, 0)) : nullptr;
-  ::GetObjectA(hFont ? hFont : ::GetStockObject(DEFAULT_GUI_FONT), sizeof m_font, &m_font);
+  SetUpToolTip();
+  for (int& nWidth : m_border.m_nWidth) nWidth = 1;
+  m_columns.clear();
+  m_columns.resize(size_t(nColumns));
+  SetImageOwners();
+  ApplyTheme();
+  HFONT hFont = HFONT(::SendMessageA(hOwner ? hOwner : m_hWnd, WM_GETFONT, 0, 0));
+  if (hFont) ::GetObjectA(hFont, sizeof m_font, &m_font);
+  m_bClosing = FALSE;
   return TRUE;
 }
 
-void CODMenu::Clear() {
-  m_columns.clear();
-  m_nHoverColumn = m_nHoverItem = m_nPendingColumn = m_nPendingItem = -1;
-  m_ptLast = {-1, -1};
-  m_bClosing = FALSE;
+void CODMenu::CopyGridInto(CODMenuItem& item) const {
+  for (int p = 0; p < OD_MENU_PARTS; ++p)
+    for (int s = 0; s < OD_MENU_STATES; ++s) item.SetColor(m_grid[p][s], p, s);
 }
 
 int CODMenu::AddItem(const std::string& strText, UINT nId, const std::string& strTip,
@@ -183,15 +507,11 @@ int CODMenu::AddItem(const std::string& strText, UINT nId, const std::string& st
     pItem = std::make_unique<CODMenuItem>();
     pItem->SetText(strText);
     pItem->SetTip(strTip);
-    pItem->m_nId = nId;
-    pItem->m_bCommandWithSubMenu = bCommandWithSubMenu;
+    pItem->SetId(nId);
+    pItem->SetCommandWithSubMenu(bCommandWithSubMenu);
+    CopyGridInto(*pItem);
     pItem->SetFont(&m_font);
-    const ODMenuSettings& s = g_odMenu;
-    pItem->SetColor(s.crItemBkNormal, OD_MIP_BACK, OD_MIS_NORMAL);
-    pItem->SetColor(s.crItemEdgeMove, OD_MIP_BACK, OD_MIS_HOVER);
-    pItem->SetColor(s.crItemBkMove, OD_MIP_FRAME, OD_MIS_HOVER);
-    pItem->SetColor(s.crItemTextNormal, OD_MIP_TEXT, OD_MIS_HOVER);
-    pItem->SetColor(s.crItemTextDisable, OD_MIP_TEXT, OD_MIS_DISABLED);
+    pItem->SetImageStrip(m_pImageStrip);
   }
   column.items.push_back(std::move(pItem));
   column.subs.emplace_back();
@@ -199,10 +519,11 @@ int CODMenu::AddItem(const std::string& strText, UINT nId, const std::string& st
 }
 
 BOOL CODMenu::SetSubMenu(int nColumn, int nSlot, std::unique_ptr<CODMenu> pSub) {
-  if (nColumn < 0 || nColumn >= GetColumnCount() || nSlot < 0 || nSlot >= GetSlotCount(nColumn))
-    return FALSE;
+  if (!pSub || nSlot < 0 || nSlot >= GetSlotCount(nColumn)) return FALSE;
   pSub->m_pParentMenu = this;
+  pSub->m_bRoot = FALSE;
   pSub->m_bAutoDelete = FALSE;  // the parent owns it
+  if (CODMenuItem* pItem = GetItem(nColumn, nSlot)) pItem->SetLeadsToSubMenu(TRUE);
   m_columns[size_t(nColumn)].subs[size_t(nSlot)] = std::move(pSub);
   return TRUE;
 }
@@ -222,76 +543,147 @@ CODMenu* CODMenu::GetSubMenu(int nColumn, int nSlot) const {
   return m_columns[size_t(nColumn)].subs[size_t(nSlot)].get();
 }
 
+// ---- geometry -------------------------------------------------------------------------
+
 void CODMenu::Layout() {
   HDC hDC = ::GetDC(m_hWnd);
-  HFONT hFont = ::CreateFontIndirectA(&m_font);
-  const HGDIOBJ hOld = ::SelectObject(hDC, hFont);
   int nWidest = 0;
   m_nMenuHeight = 0;
-  for (const Column& column : m_columns) {
+  for (int c = 0; c < GetColumnCount(); ++c) {
     int h = m_nSpacing;
-    for (const auto& pItem : column.items) {
-      h += (pItem ? m_nItemHeight : m_nSeparatorHeight) + m_nSpacing;
+    for (int i = 0; i < GetSlotCount(c); ++i) {
+      h += SlotHeight(c, i) + m_nSpacing;
+      const CODMenuItem* pItem = GetItem(c, i);
       if (!pItem) continue;
+      HFONT hFont = ::CreateFontIndirectA(&pItem->GetFont());
+      const HGDIOBJ hOld = ::SelectObject(hDC, hFont);
       SIZE size = {};
       ::GetTextExtentPoint32A(hDC, pItem->GetText().data(), int(pItem->GetText().size()), &size);
+      ::SelectObject(hDC, hOld);
+      ::DeleteObject(hFont);
       nWidest = std::max(nWidest, int(size.cx));
     }
     m_nMenuHeight = std::max(m_nMenuHeight, h);
   }
-  ::SelectObject(hDC, hOld);
-  ::DeleteObject(hFont);
   ::ReleaseDC(m_hWnd, hDC);
   m_nColumnWidth =
       m_nLeftInset + m_nIconWidth + m_nTextPadding + nWidest + m_nArrowWidth + m_nRightInset;
 }
 
-RECT CODMenu::ItemArea() const {
-  RECT rc;
-  ::GetClientRect(m_hWnd, &rc);
-  rc.left += m_margins.left, rc.top += m_margins.top;
-  rc.right -= m_margins.right, rc.bottom -= m_margins.bottom;
+int CODMenu::StripThickness(int nStrip) const {
+  return IsStripOn(nStrip) ? m_strips[nStrip].m_nThickness : 0;
+}
+
+RECT CODMenu::GetItemArea() const {
+  RECT rc = {0, 0, 0, 0};
+  if (m_hWnd) ::GetClientRect(m_hWnd, &rc);
+  rc.left += m_margins.left + StripThickness(kStripLeft);
+  rc.top += m_margins.top + StripThickness(kStripTop);
+  rc.right -= m_margins.right + StripThickness(kStripRight);
+  rc.bottom -= m_margins.bottom + StripThickness(kStripBottom);
   return rc;
 }
 
+int CODMenu::ColumnLeft(int nColumn) const {
+  return GetItemArea().left + nColumn * (m_nColumnWidth + m_nColumnGap);
+}
+
+int CODMenu::SlotHeight(int nColumn, int nSlot) const {
+  return GetItem(nColumn, nSlot) ? m_nItemHeight : m_nSeparatorHeight;
+}
+
 int CODMenu::SlotTop(int nColumn, int nSlot) const {
-  int y = ItemArea().top + m_nSpacing;
-  for (int i = 0; i < nSlot; ++i)
-    y += (GetItem(nColumn, i) ? m_nItemHeight : m_nSeparatorHeight) + m_nSpacing;
+  int y = GetItemArea().top + m_nSpacing;
+  for (int i = 0; i < nSlot; ++i) y += SlotHeight(nColumn, i) + m_nSpacing;
   return y;
 }
 
 RECT CODMenu::GetItemRect(int nColumn, int nSlot) const {
-  const int nLeft = ItemArea().left + nColumn * (m_nColumnWidth + m_nColumnGap);
+  const int nLeft = ColumnLeft(nColumn);
   const int nTop = SlotTop(nColumn, nSlot);
   return {nLeft + m_nLeftInset, nTop, nLeft + m_nColumnWidth - m_nRightInset, nTop + m_nItemHeight};
 }
 
+RECT CODMenu::GetHoverRect(int nColumn, int nSlot) const {
+  const int nLast = GetColumnCount() - 1;
+  const int nLeft = ColumnLeft(nColumn);
+  const int nTop = SlotTop(nColumn, nSlot);
+  RECT rc = {nLeft, nTop, nLeft + m_nColumnWidth + (nColumn < nLast ? m_nColumnGap : 0),
+             nTop + m_nItemHeight};
+  if (nColumn == 0) rc.left -= m_margins.left;
+  if (nColumn == nLast) rc.right += m_margins.right;
+  return rc;
+}
+
+POINT CODMenu::KeyboardSubMenuPoint(int nColumn, int nSlot) const {
+  RECT wr;
+  ::GetWindowRect(m_hWnd, &wr);
+  int x = wr.left + StripThickness(kStripLeft) + m_nColumnWidth;
+  // Columns after the first lie a margin and their predecessors further right.
+  if (nColumn > 0) x += m_margins.left + nColumn * (m_nColumnWidth + m_nColumnGap);
+  int y = wr.top + m_margins.top + StripThickness(kStripTop);
+  for (int i = 0; i < nSlot; ++i) y += SlotHeight(nColumn, i) + m_nSpacing;
+  return {x, y};
+}
+
+// ---- showing ---------------------------------------------------------------------------
+
 BOOL CODMenu::TrackPopup(UINT uFlags, int x, int y, CWnd* pOwner) {
   if (!m_hWnd) return FALSE;
   m_hOwner = pOwner ? pOwner->GetSafeHwnd() : nullptr;
+  // Margins asked for make room for the edge images.
+  if (m_margins.left || m_margins.top || m_margins.right || m_margins.bottom) {
+    const CODWndSkinImage* images = m_border.m_images;
+    if (Loaded(images[CODBorder::kImgLeft]))
+      m_margins.left = images[CODBorder::kImgLeft].GetCellSize().cx;
+    if (Loaded(images[CODBorder::kImgRight]))
+      m_margins.right = images[CODBorder::kImgRight].GetCellSize().cx;
+    if (Loaded(images[CODBorder::kImgTop]))
+      m_margins.top = images[CODBorder::kImgTop].GetCellSize().cy;
+    if (Loaded(images[CODBorder::kImgBottom]))
+      m_margins.bottom = images[CODBorder::kImgBottom].GetCellSize().cy;
+  }
+  for (int n = 0; n < kStripCount; ++n) {
+    CODMenuStrip& strip = m_strips[n];
+    if (!m_bStripOn[n] || !Loaded(strip.m_image)) continue;
+    const SIZE size = strip.m_image.GetCellSize();
+    strip.m_nThickness = n == kStripTop || n == kStripBottom ? size.cy : size.cx;
+  }
   Layout();
   for (Column& column : m_columns)
     for (auto& pItem : column.items)
-      if (pItem && pItem->GetState() == OD_MIS_HOVER)
-        pItem->SetState(pItem->m_bChecked ? OD_MIS_CHECKED : OD_MIS_NORMAL);
+      if (pItem && pItem->GetState() == OD_MIS_HOVER) pItem->SetState(pItem->RestState());
   m_nHoverColumn = m_nHoverItem = -1;
+  if (m_backImage.GetDrawMode() == OD_DRAW_CELL) m_backImage.SetDrawMode(OD_DRAW_TILE);
+  for (int n = 0; n < kStripCount; ++n)
+    if (m_bStripOn[n] && m_strips[n].m_image.GetDrawMode() == OD_DRAW_CELL)
+      m_strips[n].m_image.SetDrawMode(OD_DRAW_TILE);
+
   const int nColumns = GetColumnCount();
   const int w = nColumns * m_nColumnWidth + std::max(nColumns - 1, 0) * m_nColumnGap +
-                m_margins.left + m_margins.right;
-  const int h = m_nMenuHeight + m_margins.top + m_margins.bottom;
+                StripThickness(kStripLeft) + StripThickness(kStripRight) + m_margins.left +
+                m_margins.right;
+  const int h = m_nMenuHeight + StripThickness(kStripTop) + StripThickness(kStripBottom) +
+                m_margins.top + m_margins.bottom;
   const RECT work = WorkArea();
   int px = x, py = y;
   if (IsRoot()) {
     px = PlaceRoot(x, w, uFlags, kCenterX, kRightX, work.left, work.right);
     py = PlaceRoot(y, h, uFlags, kCenterY, kBottomY, work.top, work.bottom);
   } else {
-    if (x + w > work.right && m_pParentMenu->GetSafeHwnd()) {
+    if (x + w > work.right && m_pParentMenu && m_pParentMenu->GetSafeHwnd()) {
       RECT parent;
       ::GetWindowRect(m_pParentMenu->GetSafeHwnd(), &parent);
       px = parent.left - w + m_margins.right;
     }
     if (y + h > work.bottom) py = work.bottom - h;
+  }
+  // The animations run while the menu shows.
+  m_backImage.StartAnimation();
+  for (int n = 0; n < kStripCount; ++n) {
+    if (!m_bStripOn[n]) continue;
+    m_strips[n].m_image.StartAnimation();
+    if (m_strips[n].m_nTextStep) SetTimer(kTimerStripText + n, m_strips[n].m_nTextStep);
   }
   ::SetActiveWindow(m_hWnd);
   ::SetWindowPos(m_hWnd, nullptr, px, py, w, h, SWP_NOZORDER | SWP_SHOWWINDOW);
@@ -308,20 +700,72 @@ CODMenu* CODMenu::Root() {
   return p;
 }
 
-bool CODMenu::IsInMenuTree(HWND hWnd) const {
-  if (hWnd == nullptr) return false;
-  if (hWnd == m_hWnd) return true;
+BOOL CODMenu::IsInMenuTree(HWND hWnd) const {
+  if (hWnd == nullptr) return FALSE;
+  if (hWnd == m_hWnd || hWnd == m_pTip->GetSafeHwnd()) return TRUE;
   for (const Column& column : m_columns)
     for (const auto& pSub : column.subs)
-      if (pSub && pSub->IsInMenuTree(hWnd)) return true;
-  return false;
+      if (pSub && pSub->IsInMenuTree(hWnd)) return TRUE;
+  return FALSE;
 }
 
 void CODMenu::HideTree() {
   for (Column& column : m_columns)
     for (auto& pSub : column.subs)
       if (pSub && ::IsWindowVisible(pSub->GetSafeHwnd())) pSub->HideTree();
-  if (!IsRoot()) ShowWindow(SW_HIDE);
+  if (m_hWnd) ShowWindow(SW_HIDE);
+}
+
+// ---- painting -------------------------------------------------------------------------
+
+void CODMenu::PaintStrips(HDC hDC) {
+  RECT in;
+  ::GetClientRect(m_hWnd, &in);
+  in.left += m_margins.left, in.top += m_margins.top;
+  in.right -= m_margins.right, in.bottom -= m_margins.bottom;
+  const RECT top = {in.left, in.top, in.right, in.top + StripThickness(kStripTop)};
+  const RECT bottom = {in.left, in.bottom - StripThickness(kStripBottom), in.right, in.bottom};
+  // The side strips reach one pixel into the top and bottom strips.
+  const int nSideTop = std::max(in.top, top.bottom - 1);
+  const int nSideBottom = std::min(in.bottom, bottom.top + 1);
+  const RECT left = {in.left, nSideTop, in.left + StripThickness(kStripLeft), nSideBottom};
+  const RECT right = {in.right - StripThickness(kStripRight), nSideTop, in.right, nSideBottom};
+  HFONT hFont = ::CreateFontIndirectA(&m_font);
+  const RECT rects[kStripCount] = {top, bottom, left, right};
+  for (int n = 0; n < kStripCount; ++n)
+    if (m_bStripOn[n]) m_strips[n].Draw(hDC, rects[n], hFont);
+  ::DeleteObject(hFont);
+}
+
+void CODMenu::PaintColumns(HDC hDC) {
+  const RECT area = GetItemArea();
+  for (int c = 0; c < GetColumnCount(); ++c) {
+    const int nLeft = ColumnLeft(c);
+    const int nIconRight = nLeft + m_nLeftInset + m_nIconWidth;
+    Fill(hDC, {nLeft, area.top, nIconRight, area.bottom}, m_colors[kColorImageBk]);
+    Fill(hDC, {nIconRight, area.top, nLeft + m_nColumnWidth, area.bottom}, m_colors[kColorTextBk]);
+  }
+  if (Loaded(m_backImage)) ODDrawSkinImage(hDC, m_backImage, area, 0);
+  for (int c = 0; c < GetColumnCount(); ++c) {
+    const int nLeft = ColumnLeft(c);
+    for (int i = 0; i < GetSlotCount(c); ++i) {
+      const RECT rc = GetItemRect(c, i);
+      if (const CODMenuItem* pItem = GetItem(c, i)) {
+        pItem->Draw(hDC, rc, m_nIconWidth, m_nTextPadding, m_nArrowWidth);
+        continue;
+      }
+      const int y = rc.top + m_nSeparatorHeight / 2;
+      const int x0 =
+          nLeft + m_nLeftInset + (m_bSeparatorIndent ? m_nIconWidth + m_nTextPadding : 0);
+      const int x1 = nLeft + m_nColumnWidth - m_nRightInset;
+      Line(hDC, x0, x1, y, m_colors[kColorSepShadow]);
+      Line(hDC, x0, x1, y + 1, m_colors[kColorSepHiLight]);
+    }
+  }
+  for (int c = 1; c < GetColumnCount(); ++c) {
+    const int nLeft = ColumnLeft(c);
+    Fill(hDC, {nLeft - m_nColumnGap, area.top, nLeft, area.bottom}, m_colors[kColorColumn]);
+  }
 }
 
 void CODMenu::OnPaint() {
@@ -331,35 +775,20 @@ void CODMenu::OnPaint() {
   ::GetClientRect(m_hWnd, &client);
   {
     CODMemDC mem(hDC, &client, FALSE);
-    const ODMenuSettings& s = g_odMenu;
-    Outline(mem.m_hDC, client, ::GetSysColor(COLOR_BTNSHADOW));
-    const RECT area = ItemArea();
-    for (int c = 0; c < GetColumnCount(); ++c) {
-      const int nLeft = area.left + c * (m_nColumnWidth + m_nColumnGap);
-      const int nIconRight = nLeft + m_nLeftInset + m_nIconWidth;
-      Fill(mem.m_hDC, {nLeft, area.top, nIconRight, area.bottom}, s.crImageBk);
-      Fill(mem.m_hDC, {nIconRight, area.top, nLeft + m_nColumnWidth, area.bottom}, s.crTextBk);
-      if (c > 0) Fill(mem.m_hDC, {nLeft - m_nColumnGap, area.top, nLeft, area.bottom}, s.crColumn);
-      for (int i = 0; i < GetSlotCount(c); ++i) {
-        const RECT rc = GetItemRect(c, i);
-        if (const CODMenuItem* pItem = GetItem(c, i)) {
-          pItem->Draw(mem.m_hDC, rc, m_nIconWidth, m_nTextPadding, m_nArrowWidth,
-                      GetSubMenu(c, i) != nullptr);
-        } else {
-          const int y = rc.top + m_nSeparatorHeight / 2;
-          const int x0 = rc.left + m_nIconWidth + m_nTextPadding;
-          Line(mem.m_hDC, x0, rc.right, y, s.crSepShadow);
-          Line(mem.m_hDC, x0, rc.right, y + 1, s.crSepHiLight);
-        }
-      }
-    }
+    m_border.Draw(mem.m_hDC, client);
+    PaintStrips(mem.m_hDC);
+    PaintColumns(mem.m_hDC);
   }
   ::EndPaint(m_hWnd, &ps);
 }
 
-void CODMenu::SetHover(int nColumn, int nSlot) {
-  m_nHoverColumn = nColumn;
-  m_nHoverItem = nSlot;
+// ---- the mouse -----------------------------------------------------------------------
+
+void CODMenu::UpdateTip(const std::string& strTip) {
+  const std::string strCurrent = strTip.empty() ? m_strDefaultTip : strTip;
+  if (strCurrent == m_strCurrentTip) return;
+  m_strCurrentTip = strCurrent;
+  m_pTip->UpdateTipText(m_strCurrentTip.c_str(), this, 0);
 }
 
 void CODMenu::OnMouseMove(UINT nFlags, CPoint point) {
@@ -371,153 +800,109 @@ void CODMenu::OnMouseMove(UINT nFlags, CPoint point) {
     m_bMouseInside = TRUE;
   }
   bool bHover = false;
-  const RECT area = ItemArea();
+  std::string strTip;
+  RECT wr;
+  ::GetWindowRect(m_hWnd, &wr);
   for (int c = 0; c < GetColumnCount(); ++c) {
     for (int i = 0; i < GetSlotCount(c); ++i) {
       CODMenuItem* pItem = GetItem(c, i);
-      if (!pItem || !pItem->m_bEnabled) continue;
-      RECT hit = GetItemRect(c, i);
-      hit.left = area.left + c * (m_nColumnWidth + m_nColumnGap);
-      hit.right = hit.left + m_nColumnWidth + m_nColumnGap;
-      const bool bInside = ::PtInRect(&hit, POINT{point.x, point.y}) != FALSE;
+      if (!pItem || !pItem->IsEnabled()) continue;
+      const RECT hover = GetHoverRect(c, i);
       RECT dirty = GetItemRect(c, i);
       ::InflateRect(&dirty, 1, 1);
-      if (bInside) {
+      CODMenu* pSub = GetSubMenu(c, i);
+      if (::PtInRect(&hover, POINT{point.x, point.y})) {
         bHover = true;
-        SetHover(c, i);
-        if (pItem->GetState() != OD_MIS_HOVER) {
-          pItem->SetState(OD_MIS_HOVER);
-          ::InvalidateRect(m_hWnd, &dirty, FALSE);
-          if (GetSubMenu(c, i)) {
-            if (m_nPendingColumn == c && m_nPendingItem == i) KillTimer(kTimerCloseSub);
-            RECT wr;
-            ::GetWindowRect(m_hWnd, &wr);
-            m_ptSubOpen = {wr.left + hit.left + m_nColumnWidth, wr.top + hit.top};
-            SetTimer(kTimerOpenSub, kSubMenuDelayMs);
-          }
-        }
-      } else if (pItem->GetState() == OD_MIS_HOVER) {
-        pItem->SetState(pItem->m_bChecked ? OD_MIS_CHECKED : OD_MIS_NORMAL);
+        m_nHoverColumn = c, m_nHoverItem = i;
+        strTip = pItem->GetTip();
+        if (pItem->GetState() == OD_MIS_HOVER) continue;
+        pItem->SetState(OD_MIS_HOVER);
         ::InvalidateRect(m_hWnd, &dirty, FALSE);
-        CODMenu* pSub = GetSubMenu(c, i);
+        pItem->StartIconAnimation();
+        if (!pSub) continue;
+        if (m_nPendingColumn == c && m_nPendingItem == i) {
+          KillTimer(kTimerCloseSub);
+          m_nPendingColumn = m_nPendingItem = -1;
+        }
+        m_ptSubOpen = {wr.left + hover.left + m_nColumnWidth, wr.top + hover.top};
+        SetTimer(kTimerOpenSub, m_nSubMenuDelay);
+      } else if (pItem->GetState() == OD_MIS_HOVER) {
+        pItem->SetState(pItem->RestState());
+        ::InvalidateRect(m_hWnd, &dirty, FALSE);
+        pItem->StopIconAnimation();
         if (pSub && ::IsWindowVisible(pSub->GetSafeHwnd())) {
           m_nPendingColumn = c, m_nPendingItem = i;
-          SetTimer(kTimerCloseSub, kSubMenuDelayMs);
+          SetTimer(kTimerCloseSub, m_nSubMenuDelay);
         }
       }
     }
   }
   if (!bHover) {
-    SetHover(-1, -1);
+    m_nHoverColumn = m_nHoverItem = -1;
     KillTimer(kTimerOpenSub);
   }
+  UpdateTip(strTip);
+  m_pTip->RelayMouseMove(m_hWnd, POINT{point.x, point.y});
   CWnd::OnMouseMove(nFlags, point);
+}
+
+void CODMenu::ResetHoverStates() {
+  for (Column& column : m_columns)
+    for (auto& pItem : column.items) {
+      if (!pItem) continue;
+      pItem->SetState(pItem->RestState());
+      pItem->StopIconAnimation();
+    }
 }
 
 void CODMenu::OnMouseLeave() {
   m_bMouseInside = FALSE;
-  for (Column& column : m_columns)
-    for (auto& pItem : column.items)
-      if (pItem) pItem->SetState(pItem->m_bChecked ? OD_MIS_CHECKED : OD_MIS_NORMAL);
-  SetHover(-1, -1);
+  ResetHoverStates();
+  m_nHoverColumn = m_nHoverItem = -1;
   m_ptLast = {-1, -1};
+  m_pTip->RelayMouseLeave();
   Invalidate(FALSE);
-}
-
-void CODMenu::OpenSubMenu(int nColumn, int nSlot, POINT ptAt) {
-  CODMenuItem* pItem = GetItem(nColumn, nSlot);
-  CODMenu* pSub = GetSubMenu(nColumn, nSlot);
-  if (!pItem || !pItem->m_bEnabled || !pSub) return;
-  pSub->TrackPopup(0, ptAt.x, ptAt.y, CWnd::FromHandle(m_hOwner));
-  if (CODMenuItem* pFirst = pSub->GetItem(0, 0)) pFirst->SetState(OD_MIS_HOVER);
-}
-
-void CODMenu::OnTimer(UINT_PTR nIDEvent) {
-  if (nIDEvent == kTimerOpenSub) {
-    KillTimer(kTimerOpenSub);
-    for (Column& column : m_columns)
-      for (auto& pSub : column.subs)
-        if (pSub && ::IsWindowVisible(pSub->GetSafeHwnd())) pSub->HideTree();
-    if (GetSubMenu(m_nHoverColumn, m_nHoverItem) && ::IsWindowVisible(m_hWnd))
-      OpenSubMenu(m_nHoverColumn, m_nHoverItem, m_ptSubOpen);
-  } else if (nIDEvent == kTimerCloseSub) {
-    KillTimer(kTimerCloseSub);
-    if (CODMenu* pSub = GetSubMenu(m_nPendingColumn, m_nPendingItem)) pSub->HideTree();
-    m_nPendingColumn = m_nPendingItem = -1;
-    ::SetFocus(m_hWnd);
-  }
-}
-
-void CODMenu::Choose(CODMenuItem* pItem) {
-  const UINT nId = pItem->m_nId;
-  const HWND hOwner = m_hOwner;
-  if (::IsWindow(hOwner)) ::PostMessageA(hOwner, WM_COMMAND, nId, 0);
-  // The root may delete itself, and this menu with it: nothing after this.
-  Root()->DestroyWindow();
-}
-
-void CODMenu::ClickAt(POINT pt) {
-  for (int c = 0; c < GetColumnCount(); ++c) {
-    for (int i = 0; i < GetSlotCount(c); ++i) {
-      CODMenuItem* pItem = GetItem(c, i);
-      const RECT rc = GetItemRect(c, i);
-      if (!pItem || !pItem->m_bEnabled || !::PtInRect(&rc, pt)) continue;
-      if (pItem->m_bCommandWithSubMenu || !GetSubMenu(c, i)) Choose(pItem);
-      return;
-    }
-  }
 }
 
 void CODMenu::OnLButtonUp(UINT, CPoint point) { ClickAt(POINT{point.x, point.y}); }
 
-void CODMenu::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
-  const int c = m_nHoverColumn >= 0 && m_nHoverColumn < GetColumnCount() ? m_nHoverColumn : 0;
-  const int n = GetSlotCount(c);
-  int i = m_nHoverItem;
-  switch (nChar) {
-    case VK_ESCAPE:
-      Root()->DestroyWindow();
-      return;
-    case VK_RETURN:
-      if (CODMenuItem* pItem = GetItem(c, i)) {
-        if (pItem->m_bEnabled && !GetSubMenu(c, i)) {
-          Choose(pItem);
-          return;
-        }
-      }
-      [[fallthrough]];
-    case VK_RIGHT: {
-      RECT wr;
-      ::GetWindowRect(m_hWnd, &wr);
-      OpenSubMenu(c, i, POINT{wr.left + m_nColumnWidth, wr.top + SlotTop(c, std::max(i, 0))});
+void CODMenu::ClickAt(POINT pt) {
+  for (int c = 0; c < GetColumnCount(); ++c) {
+    for (int i = 0; i < GetSlotCount(c); ++i) {
+      const CODMenuItem* pItem = GetItem(c, i);
+      const RECT rc = GetItemRect(c, i);
+      if (!pItem || !pItem->IsEnabled() || !::PtInRect(&rc, pt)) continue;
+      if (pItem->IsCommandWithSubMenu() || !GetSubMenu(c, i)) Choose(*pItem);
       return;
     }
-    case VK_LEFT:
-      if (!IsRoot()) {
-        ::SetFocus(m_pParentMenu->GetSafeHwnd());
-        ShowWindow(SW_HIDE);
-      }
-      return;
-    case VK_UP:
-    case VK_BACK:
-      do i = i <= 0 ? n - 1 : i - 1;
-      while (i > 0 && !GetItem(c, i));
-      break;
-    case VK_DOWN:
-    case VK_TAB:
-      do i = i + 1 >= n ? 0 : i + 1;
-      while (i < n - 1 && !GetItem(c, i));
-      break;
-    default:
-      CWnd::OnKeyDown(nChar, nRepCnt, nFlags);
-      return;
   }
-  if (CODMenuItem* pOld = GetItem(c, m_nHoverItem))
-    if (pOld->m_bEnabled) pOld->SetState(pOld->m_bChecked ? OD_MIS_CHECKED : OD_MIS_NORMAL);
-  SetHover(c, i);
-  if (CODMenuItem* pNew = GetItem(c, i))
-    if (pNew->m_bEnabled) pNew->SetState(OD_MIS_HOVER);
-  Invalidate(FALSE);
+}
+
+// ---- closing ---------------------------------------------------------------------------
+
+void CODMenu::Choose(const CODMenuItem& item) {
+  if (::IsWindow(m_hOwner)) ::PostMessageA(m_hOwner, WM_COMMAND, item.GetId(), 0);
+  CloseTree();
+}
+
+void CODMenu::CloseTree() {
+  CODMenu* pRoot = Root();
+  if (pRoot == this) {
+    // The root may delete itself, and its sub-menus with it: nothing after this.
+    DestroyWindow();
+    return;
+  }
+  // A sub-menu's handler is running, and the sub-menu goes with the root:
+  // the tree disappears now and is destroyed from the message loop.
+  pRoot->m_bClosing = TRUE;
+  pRoot->HideTree();
+  ::PostMessageA(pRoot->m_hWnd, kMsgCloseTree, 0, 0);
+}
+
+void CODMenu::CloseToParent() {
+  if (IsRoot() || !m_pParentMenu) return;
+  ::SetFocus(m_pParentMenu->GetSafeHwnd());
+  ShowWindow(SW_HIDE);
 }
 
 void CODMenu::OnKillFocus(CWnd* pNewWnd) {
@@ -525,7 +910,223 @@ void CODMenu::OnKillFocus(CWnd* pNewWnd) {
   CODMenu* pRoot = Root();
   if (::IsWindowVisible(m_hWnd) &&
       !pRoot->IsInMenuTree(pNewWnd ? pNewWnd->GetSafeHwnd() : nullptr) && !pRoot->m_bClosing)
-    pRoot->DestroyWindow();
+    CloseTree();
+}
+
+// ---- the keyboard ----------------------------------------------------------------------
+
+void CODMenu::StepBack(int& c, int& i) const {
+  if (i > 0) {
+    --i;
+    return;
+  }
+  // From slot 0 the last slot of the previous column, from column 0 the last column's.
+  for (int k = 0; k < GetColumnCount(); ++k) {
+    c = c == 0 ? GetColumnCount() - 1 : c - 1;
+    if (GetSlotCount(c) > 0) {
+      i = GetSlotCount(c) - 1;
+      return;
+    }
+  }
+}
+
+void CODMenu::StepForward(int& c, int& i) const {
+  if (i + 1 < GetSlotCount(c)) {
+    ++i;
+    return;
+  }
+  for (int k = 0; k < GetColumnCount(); ++k) {
+    c = c + 1 >= GetColumnCount() ? 0 : c + 1;
+    if (GetSlotCount(c) > 0) {
+      i = 0;
+      return;
+    }
+  }
+}
+
+void CODMenu::SkipSeparators(BOOL bBackward) {
+  const int c = m_nHoverColumn, n = GetSlotCount(c);
+  int i = m_nHoverItem;
+  if (n == 0) return;
+  if (bBackward)
+    while (i > 0 && !GetItem(c, i)) --i;
+  else
+    while (i < n - 1 && !GetItem(c, i)) ++i;
+  m_nHoverItem = i;
+}
+
+int CODMenu::NthItem(int nColumn, int n) const {
+  for (int i = 0, nSeen = 0; i < GetSlotCount(nColumn); ++i)
+    if (GetItem(nColumn, i) && ++nSeen == n) return i;
+  return -1;
+}
+
+void CODMenu::MoveHover(int nOldColumn, int nOldItem) {
+  if (CODMenuItem* pOld = GetItem(nOldColumn, nOldItem); pOld && pOld->IsEnabled()) {
+    pOld->SetState(pOld->RestState());
+    pOld->StopIconAnimation();
+  }
+  if (CODMenuItem* pNew = GetItem(m_nHoverColumn, m_nHoverItem); pNew && pNew->IsEnabled()) {
+    pNew->SetState(OD_MIS_HOVER);
+    pNew->StartIconAnimation();
+  }
+  Invalidate(FALSE);
+}
+
+// Digits pick the 1st to 9th, "0" the 10th item of the hover column. Without
+// Ctrl the item is selected and its sub-menu opens; with Ctrl an item whose
+// command also goes with a sub-menu, and that has none, is chosen.
+bool CODMenu::OnDigit(UINT nChar) {
+  const int n = nChar == '0' ? 10 : int(nChar - '0');
+  const int c = m_nHoverColumn >= 0 && m_nHoverColumn < GetColumnCount() ? m_nHoverColumn : 0;
+  const int i = NthItem(c, n);
+  const CODMenuItem* pItem = GetItem(c, i);
+  if (!pItem) return true;
+  if (::GetKeyState(VK_CONTROL) < 0) {
+    if (pItem->IsEnabled() && pItem->IsCommandWithSubMenu() && !GetSubMenu(c, i)) {
+      Choose(*pItem);
+      return false;
+    }
+    return true;
+  }
+  const int nOldColumn = m_nHoverColumn, nOldItem = m_nHoverItem;
+  m_nHoverColumn = c, m_nHoverItem = i;
+  SkipSeparators(FALSE);
+  MoveHover(nOldColumn, nOldItem);
+  OpenSubMenu(m_nHoverColumn, m_nHoverItem);
+  return true;
+}
+
+void CODMenu::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  const int nOldColumn = m_nHoverColumn, nOldItem = m_nHoverItem;
+  int c = m_nHoverColumn >= 0 && m_nHoverColumn < GetColumnCount() ? m_nHoverColumn : 0;
+  int i = m_nHoverItem;
+  BOOL bBackward = FALSE;
+  switch (nChar) {
+    case VK_ESCAPE:
+      CloseTree();
+      return;
+    case VK_RETURN:
+      if (const CODMenuItem* pItem = GetItem(m_nHoverColumn, m_nHoverItem)) {
+        if (pItem->IsEnabled() && !GetSubMenu(m_nHoverColumn, m_nHoverItem)) {
+          Choose(*pItem);
+          return;
+        }
+      }
+      [[fallthrough]];
+    case VK_RIGHT:
+      OpenSubMenu(m_nHoverColumn, m_nHoverItem);
+      return;
+    case VK_LEFT:
+      CloseToParent();
+      return;
+    case VK_UP:
+    case VK_BACK:
+      StepBack(c, i);
+      bBackward = TRUE;
+      break;
+    case VK_DOWN:
+    case VK_TAB:
+      StepForward(c, i);
+      break;
+    case VK_HOME:
+      c = 0, i = 0;
+      break;
+    case VK_END:
+      c = std::max(GetColumnCount() - 1, 0);
+      i = GetSlotCount(c) - 1;
+      bBackward = TRUE;
+      break;
+    default:
+      if (nChar >= '0' && nChar <= '9') {
+        OnDigit(nChar);
+        return;
+      }
+      CWnd::OnKeyDown(nChar, nRepCnt, nFlags);
+      return;
+  }
+  if (GetSlotCount(c) == 0) return;
+  m_nHoverColumn = c, m_nHoverItem = i;
+  SkipSeparators(bBackward);
+  MoveHover(nOldColumn, nOldItem);
+}
+
+void CODMenu::OpenSubMenu(int nColumn, int nSlot) {
+  const CODMenuItem* pItem = GetItem(nColumn, nSlot);
+  CODMenu* pSub = GetSubMenu(nColumn, nSlot);
+  if (!pItem || !pItem->IsEnabled() || !pSub) return;
+  const POINT pt = KeyboardSubMenuPoint(nColumn, nSlot);
+  pSub->TrackPopup(0, pt.x, pt.y, CWnd::FromHandle(m_hOwner));
+  if (CODMenuItem* pFirst = pSub->GetItem(0, 0)) {
+    pFirst->SetState(OD_MIS_HOVER);
+    // The keys go on from the item they see highlighted.
+    pSub->m_nHoverColumn = 0, pSub->m_nHoverItem = 0;
+  }
+}
+
+// ---- timers and the window's end ---------------------------------------------------------
+
+void CODMenu::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent < m_images.size()) {
+    if (m_images[nIDEvent]->OnTimer(nIDEvent)) Invalidate(FALSE);
+    return;
+  }
+  if (nIDEvent == kTimerBackImage) {
+    if (m_backImage.OnTimer(nIDEvent)) Invalidate(FALSE);
+    return;
+  }
+  if (nIDEvent >= kTimerStripImage && nIDEvent < kTimerStripImage + kStripCount) {
+    CODMenuStrip& strip = m_strips[nIDEvent - kTimerStripImage];
+    if (m_bStripOn[nIDEvent - kTimerStripImage] && Loaded(strip.m_image) &&
+        strip.m_image.OnTimer(nIDEvent))
+      Invalidate(FALSE);
+    return;
+  }
+  if (nIDEvent >= kTimerStripText && nIDEvent < kTimerStripText + kStripCount) {
+    CODMenuStrip& strip = m_strips[nIDEvent - kTimerStripText];
+    if (m_bStripOn[nIDEvent - kTimerStripText] && Loaded(strip.m_image)) {
+      strip.m_text.StepMoving(strip.m_nTextWidth);
+      Invalidate(FALSE);
+    }
+    return;
+  }
+  if (nIDEvent == kTimerOpenSub) {
+    KillTimer(kTimerOpenSub);
+    for (Column& column : m_columns)
+      for (auto& pSub : column.subs)
+        if (pSub && ::IsWindowVisible(pSub->GetSafeHwnd())) pSub->HideTree();
+    CODMenu* pSub = GetSubMenu(m_nHoverColumn, m_nHoverItem);
+    if (pSub && ::IsWindowVisible(m_hWnd))
+      pSub->TrackPopup(0, m_ptSubOpen.x, m_ptSubOpen.y, CWnd::FromHandle(m_hOwner));
+    return;
+  }
+  if (nIDEvent == kTimerCloseSub) {
+    KillTimer(kTimerCloseSub);
+    if (CODMenu* pSub = GetSubMenu(m_nPendingColumn, m_nPendingItem)) pSub->HideTree();
+    m_nPendingColumn = m_nPendingItem = -1;
+    ::SetFocus(m_hWnd);
+    return;
+  }
+  CWnd::OnTimer(nIDEvent);
+}
+
+LRESULT CODMenu::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == kMsgCloseTree) {
+    if (m_bClosing && m_hWnd) DestroyWindow();
+    return 0;
+  }
+  if (g_nODChangeThemeMsg && message == g_nODChangeThemeMsg) {
+    LoadThemeSettings();
+    ApplyTheme();
+    // Sub-menus and the tip are windows of their own: they follow too.
+    for (Column& column : m_columns)
+      for (auto& pSub : column.subs)
+        if (pSub && pSub->GetSafeHwnd()) pSub->SendMessage(message, wParam, lParam);
+    if (m_pTip->GetSafeHwnd()) m_pTip->SendMessage(message, wParam, lParam);
+    if (m_hWnd) Invalidate(FALSE);
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+  return CWnd::WindowProc(message, wParam, lParam);
 }
 
 void CODMenu::OnDestroy() {
@@ -534,12 +1135,23 @@ void CODMenu::OnDestroy() {
   m_bDestroying = TRUE;
   KillTimer(kTimerOpenSub);
   KillTimer(kTimerCloseSub);
-  HWND hOwner = ::GetWindow(m_hWnd, GW_OWNER);
-  if (IsRoot() && hOwner && ::GetFocus() == m_hWnd) ::SetFocus(hOwner);
+  m_backImage.StopAnimation(TRUE);
+  // The focus goes back to the window the menu opened for, unless it went elsewhere.
+  const HWND hParent = ::GetWindow(m_hWnd, GW_OWNER);
+  const HWND hFocus = ::GetFocus();
+  if (IsRoot() && hParent && (!hFocus || IsInMenuTree(hFocus))) ::SetFocus(hParent);
+  for (int n = 0; n < kStripCount; ++n) {
+    if (!m_bStripOn[n]) continue;
+    m_strips[n].m_image.StopAnimation(TRUE);
+    KillTimer(kTimerStripText + n);
+  }
+  for (auto& pImage : m_images) pImage->StopAnimation(TRUE);
   for (Column& column : m_columns)
     for (auto& pSub : column.subs)
       if (pSub && pSub->GetSafeHwnd()) pSub->DestroyWindow();
-  m_columns.clear();  // items and sub-menu objects go with their windows
+  m_images.clear();
+  m_columns.clear();  // the items and the sub-menus
+  if (m_pTip->GetSafeHwnd()) m_pTip->DestroyWindow();
   m_bDestroying = FALSE;
   CWnd::OnDestroy();
 }
@@ -547,6 +1159,9 @@ void CODMenu::OnDestroy() {
 void CODMenu::PostNcDestroy() {
   // Only here is the window truly gone: deleting earlier would free the
   // object while its own destruction still runs.
-  Clear();
-  if (IsRoot() && m_bAutoDelete) delete this;
+  if (IsRoot() && m_bAutoDelete) {
+    delete this;
+    return;
+  }
+  Reset();
 }

@@ -129,14 +129,17 @@ BOOL CODWndSkinImage::OnTimer(UINT_PTR nId) {
   return TRUE;
 }
 
+UINT ODFrameDelay(const CODSkinImage& image) {
+  // An animation runs at its pictures' own pace, a strip at the theme's.
+  int nGiven = image.GetDelay();
+  if (const CODSkinImage::Frame* pFrame = image.GetFrame(std::max(0, image.GetCurrentFrame())))
+    nGiven = pFrame->nDelay;
+  return nGiven > 0 ? std::max<UINT>(UINT(nGiven), kMinFrameDelay) : kDefaultFrameDelay;
+}
+
 UINT_PTR CODWndSkinImage::StartFrameTimer() {
   if (!m_hOwner || !m_nTimerId) return 0;
-  // An animation runs at its pictures' own pace, a strip at the theme's.
-  int nGiven = GetDelay();
-  if (const Frame* pFrame = GetFrame(std::max(0, GetCurrentFrame()))) nGiven = pFrame->nDelay;
-  const UINT nDelay =
-      nGiven > 0 ? std::max<UINT>(UINT(nGiven), kMinFrameDelay) : kDefaultFrameDelay;
-  return ::SetTimer(m_hOwner, m_nTimerId, nDelay, nullptr);
+  return ::SetTimer(m_hOwner, m_nTimerId, ODFrameDelay(*this), nullptr);
 }
 
 BOOL CODWndSkinImage::StopFrameTimer() {

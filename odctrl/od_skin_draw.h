@@ -12,6 +12,10 @@
 // empty image. The target may be an off-screen DC with a moved origin.
 void ODDrawSkinImage(HDC hDC, const CODSkinImage& image, const RECT& rect, int nState);
 
+// How long a frame of the image shows: an animation's picture its own
+// delay, a strip the theme's, with a floor and a default for none.
+UINT ODFrameDelay(const CODSkinImage& image);
+
 // A skin image a window owns: its animation runs on the window's timer nId.
 class CODWndSkinImage : public CODSkinImage {
  public:

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
 
 IMPLEMENT_DYNAMIC(CODToolTip, CWnd)
 
@@ -119,8 +120,11 @@ class CDCCanvas : public IODMarkupCanvas {
   }
   ODMarkupSize ImageSize(const ODMarkupToken& t) override {
     switch (t.kind) {
-      case ODTagKind::kIcon:
-        return t.dwValue ? ODMarkupSize{t.cx, t.cy} : ODMarkupSize{};
+      case ODTagKind::kIcon: {
+        if (t.dwValue == 0) return {};
+        const SIZE size = IconSize(UINT(t.dwValue), t.cx, t.cy);
+        return {size.cx, size.cy};
+      }
       case ODTagKind::kBitmap:
         return BitmapTargetSize(UINT(t.dwValue), t.cx, t.cy);
       case ODTagKind::kImageList: {
@@ -173,7 +177,7 @@ class CDCCanvas : public IODMarkupCanvas {
     if (size.cx <= 0 || size.cy <= 0) return;
     switch (t.kind) {
       case ODTagKind::kIcon:
-        DrawIconAt(m_hDC, UINT(t.dwValue), x, y, t.cx, t.cy);
+        DrawIconAt(m_hDC, UINT(t.dwValue), x, y, size.cx, size.cy);
         break;
       case ODTagKind::kBitmap:
         DrawResourceBitmap(UINT(t.dwValue), x, y, size, t.bMask, t.crMask);
@@ -220,6 +224,8 @@ class CDCCanvas : public IODMarkupCanvas {
 };
 
 }  // namespace
+
+// ---- the tooltip --------------------------------------------------------------------------
 
 CODToolTip::CODToolTip() {
   RegisterTipClass();
@@ -384,6 +390,37 @@ void CODToolTip::Arm(int nTool, POINT ptScreen, UINT nDelayMs) {
   SetTimer(kTimerShow, nDelayMs);
 }
 
+void CODToolTip::RelayMouseMove(HWND hFrom, POINT ptClient) {
+  if (!m_hWnd) return;
+  POINT pt = ptClient;
+  ::MapWindowPoints(hFrom, m_hParent, &pt, 1);
+  const int nTool = FindToolAtPoint(pt);
+  if (::IsWindowVisible(m_hWnd)) {
+    // A shown tip stays while the cursor stays on its tool and the tool's text
+    // is the same; until its first painting the tip's tool is still the pending one.
+    const int nOnShow = m_nPending != kNoTool ? m_nPending : m_nShown;
+    if (nTool == nOnShow && IsValidTool(nTool) &&
+        m_tools[size_t(nTool)].strText == m_current.strText)
+      return;
+    Pop();
+  }
+  if (!IsValidTool(nTool)) {
+    KillTimers(kTimerShow);
+    m_nPending = kNoTool;
+    return;
+  }
+  POINT ptScreen = ptClient;
+  ::ClientToScreen(hFrom, &ptScreen);
+  // Every move starts the delay again: the tip comes once the cursor rests.
+  Arm(nTool, ptScreen, m_nShowDelay);
+}
+
+void CODToolTip::RelayMouseLeave() {
+  if (!m_hWnd) return;
+  Pop();
+  m_nPending = kNoTool;
+}
+
 void CODToolTip::KillTimers(UINT_PTR nId) {
   if (nId == 0 || nId == kTimerShow) KillTimer(kTimerShow);
   if (nId == 0 || nId == kTimerHide) KillTimer(kTimerHide);
@@ -416,11 +453,22 @@ void CODToolTip::OnTimer(UINT_PTR nIDEvent) {
   } else if (nIDEvent == kTimerHide) {
     POINT pt;
     ::GetCursorPos(&pt);
-    const bool bStay = ::IsWindowVisible(m_hWnd) && ::WindowFromPoint(pt) == m_hWnd &&
+    const bool bStay = ::IsWindowVisible(m_hWnd) && IsOverTip(pt) &&
                        (m_current.dwBehaviour & OD_TTB_STAY_OVER_TIP);
     if (!bStay) Pop();
   }
   CWnd::OnTimer(nIDEvent);
+}
+
+bool CODToolTip::IsOverTip(POINT ptScreen) const {
+  RECT rc;
+  if (!::GetWindowRect(m_hWnd, &rc) || !::PtInRect(&rc, ptScreen)) return false;
+  HRGN hShape = ::CreateRectRgn(0, 0, 0, 0);
+  const int nKind = ::GetWindowRgn(m_hWnd, hShape);
+  const bool bOver =
+      nKind == ERROR || ::PtInRegion(hShape, ptScreen.x - rc.left, ptScreen.y - rc.top);
+  ::DeleteObject(hShape);
+  return bOver;
 }
 
 void CODToolTip::ResolveCurrent() {
@@ -487,11 +535,7 @@ void CODToolTip::ShowTip(POINT ptAnchor) {
   const bool bShadow = (m_current.dwStyle & OD_TTS_SHADOW) != 0;
   m_nTipW = w + 2 * m_nMarginX + (bShadow ? m_nShadowX : 0);
   m_nTipH = h + m_nTailH + 2 * m_nMarginY + (bShadow ? m_nShadowY : 0);
-  if (m_current.dwEffect >= 7 && m_current.dwEffect <= 15) {
-    m_effectPalette = ODEffectPalette(m_current.crBegin, m_current.crMid, m_current.crEnd);
-    m_effectPixels =
-        ODEffectPixels(m_current.dwEffect, m_nTipW, m_nTipH, m_current.dwGranularity, ::rand);
-  }
+  if (m_current.dwEffect >= 7 && m_current.dwEffect <= 15) BuildEffect(m_nTipW, m_nTipH);
   HDC hScreen = ::GetDC(nullptr);
   const int nScreenW = ::GetDeviceCaps(hScreen, HORZRES);
   const int nScreenH = ::GetDeviceCaps(hScreen, VERTRES);
@@ -632,28 +676,15 @@ void CODToolTip::FillGradient(HDC hDC, const RECT& rect, COLORREF crFrom, COLORR
   }
 }
 
-void CODToolTip::DrawEffect(HDC hDC, const RECT&) {
-  if (m_effectPixels.empty()) return;
-  struct {
-    BITMAPINFOHEADER header;
-    RGBQUAD palette[256];
-  } bmi = {};
-  bmi.header.biSize = sizeof bmi.header;
-  bmi.header.biWidth = m_nTipW;
-  bmi.header.biHeight = -m_nTipH;  // rows from the top
-  bmi.header.biPlanes = 1;
-  bmi.header.biBitCount = 8;
-  bmi.header.biCompression = BI_RGB;
-  for (size_t i = 0; i < 256 && i < m_effectPalette.size(); ++i)
-    bmi.palette[i] = {GetBValue(m_effectPalette[i]), GetGValue(m_effectPalette[i]),
-                      GetRValue(m_effectPalette[i]), 0};
-  // DIB rows are four-byte aligned.
-  const int nStride = (m_nTipW + 3) & ~3;
-  std::vector<BYTE> rows(size_t(nStride) * size_t(m_nTipH));
-  for (int y = 0; y < m_nTipH; ++y)
-    std::copy_n(&m_effectPixels[size_t(y) * size_t(m_nTipW)], m_nTipW, &rows[size_t(y) * nStride]);
-  ::SetDIBitsToDevice(hDC, 0, 0, DWORD(m_nTipW), DWORD(m_nTipH), 0, 0, 0, UINT(m_nTipH),
-                      rows.data(), reinterpret_cast<BITMAPINFO*>(&bmi), DIB_RGB_COLORS);
+void CODToolTip::BuildEffect(int nWidth, int nHeight) {
+  if (!m_dib.Create(nWidth, nHeight, 8)) return;
+  ODFillEffectPalette(m_dib, m_current.crBegin, m_current.crMid, m_current.crEnd);
+  const std::vector<BYTE> pixels =
+      ODEffectPixels(m_current.dwEffect, nWidth, nHeight, m_current.dwGranularity, ::rand);
+  if (pixels.size() != size_t(nWidth) * size_t(nHeight)) return;
+  for (int y = 0; y < nHeight; ++y)
+    for (int x = 0; x < nWidth; ++x)
+      m_dib.SetPixelIndex(x, y, pixels[size_t(y) * size_t(nWidth) + size_t(x)]);
 }
 
 void CODToolTip::FillBackground(HDC hDC, const RECT& rect) {
@@ -690,7 +721,7 @@ void CODToolTip::FillBackground(HDC hDC, const RECT& rect) {
       break;
     default:
       if (e >= 7 && e <= 15)
-        DrawEffect(hDC, rect);
+        m_dib.Draw(hDC, 0, 0);
       else
         Fill(hDC, rect, c17);
       break;
@@ -710,6 +741,12 @@ void CODToolTip::OnKillFocus(CWnd* pNewWnd) {
 }
 
 LRESULT CODToolTip::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  // The tag language breaks lines only where the text says: the width is kept for the asker.
+  if (message == TTM_SETMAXTIPWIDTH) return std::exchange(m_nMaxTipWidth, int(lParam));
+  if (message == TTM_GETMAXTIPWIDTH) return m_nMaxTipWidth;
+  // The mouse goes through the tip to the tool's window, which keeps tracking it: a
+  // tip that came up under the cursor does not take the cursor from its tool.
+  if (message == WM_NCHITTEST) return HTTRANSPARENT;
   // The colour table takes the reloaded theme colours.
   if (g_nODChangeThemeMsg && message == g_nODChangeThemeMsg) {
     LoadThemeSettings();

@@ -109,8 +109,16 @@ class CODToolTip : public CWnd {
   HIMAGELIST GetImageList(int* pcx, int* pcy) const;
 
   // showing
-  // Arms the show delay for a tool, as the mouse tracking does.
+  // Arms the show delay for a tool: the tool's record becomes the current
+  // one, the position the saved anchor.
   void Arm(int nTool, POINT ptScreen, UINT nDelayMs);
+  // The mouse tracking of the tools' windows: a window passes its mouse
+  // moves (client coordinates) and its mouse leave. A move over a tool arms
+  // the show delay; a shown tip goes when the cursor leaves its tool, the
+  // tool's text changes or the mouse leaves the window.
+  void RelayMouseMove(HWND hFrom, POINT ptClient);
+  void RelayMouseLeave();
+  void SetShowDelay(UINT nMs) { m_nShowDelay = nMs; }
   void ShowTip(POINT ptAnchor);
   void Pop();
   void KillTimers(UINT_PTR nId);
@@ -137,12 +145,15 @@ class CODToolTip : public CWnd {
 
   virtual void DrawTip(HDC hDC, RECT rect);
   virtual void FillBackground(HDC hDC, const RECT& rect);
+  void FillGradient(HDC hDC, const RECT& rect, COLORREF crFrom, COLORREF crTo, bool bHorizontal);
+  // The effect image of effects 7 to 15 for a tip of that size.
+  void BuildEffect(int nWidth, int nHeight);
 
  private:
   void ResolveCurrent();
+  // The cursor is over the tip's shape.
+  bool IsOverTip(POINT ptScreen) const;
   HRGN MakeBalloonRegion(int w, int h, POINT ptAnchor) const;
-  void FillGradient(HDC hDC, const RECT& rect, COLORREF crFrom, COLORREF crTo, bool bHorizontal);
-  void DrawEffect(HDC hDC, const RECT& rect);
   void FreeRegions();
 
   std::vector<CODToolInfo> m_tools;
@@ -169,13 +180,14 @@ class CODToolTip : public CWnd {
   DWORD m_dwDefStyle = OD_TTS_TAIL | OD_TTS_SHADOW | OD_TTS_ROUNDED;
   DWORD m_dwDefDirection = 0, m_dwDefEffect = 0, m_dwDefGranularity = 0, m_dwDefBehaviour = 0;
   UINT m_nHideDelay = 5000;
+  UINT m_nShowDelay = 500;
+  int m_nMaxTipWidth = -1;
   POINT m_ptAnchor = {};
   UINT m_uPlaced = 0;
   HRGN m_hBalloon = nullptr;
   HRGN m_hShadow = nullptr;
   int m_nTipW = 0, m_nTipH = 0;
   int m_nIconW = 0, m_nIconH = 0, m_nTextW = 0, m_nTextH = 0;
-  std::vector<COLORREF> m_effectPalette;
-  std::vector<BYTE> m_effectPixels;
+  CODDib m_dib;
   int m_nPaints = 0;
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
+#include <new>
 
 namespace {
 
@@ -500,14 +502,135 @@ COLORREF ODGradientBandColor(COLORREF crFrom, COLORREF crTo, int k) {
 
 int ODGradientBandEdge(int nFrom, int nTo, int k) { return nFrom + (((nTo - nFrom) * k) >> 6); }
 
-std::vector<COLORREF> ODEffectPalette(COLORREF crBegin, COLORREF crMid, COLORREF crEnd) {
-  std::vector<COLORREF> palette(256);
-  for (int i = 0; i <= 128; ++i)
-    palette[static_cast<size_t>(i)] = Mix(crEnd, 128 - i, crMid, i, 128);
-  for (int j = 1; j <= 128; ++j)
-    palette[static_cast<size_t>(127 + j)] = Mix(crMid, 128 - j, crBegin, j, 128);
-  for (COLORREF& entry : palette) entry = Mix(crBegin, 5, entry, 95, 100);
-  return palette;
+// ---- the 8-bit image -----------------------------------------------------------
+
+BYTE* CODDib::Create(int nWidth, int nHeight, int nBitCount) {
+  Destroy();
+  if (nWidth <= 0 || nHeight <= 0) return nullptr;
+  const int nPalette = nBitCount == 1 ? 2 : nBitCount == 4 ? 16 : nBitCount == 8 ? 256 : 0;
+  const int64_t nStride = ((int64_t(nWidth) * nBitCount + 31) / 32) * 4;
+  const int64_t nImage = nStride * nHeight;
+  const int64_t nBlock = int64_t(sizeof(ODDibHeader)) + 4 * nPalette + nImage;
+  if (nImage > 0x7FFFFFFF) return nullptr;
+  try {
+    m_block.assign(size_t(nBlock), 0);
+  } catch (const std::bad_alloc&) {
+    m_block.clear();
+    return nullptr;
+  }
+  m_header = {};
+  m_header.biSize = sizeof(ODDibHeader);
+  m_header.biWidth = nWidth;
+  m_header.biHeight = nHeight;
+  m_header.biPlanes = 1;
+  m_header.biBitCount = WORD(nBitCount);
+  m_header.biSizeImage = DWORD(nImage);  // BI_RGB: compression 0
+  std::memcpy(m_block.data(), &m_header, sizeof m_header);
+  m_nStride = int(nStride);
+  m_nPalette = nPalette;
+  return m_block.data();
+}
+
+void CODDib::Destroy() {
+  FreeSection();
+  m_block.clear();
+  m_block.shrink_to_fit();
+  m_header = {};
+  m_nStride = 0;
+  m_nPalette = 0;
+}
+
+BYTE* CODDib::GetBits() { return m_block.empty() ? nullptr : Palette() + 4 * m_nPalette; }
+
+void CODDib::SetPaletteEntry(int nIndex, int nRed, int nGreen, int nBlue) {
+  const int n = nIndex & 0xFF;
+  if (m_block.empty() || n >= m_nPalette) return;
+  BYTE* p = Palette() + 4 * n;
+  p[0] = BYTE(nBlue), p[1] = BYTE(nGreen), p[2] = BYTE(nRed), p[3] = 0;
+}
+
+COLORREF CODDib::GetPaletteEntry(int nIndex) const {
+  const int n = nIndex & 0xFF;
+  if (m_block.empty() || n >= m_nPalette) return 0;
+  const BYTE* p = Palette() + 4 * n;
+  return Rgb(p[2], p[1], p[0]);
+}
+
+void CODDib::BlendPalette(COLORREF cr, int nPercent) {
+  const int p = std::min(std::max(nPercent, 0), 100);
+  for (int i = 0; i < m_nPalette; ++i) {
+    const COLORREF mixed = Mix(cr, p, GetPaletteEntry(i), 100 - p, 100);
+    SetPaletteEntry(i, Red(mixed), Green(mixed), Blue(mixed));
+  }
+}
+
+void CODDib::Clear(BYTE value) {
+  if (BYTE* pBits = GetBits()) std::memset(pBits, value, size_t(m_header.biSizeImage));
+}
+
+size_t CODDib::PixelOffset(int x, int y) const {
+  // Rows are stored bottom row first.
+  return size_t(m_header.biHeight - 1 - y) * size_t(m_nStride) + size_t(x);
+}
+
+void CODDib::SetPixelIndex(int x, int y, BYTE value) {
+  if (m_block.empty() || x < 0 || y < 0 || x >= GetWidth() || y >= GetHeight()) return;
+  if (m_header.biBitCount != 8) return;  // the effects are 8-bit images
+  GetBits()[PixelOffset(x, y)] = value;
+}
+
+BYTE CODDib::GetPixelIndex(int x, int y) const {
+  if (m_block.empty() || x < 0 || y < 0 || x >= GetWidth() || y >= GetHeight()) return 0;
+  if (m_header.biBitCount != 8) return 0;
+  return Palette()[4 * m_nPalette + PixelOffset(x, y)];
+}
+
+#ifdef _WIN32
+// The image on a device context: a DIB section made once, the pixels copied in every time.
+int CODDib::Draw(HDC hDC, int x, int y) {
+  if (m_block.empty()) return 0;
+  if (!m_hSection) {
+    void* pBits = nullptr;
+    HBITMAP hSection = ::CreateDIBSection(hDC, reinterpret_cast<const BITMAPINFO*>(m_block.data()),
+                                          DIB_RGB_COLORS, &pBits, nullptr, 0);
+    if (!hSection || !pBits) {
+      if (hSection) ::DeleteObject(hSection);
+      return 0;
+    }
+    HDC hMem = ::CreateCompatibleDC(hDC);
+    if (!hMem) {
+      ::DeleteObject(hSection);
+      return 0;
+    }
+    m_hSection = hSection;
+    m_hMemDC = hMem;
+    m_hOldBitmap = ::SelectObject(hMem, hSection);
+    m_pSectionBits = static_cast<BYTE*>(pBits);
+  }
+  ::GdiFlush();
+  std::memcpy(m_pSectionBits, GetBits(), size_t(m_header.biSizeImage));
+  return ::BitBlt(hDC, x, y, GetWidth(), GetHeight(), static_cast<HDC>(m_hMemDC), 0, 0, SRCCOPY);
+}
+
+void CODDib::FreeSection() {
+  if (m_hMemDC) {
+    ::SelectObject(static_cast<HDC>(m_hMemDC), static_cast<HGDIOBJ>(m_hOldBitmap));
+    ::DeleteDC(static_cast<HDC>(m_hMemDC));
+  }
+  if (m_hSection) ::DeleteObject(static_cast<HBITMAP>(m_hSection));
+  m_hSection = m_hMemDC = m_hOldBitmap = nullptr;
+  m_pSectionBits = nullptr;
+}
+
+#else
+void CODDib::FreeSection() {}
+#endif
+
+void ODFillEffectPalette(CODDib& dib, COLORREF crBegin, COLORREF crMid, COLORREF crEnd) {
+  auto set = [&dib](int n, COLORREF cr) { dib.SetPaletteEntry(n, Red(cr), Green(cr), Blue(cr)); };
+  for (int i = 0; i <= 128; ++i) set(i, Mix(crEnd, 128 - i, crMid, i, 128));
+  for (int j = 1; j <= 128; ++j) set(127 + j, Mix(crMid, 128 - j, crBegin, j, 128));
+  dib.BlendPalette(crBegin, 5);
 }
 
 // ---- effect pixels -------------------------------------------------------------

@@ -112,8 +112,80 @@ ODTipPlacement ODPlaceTip(UINT uDirection, int xAnchor, int yAnchor, int nWidth,
 COLORREF ODGradientBandColor(COLORREF crFrom, COLORREF crTo, int k);
 int ODGradientBandEdge(int nFrom, int nTo, int k);
 
-// Image effects 7 to 15: the 256-entry palette and the 8-bit pixels, rows
-// from the top; rand returns 0..32767 like the C library's generator.
-std::vector<COLORREF> ODEffectPalette(COLORREF crBegin, COLORREF crMid, COLORREF crEnd);
+// The header of a device-independent bitmap, laid out as the system's.
+struct ODDibHeader {
+  DWORD biSize;
+  LONG biWidth;
+  LONG biHeight;
+  WORD biPlanes;
+  WORD biBitCount;
+  DWORD biCompression;
+  DWORD biSizeImage;
+  LONG biXPelsPerMeter;
+  LONG biYPelsPerMeter;
+  DWORD biClrUsed;
+  DWORD biClrImportant;
+};
+static_assert(sizeof(ODDibHeader) == 40, "the header is 40 bytes");
+
+// An 1-, 4- or 8-bit bitmap in memory: one block holding the header, the
+// palette (blue, green, red, 0 per entry) and the rows, bottom row first.
+// Drawing (Windows only) makes a DIB section of it once and copies the
+// pixels into it for every draw.
+class CODDib {
+ public:
+  CODDib() = default;
+  ~CODDib() { Destroy(); }
+  CODDib(const CODDib&) = delete;
+  CODDib& operator=(const CODDib&) = delete;
+
+  // The block's first byte; null when it cannot be had (the previous image
+  // is freed first).
+  BYTE* Create(int nWidth, int nHeight, int nBitCount);
+  void Destroy();
+  BYTE* GetBits();
+  int GetWidth() const { return m_header.biWidth; }
+  int GetHeight() const { return m_header.biHeight; }
+  int GetStride() const { return m_nStride; }
+  int GetPaletteSize() const { return m_nPalette; }
+  const ODDibHeader& GetHeader() const { return m_header; }
+  // An index taken modulo 256; one at or beyond the palette size is ignored.
+  void SetPaletteEntry(int nIndex, int nRed, int nGreen, int nBlue);
+  COLORREF GetPaletteEntry(int nIndex) const;
+  // Every entry moves percent of the way to the colour (100 at most).
+  void BlendPalette(COLORREF cr, int nPercent);
+  void Clear(BYTE value);
+  // y counted from the top; outside the image nothing happens.
+  void SetPixelIndex(int x, int y, BYTE value);
+  BYTE GetPixelIndex(int x, int y) const;
+#ifdef _WIN32
+  // The whole image at (x, y), SRCCOPY; 0 when the section or its context
+  // cannot be made.
+  int Draw(HDC hDC, int x, int y);
+#endif
+
+ private:
+  BYTE* Palette() { return m_block.data() + sizeof(ODDibHeader); }
+  const BYTE* Palette() const { return m_block.data() + sizeof(ODDibHeader); }
+  size_t PixelOffset(int x, int y) const;
+  void FreeSection();
+
+  std::vector<BYTE> m_block;
+  ODDibHeader m_header = {};
+  int m_nStride = 0;
+  int m_nPalette = 0;
+  // The DIB section, its context and pixels (Windows), made on first drawing.
+  void* m_hSection = nullptr;
+  void* m_hMemDC = nullptr;
+  void* m_hOldBitmap = nullptr;
+  BYTE* m_pSectionBits = nullptr;
+};
+
+// The palette of the image effects 7 to 15 into the image: from the end
+// colour (entry 0) through the mid colour to the begin colour (entry 255),
+// blended 5 percent with the begin colour.
+void ODFillEffectPalette(CODDib& dib, COLORREF crBegin, COLORREF crMid, COLORREF crEnd);
+// The 8-bit pixels of the image effects 7 to 15, rows from the top; rand
+// returns 0..32767 like the C library's generator.
 std::vector<BYTE> ODEffectPixels(UINT uEffect, int nWidth, int nHeight, DWORD dwGranularity,
                                  const std::function<int()>& rand);

@@ -204,13 +204,68 @@ TEST(TooltipEffects, GradientBandsRunFromAToOneStepShortOfB) {
 }
 
 TEST(TooltipEffects, PaletteRunsFromEndToBeginBlendedWithBegin) {
-  const auto palette = ODEffectPalette(0x0000FF, 0x00FF00, 0xFF0000);
-  ASSERT_EQ(palette.size(), 256u);
-  EXPECT_EQ(palette[0], 0xF20000u + 12u);  // end, 5 % begin
-  EXPECT_EQ(palette[255], 0x0000FFu);      // begin stays begin
+  CODDib dib;
+  ASSERT_NE(dib.Create(4, 4, 8), nullptr);
+  ODFillEffectPalette(dib, 0x0000FF, 0x00FF00, 0xFF0000);
+  ASSERT_EQ(dib.GetPaletteSize(), 256);
+  EXPECT_EQ(dib.GetPaletteEntry(0), 0xF20000u + 12u);  // end, 5 % begin
+  EXPECT_EQ(dib.GetPaletteEntry(255), 0x0000FFu);      // begin stays begin
   // The second rule wrote entry 128: red (255 / 128 = 1) blended is 13, not
   // the first rule's 12.
-  EXPECT_EQ(palette[128] & 0xFF, 13u);
+  EXPECT_EQ(dib.GetPaletteEntry(128) & 0xFF, 13u);
+}
+
+TEST(TooltipDib, HeaderStrideAndPaletteFollowTheBitCount) {
+  struct Case {
+    int nWidth, nHeight, nBits;
+    int nStride, nPalette;
+  };
+  const Case cases[] = {
+      {5, 3, 8, 8, 256}, {8, 2, 8, 8, 256}, {33, 1, 1, 8, 2}, {9, 4, 4, 8, 16}, {3, 2, 24, 12, 0},
+  };
+  CODDib dib;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.nWidth << "x" << c.nHeight << "x" << c.nBits);
+    BYTE* pBlock = dib.Create(c.nWidth, c.nHeight, c.nBits);
+    ASSERT_NE(pBlock, nullptr);
+    EXPECT_EQ(dib.GetStride(), c.nStride);
+    EXPECT_EQ(dib.GetPaletteSize(), c.nPalette);
+    const ODDibHeader& h = dib.GetHeader();
+    EXPECT_EQ(h.biSize, 40u);
+    EXPECT_EQ(h.biHeight, c.nHeight);  // positive: bottom row first
+    EXPECT_EQ(h.biPlanes, 1);
+    EXPECT_EQ(h.biSizeImage, DWORD(c.nStride * c.nHeight));
+    EXPECT_EQ(dib.GetBits(), pBlock + 40 + 4 * c.nPalette);
+  }
+  EXPECT_EQ(dib.Create(0, 4, 8), nullptr);
+  EXPECT_EQ(dib.GetBits(), nullptr);  // the old image went first
+}
+
+TEST(TooltipDib, PixelsCountFromTheTopAndAreStoredBottomRowFirst) {
+  CODDib dib;
+  ASSERT_NE(dib.Create(3, 2, 8), nullptr);
+  dib.Clear(7);
+  dib.SetPixelIndex(1, 0, 200);  // top row
+  dib.SetPixelIndex(3, 0, 99);   // outside: ignored
+  dib.SetPixelIndex(0, -1, 99);
+  const BYTE* pBits = dib.GetBits();
+  EXPECT_EQ(pBits[dib.GetStride() + 1], 200);  // the top row is stored last
+  EXPECT_EQ(pBits[1], 7);
+  EXPECT_EQ(dib.GetPixelIndex(1, 0), 200);
+  EXPECT_EQ(dib.GetPixelIndex(2, 1), 7);
+}
+
+TEST(TooltipDib, PaletteEntriesWrapAt256AndBlendAtMostAllTheWay) {
+  CODDib dib;
+  ASSERT_NE(dib.Create(2, 2, 4), nullptr);
+  dib.SetPaletteEntry(256 + 3, 10, 20, 30);  // entry 3
+  EXPECT_EQ(dib.GetPaletteEntry(3), 0x1E140Au);
+  dib.SetPaletteEntry(16, 1, 1, 1);  // beyond the 16 entries of 4 bits
+  EXPECT_EQ(dib.GetPaletteEntry(16), 0u);
+  dib.BlendPalette(0x0000C8, 50);  // half way to red 200
+  EXPECT_EQ(dib.GetPaletteEntry(3), 0x0F0A69u);
+  dib.BlendPalette(0x00FF00, 250);  // counts as 100
+  EXPECT_EQ(dib.GetPaletteEntry(0), 0x00FF00u);
 }
 
 TEST(TooltipEffects, GranularityZeroHasNoNoiseButForTheLargestRandom) {

@@ -25,6 +25,9 @@ namespace {
 constexpr COLORREF kPlainColour = RGB(10, 200, 220);
 constexpr int kPlainPixels = 20 * 10;
 constexpr int kListImage = 16;
+// Its icon: 24 x 24 of this colour, the hot spot at its centre.
+constexpr COLORREF kIconColour = RGB(250, 140, 200);
+constexpr int kIconSide = 24;
 
 bool Near(COLORREF a, COLORREF b) {
   return std::abs(int(GetRValue(a)) - int(GetRValue(b))) <= 4 &&
@@ -100,6 +103,9 @@ class TooltipWinTest : public ::testing::Test {
     CODToolInfo info;
     info.hWnd = s_parent->GetSafeHwnd();
     info.strText = strText;
+    return ShowNow(info, cr, pnCount);
+  }
+  static std::unique_ptr<DibSurface> ShowNow(const CODToolInfo& info, COLORREF cr, int* pnCount) {
     s_tip->AddTool(info);
     const POINT anchor = {120, 120};
     s_tip->Arm(0, anchor, 0);
@@ -165,10 +171,78 @@ TEST_F(TooltipWinTest, Images_DrawAtTheirOwnOrTheAskedSizeAndMaskedPartsStayClea
            ProgramFolder() + "od_tooltip_images.png");
 }
 
+TEST_F(TooltipWinTest, IconTag_IsTwiceItsHotSpotOrTheAskedSizeAndNothingWhenMissing) {
+  struct IconCase {
+    const char* pszMarkup;
+    int nSide;  // of the icon drawn; 0 none
+  };
+  const IconCase cases[] = {
+      {"a<icon=161>b", kIconSide},
+      {"a<icon=161 cx=0 cy=0>b", kIconSide},
+      {"a<icon=161 cx=40 cy=40>b", 40},
+      {"a<icon=999>b", 0},  // no such icon
+      {"a<icon=0>b", 0},
+      {"a<icon>b", 0},
+  };
+  std::vector<std::string> got, want;
+  for (const IconCase& c : cases) {
+    int nCount = -1;
+    ASSERT_TRUE(ShowNow(c.pszMarkup, kIconColour, &nCount));
+    got.push_back(std::string(c.pszMarkup) + " " + std::to_string(nCount));
+    want.push_back(std::string(c.pszMarkup) + " " + std::to_string(c.nSide * c.nSide));
+  }
+  EXPECT_EQ(got, want);
+  // The tip is as tall as the icon it holds, and a missing one takes no room.
+  EXPECT_GE(ShowNow("a<icon=161 cx=40 cy=40>")->height() - ShowNow("a")->height(), 40 - 16);
+  EXPECT_EQ(ShowNow("a<icon=999>")->height(), ShowNow("a")->height());
+}
+
 TEST_F(TooltipWinTest, Images_MakeTheTipAsTallAsTheyAre) {
   auto small = ShowNow("a");
   auto tall = ShowNow("a<img=plain cy=60>");
   EXPECT_GE(tall->height() - small->height(), 60 - 16);
+}
+
+TEST_F(TooltipWinTest, EffectImage_IsDrawnFromItsPalette) {
+  // Effect 7 without granularity: every pixel is palette entry 128, the mid
+  // colour a 128th towards the begin colour, then 5 percent towards it.
+  CODToolInfo info;
+  info.hWnd = s_parent->GetSafeHwnd();
+  info.strText = "<ct=0x010101>noise";
+  info.dwMask = OD_TTM_EFFECT | OD_TTM_COLORS;
+  info.dwEffect = 7;
+  info.dwGranularity = 0;
+  info.crBegin = RGB(255, 255, 255), info.crMid = RGB(200, 180, 120), info.crEnd = RGB(0, 0, 0);
+  int nCount = -1;
+  auto shot = ShowNow(info, RGB(202, 183, 127), &nCount);
+  ASSERT_TRUE(shot);
+  EXPECT_GT(nCount, shot->width() * shot->height() / 3);
+}
+
+TEST_F(TooltipWinTest, MouseTracking_ArmsTheShowDelayAndTheLeaveTakesTheTipDown) {
+  CODToolInfo info;
+  info.hWnd = s_parent->GetSafeHwnd();
+  info.strText = "tracked";
+  s_tip->AddTool(info);
+  s_tip->SetShowDelay(30);
+  const HWND hTip = s_tip->GetSafeHwnd(), hParent = s_parent->GetSafeHwnd();
+  const POINT local = {50, 50};
+  POINT screen = local;
+  ::ClientToScreen(hParent, &screen);
+  ::SetCursorPos(screen.x, screen.y);
+  s_tip->RelayMouseMove(hParent, local);
+  EXPECT_EQ(s_tip->GetPendingTool(), 0);
+  ASSERT_TRUE(PumpUntil([&] { return ::IsWindowVisible(hTip) != FALSE; }, 3000));
+  // A move on the same tool with the same text keeps the tip.
+  s_tip->RelayMouseMove(hParent, POINT{local.x + 1, local.y});
+  EXPECT_TRUE(::IsWindowVisible(hTip));
+  s_tip->RelayMouseLeave();
+  EXPECT_FALSE(::IsWindowVisible(hTip));
+  EXPECT_EQ(s_tip->GetPendingTool(), CODToolTip::kNoTool);
+  // Off every tool nothing is armed.
+  s_tip->RelayMouseMove(hParent, POINT{-40, -40});
+  EXPECT_EQ(s_tip->GetPendingTool(), CODToolTip::kNoTool);
+  s_tip->SetShowDelay(500);
 }
 
 TEST_F(TooltipWinTest, EachBackgroundRunsFromTheShowTimerToTheHideTimer) {

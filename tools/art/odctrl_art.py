@@ -9,6 +9,9 @@ resource library ODCtrlRes.dll and the theme ini that names them.
                             header_130.bmp, shadow_131.bmp, dropout_132.bmp,
                             dropin_133.bmp and zendral_skn.ini into OUTDIR
 
+The menu block adds the popup menu's edge, strip, icon and arrow images
+(menu_*_150.bmp to menu_arrow_160.bmp) and the tooltip's icon tip_icon_161.ico.
+
 Each image has its own size and colours, so a pixel read tells which one was
 drawn where. The scroll-bar skin is one strip of nine 16 x 17 cells (vertical
 up, down, thumb, track; horizontal left, right, thumb, track; size grip) in
@@ -88,6 +91,65 @@ def keyed():
     img = artlib.Image(12, 12, MAGENTA)
     img.fill_rect(2, 2, 10, 10, (0, 176, 80))
     return img
+
+
+# ---- The popup menu's and the balloon tooltip's images ----
+# The menu's eight edge images (sides tiled, corners once): each its own size
+# and colour, so the margins they give and the pixels they leave tell them
+# apart. Then a decoration strip, a two-frame item icon, a keyed sub-menu
+# arrow and the tooltip's icon resource.
+MENU_EDGES = [  # (file, width, height, colour) in the theme's key order
+    ('menu_left_150.bmp', 3, 8, (200, 30, 120)),
+    ('menu_right_151.bmp', 4, 8, (30, 90, 200)),
+    ('menu_top_152.bmp', 8, 3, (230, 200, 20)),
+    ('menu_bottom_153.bmp', 8, 5, (20, 150, 60)),
+    ('menu_lefttop_154.bmp', 3, 3, (250, 120, 0)),
+    ('menu_righttop_155.bmp', 4, 3, (0, 200, 200)),
+    ('menu_leftbottom_156.bmp', 3, 5, (140, 0, 200)),
+    ('menu_rightbottom_157.bmp', 4, 5, (90, 60, 20)),
+]
+MENU_STRIP = (60, 40, 110)      # 18 x 16 tile of the left decoration strip
+MENU_STRIP_MARK = (240, 220, 250)
+MENU_ICON = [(220, 60, 40), (40, 200, 230)]  # the two 14 x 14 frames
+MENU_ARROW = (16, 96, 48)       # 6 x 9 on magenta
+TIP_ICON = (250, 140, 200)      # 24 x 24
+
+
+def menu_strip():
+    img = artlib.Image(18, 16, MENU_STRIP)
+    img.fill_rect(6, 6, 12, 10, MENU_STRIP_MARK)
+    return img
+
+
+def menu_icon():
+    img = artlib.Image(28, 14)
+    for frame, rgb in enumerate(MENU_ICON):
+        img.fill_rect(frame * 14 + 1, 1, frame * 14 + 13, 13, rgb)
+    return img
+
+
+def menu_arrow():
+    img = artlib.Image(6, 9, MAGENTA)
+    for i in range(5):  # a triangle pointing right
+        img.fill_rect(1, i, 2 + i, i + 1, MENU_ARROW)
+        img.fill_rect(1, 8 - i, 2 + i, 9 - i, MENU_ARROW)
+    return img
+
+
+def tip_icon():
+    size = 24
+    rgba = bytes(TIP_ICON) + b'\xff'
+    return artlib.ico_bytes([(size, rgba * (size * size))])
+
+
+def write_menu_art(out):
+    for name, w, h, rgb in MENU_EDGES:
+        artlib.write_file(os.path.join(out, name), artlib.bmp_bytes(artlib.Image(w, h, rgb), 24))
+    artlib.write_file(os.path.join(out, 'menu_strip_158.bmp'), artlib.bmp_bytes(menu_strip(), 24))
+    artlib.write_file(os.path.join(out, 'menu_icon_159.bmp'), artlib.bmp_bytes(menu_icon(), 24))
+    artlib.write_file(os.path.join(out, 'menu_arrow_160.bmp'), artlib.bmp_bytes(menu_arrow(), 24))
+    artlib.write_file(os.path.join(out, 'tip_icon_161.ico'), tip_icon())
+# ---- end of the menu's and tooltip's images ----
 
 
 # The skinned dialog's caption and close button, the edit's and label's field.
@@ -224,6 +286,14 @@ GrowImg=0,122
 
 [ODMenu]
 TextBkColor=#225#208#175
+EdgeLeftImg=0,150
+EdgeRightImg=0,151
+EdgeTopImg=0,152
+EdgeBottomImg=0,153
+EdgeLeftTopImg=0,154
+EdgeRightTopImg=0,155
+EdgeLeftBottomImg=0,156
+EdgeRightBottomImg=0,157
 
 [ODComboBox]
 ColorBk=#255#250#240
@@ -235,6 +305,7 @@ ImageDropBtnIn=133
 def main():
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
+    write_menu_art(out)
     artlib.write_file(os.path.join(out, 'scroll_skin.bmp'), artlib.bmp_bytes(scroll_skin(), 24))
     artlib.write_file(os.path.join(out, 'bitmap_101.bmp'),
                       artlib.bmp_bytes(artlib.Image(20, 10, (10, 200, 220)), 24))

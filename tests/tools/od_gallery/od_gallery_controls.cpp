@@ -6,11 +6,12 @@
 // draw its own parts; it returns the number of failed probes.
 #include "od_gallery_controls.h"
 
+#include "od_gallery_menus.h"
+
 #include "odctrl/od_button.h"
 #include "odctrl/od_class_settings.h"
 #include "odctrl/od_dialog.h"
 #include "odctrl/od_edit.h"
-#include "odctrl/od_menu.h"
 #include "odctrl/od_msg_dlg.h"
 #include "odctrl/od_progress.h"
 #include "odctrl/od_static.h"
@@ -35,6 +36,7 @@ constexpr SIZE kPageSize = {560, 280};
 constexpr POINT kWaitAt = {610, 30};
 constexpr POINT kMsgAt = {610, 200};
 constexpr POINT kMenuAt = {620, 420};
+constexpr POINT kBitmapMenuAt = {845, 320};
 // The sample theme's images (tools/art/odctrl_art.py).
 constexpr COLORREF kCaption = RGB(120, 72, 40);
 constexpr COLORREF kCloseNormal = RGB(200, 64, 48);
@@ -184,27 +186,20 @@ int RunControlsPage(const std::string& strFolder) {
   std::unique_ptr<DibSurface> shot;
   HWND hMsg = nullptr;
   CShotMsgDlg msg("Your partner left the table.", "Zendral", MB_OKCANCEL | MB_ICONWARNING);
-  HWND hMenu = nullptr;
-  POINT ptMenuItem = {};
+  CGalleryMenus menus;
   msg.shoot = [&] {
     hMsg = msg.GetSafeHwnd();
     // The menu closes when another window takes the activation: it opens last.
-    CODMenu* pMenu = new CODMenu;
-    pMenu->SetAutoDelete(TRUE);
-    pMenu->Create(&page, 1, FALSE);
-    pMenu->AddItem("Deal again", kCmdFirst, "", FALSE, 0);
-    pMenu->AddItem("", 0, "", FALSE, 0);
-    pMenu->AddItem("Leave the table", kCmdFirst + 1, "", FALSE, 0);
-    pMenu->TrackPopup(0, kMenuAt.x, kMenuAt.y, &page);
-    hMenu = pMenu->GetSafeHwnd();
-    ptMenuItem = OnScreen(hMenu, 70, 6);
+    menus.Open(&page, kMenuAt);
     ::RedrawWindow(nullptr, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    PumpUntil([] { return false; }, 100);
-    const int w = kShotArea.right - kShotArea.left, h = kShotArea.bottom - kShotArea.top;
-    shot = std::make_unique<DibSurface>(w, h);
-    HDC hScreen = ::GetDC(nullptr);
-    ::BitBlt(shot->dc(), 0, 0, w, h, hScreen, kShotArea.left, kShotArea.top, SRCCOPY);
-    ::ReleaseDC(nullptr, hScreen);
+    menus.ShootWithBitmapMenu(&page, kBitmapMenuAt, [&] {
+      PumpUntil([] { return false; }, 100);
+      const int w = kShotArea.right - kShotArea.left, h = kShotArea.bottom - kShotArea.top;
+      shot = std::make_unique<DibSurface>(w, h);
+      HDC hScreen = ::GetDC(nullptr);
+      ::BitBlt(shot->dc(), 0, 0, w, h, hScreen, kShotArea.left, kShotArea.top, SRCCOPY);
+      ::ReleaseDC(nullptr, hScreen);
+    });
   };
   msg.DoModal();
   if (!shot) {
@@ -235,7 +230,6 @@ int RunControlsPage(const std::string& strFolder) {
       {"tooltip",
        {(rcTip.left + rcTip.right) / 2, (rcTip.top + rcTip.bottom) / 2 + 2},
        g_odToolTip.crBkBegin},
-      {"menu item", ptMenuItem, g_odMenu.crItemBkNormal},
   };
   for (const Probe& p : probes) {
     const COLORREF c = shot->Pixel(p.pt.x, p.pt.y);
@@ -244,6 +238,7 @@ int RunControlsPage(const std::string& strFolder) {
                 GetRValue(c), GetGValue(c), GetBValue(c), bOk ? "ok" : "WRONG");
     nFailed += bOk ? 0 : 1;
   }
+  nFailed += menus.Probe(*shot);
   // No caption of the three skinned dialogs shows the system's caption.
   const std::pair<const char*, HWND> dialogs[] = {
       {"page", hPage}, {"wait dialog", wait.GetSafeHwnd()}, {"message dialog", hMsg}};
@@ -254,7 +249,7 @@ int RunControlsPage(const std::string& strFolder) {
     nFailed += nMisses ? 1 : 0;
   }
   std::printf("%s\n", path.c_str());
-  if (::IsWindow(hMenu)) ::SendMessageA(hMenu, WM_KEYDOWN, VK_ESCAPE, 1);
+  menus.Close();
   page.tip.Pop();
   wait.Close();
   page.DestroyWindow();
