@@ -227,6 +227,22 @@ TEST_F(HelpPicture, Screenshot_ShowsThePictureAndTheSkinnedScrollBar) {
   s_help->SendMessage(WM_VSCROLL, SB_TOP);
 }
 
+TEST_F(HelpPicture, CloseButton_SitsUnderThePictureAndHasTheFocus) {
+  ASSERT_TRUE(s_help);
+  HWND hClose = ::GetDlgItem(s_help->m_hWnd, IDOK);
+  EXPECT_EQ(hClose, ::GetFocus());
+  // With the link, two rows of 35 lie under the picture: the button is centred
+  // in the first, above the detail line's row.
+  CRect rc;
+  ::GetWindowRect(hClose, &rc);
+  s_help->ScreenToClient(&rc);
+  const int below = s_help->GetPictureArea().bottom;
+  EXPECT_EQ(below + (35 - rc.Height()) / 2, rc.top);
+  CRect client;
+  s_help->GetClientRect(&client);
+  EXPECT_EQ((client.Width() - rc.Width()) / 2, rc.left);
+}
+
 TEST_F(HelpPicture, Close_HidesAndTakesTheCheckBox) {
   ASSERT_TRUE(s_help);
   ::CheckDlgButton(s_help->m_hWnd, IDC_ZQ_HELP_REMIND, BST_UNCHECKED);
@@ -253,6 +269,7 @@ TEST(HelpPage, HelpPageKind_IsAtMost580HighAndShowsTheOwnHelpPage) {
   dlg->GetWindowRect(&rc);
   EXPECT_EQ(580, rc.Height());
   EXPECT_EQ(780 + 2 * dlg->GetBorderWidth(), rc.Width());
+  EXPECT_EQ(::GetDlgItem(dlg->m_hWnd, IDOK), ::GetFocus());
   ASSERT_EQ(1u, RecordedNavigations().size());
   const std::string& url = RecordedNavigations()[0];
   EXPECT_EQ("\\Help\\Help.htm", url.substr(url.size() - 14));
