@@ -21,6 +21,7 @@ CZendralApp::CZendralApp(const char* pszLogPath, CGameSocket* pSocket)
   for (PlayerInfo& p : m_aPlayers) p.nPlace = -1;
   m_log.SetPath(pszLogPath ? CString(pszLogPath) : CLogFile::DefaultPath());
   m_log.Start();
+  m_socket.SetLogSink(&m_socketLog);
 }
 
 CZendralDoc* CZendralApp::GetDoc() const {

@@ -139,6 +139,17 @@ class CZendralApp : public CWinApp, public ZQRoomSettings {
   DECLARE_MESSAGE_MAP()
 
  private:
+  // The connection's own log lines, into the application's log.
+  class CSocketLog : public IZQLogSink {
+   public:
+    explicit CSocketLog(CLogFile* pLog) : m_pLog(pLog) {}
+    void WriteLine(const char* pszLine) override { m_pLog->Write("%s", pszLine); }
+
+   private:
+    CLogFile* m_pLog;
+  };
+  CSocketLog m_socketLog{&m_log};
+
   // Start-up's steps.
   BOOL StartGdiplus();
   BOOL EnterChannelWithWait();

@@ -159,6 +159,8 @@ int CZendralApp::ExitInstance() {
 CZendralApp::~CZendralApp() {
   // Also ends a connect worker that is still running.
   m_socket.Close();
+  // The connection may outlive the log's end (its object is destroyed later).
+  m_socket.SetLogSink(nullptr);
   const ZQLeftWindows left = LeftWindows();
   const ZQLeftThreads threads = ThreadsOfThisProcess();
   if (!threads.strSystem.empty() || left.nSystem)

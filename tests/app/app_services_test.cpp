@@ -197,6 +197,27 @@ TEST_F(AppServicesTest, SnapshotWithoutMainWindow_FailsWithAnEmptyPath) {
   EXPECT_STREQ("", szPath);
 }
 
+// ---- the connection's log lines
+
+class CLoggingSocket : public CGameSocket {
+ public:
+  using CZQGameSocket::NetLog;
+};
+
+TEST(AppLog, ConnectionLines_GoIntoTheApplicationsLogWhileItLives) {
+  TempDir tmp;
+  CLoggingSocket socket;
+  const std::string log = tmp.file("log.txt");
+  {
+    CZendralApp app(log.c_str(), &socket);
+    socket.NetLog("net(%d) damaged compressed body, connection closed", 7);
+  }
+  socket.NetLog("net(%d) after the application", 8);  // goes nowhere, and safely
+  const std::string text = TempDir::ReadAll(log);
+  EXPECT_NE(std::string::npos, text.find("net(7) damaged compressed body, connection closed"));
+  EXPECT_EQ(std::string::npos, text.find("after the application"));
+}
+
 // ---- the application's commands
 
 using Calls = std::vector<std::string>;

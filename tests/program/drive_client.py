@@ -145,9 +145,11 @@ class ProgramRun:
     """zendral.exe from a sample installation at seat 0, against a practice table
     served from this process; the driver attached to its table view."""
 
-    def __init__(self, bin_dir: str, work: str, **table_kw):
+    def __init__(self, bin_dir: str, work: str, env: Optional[Dict[str, str]] = None,
+                 **table_kw):
         self.bin = bin_dir
         self.work = work
+        self.env = dict(os.environ, **(env or {}))  # the program's environment
         self.table_kw = table_kw
         self.table: Optional[RecordingTable] = None
         self.procs: List[subprocess.Popen] = []
@@ -173,7 +175,7 @@ class ProgramRun:
         values = ["1", OWN, OWN.capitalize(), "room1", "7", "login-text", "127.0.0.1",
                   str(self.peer.port), "-", "127.0.0.1", "1", "L2", "100"]
         self.client = subprocess.Popen([WINE_RUN, os.path.join(prog, "zendral.exe")] + values,
-                                       cwd=prog, stdout=subprocess.DEVNULL,
+                                       cwd=prog, env=self.env, stdout=subprocess.DEVNULL,
                                        stderr=subprocess.DEVNULL)
         self.procs.append(self.client)
         self.driver = ClientDriver(self.bin)
