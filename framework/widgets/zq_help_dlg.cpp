@@ -153,8 +153,7 @@ void CZQHelpDlg::InitPicture() {
   }
   if (hSkin) ::DeleteObject(hSkin);
   // The first of the rows under the picture; the detail line has the second.
-  PlaceCloseButton(
-      CRect(rc.left, m_rcPicture.bottom, rc.right, m_rcPicture.bottom + kRowBelow));
+  PlaceCloseButton(CRect(rc.left, m_rcPicture.bottom, rc.right, m_rcPicture.bottom + kRowBelow));
   FinishInit();
 }
 

@@ -71,7 +71,6 @@ Browser* Find(CEFBROWSER id) {
   return it == g.browsers.end() ? nullptr : it->second.get();
 }
 
-
 std::string Rect(int l, int t, int r, int b) {
   return std::to_string(l) + "," + std::to_string(t) + "," + std::to_string(r) + "," +
          std::to_string(b);
@@ -496,7 +495,7 @@ CEFBROWSER CEF_BROWSER_CALL CefB_CreateBrowser(HWND hParent, int left, int top, 
   g.browsers[b.id] = std::move(owned);
   if (b.recording) {
     CefRecord("create " + std::to_string(b.id) + " " + Rect(left, top, right, bottom) +
-           " url=" + (pszUrl ? pszUrl : ""));
+              " url=" + (pszUrl ? pszUrl : ""));
     return b.id;
   }
   if (!StartControl(b)) {
@@ -511,7 +510,8 @@ BOOL CEF_BROWSER_CALL CefB_MoveBrowseWindow(CEFBROWSER hBrowser, int left, int t
                                             int bottom) {
   Browser* b = Find(hBrowser);
   if (!b || !b->host) return FALSE;
-  if (b->recording) CefRecord("move " + std::to_string(b->id) + " " + Rect(left, top, right, bottom));
+  if (b->recording)
+    CefRecord("move " + std::to_string(b->id) + " " + Rect(left, top, right, bottom));
   return ::MoveWindow(b->host, left, top, right > left ? right - left : 0,
                       bottom > top ? bottom - top : 0, TRUE);
 }

@@ -190,12 +190,12 @@ class WebControl final : public IOleObject,
     if (!::IsWindow(hWndParent)) return E_INVALIDARG;
     const RECT rc = prcPos ? *prcPos : RECT{0, 0, 0, 0};
     m_hWnd = ::CreateWindowExA(0, CEF_TEST_WEB_CONTROL_CLASS, "", WS_CHILD | WS_VISIBLE, rc.left,
-                               rc.top, rc.right - rc.left, rc.bottom - rc.top, hWndParent,
-                               nullptr, Module(), nullptr);
+                               rc.top, rc.right - rc.left, rc.bottom - rc.top, hWndParent, nullptr,
+                               Module(), nullptr);
     if (!m_hWnd) return E_FAIL;
     ::SetPropA(m_hWnd, kControlProp, this);
-    CefRecord(Line("create") + " " + std::to_string(rc.left) + "," + std::to_string(rc.top) +
-              "," + std::to_string(rc.right) + "," + std::to_string(rc.bottom));
+    CefRecord(Line("create") + " " + std::to_string(rc.left) + "," + std::to_string(rc.top) + "," +
+              std::to_string(rc.right) + "," + std::to_string(rc.bottom));
     return S_OK;
   }
   STDMETHODIMP EnumVerbs(IEnumOLEVERB** pp) override {

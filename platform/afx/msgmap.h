@@ -139,9 +139,9 @@ BOOL AfxIsControlEvent(LPARAM lParam, LONG dispid, const char* pszParamKinds);
 // void memberFxn(): event dispid of the hosted control with this id, when its
 // arguments are of the kinds vtsParams lists. The handler takes none of them,
 // so an out-argument (a cancel flag) keeps the value the control gave it.
-#define ON_EVENT(theClass, id, dispid, memberFxn, vtsParams)                                \
-  AFX_MSG_ENTRY(message == AFX_WM_CONTROL_EVENT && wParam == WPARAM(id) &&                  \
-                    AfxIsControlEvent(lParam, LONG(dispid), vtsParams),                      \
+#define ON_EVENT(theClass, id, dispid, memberFxn, vtsParams)               \
+  AFX_MSG_ENTRY(message == AFX_WM_CONTROL_EVENT && wParam == WPARAM(id) && \
+                    AfxIsControlEvent(lParam, LONG(dispid), vtsParams),    \
                 void(), memberFxn, ((this->*pfn_)(), *pResult = 0))
 
 // --- reflected notifications, handled in the control's own class -------------------

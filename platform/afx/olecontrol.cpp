@@ -145,15 +145,14 @@ HRESULT CreateFromUserRegistration(REFCLSID clsid, IOleObject** ppObject) {
 // it, else the default source of its class's type information.
 bool DefaultSourceIid(IUnknown* pObject, IID* pIid) {
   IProvideClassInfo2* pInfo2 = nullptr;
-  if (SUCCEEDED(pObject->QueryInterface(IID_IProvideClassInfo2,
-                                        reinterpret_cast<void**>(&pInfo2)))) {
+  if (SUCCEEDED(
+          pObject->QueryInterface(IID_IProvideClassInfo2, reinterpret_cast<void**>(&pInfo2)))) {
     const HRESULT hr = pInfo2->GetGUID(GUIDKIND_DEFAULT_SOURCE_DISP_IID, pIid);
     pInfo2->Release();
     if (SUCCEEDED(hr)) return true;
   }
   IProvideClassInfo* pInfo = nullptr;
-  if (FAILED(
-          pObject->QueryInterface(IID_IProvideClassInfo, reinterpret_cast<void**>(&pInfo))))
+  if (FAILED(pObject->QueryInterface(IID_IProvideClassInfo, reinterpret_cast<void**>(&pInfo))))
     return false;
   ITypeInfo* pClass = nullptr;
   const HRESULT hr = pInfo->GetClassInfo(&pClass);
@@ -167,7 +166,8 @@ bool DefaultSourceIid(IUnknown* pObject, IID* pIid) {
       HREFTYPE hRef = 0;
       ITypeInfo* pEvents = nullptr;
       constexpr INT kDefaultSource = IMPLTYPEFLAG_FDEFAULT | IMPLTYPEFLAG_FSOURCE;
-      if (FAILED(pClass->GetImplTypeFlags(i, &flags)) || (flags & kDefaultSource) != kDefaultSource ||
+      if (FAILED(pClass->GetImplTypeFlags(i, &flags)) ||
+          (flags & kDefaultSource) != kDefaultSource ||
           FAILED(pClass->GetRefTypeOfImplType(i, &hRef)) ||
           FAILED(pClass->GetRefTypeInfo(hRef, &pEvents)))
         continue;
@@ -218,8 +218,8 @@ class CEventSink final : public IDispatch {
   STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
     return DISP_E_UNKNOWNNAME;
   }
-  STDMETHODIMP Invoke(DISPID dispid, REFIID, LCID, WORD, DISPPARAMS* pParams, VARIANT*,
-                      EXCEPINFO*, UINT*) override {
+  STDMETHODIMP Invoke(DISPID dispid, REFIID, LCID, WORD, DISPPARAMS* pParams, VARIANT*, EXCEPINFO*,
+                      UINT*) override {
     // A handler may end the control, and the site with it: the sink stays
     // until the call is over.
     AddRef();

@@ -29,10 +29,10 @@
 #define VTS_I2 "\x02"
 #define VTS_I4 "\x03"
 #define VTS_I8 "\x14"
-#define VTS_BSTR "\x08"  // an LPCSTR argument (null gives a null BSTR)
-#define VTS_BOOL "\x0B"  // a BOOL argument
-#define VTS_PI2 "\x42"   // a short* argument, passed by reference
-#define VTS_PI4 "\x43"   // a long* argument, passed by reference
+#define VTS_BSTR "\x08"   // an LPCSTR argument (null gives a null BSTR)
+#define VTS_BOOL "\x0B"   // a BOOL argument
+#define VTS_PI2 "\x42"    // a short* argument, passed by reference
+#define VTS_PI4 "\x43"    // a long* argument, passed by reference
 #define VTS_PBOOL "\x4B"  // a VARIANT_BOOL* argument, passed by reference (events)
 #if defined(_WIN64)
 #define VTS_PTR VTS_I8  // an INT_PTR argument: addresses and handles at full width

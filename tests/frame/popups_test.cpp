@@ -1,7 +1,7 @@
 // The web notice of message 585 and the help dialog on the display, over a
 // recording browser (no page renders under Wine) and the owner-draw scroll bar.
-#include "framework/widgets/zq_help_dlg.h"
 #include "afx/olecontrol.h"
+#include "framework/widgets/zq_help_dlg.h"
 #include "framework/widgets/zq_popup_frame_dlg.h"
 #include "outside/cefbrowser/cef_browser.h"
 #include "tests/frame/frame_fixture.h"

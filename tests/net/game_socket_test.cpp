@@ -228,9 +228,9 @@ TEST_F(GameSocketTest, CompressedBodyThatDoesNotInflate_IsTheProgramsOwnCloseWit
     EXPECT_EQ(std::vector<int>{ZQERR_CLOSED_BY_PROGRAM}, s.closeCodes) << c.what;
     EXPECT_TRUE(boxes.boxes.empty()) << c.what << ": the server reset nothing";
     EXPECT_TRUE(s.messages.empty()) << c.what;
-    EXPECT_EQ(1, std::count_if(log.lines.begin(), log.lines.end(), [&](const std::string& l) {
-                return l.find(c.reason) != std::string::npos;
-              }))
+    EXPECT_EQ(1, std::count_if(
+                     log.lines.begin(), log.lines.end(),
+                     [&](const std::string& l) { return l.find(c.reason) != std::string::npos; }))
         << c.what;
     s.SetLogSink(nullptr);
   }
