@@ -254,12 +254,8 @@ class WebControl final : public IOleObject,
     return S_OK;
   }
   STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR* names, UINT n, LCID, DISPID* ids) override {
-    if (n == 0 || !names || !ids) return E_INVALIDARG;
-    for (UINT i = 0; i < n; ++i) ids[i] = DISPID_UNKNOWN;
-    if (!names[0] || ::lstrcmpiW(names[0], L"Navigate") != 0) return DISP_E_UNKNOWNNAME;
-    ids[0] = kDispNavigate;
-    return n == 1 ? S_OK : DISP_E_UNKNOWNNAME;
+  STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
+    return DISP_E_UNKNOWNNAME;
   }
   STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* pParams, VARIANT*,
                       EXCEPINFO*, UINT* pArgErr) override {
