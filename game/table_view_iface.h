@@ -191,6 +191,10 @@ class CZQChatPane {
     (void)pszUserName, (void)pszName, (void)cbName;
     return FALSE;
   }
+  // The keyboard focus goes to the pane (its chat control, when it has one).
+  virtual void TakeFocus() = 0;
+  // One line at the end of the chat, in that colour and font size.
+  virtual void AddChatText(const char* pszText, COLORREF crText, int nFontSize) = 0;
 };
 
 // Everything audible the document asks for. The default plays resource and

@@ -8,12 +8,20 @@
 
 CZendralApp* ZQGetApp() { return dynamic_cast<CZendralApp*>(AfxGetApp()); }
 
+BEGIN_MESSAGE_MAP(CZendralApp, CWinApp)
+  ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
+  ON_COMMAND(ID_FILE_NEW, OnFileNew)
+  ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
+  ON_COMMAND(ID_FILE_PRINT_SETUP, OnFilePrintSetup)
+END_MESSAGE_MAP()
+
 CZendralApp::CZendralApp(const char* pszLogPath, CGameSocket* pSocket)
     : m_socket(pSocket ? *pSocket : *(m_pOwnSocket = std::make_unique<CGameSocket>())) {
   m_tStart = std::time(nullptr);
   for (PlayerInfo& p : m_aPlayers) p.nPlace = -1;
   m_log.SetPath(pszLogPath ? CString(pszLogPath) : CLogFile::DefaultPath());
   m_log.Start();
+  m_socket.SetLogSink(&m_socketLog);
 }
 
 CZendralDoc* CZendralApp::GetDoc() const {

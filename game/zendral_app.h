@@ -50,6 +50,8 @@ class CZendralApp : public CWinApp, public ZQRoomSettings {
   // With ZENDRAL_BOX_RECORD=1 message boxes are logged and answered with their
   // default button instead of shown (runs without a person).
   void InstallBoxRecorder();
+  // The About command of the application: the frame's system menu has the box.
+  void OnAppAbout() {}
 
   // attributes
   CLogFile m_log;
@@ -64,6 +66,7 @@ class CZendralApp : public CWinApp, public ZQRoomSettings {
   void* m_pWaitDlg = nullptr;
   int m_nSending = 0;
   BOOL m_bCrixOn = FALSE;
+  ULONG_PTR m_gdiplusToken = 0;  // GDI+ from start-up to shutdown; 0 while not started
   CString m_strLagRscFile;
   CString m_strSkinFolder;  // the installed skin package's folder, empty without one
   CZQSkinPackage m_skinPackage;
@@ -138,8 +141,23 @@ class CZendralApp : public CWinApp, public ZQRoomSettings {
   static CString UrlEncode(const char* pszText);
   static std::unique_ptr<char[]> Utf8ToAnsi(const char* pszUtf8);
 
+ protected:
+  DECLARE_MESSAGE_MAP()
+
  private:
+  // The connection's own log lines, into the application's log.
+  class CSocketLog : public IZQLogSink {
+   public:
+    explicit CSocketLog(CLogFile* pLog) : m_pLog(pLog) {}
+    void WriteLine(const char* pszLine) override { m_pLog->Write("%s", pszLine); }
+
+   private:
+    CLogFile* m_pLog;
+  };
+  CSocketLog m_socketLog{&m_log};
+
   // Start-up's steps.
+  BOOL StartGdiplus();
   BOOL EnterChannelWithWait();
   void SetMainTitle(const ZQLaunchArgs& args);
   void LoadBrowserLibrary(const std::string& strRoot);

@@ -1,6 +1,7 @@
 // The application's shutdown: the owner-draw library, the crash reporter and
 // its run-state file, the browser library; then, as the object goes, the
 // connection and a last look at what the process still holds.
+#include "framework/paint/zq_gdiplus.h"
 #include "game/run_state.h"
 #include "game/zendral_app.h"
 #include "odctrl/od_theme_wnd.h"
@@ -145,6 +146,12 @@ int CZendralApp::ExitInstance() {
     m_hCefModule = nullptr;
     m_log.Write("shutdown: browser library freed");
   }
+  // The windows that drew with it are gone with the main window.
+  if (m_gdiplusToken) {
+    ZQGdiplusShutdown(m_gdiplusToken);
+    m_gdiplusToken = 0;
+    m_log.Write("shutdown: GDI+ ended");
+  }
   if (!m_bStarted) SetExitCode(kStartUpFailedExitCode);
   return CWinApp::ExitInstance();
 }
@@ -152,6 +159,8 @@ int CZendralApp::ExitInstance() {
 CZendralApp::~CZendralApp() {
   // Also ends a connect worker that is still running.
   m_socket.Close();
+  // The connection may outlive the log's end (its object is destroyed later).
+  m_socket.SetLogSink(nullptr);
   const ZQLeftWindows left = LeftWindows();
   const ZQLeftThreads threads = ThreadsOfThisProcess();
   if (!threads.strSystem.empty() || left.nSystem)

@@ -5,6 +5,7 @@
 #include "afx/frame.h"
 #include "afx/olecontrol.h"
 #include "framework/net/zq_game_socket.h"
+#include "framework/paint/zq_gdiplus.h"
 #include "framework/services/zq_config.h"
 #include "framework/services/zq_file_utils.h"
 #include "framework/services/zq_launch_params.h"
@@ -70,6 +71,7 @@ BOOL CZendralApp::InitInstance() {
   const std::string strTheme = ZQGetShareFolder() + "\\odctrls\\zendral_skn.ini";
   if (!ODCtrlInit(strTheme.c_str(), kODCtrlMode)) return FALSE;
   AfxEnableControlContainer();
+  StartGdiplus();
   if (!ZQSocketInit()) {
     ZQMessageBoxIdClose(IDS_ZQ_SOCKET_INIT_FAILED, kHandStyle, kBoxSeconds);
     return FALSE;
@@ -125,6 +127,13 @@ BOOL CZendralApp::InitInstance() {
   m_log.Write("start-up: ready sent");
   m_bStarted = TRUE;
   return TRUE;
+}
+
+BOOL CZendralApp::StartGdiplus() {
+  m_gdiplusToken = ZQGdiplusStartup();
+  // The pictures drawn with it stay empty; the game goes on.
+  if (!m_gdiplusToken) m_log.Write("start-up: GDI+ did not start");
+  return m_gdiplusToken != 0;
 }
 
 BOOL CZendralApp::EnterChannelWithWait() {

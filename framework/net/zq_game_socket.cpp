@@ -147,12 +147,36 @@ BOOL CZQGameSocket::LoadZipLib() {
   return TRUE;
 }
 
+namespace {
+
+const char* InflateFailureText(ZQInflateResult r) {
+  switch (r) {
+    case ZQInflateResult::ShortBody:
+      return "no room for the inflated length";
+    case ZQInflateResult::TooLarge:
+      return "inflated body over the size limit";
+    case ZQInflateResult::NoMemory:
+      return "no memory for the inflated body";
+    default:
+      return "damaged compressed body";
+  }
+}
+
+}  // namespace
+
 ZQMsgPtr CZQGameSocket::UncompressMessage(const ZQMsgHeader* pMsg) {
-  if (!LoadZipLib()) return nullptr;
+  // A message the program cannot read ends the connection on the program's
+  // side: the server did not reset it, and no box says so.
+  if (!LoadZipLib()) {
+    NetLog("%s(%d) no compression library for dwMsgID:%08x, connection closed", ZQ_NET_LOGPOS,
+           unsigned(pMsg->dwMsgID));
+    m_nLastError = ZQERR_CLOSED_BY_PROGRAM;
+    return nullptr;
+  }
   ZQMsgPtr out;
-  ZQInflateResult r = ZQInflateMessage(pMsg, g_fnUncompress, &out);
-  if (r == ZQInflateResult::TooLarge) {
-    NetLog("%s(%d) inflated body over the size limit, dwMsgID:%08x", ZQ_NET_LOGPOS,
+  const ZQInflateResult r = ZQInflateMessage(pMsg, g_fnUncompress, &out);
+  if (r != ZQInflateResult::Ok) {
+    NetLog("%s(%d) %s, dwMsgID:%08x, connection closed", ZQ_NET_LOGPOS, InflateFailureText(r),
            unsigned(pMsg->dwMsgID));
     m_nLastError = ZQERR_CLOSED_BY_PROGRAM;
   }

@@ -481,7 +481,11 @@ void CZQGameSocket::OnWebNotice(const ZQMsgHeader* pMsg) {
   if (!m_pWebNotice) return;
   m_pWebNotice->CreatePopup(w.nWidth, w.nHeight);
   m_pWebNotice->SetTitle(w.strTitle.c_str());
-  m_pWebNotice->Navigate(w.strUrl.c_str());
+  // The address may carry the player's keys: only the size is logged.
+  if (m_pWebNotice->Navigate(w.strUrl.c_str()))
+    NetLog("%s(%d) web notice shown, %dx%d", ZQ_NET_LOGPOS, w.nWidth, w.nHeight);
+  else
+    NetLog("%s(%d) web notice not shown", ZQ_NET_LOGPOS);
 }
 
 // ---- the running-games registry

@@ -126,14 +126,27 @@ void CZQDibSurface::FillRect(int x, int y, int nWidth, int nHeight, uint16_t nVa
     std::fill(Row(row) + rc.left, Row(row) + rc.right, nValue);
 }
 
+namespace {
+
+// The order in which rows i = 0 .. n - 1 of a copy are taken: from this
+// surface onto itself further down, the bottom row first, so that no source
+// row is written before it is read.
+int CopyRow(int i, int n, bool bBottomUp) { return bBottomUp ? n - 1 - i : i; }
+
+}  // namespace
+
 BOOL CZQDibSurface::BltFrom(const CZQDibSurface& src, const CRect* pSrc, int x, int y) {
   if (!m_pPixels || !src.m_pPixels) return FALSE;
   CRect rcSrc, rcDest;
   if (!Place(src, pSrc, x, y, m_nWidth, m_nHeight, &rcSrc, &rcDest)) return TRUE;
-  // memmove: the source may be this surface.
-  for (int i = 0; i < rcDest.Height(); ++i)
+  const bool bBottomUp = &src == this && rcDest.top > rcSrc.top;
+  const int n = rcDest.Height();
+  // memmove: within one row the source may overlap the destination too.
+  for (int k = 0; k < n; ++k) {
+    const int i = CopyRow(k, n, bBottomUp);
     std::memmove(Row(rcDest.top + i) + rcDest.left, src.GetRow(rcSrc.top + i) + rcSrc.left,
                  size_t(rcDest.Width()) * 2);
+  }
   return TRUE;
 }
 
@@ -143,7 +156,10 @@ BOOL CZQDibSurface::BlendFrom(const CZQDibSurface& src, const CRect* pSrc, int x
   CRect rcSrc, rcDest;
   if (!Place(src, pSrc, x, y, m_nWidth, m_nHeight, &rcSrc, &rcDest)) return TRUE;
   std::vector<uint16_t> other(size_t(rcDest.Width()));
-  for (int i = 0; i < rcDest.Height(); ++i) {
+  const bool bBottomUp = &src == this && rcDest.top > rcSrc.top;
+  const int n = rcDest.Height();
+  for (int k = 0; k < n; ++k) {
+    const int i = CopyRow(k, n, bBottomUp);
     std::memcpy(other.data(), src.GetRow(rcSrc.top + i) + rcSrc.left, other.size() * 2);
     BlendRow(Row(rcDest.top + i) + rcDest.left, other.data(), rcDest.Width(), nAlpha);
   }

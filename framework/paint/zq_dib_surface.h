@@ -93,7 +93,8 @@ class CZQDibSurface {
 
   // (x, y) moved by the origin; cut to the surface and the clip rectangle.
   void FillRect(int x, int y, int nWidth, int nHeight, uint16_t nValue);
-  // pSrc of the source (absent: all of it) at (x, y). FALSE when either has no pixels.
+  // pSrc of the source (absent: all of it) at (x, y). FALSE when either has no
+  // pixels. The source may be this surface, overlapping the destination.
   BOOL BltFrom(const CZQDibSurface& src, const CRect* pSrc, int x, int y);
   BOOL BlendFrom(const CZQDibSurface& src, const CRect* pSrc, int x, int y, int nAlpha);
   // The colour blended into pRect (absent: all; cut to the surface). With

@@ -265,14 +265,15 @@ size_t ZQEllipsisKeepLength(const char* pszText, size_t nLength, int nWidth, int
   if (nLength > size_t(INT_MAX)) nLength = 1023;
   if (pfnMeasure(pContext, pszText, int(nLength)) + nExtra <= nWidth) return nLength;
   if (pbShortened) *pbShortened = true;
-  // The buffer that receives the result holds 1023 bytes and "...".
-  size_t n = ZQMbcsPrefixLength(pszText, nLength < 1023 ? nLength : 1023);
+  // Only the lengths that leave room for "..." and the zero are candidates.
+  const size_t n =
+      ZQMbcsPrefixLength(pszText, nLength < ZQ_ELLIPSIS_MAX_KEEP ? nLength : ZQ_ELLIPSIS_MAX_KEEP);
   const int dots = pfnMeasure(pContext, "...", 3);
   // Character boundaries, walked from the start so that a cut never splits one.
   size_t first = CharLength(pszText);
   if (first > n) first = n;
   size_t best = first;
-  for (size_t i = first; i < n;) {
+  for (size_t i = first; i <= n;) {
     if (pfnMeasure(pContext, pszText, int(i)) + dots + nExtra <= nWidth)
       best = i;
     else

@@ -77,10 +77,15 @@ void ZQThemePairFromText(const char* pszValue, int* pnFirst, int* pnSecond);
 
 // ---- shortening with "..." ----------------------------------------------------
 
+// The buffer a shortened text is written into: the kept bytes, "..." and the
+// terminating zero all fit in it.
+constexpr size_t ZQ_ELLIPSIS_BUFFER = 1024;
+constexpr size_t ZQ_ELLIPSIS_MAX_KEEP = ZQ_ELLIPSIS_BUFFER - 4;
+
 // Width of the first nBytes bytes of a text, in the caller's units.
 typedef int (*ZQMeasureTextFn)(void* pContext, const char* pText, int nBytes);
 // How many bytes of the text to keep before "..." so that it fits nWidth with
-// nExtra to spare; the whole length when it fits unchanged. At least the first
-// character is kept.
+// nExtra to spare; the whole length when it fits unchanged. A shortened text
+// keeps at most ZQ_ELLIPSIS_MAX_KEEP bytes, and at least the first character.
 size_t ZQEllipsisKeepLength(const char* pszText, size_t nLength, int nWidth, int nExtra,
                             ZQMeasureTextFn pfnMeasure, void* pContext, bool* pbShortened);

@@ -63,7 +63,7 @@ void GetThemePair(const char* pszSection, const char* pszKey, int* pnFirst, int*
 }
 
 const char* EllipsisText(HDC hdc, const char* pszText, int nWidth, int nExtra) {
-  static char s_szBuffer[1024];
+  static char s_szBuffer[ZQ_ELLIPSIS_BUFFER];
   if (!pszText || !*pszText || !hdc) return pszText;
   bool shortened = false;
   size_t keep = ZQEllipsisKeepLength(pszText, std::strlen(pszText), nWidth, nExtra, MeasureOnDc,

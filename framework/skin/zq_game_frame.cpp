@@ -280,7 +280,8 @@ BOOL CZQGameFrameWnd::AddCaptionButtons() {
   m_captionButtons.AddButton(ID_ZQ_FRAME_SETUP, kSection, "framesetup", ZQHT_SETUP);
   m_captionButtons.AddButton(ID_ZQ_FRAME_HELP, kSection, "framehelp", ZQHT_HELP);
   m_captionButtons.AddButton(ID_ZQ_FRAME_MIN, kSection, "framemin", ZQHT_MINBUTTON);
-  if (ZQFrameSizingOf(m_nCanNotChangeWidth) == ZQFrameSizing::Both &&
+  // Every other value of the switch forbids maximising, even one that sizes both ways.
+  if (m_nCanNotChangeWidth == 0 &&
       m_captionButtons.AddButton(ID_ZQ_FRAME_MAX, kSection, "framemax", ZQHT_MAXBUTTON)) {
     m_nMaxButton = m_captionButtons.GetCount() - 1;
     const CString restore = FileAfterComma(ZQSkinString(kSection, "framerestore"));
@@ -308,13 +309,15 @@ HRGN CZQGameFrameWnd::CreateFrameRgn() const {
   if (!m_bAnomalyFrame) return ::CreateRectRgn(0, 0, W, H);
   HRGN hRgn = ::CreateRectRgn(0, 0, 0, 0);
   if (m_hCornerRgn[0]) UnionInto(hRgn, OffsetCopy(m_hCornerRgn[0], 0, 0));
-  if (m_hCornerRgn[1]) UnionInto(hRgn, OffsetCopy(m_hCornerRgn[1], W - m_sizes[ZQFP_02].cx + 1, 0));
+  // The right-hand corners' shapes lie exactly where their images are painted:
+  // one pixel further right would let the images' key colour show at the rounding.
+  if (m_hCornerRgn[1]) UnionInto(hRgn, OffsetCopy(m_hCornerRgn[1], W - m_sizes[ZQFP_02].cx, 0));
   if (m_bAnomalyFrameBottom) {
     if (m_hCornerRgn[2]) UnionInto(hRgn, OffsetCopy(m_hCornerRgn[2], 0, H - m_sizes[ZQFP_20].cy));
     // The bottom-right corner comes from its own image, "frame22".
     if (m_hCornerRgn[3])
       UnionInto(hRgn,
-                OffsetCopy(m_hCornerRgn[3], W - m_sizes[ZQFP_22].cx + 1, H - m_sizes[ZQFP_22].cy));
+                OffsetCopy(m_hCornerRgn[3], W - m_sizes[ZQFP_22].cx, H - m_sizes[ZQFP_22].cy));
   }
   for (const ZQSkinRect& b : ZQFrameRegionBands(W, H, m_bAnomalyFrameBottom != FALSE))
     UnionInto(hRgn, ::CreateRectRgn(b.left, b.top, b.right, b.bottom));

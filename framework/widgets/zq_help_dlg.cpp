@@ -79,7 +79,13 @@ void CZQHelpDlg::ResizeClient(int cx, int cy) {
 
 BOOL CZQHelpDlg::OnInitDialog() {
   CZQSkinDialog::OnInitDialog();
-  return m_kind == ZQHelpKind::Picture ? InitPicture() : InitPage();
+  if (m_kind == ZQHelpKind::Picture)
+    InitPicture();
+  else
+    InitPage();
+  // 0 either way: built, the close button holds the focus and the dialog
+  // manager must leave it there; unbuilt, the template's dialog stays as it is.
+  return FALSE;
 }
 
 void CZQHelpDlg::FormatDetailLine() {
@@ -91,11 +97,11 @@ void CZQHelpDlg::FormatDetailLine() {
   m_detail.SetWindowText(text);
 }
 
-BOOL CZQHelpDlg::InitPicture() {
+void CZQHelpDlg::InitPicture() {
   const CString picture = ZQSkinString(GetSkinSection(), "HelpBmp");
-  if (picture.IsEmpty() || !m_bmpPicture.LoadFile(ZQThemePath(picture))) return FALSE;
+  if (picture.IsEmpty() || !m_bmpPicture.LoadFile(ZQThemePath(picture))) return;
   HBITMAP hSkin = LoadImageFileOrResource(nullptr, ZQThemePath(kScrollSkin), nullptr);
-  if (!hSkin) return FALSE;
+  if (!hSkin) return;
   int sw = 0, sh = 0;
   GetBitmapSize(hSkin, &sw, &sh);
   const int fw = sw / 9, fh = sh / 3;
@@ -146,12 +152,12 @@ BOOL CZQHelpDlg::InitPicture() {
     m_pScroll.reset();
   }
   if (hSkin) ::DeleteObject(hSkin);
-  PlaceCloseButton(CRect(rc.left, rc.bottom - kRowBelow, rc.right, rc.bottom));
+  // The first of the rows under the picture; the detail line has the second.
+  PlaceCloseButton(CRect(rc.left, m_rcPicture.bottom, rc.right, m_rcPicture.bottom + kRowBelow));
   FinishInit();
-  return TRUE;
 }
 
-BOOL CZQHelpDlg::InitPage() {
+void CZQHelpDlg::InitPage() {
   const bool bGiven = m_kind == ZQHelpKind::GivenPage;
   if (m_bLink && !bGiven)
     FormatDetailLine();
@@ -202,7 +208,6 @@ BOOL CZQHelpDlg::InitPage() {
     PlaceCloseButton(CRect(rc.left, rc.bottom - kRowBelow, rc.right, rc.bottom));
   }
   FinishInit();
-  return TRUE;
 }
 
 void CZQHelpDlg::PlaceCloseButton(const CRect& rcBelow) {

@@ -3,7 +3,7 @@
 // or a given page; under it a link to detailed help and a reminder check box.
 // The scroll bar is the owner-draw library's, a folder above this one: the
 // dialog reaches it through IZQHelpScrollBar, whose maker the program installs
-// (without one the picture has no scroll bar and scrolls by the wheel only).
+// (without one the picture has no scroll bar and shows only its top part).
 #pragma once
 
 #include "afx/cstring.h"
@@ -73,8 +73,10 @@ class CZQHelpDlg : public CZQSkinDialog {
 
   // implementation
  private:
-  BOOL InitPicture();
-  BOOL InitPage();
+  // Leaves the dialog as its template made it when the picture or the scroll
+  // bar's skin cannot be loaded.
+  void InitPicture();
+  void InitPage();
   void FormatDetailLine();
   void PlaceCloseButton(const CRect& rcBelow);
   void FinishInit();

@@ -41,6 +41,8 @@ ZQLinkOpener ZQSetLinkOpener(ZQLinkOpener pfnOpener) {
   return old;
 }
 
+void ZQOpenWebAddress(const char* pszAddress) { g_pfnOpener(pszAddress); }
+
 CZQLinkStatic::~CZQLinkStatic() {
   if (m_hHandCursor) ::DestroyCursor(m_hHandCursor);
 }
@@ -176,6 +178,6 @@ BOOL CZQLinkStatic::OpenLink(int i) {
   if (!pLink) return FALSE;
   const std::string strAddress = ZQShellSafeLinkAddress(pLink->szAddress);
   if (strAddress.empty()) return FALSE;
-  g_pfnOpener(strAddress.c_str());
+  ZQOpenWebAddress(strAddress.c_str());
   return TRUE;
 }

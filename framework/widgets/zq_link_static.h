@@ -18,6 +18,8 @@
 // probe put a recorder here. Returns the one installed before.
 using ZQLinkOpener = void (*)(const char* pszAddress);
 ZQLinkOpener ZQSetLinkOpener(ZQLinkOpener pfnOpener);
+// A web address the caller has checked, opened the way a link's is.
+void ZQOpenWebAddress(const char* pszAddress);
 
 class CZQLinkStatic : public CStatic {
   DECLARE_DYNAMIC(CZQLinkStatic)

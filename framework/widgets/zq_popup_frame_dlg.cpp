@@ -1,6 +1,7 @@
 #include "framework/widgets/zq_popup_frame_dlg.h"
 
 #include "afx/module.h"
+#include "afx/olecontrol.h"
 #include "framework/paint/zq_image.h"
 #include "framework/widgets/zq_web_address.h"
 
@@ -234,6 +235,11 @@ void CZQPopupFrameDlg::OnDestroy() {
 }
 
 // ---- the web notice ---------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CZQWebNoticeDlg, CZQPopupFrameDlg)
+  ON_EVENT(CZQWebNoticeDlg, ID_ZQ_WEB_NOTICE_BROWSER, DISPID_ZQ_WINDOWCLOSING, OnWindowClosing,
+           VTS_BOOL VTS_PBOOL)
+END_MESSAGE_MAP()
 
 CZQWebNoticeDlg::CZQWebNoticeDlg(CWnd* pParentWnd)
     : CZQPopupFrameDlg(IDD_ZQ_WEB_NOTICE, pParentWnd), m_strTitle(kTitleBase) {

@@ -98,7 +98,8 @@ class CZQWebNoticeDlg : public CZQPopupFrameDlg, public IZQWebNotice {
   // Only http and https addresses are shown; FALSE for any other, or without windows.
   BOOL Navigate(const char* pszUrl) override;
 
-  // The page closed itself (the browser's WindowClosing).
+  // The page closed itself: the browser's WindowClosing (its two arguments,
+  // the child-window flag and the cancel flag, stay as the browser gave them).
   void OnWindowClosing();
 
   // attributes
@@ -113,6 +114,7 @@ class CZQWebNoticeDlg : public CZQPopupFrameDlg, public IZQWebNotice {
   BOOL OnInitDialog() override;
   void OnCancel() override;
   void OnSize(UINT nType, int cx, int cy) override;
+  DECLARE_MESSAGE_MAP()
 
   // implementation
  private:

@@ -29,6 +29,19 @@
 //   "initialize", "create N L,T,R,B url=U", "move N L,T,R,B", "load N U",
 //   "js N SCRIPT", "callback N TEXT", "shutdown"
 // The record stays in memory; it is never written anywhere.
+//
+// While recording (from an Initialize on), the system's WebBrowser control
+// ({8856F961-340A-11D0-A96B-00C04FD705A2}, as CoCreateInstance makes it on the
+// user-interface thread) is the library's stand-in: an in-place control whose
+// window (class CEF_TEST_WEB_CONTROL_CLASS) renders nothing, whose Navigate
+// (dispatch id 104) only records, and which offers DWebBrowserEvents2 through
+// its connection point. The registered window message
+// CEF_TEST_WINDOW_CLOSE_MESSAGE sent to its window plays a page that calls
+// window.close(): the control fires WindowClosing (263; not a child window,
+// cancel flag FALSE) to its sinks and answers 1. Its record lines:
+//   "control K create L,T,R,B", "control K navigate U", "control K window.close",
+//   "control K closing cancelled" or "control K closing not cancelled"
+// A stand-in keeps the library loaded for the rest of the process.
 #pragma once
 
 #include <oaidl.h>
@@ -39,6 +52,8 @@
 typedef int CEFBROWSER;
 
 #define WM_CEF_CALLBACK (WM_USER + 1000)
+#define CEF_TEST_WEB_CONTROL_CLASS "ZQCefTestWebControl"
+#define CEF_TEST_WINDOW_CLOSE_MESSAGE "ZQCefTestWindowClose"
 // "CEFB": the wParam of every page callback.
 #define kCefCallbackMark ((WPARAM)0x43454642)
 

@@ -2,6 +2,8 @@
 // an OLE site of our own; page callbacks go to the creating parent only.
 #include "outside/cefbrowser/cef_browser.h"
 
+#include "outside/cefbrowser/zq_web_control.h"
+
 #include <windows.h>
 
 #include <exdisp.h>
@@ -69,8 +71,6 @@ Browser* Find(CEFBROWSER id) {
   return it == g.browsers.end() ? nullptr : it->second.get();
 }
 
-void Record(const std::string& line) { g.record += line + "\n"; }
-
 std::string Rect(int l, int t, int r, int b) {
   return std::to_string(l) + "," + std::to_string(t) + "," + std::to_string(r) + "," +
          std::to_string(b);
@@ -100,7 +100,7 @@ LRESULT Deliver(CEFBROWSER id, const std::string& utf8) {
   DWORD pid = 0;
   ::GetWindowThreadProcessId(b->parent, &pid);
   if (pid != ::GetCurrentProcessId()) return 0;
-  if (b->recording) Record("callback " + std::to_string(id) + " " + utf8);
+  if (b->recording) CefRecord("callback " + std::to_string(id) + " " + utf8);
   const HWND parent = b->parent;  // the handler may destroy the browser
   const std::string text = utf8;
   const Delivery d{kCefCallbackMark, reinterpret_cast<LPARAM>(text.c_str()), g_delivery};
@@ -426,6 +426,8 @@ bool RunScript(Browser& b, const char* pszScript) {
 
 }  // namespace
 
+void CefRecord(const std::string& line) { g.record += line + "\n"; }
+
 // ---- Exports ----------------------------------------------------------------------------
 extern "C" {
 
@@ -451,7 +453,10 @@ BOOL CEF_BROWSER_CALL CefB_Initialize(HINSTANCE) {
   if (n > 0 && n < sizeof env && std::atoi(env) != 0) g.recording = true;
   g.initialized = true;
   g.thread = ::GetCurrentThreadId();
-  if (g.recording) Record("initialize");
+  if (g.recording) {
+    CefRecord("initialize");
+    CefRegisterWebControl();
+  }
   return TRUE;
 }
 
@@ -459,9 +464,10 @@ void CEF_BROWSER_CALL CefB_Shutdown(void) {
   if (!OnUiThread()) return;
   while (!g.browsers.empty()) DestroyBrowser(g.browsers.begin()->first);
   ::UnregisterClassW(kHostClass, reinterpret_cast<HINSTANCE>(&__ImageBase));
+  CefRevokeWebControl();
   if (g.oleStarted) ::OleUninitialize();
   g.oleStarted = false;
-  if (g.recording) Record("shutdown");
+  if (g.recording) CefRecord("shutdown");
   g.initialized = false;
   g.thread = 0;
 }
@@ -488,8 +494,8 @@ CEFBROWSER CEF_BROWSER_CALL CefB_CreateBrowser(HWND hParent, int left, int top, 
   b.external = new External(b.id);
   g.browsers[b.id] = std::move(owned);
   if (b.recording) {
-    Record("create " + std::to_string(b.id) + " " + Rect(left, top, right, bottom) +
-           " url=" + (pszUrl ? pszUrl : ""));
+    CefRecord("create " + std::to_string(b.id) + " " + Rect(left, top, right, bottom) +
+              " url=" + (pszUrl ? pszUrl : ""));
     return b.id;
   }
   if (!StartControl(b)) {
@@ -504,7 +510,8 @@ BOOL CEF_BROWSER_CALL CefB_MoveBrowseWindow(CEFBROWSER hBrowser, int left, int t
                                             int bottom) {
   Browser* b = Find(hBrowser);
   if (!b || !b->host) return FALSE;
-  if (b->recording) Record("move " + std::to_string(b->id) + " " + Rect(left, top, right, bottom));
+  if (b->recording)
+    CefRecord("move " + std::to_string(b->id) + " " + Rect(left, top, right, bottom));
   return ::MoveWindow(b->host, left, top, right > left ? right - left : 0,
                       bottom > top ? bottom - top : 0, TRUE);
 }
@@ -513,7 +520,7 @@ BOOL CEF_BROWSER_CALL CefB_LoadURL(CEFBROWSER hBrowser, const char* pszUrl) {
   Browser* b = Find(hBrowser);
   if (!b || !b->host || !pszUrl) return FALSE;
   if (b->recording) {
-    Record("load " + std::to_string(b->id) + " " + pszUrl);
+    CefRecord("load " + std::to_string(b->id) + " " + pszUrl);
     return TRUE;
   }
   return NavigateTo(*b, pszUrl);
@@ -523,7 +530,7 @@ BOOL CEF_BROWSER_CALL CefB_ExecuteJavaScript(CEFBROWSER hBrowser, const char* ps
   Browser* b = Find(hBrowser);
   if (!b || !b->host || !pszScript) return FALSE;
   if (b->recording) {
-    Record("js " + std::to_string(b->id) + " " + pszScript);
+    CefRecord("js " + std::to_string(b->id) + " " + pszScript);
     return TRUE;
   }
   return RunScript(*b, pszScript);
@@ -537,7 +544,14 @@ BOOL CEF_BROWSER_CALL CefB_IsBrowserCallback(WPARAM wParam, LPARAM lParam) {
   return FALSE;
 }
 
-void CEF_BROWSER_CALL CefB_CefTestSetRecording(BOOL bOn) { g.recording = bOn != FALSE; }
+void CEF_BROWSER_CALL CefB_CefTestSetRecording(BOOL bOn) {
+  g.recording = bOn != FALSE;
+  if (!OnUiThread()) return;  // Initialize registers the stand-in then
+  if (g.recording)
+    CefRegisterWebControl();
+  else
+    CefRevokeWebControl();
+}
 
 int CEF_BROWSER_CALL CefB_CefTestGetRecord(char* pBuffer, int nCapacity, BOOL bClear) {
   const int n = int(g.record.size());

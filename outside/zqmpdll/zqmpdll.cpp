@@ -31,6 +31,7 @@ namespace {
 
 std::mutex g_lock;
 bool g_bStarted = false;
+std::string g_strRecord;  // the record file, empty while not recording
 int g_nNextAlias = 1;
 // File name (as given, lower-cased ASCII) → its device alias.
 std::map<std::string, std::string> g_open;
@@ -55,10 +56,23 @@ bool IsPlayableName(const char* pszFile) {
 
 void CloseAlias(const std::string& alias) { Send("close " + alias); }
 
+// One line at the end of the record file; each line is on disk when the call returns.
+void Record(const std::string& line) {
+  if (g_strRecord.empty()) return;
+  if (FILE* f = std::fopen(g_strRecord.c_str(), "ab")) {
+    std::fprintf(f, "%s\n", line.c_str());
+    std::fclose(f);
+  }
+}
+
 }  // namespace
 
 int ZQMP_CALL ZQMPInit(void) {
   std::lock_guard<std::mutex> g(g_lock);
+  char szRecord[MAX_PATH] = "";
+  const DWORD n = ::GetEnvironmentVariableA("ZENDRAL_MUSIC_RECORD", szRecord, sizeof szRecord);
+  g_strRecord = (n > 0 && n < sizeof szRecord) ? szRecord : "";
+  Record("init");
   g_bStarted = true;
   return 1;
 }
@@ -70,6 +84,7 @@ int ZQMP_CALL ZQMPIsValid(void) {
 
 int ZQMP_CALL ZQMPPlayFile(const char* pszFile, int nValue) {
   std::lock_guard<std::mutex> g(g_lock);
+  if (pszFile) Record("play " + std::string(pszFile) + " " + std::to_string(nValue));
   if (!g_bStarted || !IsPlayableName(pszFile)) return 0;
   if (::GetFileAttributesA(pszFile) == INVALID_FILE_ATTRIBUTES) return 0;
   const std::string key = KeyOf(pszFile);
@@ -97,6 +112,7 @@ int ZQMP_CALL ZQMPPlayFile(const char* pszFile, int nValue) {
 int ZQMP_CALL ZQMPStopPlayName(const char* pszFile) {
   std::lock_guard<std::mutex> g(g_lock);
   if (!pszFile) return 0;
+  Record("stop " + std::string(pszFile));
   auto it = g_open.find(KeyOf(pszFile));
   if (it == g_open.end()) return 0;
   CloseAlias(it->second);
@@ -106,6 +122,7 @@ int ZQMP_CALL ZQMPStopPlayName(const char* pszFile) {
 
 int ZQMP_CALL ZQMPCloseAll(void) {
   std::lock_guard<std::mutex> g(g_lock);
+  Record("closeall");
   int n = 0;
   for (auto& entry : g_open) {
     CloseAlias(entry.second);

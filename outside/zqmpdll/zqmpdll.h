@@ -3,6 +3,11 @@
 // exported undecorated, in 32-bit builds too (zqmpdll.def), so GetProcAddress
 // finds it by the plain name. File names are NUL-terminated ANSI texts (code
 // page of the process) of at most 259 bytes.
+//
+// Recording (for tests: no sound device where the tests run): with the
+// environment variable ZENDRAL_MUSIC_RECORD naming a file at ZQMPInit, every
+// call from then on appends one line to that file before it acts:
+//   "init", "play FILE VALUE", "stop FILE", "closeall"
 #pragma once
 
 #define ZQMP_CALL __cdecl

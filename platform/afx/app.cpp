@@ -32,6 +32,8 @@ CWinApp::CWinApp(const char* lpszAppName) {
 
 CWinApp::~CWinApp() {
   delete m_pDocTemplate;
+  if (m_hDevMode) ::GlobalFree(m_hDevMode);
+  if (m_hDevNames) ::GlobalFree(m_hDevNames);
   if (g_pApp == this) g_pApp = nullptr;
 }
 
@@ -45,6 +47,42 @@ void CWinApp::AddDocTemplate(CDocTemplate* pTemplate) {
 void CWinApp::OnFileNew() {
   if (m_pDocTemplate) m_pDocTemplate->OpenDocumentFile(nullptr);
 }
+
+void CWinApp::OnFileOpen() {
+  CString strFile;
+  if (!DoPromptFileName(strFile)) return;
+  if (m_pDocTemplate) m_pDocTemplate->OpenDocumentFile(strFile);
+}
+
+BOOL CWinApp::DoPromptFileName(CString& fileName) {
+  char szFile[MAX_PATH] = "";
+  OPENFILENAMEA ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = m_pMainWnd ? m_pMainWnd->GetSafeHwnd() : nullptr;
+  ofn.lpstrFile = szFile;
+  ofn.nMaxFile = MAX_PATH;
+  ofn.Flags = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
+  if (!::GetOpenFileNameA(&ofn)) return FALSE;
+  fileName = szFile;
+  return TRUE;
+}
+
+void CWinApp::OnFilePrintSetup() {
+  PRINTDLGA pd{};
+  pd.lStructSize = sizeof pd;
+  pd.hwndOwner = m_pMainWnd ? m_pMainWnd->GetSafeHwnd() : nullptr;
+  pd.Flags = PD_PRINTSETUP;
+  pd.hDevMode = m_hDevMode;
+  pd.hDevNames = m_hDevNames;
+  if (!DoPrintSetupDialog(&pd)) return;
+  // The dialog may have given new handles in place of the ones it was handed.
+  if (m_hDevMode && m_hDevMode != pd.hDevMode) ::GlobalFree(m_hDevMode);
+  if (m_hDevNames && m_hDevNames != pd.hDevNames) ::GlobalFree(m_hDevNames);
+  m_hDevMode = pd.hDevMode;
+  m_hDevNames = pd.hDevNames;
+}
+
+BOOL CWinApp::DoPrintSetupDialog(PRINTDLGA* pPD) { return ::PrintDlgA(pPD); }
 
 void CWinApp::SetRegistryKey(const char* lpszRegistryKey) {
   m_strRegistryKey = lpszRegistryKey;

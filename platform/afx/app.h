@@ -2,14 +2,23 @@
 #pragma once
 
 #include "afx/cstring.h"
-#include "afx/object.h"
+#include "afx/wnd.h"
 
 #include <windows.h>
+// after windows.h
+#include <commdlg.h>
 
 class CDocTemplate;
-class CWnd;
 
-class CWinApp : public CObject {
+// The framework's standard commands that an application's message map routes.
+constexpr UINT ID_FILE_NEW = 0xE100;
+constexpr UINT ID_FILE_OPEN = 0xE101;
+constexpr UINT ID_FILE_PRINT_SETUP = 0xE106;
+constexpr UINT ID_APP_ABOUT = 0xE140;
+
+// The application is the last stop of a frame's commands (after the view, the
+// document and the frame), through its own message map.
+class CWinApp : public CCmdTarget {
  public:
   explicit CWinApp(const char* lpszAppName = nullptr);
   ~CWinApp() override;
@@ -68,11 +77,22 @@ class CWinApp : public CObject {
   CDocTemplate* GetFirstDocTemplate() const { return m_pDocTemplate; }
   // A fresh document through the template: its frame becomes the main window.
   void OnFileNew();
+  // A file chosen in the open dialog, through the template (which keeps the
+  // document it has).
+  void OnFileOpen();
+  // The printer set-up dialog; the choice is kept for the next print.
+  void OnFilePrintSetup();
+
+  // The dialogs of those two: TRUE when the user chose.
+  virtual BOOL DoPromptFileName(CString& fileName);
+  virtual BOOL DoPrintSetupDialog(PRINTDLGA* pPD);
 
  private:
   CString IniPath() const;
   int m_nExitCode = 0;
   CDocTemplate* m_pDocTemplate = nullptr;
+  HGLOBAL m_hDevMode = nullptr;  // the printer set-up's choice
+  HGLOBAL m_hDevNames = nullptr;
 };
 
 CWinApp* AfxGetApp();

@@ -184,14 +184,16 @@ void CFrameWnd::InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible) {
 }
 
 BOOL CFrameWnd::OnCmdMsg(WPARAM wParam, LPARAM lParam) {
-  // The view (and its document) first, then the frame itself.
+  // The view (and its document) first, then the frame itself, then the application.
   if (m_pViewActive) {
     if (m_pViewActive->OnCmdMsg(wParam, lParam)) return TRUE;
     if (CDocument* pDoc = m_pViewActive->GetDocument()) {
       if (pDoc->OnCmdMsg(wParam, lParam)) return TRUE;
     }
   }
-  return CWnd::OnCmdMsg(wParam, lParam);
+  if (CWnd::OnCmdMsg(wParam, lParam)) return TRUE;
+  CWinApp* pApp = AfxGetApp();
+  return pApp && pApp->OnCmdMsg(wParam, lParam);
 }
 
 void CFrameWnd::OnClose() {

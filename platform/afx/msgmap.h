@@ -127,6 +127,23 @@ inline UINT AfxCommandCode(WPARAM wParam, LPARAM lParam) { return lParam ? HIWOR
       return TRUE;                                                                        \
   }
 
+// --- events of hosted ActiveX controls ---------------------------------------------
+
+// A hosted control's event, given to its parent window's map by the control's
+// site (never posted, only dispatched): wParam the control's id, lParam the
+// event (AFX_EVENT, afx/olecontrol.h).
+constexpr UINT AFX_WM_CONTROL_EVENT = 0xBBF0;
+// TRUE when lParam's event has this dispatch id and arguments of exactly the
+// kinds the VTS_* list names, in order.
+BOOL AfxIsControlEvent(LPARAM lParam, LONG dispid, const char* pszParamKinds);
+// void memberFxn(): event dispid of the hosted control with this id, when its
+// arguments are of the kinds vtsParams lists. The handler takes none of them,
+// so an out-argument (a cancel flag) keeps the value the control gave it.
+#define ON_EVENT(theClass, id, dispid, memberFxn, vtsParams)               \
+  AFX_MSG_ENTRY(message == AFX_WM_CONTROL_EVENT && wParam == WPARAM(id) && \
+                    AfxIsControlEvent(lParam, LONG(dispid), vtsParams),    \
+                void(), memberFxn, ((this->*pfn_)(), *pResult = 0))
+
 // --- reflected notifications, handled in the control's own class -------------------
 
 // void memberFxn(): the control's own WM_COMMAND notification.

@@ -8,6 +8,7 @@
 #include <ocidl.h>
 
 #include <cstdarg>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,109 @@ HRESULT CreateFromUserRegistration(REFCLSID clsid, IOleObject** ppObject) {
   return hr;
 }
 
+// The control's default outgoing dispatch interface: as IProvideClassInfo2 names
+// it, else the default source of its class's type information.
+bool DefaultSourceIid(IUnknown* pObject, IID* pIid) {
+  IProvideClassInfo2* pInfo2 = nullptr;
+  if (SUCCEEDED(
+          pObject->QueryInterface(IID_IProvideClassInfo2, reinterpret_cast<void**>(&pInfo2)))) {
+    const HRESULT hr = pInfo2->GetGUID(GUIDKIND_DEFAULT_SOURCE_DISP_IID, pIid);
+    pInfo2->Release();
+    if (SUCCEEDED(hr)) return true;
+  }
+  IProvideClassInfo* pInfo = nullptr;
+  if (FAILED(pObject->QueryInterface(IID_IProvideClassInfo, reinterpret_cast<void**>(&pInfo))))
+    return false;
+  ITypeInfo* pClass = nullptr;
+  const HRESULT hr = pInfo->GetClassInfo(&pClass);
+  pInfo->Release();
+  if (FAILED(hr) || !pClass) return false;
+  bool bFound = false;
+  TYPEATTR* pAttr = nullptr;
+  if (SUCCEEDED(pClass->GetTypeAttr(&pAttr))) {
+    for (UINT i = 0; i < pAttr->cImplTypes && !bFound; ++i) {
+      INT flags = 0;
+      HREFTYPE hRef = 0;
+      ITypeInfo* pEvents = nullptr;
+      constexpr INT kDefaultSource = IMPLTYPEFLAG_FDEFAULT | IMPLTYPEFLAG_FSOURCE;
+      if (FAILED(pClass->GetImplTypeFlags(i, &flags)) ||
+          (flags & kDefaultSource) != kDefaultSource ||
+          FAILED(pClass->GetRefTypeOfImplType(i, &hRef)) ||
+          FAILED(pClass->GetRefTypeInfo(hRef, &pEvents)))
+        continue;
+      TYPEATTR* pEventsAttr = nullptr;
+      if (SUCCEEDED(pEvents->GetTypeAttr(&pEventsAttr))) {
+        *pIid = pEventsAttr->guid;
+        bFound = true;
+        pEvents->ReleaseTypeAttr(pEventsAttr);
+      }
+      pEvents->Release();
+    }
+    pClass->ReleaseTypeAttr(pAttr);
+  }
+  pClass->Release();
+  return bFound;
+}
+
+// The container's end of a control's connection point: each event it fires goes
+// to the parent window's message map. The control may keep it past the site's
+// end; Disconnect makes it deliver nothing from then on.
+class CEventSink final : public IDispatch {
+ public:
+  CEventSink(REFIID iid, HWND hWndParent, UINT nID)
+      : m_iid(iid), m_hWndParent(hWndParent), m_nID(nID) {}
+
+  STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
+    if (!ppv) return E_POINTER;
+    if (riid == IID_IUnknown || riid == IID_IDispatch || riid == m_iid) {
+      *ppv = static_cast<IDispatch*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *ppv = nullptr;
+    return E_NOINTERFACE;
+  }
+  STDMETHODIMP_(ULONG) AddRef() override { return ++m_cRef; }
+  STDMETHODIMP_(ULONG) Release() override {
+    const ULONG c = --m_cRef;
+    if (!c) delete this;
+    return c;
+  }
+
+  STDMETHODIMP GetTypeInfoCount(UINT* pctinfo) override {
+    if (pctinfo) *pctinfo = 0;
+    return S_OK;
+  }
+  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
+    return DISP_E_UNKNOWNNAME;
+  }
+  STDMETHODIMP Invoke(DISPID dispid, REFIID, LCID, WORD, DISPPARAMS* pParams, VARIANT*, EXCEPINFO*,
+                      UINT*) override {
+    // A handler may end the control, and the site with it: the sink stays
+    // until the call is over.
+    AddRef();
+    CWnd* pParent = m_hWndParent ? CWnd::FromHandlePermanent(m_hWndParent) : nullptr;
+    if (pParent) {
+      AFX_EVENT event{dispid, pParams};
+      LRESULT lResult = 0;
+      pParent->OnWndMsg(AFX_WM_CONTROL_EVENT, WPARAM(m_nID), reinterpret_cast<LPARAM>(&event),
+                        &lResult);
+    }
+    Release();
+    return S_OK;
+  }
+
+  void Disconnect() { m_hWndParent = nullptr; }
+
+ private:
+  ~CEventSink() = default;
+  ULONG m_cRef = 1;
+  IID m_iid;
+  HWND m_hWndParent;
+  UINT m_nID;
+};
+
 // The system's class look-up first. Wine's COM (8.0) reads only the machine's
 // classes, so a class registered for this user alone is then looked up here,
 // as Windows itself does.
@@ -203,6 +307,22 @@ HRESULT AfxInvokeDispatch(IDispatch* pDispatch, DISPID dwDispID, WORD wFlags, VA
   }
   for (size_t i = 0; i < nTaken; ++i) ::VariantClear(&args[kinds.size() - 1 - i]);
   return hr;
+}
+
+BOOL AfxIsControlEvent(LPARAM lParam, LONG dispid, const char* pszParamKinds) {
+  const auto* pEvent = reinterpret_cast<const AFX_EVENT*>(lParam);
+  if (!pEvent || pEvent->dispid != dispid) return FALSE;
+  const size_t n = pszParamKinds ? std::strlen(pszParamKinds) : 0;
+  const DISPPARAMS* pParams = pEvent->pDispParams;
+  if ((pParams ? pParams->cArgs : 0) != n) return FALSE;
+  // The arguments come last first.
+  for (size_t i = 0; i < n; ++i) {
+    const BYTE kind = BYTE(pszParamKinds[i]);
+    const VARTYPE want =
+        (kind & kVtsByRef) ? VARTYPE(VT_BYREF | (kind & ~kVtsByRef)) : VARTYPE(kind);
+    if (pParams->rgvarg[n - 1 - i].vt != want) return FALSE;
+  }
+  return TRUE;
 }
 
 // --- the site -----------------------------------------------------------------------
@@ -288,10 +408,43 @@ class COleControlSite::Impl final : public IOleClientSite, public IOleInPlaceSit
     return S_OK;
   }
 
+  // Connects a sink for the control's events, when it has a connection point
+  // for its outgoing interface; without one the control simply has no events.
+  void ConnectEvents(UINT nID) {
+    IID iid;
+    if (!DefaultSourceIid(m_pObject, &iid)) return;
+    IConnectionPointContainer* pContainer = nullptr;
+    if (FAILED(m_pObject->QueryInterface(IID_IConnectionPointContainer,
+                                         reinterpret_cast<void**>(&pContainer))))
+      return;
+    const HRESULT hr = pContainer->FindConnectionPoint(iid, &m_pEventPoint);
+    pContainer->Release();
+    if (FAILED(hr) || !m_pEventPoint) {
+      m_pEventPoint = nullptr;
+      return;
+    }
+    m_pSink = new CEventSink(iid, m_hWndParent, nID);
+    if (FAILED(m_pEventPoint->Advise(m_pSink, &m_dwEventCookie))) DisconnectEvents();
+  }
+  void DisconnectEvents() {
+    if (m_pSink) m_pSink->Disconnect();
+    if (m_pEventPoint) {
+      if (m_dwEventCookie) m_pEventPoint->Unadvise(m_dwEventCookie);
+      m_pEventPoint->Release();
+    }
+    if (m_pSink) m_pSink->Release();
+    m_pEventPoint = nullptr;
+    m_pSink = nullptr;
+    m_dwEventCookie = 0;
+  }
+
   HWND m_hWndParent;
   RECT m_rect;
   IOleObject* m_pObject = nullptr;
   IOleInPlaceObject* m_pInPlace = nullptr;
+  IConnectionPoint* m_pEventPoint = nullptr;
+  CEventSink* m_pSink = nullptr;
+  DWORD m_dwEventCookie = 0;
 
  private:
   ~Impl() = default;
@@ -327,6 +480,7 @@ COleControlSite* COleControlSite::Create(REFCLSID clsid, HWND hWndParent, const 
     pSite->Destroy();
     return nullptr;
   }
+  p->ConnectEvents(nID);
   HWND hWnd = pSite->m_hWndCtrl;
   ::SetWindowLongPtrA(hWnd, GWLP_ID, LONG_PTR(nID));
   if (pszWindowName) ::SetWindowTextA(hWnd, pszWindowName);
@@ -339,6 +493,7 @@ void COleControlSite::Destroy() {
   if (m_pDispatch) m_pDispatch->Release();
   m_pDispatch = nullptr;
   Impl* p = m_pImpl;
+  p->DisconnectEvents();
   if (p->m_pInPlace) {
     p->m_pInPlace->InPlaceDeactivate();
     p->m_pInPlace->Release();

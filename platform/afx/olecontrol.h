@@ -1,7 +1,14 @@
 // ActiveX control containment.
 //   AfxEnableControlContainer   OLE on for this thread; CreateControl refuses before it
 //   COleControlSite             the container's side of one control (internal)
-//   VTS_*                       parameter lists of CWnd::InvokeHelper, as MFC spells them
+//   VTS_*                       parameter lists of CWnd::InvokeHelper and ON_EVENT, as
+//                               MFC spells them
+//
+// Events: the site connects a sink to the control's outgoing dispatch interface
+// (its default source, as IProvideClassInfo2 or the control's type information
+// names it) through the control's connection point. Each event the control
+// fires goes to the parent window's message map as AFX_WM_CONTROL_EVENT, where
+// ON_EVENT entries take it; an event nobody maps is dropped.
 //
 // CWnd::CreateControl creates the control by its class identifier, activates
 // it in place inside the parent and ties the control's own window to the CWnd,
@@ -22,10 +29,11 @@
 #define VTS_I2 "\x02"
 #define VTS_I4 "\x03"
 #define VTS_I8 "\x14"
-#define VTS_BSTR "\x08"  // an LPCSTR argument (null gives a null BSTR)
-#define VTS_BOOL "\x0B"  // a BOOL argument
-#define VTS_PI2 "\x42"   // a short* argument, passed by reference
-#define VTS_PI4 "\x43"   // a long* argument, passed by reference
+#define VTS_BSTR "\x08"   // an LPCSTR argument (null gives a null BSTR)
+#define VTS_BOOL "\x0B"   // a BOOL argument
+#define VTS_PI2 "\x42"    // a short* argument, passed by reference
+#define VTS_PI4 "\x43"    // a long* argument, passed by reference
+#define VTS_PBOOL "\x4B"  // a VARIANT_BOOL* argument, passed by reference (events)
 #if defined(_WIN64)
 #define VTS_PTR VTS_I8  // an INT_PTR argument: addresses and handles at full width
 #else
@@ -63,6 +71,12 @@ class COleControlSite {
   Impl* m_pImpl;
   HWND m_hWndCtrl = nullptr;
   IDispatch* m_pDispatch = nullptr;
+};
+
+// One event of a hosted control, as AFX_WM_CONTROL_EVENT carries it.
+struct AFX_EVENT {
+  DISPID dispid;
+  DISPPARAMS* pDispParams;  // the control's, valid during the message
 };
 
 // One dispatch call on an interface: the core of CWnd::InvokeHelper.

@@ -24,7 +24,7 @@ int CGameViewPane::OnCreate(LPCREATESTRUCT lpcs) {
 
 void CGameViewPane::OnInitialUpdate() {
   CView::OnInitialUpdate();
-  if (auto* pDoc = dynamic_cast<CZendralDoc*>(GetDocument())) pDoc->SetSchedule(SCHEDULE_READY);
+  if (m_pGameView) m_pGameView->OnInitialUpdate();
 }
 
 void CGameViewPane::OnSize(UINT nType, int cx, int cy) {

@@ -18,7 +18,7 @@ class CGameViewPane : public CView {
 
   CGameView* GetGameView() const { return m_pGameView.get(); }
   void OnDraw(CDCHandle*) override {}
-  // The table enters the ready phase: its start button and ready countdown.
+  // The table's first showing (CGameView::OnInitialUpdate).
   void OnInitialUpdate() override;
 
  protected:

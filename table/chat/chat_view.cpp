@@ -196,6 +196,13 @@ void CChatView::SetUserScore(const char* pszUserName, DWORD dwScore) {
   if (IsWindowAlive()) m_pChat->SetUserScore(pszUserName, long(dwScore));
 }
 
+void CChatView::TakeFocus() {
+  if (IsWindowAlive())
+    m_pChat->SetFocus();
+  else if (m_hWnd)
+    SetFocus();
+}
+
 void CChatView::AddChatText(const char* pszText, COLORREF crText, int nFontSize) {
   if (IsWindowAlive()) m_pChat->AppendText(ZQChatLineMarkup(pszText, crText, nFontSize).c_str());
 }

@@ -51,12 +51,13 @@ class CChatView : public CView,
     GetStartScore();
     RefreshScore();
   }
-  void AddChatText(const char* pszText, COLORREF crText, int nFontSize);
   // The user list's nickname of a user, for the table's shown names.
   BOOL GetListedName(const char* pszUserName, char* pszName, int cbName) override;
   // The one-entry list of advertisement windows: the pane's control once it
   // answered the challenge, else null.
   CZQAdCtrl* const* GetAdControls(int* pnCount) override;
+  void TakeFocus() override;
+  void AddChatText(const char* pszText, COLORREF crText, int nFontSize) override;
   // The control's say in the close; without a control nothing holds it.
   BOOL CanClose() override;
   // The connection's score rows.

@@ -1,5 +1,6 @@
 #include "table/logic/table_view_logic.h"
 
+#include "framework/widgets/zq_web_address.h"
 #include "game/game_socket.h"
 #include "game/player_info.h"
 #include "game/zendral_app.h"
@@ -18,12 +19,6 @@ namespace {
 
 constexpr int kMaxArranged = 10;
 constexpr COLORREF kScreenshotTextColour = 0xFF0000;
-
-bool IsWebAddress(const CString& s) {
-  CString lower = s;
-  lower.MakeLower();
-  return lower.Find("http://") == 0 || lower.Find("https://") == 0;
-}
 
 // The name whose chat lines the notice bar echoes (room data, 20 bytes).
 std::string EchoName(const CZendralDoc& doc) {
@@ -345,7 +340,11 @@ void CTableViewLogic::OnSwitchDirection() {
 void CTableViewLogic::OnFeedback() {
   // The address comes from the server: only a web page is opened, never a
   // program or a file.
-  if (IsWebAddress(m_strFeedbackUrl)) OpenAddress(m_strFeedbackUrl);
+  if (ZQIsWebAddress(std::string(m_strFeedbackUrl))) {
+    OpenAddress(m_strFeedbackUrl);
+    return;
+  }
+  m_pDoc->Log("%s(%d) feedback address not opened: not an http or https address", ZQ_LOGPOS);
 }
 
 void CTableViewLogic::OnScreenshot() {

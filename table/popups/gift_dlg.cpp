@@ -169,7 +169,7 @@ void CGeneralGiftGifDlg::ShowGift(const char* pszName) {
   const std::string path =
       ZQPopupProgramFolder() + "\\effect\\" + (pszName ? pszName : "") + ".gif";
   if (pszName && ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES &&
-      ZQEnsureGdiplus()) {
+      ZQEnsureGdiplusSession()) {
     DestroyPicture();  // the old thread ends before the new picture is made
     m_pImage.reset(new CAnimatedGifImage(ZQWideFromAnsi(path).c_str()));
     m_pImage->m_bPlayOnce = m_bAutoHide ? 1 : 0;

@@ -1,17 +1,6 @@
 #include "table/popups/popup_support.h"
 
-#include <mutex>
-
-bool ZQEnsureGdiplus() {
-  static std::once_flag once;
-  static bool ok = false;
-  std::call_once(once, [] {
-    Gdiplus::GdiplusStartupInput input;
-    ULONG_PTR token = 0;
-    ok = Gdiplus::GdiplusStartup(&token, &input, nullptr) == Gdiplus::Ok;
-  });
-  return ok;
-}
+#include "framework/paint/zq_gdiplus.h"
 
 std::string ZQPopupProgramFolder() {
   char path[MAX_PATH] = "";
@@ -22,7 +11,7 @@ std::string ZQPopupProgramFolder() {
 }
 
 std::unique_ptr<Gdiplus::Bitmap> ZQLoadPopupPicture(const char* pszRelative) {
-  if (!ZQEnsureGdiplus()) return nullptr;
+  if (!ZQEnsureGdiplusSession()) return nullptr;
   const std::string path = ZQPopupProgramFolder() + "\\" + pszRelative;
   if (::GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) return nullptr;
   std::unique_ptr<Gdiplus::Bitmap> p(Gdiplus::Bitmap::FromFile(ZQWideFromAnsi(path).c_str()));
@@ -54,7 +43,7 @@ std::unique_ptr<Gdiplus::FontFamily> ZQPopupFontFamily(const wchar_t* pszPreferr
   static const wchar_t* const kFallbacks[] = {
       L"SimHei", L"WenQuanYi Micro Hei", L"WenQuanYi Zen Hei", L"SimSun",
       L"Tahoma", L"DejaVu Sans"};
-  ZQEnsureGdiplus();
+  ZQEnsureGdiplusSession();
   auto family = std::make_unique<Gdiplus::FontFamily>(pszPreferred);
   if (family->IsAvailable()) return family;
   for (const wchar_t* name : kFallbacks) {

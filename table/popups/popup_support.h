@@ -1,4 +1,4 @@
-// What the popups around the table share: one GDI+ session for the process,
+// What the popups around the table share: the process's GDI+ session,
 // pictures loaded from the program's folder, the colour-keyed tool-window style
 // and text in the ANSI code page handed to GDI+.
 #pragma once
@@ -9,11 +9,10 @@
 #include <gdiplus.h>
 // clang-format on
 
+#include "framework/paint/zq_gdiplus.h"
+
 #include <memory>
 #include <string>
-
-// Starts GDI+ once; it stays up until the process ends.
-bool ZQEnsureGdiplus();
 
 // The program's folder without a trailing backslash.
 std::string ZQPopupProgramFolder();

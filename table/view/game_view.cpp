@@ -2,6 +2,7 @@
 
 #include "framework/services/zq_outside_libs.h"
 #include "framework/services/zq_sound_manager.h"
+#include "framework/widgets/zq_link_static.h"
 #include "game/game_socket.h"
 #include "game/zendral_app.h"
 #include "game/zendral_doc.h"
@@ -77,6 +78,8 @@ void CGameViewWnd::OnLButtonDblClk(UINT, CPoint pt) {
 void CGameViewWnd::OnRButtonDown(UINT, CPoint pt) {
   m_pView->CTableViewLogic::OnRButtonDown(ZQPt{pt.x, pt.y});
 }
+
+void CGameViewWnd::OnSetFocus(CWnd*) { m_pView->OnWindowSetFocus(); }
 
 HBRUSH CGameViewWnd::OnCtlColor(CDCHandle* pDC, CWnd*, UINT) {
   // The form's controls paint no background over the table.
@@ -214,6 +217,29 @@ void CGameView::OnWindowCreated() {
   PlaceChildWindows();
   CreateNoticeBar(rc.right);
   m_bReDraw = TRUE;
+}
+
+void CGameView::OnInitialUpdate() {
+  CZendralDoc& doc = *m_pDoc;
+  ShowNoticeWindow(doc.m_strRoomText);
+  doc.SetSchedule(SCHEDULE_READY);
+  doc.Log("%s(%d), usernname:%s , m_bSound:%d", "GameView", __LINE__, doc.GetOwnUserName(),
+          doc.m_bSound);
+  if (doc.m_bSound) doc.PlayMusic();
+}
+
+void CGameView::OnWindowSetFocus() {
+  if (CZQChatPane* pChat = m_pDoc->m_pChatView) pChat->TakeFocus();
+}
+
+void CGameView::TakeFocus() {
+  if (m_wnd.GetSafeHwnd()) m_wnd.SetFocus();
+}
+
+void CGameView::OpenAddress(const char* pszAddress) { ZQOpenWebAddress(pszAddress); }
+
+void CGameView::AddChatText(const char* pszText, COLORREF colour, int nSize) {
+  if (CZQChatPane* pChat = m_pDoc->m_pChatView) pChat->AddChatText(pszText, colour, nSize);
 }
 
 void CGameView::CreateChildButtons() {

@@ -66,7 +66,7 @@ class CGameViewWnd : public CWnd {
   void OnLButtonUp(UINT nFlags, CPoint pt) override;
   void OnLButtonDblClk(UINT nFlags, CPoint pt) override;
   void OnRButtonDown(UINT nFlags, CPoint pt) override;
-  void OnSetFocus(CWnd*) override {}
+  void OnSetFocus(CWnd* pOldWnd) override;
   HBRUSH OnCtlColor(CDCHandle* pDC, CWnd* pWnd, UINT nCtlColor) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -142,15 +142,24 @@ class CGameView : public CTableViewLogic {
   void StartTimer(UINT nId, UINT nMilliseconds) override;
   void StopTimer(UINT nId) override;
   void SendGameMessage(const char* pszText) override;
-  void TakeFocus() override {}
+  // The focus to the view's window, which hands it on to the chat pane.
+  void TakeFocus() override;
   void ShowBubbleTipForTest(const char* pszText, ZQPt pt, int x2, int y2) {
     ShowBubbleTip(pszText, pt, x2, y2);
   }
   // WM_USER+301: the centre text for three seconds.
   LRESULT OnGameMessage(const char* pszText);
 
+  // The first showing of the table: the room's notice, the ready phase, the
+  // background music.
+  void OnInitialUpdate();
+  // A line of the view's in the chat pane.
+  void AddChatText(const char* pszText, COLORREF colour, int nSize) override;
+
   // ---- window messages (from CGameViewWnd) -----------------------------------------------
   void OnWindowCreated();
+  // The view keeps no focus of its own: the chat pane takes it.
+  void OnWindowSetFocus();
   void OnWindowSize(int cx, int cy);
   void OnWindowTimer(UINT nId);
   void OnWindowCommand(UINT nId);
@@ -174,6 +183,8 @@ class CGameView : public CTableViewLogic {
   void UpdateClockWindow() override;
   ZQPt ClientToScreen(ZQPt pt) override;
   BOOL WriteSnapshot(const char* pszPath) override { return WriteClientPng(pszPath); }
+  // Through the shell, as a link's address is (the feedback command checked it).
+  void OpenAddress(const char* pszAddress) override;
   void AnimateCardTransfer(const CardRecord& card, int nFromSide, int nToSide) override;
   BOOL IsBubbleTipVisible() override;
   BOOL ShowChildWindow(UINT nId, BOOL bShow, ZQRect* pRect) override;

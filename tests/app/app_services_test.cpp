@@ -6,6 +6,8 @@
 #include "game/zendral_app.h"
 #include "game/zendral_doc.h"
 
+#include "afx/frame.h"
+
 #include "tests/support/win_temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@
 #include <memory>
 #include <regex>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -192,6 +195,83 @@ TEST_F(AppServicesTest, SnapshotWithoutMainWindow_FailsWithAnEmptyPath) {
   char szPath[MAX_PATH] = "old";
   EXPECT_FALSE(app->SnapshotWindow(szPath, sizeof szPath));
   EXPECT_STREQ("", szPath);
+}
+
+// ---- the connection's log lines
+
+class CLoggingSocket : public CGameSocket {
+ public:
+  using CZQGameSocket::NetLog;
+};
+
+TEST(AppLog, ConnectionLines_GoIntoTheApplicationsLogWhileItLives) {
+  TempDir tmp;
+  CLoggingSocket socket;
+  const std::string log = tmp.file("log.txt");
+  {
+    CZendralApp app(log.c_str(), &socket);
+    socket.NetLog("net(%d) damaged compressed body, connection closed", 7);
+  }
+  socket.NetLog("net(%d) after the application", 8);  // goes nowhere, and safely
+  const std::string text = TempDir::ReadAll(log);
+  EXPECT_NE(std::string::npos, text.find("net(7) damaged compressed body, connection closed"));
+  EXPECT_EQ(std::string::npos, text.find("after the application"));
+}
+
+// ---- the application's commands
+
+using Calls = std::vector<std::string>;
+
+// Opening records what it was asked for and makes nothing.
+class CRecordingTemplate : public CDocTemplate {
+ public:
+  explicit CRecordingTemplate(Calls* pCalls)
+      : CDocTemplate(0, nullptr, nullptr, nullptr), m_pCalls(pCalls) {}
+  CDocument* OpenDocumentFile(const char* lpszPathName, BOOL) override {
+    m_pCalls->push_back(lpszPathName ? std::string("open ") + lpszPathName : "new");
+    return nullptr;
+  }
+
+ private:
+  Calls* m_pCalls;
+};
+
+// The two dialogs recorded instead of shown.
+class CCommandsApp : public CZendralApp {
+ public:
+  CCommandsApp(const char* pszLog, CGameSocket* pSocket, Calls* pCalls)
+      : CZendralApp(pszLog, pSocket), m_pCalls(pCalls) {}
+  BOOL DoPromptFileName(CString& fileName) override {
+    m_pCalls->push_back("open dialog");
+    fileName = "C:\\game\\saved.zq";
+    return TRUE;
+  }
+  BOOL DoPrintSetupDialog(PRINTDLGA* pPD) override {
+    m_pCalls->push_back((pPD->Flags & PD_PRINTSETUP) ? "printer set-up dialog" : "print dialog");
+    return FALSE;
+  }
+
+ private:
+  Calls* m_pCalls;
+};
+
+TEST(AppCommands, FrameCommands_ReachTheApplicationsMapAfterTheFrame) {
+  TempDir tmp;
+  CGameSocket socket;
+  Calls calls;
+  CCommandsApp app(tmp.file("log.txt").c_str(), &socket, &calls);
+  app.AddDocTemplate(new CRecordingTemplate(&calls));
+  CFrameWnd frame;
+  ASSERT_TRUE(frame.Create(nullptr, "commands", WS_OVERLAPPED, CRect(0, 0, 200, 100)));
+  for (UINT id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_PRINT_SETUP, ID_APP_ABOUT})
+    frame.SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0);
+  EXPECT_EQ((Calls{"new", "open dialog", "open C:\\game\\saved.zq", "printer set-up dialog"}),
+            calls);
+  // About is taken (by its empty handler); a command nobody maps is not.
+  EXPECT_TRUE(frame.OnCmdMsg(MAKEWPARAM(ID_APP_ABOUT, 0), 0));
+  constexpr UINT kFileClose = 0xE102;  // the framework's close command, mapped nowhere
+  EXPECT_FALSE(frame.OnCmdMsg(MAKEWPARAM(kFileClose, 0), 0));
+  frame.DestroyWindow();
 }
 
 }  // namespace

@@ -203,6 +203,12 @@ TEST_F(FrameWindow, Screenshot_ShowsBorderImagesAndCaptionButtons) {
   EXPECT_TRUE(NearColour(RGB(40, 150, 40), shot->Pixel(kW - 2, kH / 2)));   // frame12
   EXPECT_TRUE(NearColour(RGB(40, 150, 150), shot->Pixel(kW / 2, kH - 2)));  // frame21
   EXPECT_TRUE(NearColour(RGB(20, 60, 120), shot->Pixel(20, 20)));           // frame00
+  // The shaped top corners paint nothing of their images' key colour: the
+  // region of each corner lies where its image is drawn.
+  for (int x0 : {0, kW - 10})
+    for (int y = 0; y < 10; ++y)
+      for (int x = x0; x < x0 + 10; ++x)
+        EXPECT_FALSE(NearColour(RGB(255, 0, 255), shot->Pixel(x, y), 40)) << x << "," << y;
 }
 
 TEST_F(FrameWindow, LobbyHide_HidesAndTellsThisProcessesSkinnedDialogs) {
@@ -302,6 +308,22 @@ TEST(FrameSizing, HeightOnly_SidesDragNoMaximiseAndMaximiseRestores) {
   frame->ClientToScreen(&pt);
   frame->SendMessage(WM_NCLBUTTONDBLCLK, HTCAPTION, MAKELPARAM(pt.x, pt.y));
   EXPECT_FALSE(frame->IsZoomed());
+}
+
+TEST(FrameSizing, OnlyAFrameThatMayChangeBothWays_HasAMaximiseButton) {
+  // Any value but 1 and 2 sizes both ways, yet only 0 may maximise.
+  const struct {
+    const char* value;
+    bool bMaxBox;
+  } cases[] = {{"2", false}, {"3", true}};
+  for (const auto& c : cases) {
+    auto frame = MakeFrame({{"CanNotChangeWidth", c.value}});
+    ASSERT_TRUE(frame) << c.value;
+    EXPECT_EQ(c.bMaxBox, (frame->GetStyle() & WS_MAXIMIZEBOX) != 0) << c.value;
+    EXPECT_EQ(-1, FindCommand(frame->GetCaptionButtons(), ID_ZQ_FRAME_MAX)) << c.value;
+    frame->SendMessage(WM_COMMAND, ID_ZQ_FRAME_MAX, 0);
+    EXPECT_FALSE(frame->IsZoomed()) << c.value;
+  }
 }
 
 TEST(FrameSizing, BothWays_MaximiseCommandTogglesAndShowsTheRestoreImage) {

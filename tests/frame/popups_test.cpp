@@ -1,7 +1,9 @@
 // The web notice of message 585 and the help dialog on the display, over a
 // recording browser (no page renders under Wine) and the owner-draw scroll bar.
+#include "afx/olecontrol.h"
 #include "framework/widgets/zq_help_dlg.h"
 #include "framework/widgets/zq_popup_frame_dlg.h"
+#include "outside/cefbrowser/cef_browser.h"
 #include "tests/frame/frame_fixture.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -123,6 +126,47 @@ TEST_F(WebNotice, PageClosingItself_HidesLikeTheCloseBox) {
   EXPECT_STREQ("about:blank", s_notice->GetUrl());
 }
 
+// The program's own browser wrapper, over the browser library's recording
+// control: the page's window.close() arrives as the control's WindowClosing.
+TEST(WebNoticeControl, PageClosingItselfByScript_HidesThePopupThroughTheControlsEvent) {
+  FrameTheme();
+  HMODULE hLib = ::LoadLibraryA("CefBrowser.dll");
+  ASSERT_NE(nullptr, hLib);
+  auto bound = [&](const char* pszName) {
+    return reinterpret_cast<void*>(::GetProcAddress(hLib, pszName));
+  };
+  auto pfnGetRecord = reinterpret_cast<PFN_CefTestGetRecord>(bound("CefTestGetRecord"));
+  reinterpret_cast<PFN_CefTestSetRecording>(bound("CefTestSetRecording"))(TRUE);
+  ASSERT_TRUE(reinterpret_cast<PFN_Initialize>(bound("Initialize"))(::GetModuleHandleA(nullptr)));
+  ASSERT_TRUE(AfxEnableControlContainer());
+  ZQSetWebBrowserFactory(nullptr);
+  {
+    CZQWebNoticeDlg notice(nullptr);
+    ASSERT_TRUE(notice.CreatePopup(300, 200));
+    pfnGetRecord(nullptr, 0, TRUE);
+    ASSERT_TRUE(notice.Navigate("https://notice.example/closes"));
+    ASSERT_TRUE(notice.IsWindowVisible());
+    const UINT nClose = ::RegisterWindowMessageA(CEF_TEST_WINDOW_CLOSE_MESSAGE);
+    EXPECT_EQ(1, ::SendMessageA(notice.GetBrowser()->GetWnd()->m_hWnd, nClose, 0, 0));
+    EXPECT_FALSE(notice.IsWindowVisible());
+    EXPECT_STREQ("about:blank", notice.GetUrl());
+    std::string record(size_t(pfnGetRecord(nullptr, 0, FALSE)) + 1, '\0');
+    record.resize(size_t(pfnGetRecord(&record[0], int(record.size()), TRUE)));
+    // The popup sends its browser to the blank page while the event is on.
+    const std::vector<std::string> steps = {"navigate https://notice.example/closes",
+                                            "window.close", "navigate about:blank",
+                                            "closing not cancelled"};
+    size_t at = 0;
+    for (const std::string& step : steps) {
+      at = record.find(step, at);
+      ASSERT_NE(std::string::npos, at) << step << " in\n" << record;
+    }
+  }
+  InstallRecordingBrowser();
+  reinterpret_cast<PFN_Shutdown>(bound("Shutdown"))();
+  ::FreeLibrary(hLib);
+}
+
 TEST(WebNoticeFactory, TheProgramsFactory_MakesTheRealNotice) {
   FrameTheme();
   CZQFrameNetWindowFactory factory;
@@ -227,6 +271,22 @@ TEST_F(HelpPicture, Screenshot_ShowsThePictureAndTheSkinnedScrollBar) {
   s_help->SendMessage(WM_VSCROLL, SB_TOP);
 }
 
+TEST_F(HelpPicture, CloseButton_SitsUnderThePictureAndHasTheFocus) {
+  ASSERT_TRUE(s_help);
+  HWND hClose = ::GetDlgItem(s_help->m_hWnd, IDOK);
+  EXPECT_EQ(hClose, ::GetFocus());
+  // With the link, two rows of 35 lie under the picture: the button is centred
+  // in the first, above the detail line's row.
+  CRect rc;
+  ::GetWindowRect(hClose, &rc);
+  s_help->ScreenToClient(&rc);
+  const int below = s_help->GetPictureArea().bottom;
+  EXPECT_EQ(below + (35 - rc.Height()) / 2, rc.top);
+  CRect client;
+  s_help->GetClientRect(&client);
+  EXPECT_EQ((client.Width() - rc.Width()) / 2, rc.left);
+}
+
 TEST_F(HelpPicture, Close_HidesAndTakesTheCheckBox) {
   ASSERT_TRUE(s_help);
   ::CheckDlgButton(s_help->m_hWnd, IDC_ZQ_HELP_REMIND, BST_UNCHECKED);
@@ -253,6 +313,7 @@ TEST(HelpPage, HelpPageKind_IsAtMost580HighAndShowsTheOwnHelpPage) {
   dlg->GetWindowRect(&rc);
   EXPECT_EQ(580, rc.Height());
   EXPECT_EQ(780 + 2 * dlg->GetBorderWidth(), rc.Width());
+  EXPECT_EQ(::GetDlgItem(dlg->m_hWnd, IDOK), ::GetFocus());
   ASSERT_EQ(1u, RecordedNavigations().size());
   const std::string& url = RecordedNavigations()[0];
   EXPECT_EQ("\\Help\\Help.htm", url.substr(url.size() - 14));

@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -194,19 +195,45 @@ TEST_F(GameSocketTest, TimeoutQuestion_YesWaitsOnNoClosesWithoutErrorText) {
   EXPECT_TRUE(sock.IsCancelled());
 }
 
-TEST_F(GameSocketTest, CompressedBodyWithWrongLength_ClosesWith29900) {
-  LoopbackPeer peer;
-  peer.Serve([](PeerConn& c) {
-    // Announces 5 inflated bytes; the stream holds 4.
-    c.Write(FromHex("2D 02 00 40 10 00 00 00 05 00 00 00 78 9C 63 64 60 60 00 00 00 08 00 02"));
-    c.Hold(500);
-  });
-  ConnectTo(peer);
-  sock.m_bPrompt = TRUE;
-  ASSERT_TRUE(PumpUntil([&] { return !sock.IsOpen(); }));
-  ASSERT_EQ(1u, boxes.boxes.size());
-  EXPECT_EQ(29900u, boxes.boxes[0].textId);
-  EXPECT_TRUE(sock.messages.empty());
+class LinesLog : public IZQLogSink {
+ public:
+  void WriteLine(const char* pszLine) override { lines.emplace_back(pszLine); }
+  std::vector<std::string> lines;
+};
+
+TEST_F(GameSocketTest, CompressedBodyThatDoesNotInflate_IsTheProgramsOwnCloseWithItsReason) {
+  struct Case {
+    const char* what;
+    const char* bytes;
+    const char* reason;
+  } cases[] = {
+      // Announces 5 inflated bytes; the stream holds 4.
+      {"wrong length", "2D 02 00 40 10 00 00 00 05 00 00 00 78 9C 63 64 60 60 00 00 00 08 00 02",
+       "damaged compressed body, dwMsgID:4000022d, connection closed"},
+      {"short body", "2D 02 00 40 02 00 00 00 05 00",
+       "no room for the inflated length, dwMsgID:4000022d, connection closed"},
+  };
+  for (const Case& c : cases) {
+    LoopbackPeer peer;
+    peer.Serve([&](PeerConn& conn) {
+      conn.Write(FromHex(c.bytes));
+      conn.Hold(500);
+    });
+    TestSocket s;
+    LinesLog log;
+    s.SetLogSink(&log);
+    s.m_bPrompt = TRUE;
+    ASSERT_TRUE(s.Connect("127.0.0.1", peer.Port(), FALSE)) << c.what;
+    ASSERT_TRUE(PumpUntil([&] { return !s.IsOpen(); })) << c.what;
+    EXPECT_EQ(std::vector<int>{ZQERR_CLOSED_BY_PROGRAM}, s.closeCodes) << c.what;
+    EXPECT_TRUE(boxes.boxes.empty()) << c.what << ": the server reset nothing";
+    EXPECT_TRUE(s.messages.empty()) << c.what;
+    EXPECT_EQ(1, std::count_if(
+                     log.lines.begin(), log.lines.end(),
+                     [&](const std::string& l) { return l.find(c.reason) != std::string::npos; }))
+        << c.what;
+    s.SetLogSink(nullptr);
+  }
 }
 
 TEST_F(GameSocketTest, HeldDelivery_MessageDeliveredOnRelease) {

@@ -116,6 +116,38 @@ TEST(DibSurface, BltFrom_SourceRectOriginAndClip) {
   EXPECT_EQ(kWhite, dst.GetPixel(2, 4));
 }
 
+TEST(DibSurface, CopyOntoItself_OverlappingAnyWay_IsACopyOfTheOriginal) {
+  struct Case {
+    const char* what;
+    CRect rcSrc;
+    int x, y;
+  } cases[] = {
+      {"down", CRect(1, 0, 7, 6), 1, 2},
+      {"up", CRect(1, 2, 7, 8), 1, 0},
+      {"right within rows", CRect(0, 1, 6, 7), 2, 1},
+      {"down and left", CRect(2, 0, 8, 5), 0, 3},
+  };
+  for (const Case& c : cases) {
+    for (bool blend : {false, true}) {
+      CZQDibSurface self, original, expected;
+      Numbered(self, 8, 8);
+      Numbered(original, 8, 8);
+      Numbered(expected, 8, 8);
+      if (blend) {
+        ASSERT_TRUE(self.BlendFrom(self, &c.rcSrc, c.x, c.y, 128));
+        ASSERT_TRUE(expected.BlendFrom(original, &c.rcSrc, c.x, c.y, 128));
+      } else {
+        ASSERT_TRUE(self.BltFrom(self, &c.rcSrc, c.x, c.y));
+        ASSERT_TRUE(expected.BltFrom(original, &c.rcSrc, c.x, c.y));
+      }
+      for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+          ASSERT_EQ(expected.GetPixel(x, y), self.GetPixel(x, y))
+              << c.what << (blend ? " blended" : " copied") << " at " << x << "," << y;
+    }
+  }
+}
+
 TEST(DibSurface, BltFrom_NothingVisibleDoneNoPixelsFails) {
   CZQDibSurface src, dst, empty;
   Numbered(src, 4, 4);

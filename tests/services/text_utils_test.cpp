@@ -207,6 +207,15 @@ TEST(Ellipsis, ChineseText_IsCutBetweenWholeCharacters) {
   EXPECT_EQ(2u, ZQEllipsisKeepLength(text, 8, 6, 0, ByteWidth, nullptr, &shortened));
 }
 
+TEST(Ellipsis, LongTextWithWideRoom_LeavesRoomForDotsAndTheZero) {
+  // 1,100 bytes, of which 1,050 would fit: the result buffer holds only 1,020 and "...".
+  const std::string text(1100, 'a');
+  bool shortened = false;
+  EXPECT_EQ(ZQ_ELLIPSIS_MAX_KEEP, ZQEllipsisKeepLength(text.c_str(), text.size(), 1053, 0,
+                                                       ByteWidth, nullptr, &shortened));
+  EXPECT_TRUE(shortened);
+}
+
 TEST(Ellipsis, NothingFits_KeepsTheFirstCharacter) {
   bool shortened = false;
   EXPECT_EQ(2u, ZQEllipsisKeepLength("\xD6\xD0\xCE\xC4", 4, 1, 0, ByteWidth, nullptr, &shortened));

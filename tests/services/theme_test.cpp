@@ -67,6 +67,17 @@ TEST(EllipsisText, LongTitle_IsShortenedToFitWithDots) {
   ::DeleteDC(hdc);
 }
 
+TEST(EllipsisText, VeryLongTitleWithWideRoom_EndsInDotsInsideItsBuffer) {
+  HDC hdc = ::CreateCompatibleDC(nullptr);
+  const std::string title(1100, 'W');
+  const std::string fits(1050, 'W');
+  const std::string out = EllipsisText(hdc, title.c_str(), Width(hdc, fits.c_str()), 0);
+  EXPECT_EQ(1023u, out.size());
+  EXPECT_EQ("...", out.substr(out.size() - 3));
+  EXPECT_EQ(title.substr(0, 1020), out.substr(0, 1020));
+  ::DeleteDC(hdc);
+}
+
 TEST(EllipsisText, ChineseTitle_IsCutBetweenWholeCharacters) {
   HDC hdc = ::CreateCompatibleDC(nullptr);
   HFONT font = ::CreateFontA(16, 0, 0, 0, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 0,

@@ -3,10 +3,12 @@
 #include "framework/skin/zq_caption_buttons.h"
 #include "framework/skin/zq_region_cache.h"
 #include "framework/skin/zq_skin_dialog.h"
+#include "tests/art/dib_builder.h"
 #include "tests/skin/skin_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -229,6 +231,32 @@ TEST_F(SkinDialog, MissingMaximiseStripLeavesOnlyTheCloseButton) {
   EXPECT_FALSE(dlg.HasMaxButton());
   EXPECT_EQ(1, dlg.GetCaptionButtons().GetCount());
   EXPECT_EQ(ID_ZQ_CAPTION_CLOSE, dlg.GetCaptionButtons().GetCommand(0));
+}
+
+TEST_F(SkinDialog, RightCornerCells_ShapeTheWindowWhereTheirPixelsArePainted) {
+  // A 30 x 30 background (cells of 10): its key colour fills the corner
+  // pixel and the last column of the two right-hand corner cells.
+  const auto dib = PackedDib24(30, 30, [](int x, int y) -> uint32_t {
+    const bool bKey = (x == 0 && y == 0) || (x == 29 && (y < 10 || y >= 20));
+    return bKey ? 0xFF00FF : 0x3070C0;
+  });
+  const auto bmp = BmpFile(dib);
+  std::ofstream(TestThemeRoot() + "\\Theme\\rimcut.bmp", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bmp.data()), std::streamsize(bmp.size()));
+  WriteSkinKey("TRim", "backgrdbmp", "rimcut.bmp");
+  CTestSkinDialog dlg("TRim");
+  ASSERT_TRUE(dlg.CreateAt(700, 420, 200, 120));
+  HRGN hRgn = ::CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(ERROR, ::GetWindowRgn(dlg.m_hWnd, hRgn));
+  // The nine-grid paints the cells from w - 10: the key column lands on the
+  // window's last column, which the region leaves out, and the cell's first
+  // column (w - 10) is in.
+  for (int y : {2, 117}) {
+    EXPECT_FALSE(::PtInRegion(hRgn, 199, y)) << y;
+    EXPECT_TRUE(::PtInRegion(hRgn, 198, y)) << y;
+    EXPECT_TRUE(::PtInRegion(hRgn, 190, y)) << y;
+  }
+  ::DeleteObject(hRgn);
 }
 
 TEST_F(SkinDialog, UnskinnedDialogKeepsItsFrameAndCarriesNoMark) {

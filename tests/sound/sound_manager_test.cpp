@@ -363,6 +363,23 @@ TEST_F(MusicLibraryTest, StartedPlayer_RefusesMissingAndUnsafeNames) {
   EXPECT_EQ(1, valid());
 }
 
+TEST_F(MusicLibraryTest, Recording_EveryCallALineInTheNamedFileInOrder) {
+  ASSERT_NE(nullptr, s_hLib);
+  TempDir tmp;
+  const std::string record = tmp.file("music.txt");
+  ::SetEnvironmentVariableA("ZENDRAL_MUSIC_RECORD", record.c_str());
+  Get<PFN_ZQMPInit>("ZQMPInit")();
+  ::SetEnvironmentVariableA("ZENDRAL_MUSIC_RECORD", nullptr);
+  Get<PFN_ZQMPPlayFile>("ZQMPPlayFile")("C:\\no\\such\\bgm.mp3", 1);
+  Get<PFN_ZQMPStopPlayName>("ZQMPStopPlayName")("C:\\no\\such\\bgm.mp3");
+  Get<PFN_ZQMPCloseAll>("ZQMPCloseAll")();
+  // A start without the variable ends the recording.
+  Get<PFN_ZQMPInit>("ZQMPInit")();
+  Get<PFN_ZQMPCloseAll>("ZQMPCloseAll")();
+  EXPECT_EQ("init\nplay C:\\no\\such\\bgm.mp3 1\nstop C:\\no\\such\\bgm.mp3\ncloseall\n",
+            TempDir::ReadAll(record));
+}
+
 TEST(SoundManagerProgramTest, ThroughTheRealLibrary_AMissingFileDoesNotPlay) {
   CZQSoundManager manager;  // the system backend: our ZQMPDll beside the test
   EXPECT_EQ(0, manager.PlayMusic("C:\\no\\such\\bgm.mp3", 1));

@@ -302,6 +302,10 @@ class CRecordingChat : public CZQChatPane {
   CCallLog calls;
   void RefreshScore() override { calls.Addf("RefreshScore"); }
   void RefreshStartScores() override { calls.Addf("RefreshStartScores"); }
+  void TakeFocus() override { calls.Addf("TakeFocus"); }
+  void AddChatText(const char* psz, COLORREF cr, int nSize) override {
+    calls.Addf("ChatText %s 0x%06X %d", psz, unsigned(cr), nSize);
+  }
 };
 
 class CRecordingSounds : public CZQGameSounds {

@@ -2,6 +2,7 @@
 // where the layout says, what each change invalidates, its GDI objects.
 #include "tests/table/view/game_view_fixture.h"
 
+#include "framework/widgets/zq_link_static.h"
 #include "game/player_info.h"
 
 #include <cstdint>
@@ -354,6 +355,71 @@ TEST_F(GameView, BubbleTip_ShowsWithTheViewsSettingsAndHidesOnClick) {
 }  // namespace
 
 namespace {
+
+TEST_F(GameView, InitialUpdate_ShowsTheRoomNoticeAndStartsTheMusicAfterItsLogLine) {
+  doc().m_bSound = doc().m_bMusic = TRUE;
+  doc().m_strRoomText = "欢迎光临";
+  view().m_wndNotice.ShowWindow(SW_HIDE);
+  s->sounds.calls.Clear();
+  view().OnInitialUpdate();
+  EXPECT_TRUE(view().m_wndNotice.IsWindowVisible());
+  const std::string file(doc().m_strMusicFile);
+  EXPECT_EQ((std::vector<std::string>{"StopMusic " + file, "Music " + file + " 1"}),
+            s->sounds.calls.lines);
+  const std::string log = TempDir::ReadAll(s->tmp.file("log.txt"));
+  const size_t at = log.rfind("GameView(");
+  ASSERT_NE(std::string::npos, at) << log;
+  EXPECT_NE(std::string::npos, log.find("usernname:bob , m_bSound:1", at));
+  EXPECT_NE(std::string::npos, log.find("m_strMusicFile:" + file, at));
+  // Without sound effects the music waits for the setup dialog.
+  doc().m_bSound = FALSE;
+  s->sounds.calls.Clear();
+  view().OnInitialUpdate();
+  EXPECT_TRUE(s->sounds.calls.lines.empty());
+  doc().m_bMusic = FALSE;
+  doc().m_strRoomText.Empty();
+  view().m_wndNotice.ShowWindow(SW_HIDE);
+}
+
+TEST_F(GameView, Focus_IsHandedOnToTheChatPane) {
+  ::SetFocus(nullptr);
+  s->chat.calls.Clear();
+  view().TakeFocus();
+  EXPECT_EQ(std::vector<std::string>{"TakeFocus"}, s->chat.calls.lines);
+}
+
+TEST_F(GameView, ChatLine_GoesToTheChatPaneWithItsColourAndSize) {
+  s->chat.calls.Clear();
+  view().AddChatText("截图文件保存在:C:\\shot.jpg", 0xFF0000, 10);
+  EXPECT_EQ(std::vector<std::string>{"ChatText 截图文件保存在:C:\\shot.jpg 0xFF0000 10"},
+            s->chat.calls.lines);
+}
+
+std::vector<std::string>& Opened() {
+  static std::vector<std::string> s_opened;
+  return s_opened;
+}
+void RecordOpen(const char* pszAddress) { Opened().push_back(pszAddress); }
+
+TEST_F(GameView, FeedbackCommand_OpensOnlyAWebPageThroughTheShellAndLogsAnyOther) {
+  const ZQLinkOpener old = ZQSetLinkOpener(&RecordOpen);
+  Opened().clear();
+  const char* const urls[] = {"https://feedback.example/form?id=7", "file:///c:/windows/win.ini",
+                              "C:\\windows\\system32\\calc.exe", "javascript:alert(1)"};
+  for (const char* url : urls) {
+    view().m_strFeedbackUrl = url;
+    ::SendMessageA(view().GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(1029, 0), 0);
+  }
+  ZQSetLinkOpener(old);
+  view().m_strFeedbackUrl.Empty();
+  EXPECT_EQ(std::vector<std::string>{"https://feedback.example/form?id=7"}, Opened());
+  const std::string log = TempDir::ReadAll(s->tmp.file("log.txt"));
+  size_t n = 0;
+  for (size_t at = log.find("feedback address not opened"); at != std::string::npos;
+       at = log.find("feedback address not opened", at + 1))
+    ++n;
+  EXPECT_EQ(3u, n);
+}
 
 TEST_F(GameView, SetupConfirmed_TakesTheSwitchesStopsTheMusicAndWritesSoundIni) {
   doc().m_bSound = doc().m_bGif = doc().m_bMusic = TRUE;

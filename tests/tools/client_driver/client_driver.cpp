@@ -19,7 +19,13 @@
 //   pixel X Y              "pixel R G B": the view's pixel as the screen shows it
 //   seek R G B             "at X Y" (the first pixel of that colour) or "none"
 //   shot FILE              "shot ok" / "shot failed": the view's client area as PNG
+//   page                   "page visible=0|1 title=T" of the window holding a pushed
+//                          page's browser (the browser library's recording
+//                          control), or "page none"
+//   closepage              "closed N": the page's script calls window.close() (the
+//                          recording control's answer N, 1 when its event went out)
 // A wrong command answers "error ...".
+#include "outside/cefbrowser/cef_browser.h"
 #include "tests/tools/client_driver/client_window.h"
 #include "tests/tools/client_driver/hand_places.h"
 #include "tests/tools/console_io.h"
@@ -138,6 +144,20 @@ std::string CDriver::Answer(const std::string& line) {
     int r = 0, g = 0, b = 0;
     if (!(in >> r >> g >> b)) return "error seek R G B";
     return Seek(r, g, b);
+  }
+  if (cmd == "page" || cmd == "closepage") {
+    HWND hControl = m_client.PageControl();
+    if (cmd == "page") {
+      if (!hControl) return "page none";
+      HWND hPopup = ::GetAncestor(hControl, GA_ROOT);
+      char szTitle[256] = {};
+      ::GetWindowTextA(hPopup, szTitle, sizeof szTitle);
+      return Format("page visible=%d title=%s", ::IsWindowVisible(hPopup) ? 1 : 0, szTitle);
+    }
+    if (!hControl) return "error no page";
+    const LRESULT r =
+        ::SendMessageA(hControl, ::RegisterWindowMessageA(CEF_TEST_WINDOW_CLOSE_MESSAGE), 0, 0);
+    return Format("closed %d", int(r));
   }
   if (cmd == "shot") {
     std::string path;

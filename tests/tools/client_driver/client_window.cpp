@@ -1,6 +1,7 @@
 #include "tests/tools/client_driver/client_window.h"
 
 #include "game/player_info.h"
+#include "outside/cefbrowser/cef_browser.h"
 #include "outside/zq_outside_api.h"
 
 #include <psapi.h>
@@ -38,6 +39,28 @@ BOOL CALLBACK FindFrame(HWND hWnd, LPARAM lParam) {
   return FALSE;
 }
 
+struct PageSearch {
+  DWORD dwPid = 0;
+  HWND hControl = nullptr;
+};
+
+BOOL CALLBACK FindControlChild(HWND hWnd, LPARAM lParam) {
+  char szClass[64] = {};
+  ::GetClassNameA(hWnd, szClass, sizeof szClass);
+  if (std::strcmp(szClass, CEF_TEST_WEB_CONTROL_CLASS) != 0) return TRUE;
+  reinterpret_cast<PageSearch*>(lParam)->hControl = hWnd;
+  return FALSE;
+}
+
+BOOL CALLBACK FindControlOwner(HWND hWnd, LPARAM lParam) {
+  auto* s = reinterpret_cast<PageSearch*>(lParam);
+  DWORD dwPid = 0;
+  ::GetWindowThreadProcessId(hWnd, &dwPid);
+  if (dwPid != s->dwPid) return TRUE;
+  ::EnumChildWindows(hWnd, FindControlChild, lParam);
+  return s->hControl == nullptr;
+}
+
 bool IsName(const char* psz, size_t nField) {
   if (!std::memchr(psz, 0, nField) || !*psz) return false;
   for (const char* p = psz; *p; ++p)
@@ -71,6 +94,13 @@ BOOL CClientWindow::Attach(DWORD dwMilliseconds) {
     if (LONG(::GetTickCount() - dwEnd) >= 0) return FALSE;
     ::Sleep(100);
   }
+}
+
+HWND CClientWindow::PageControl() const {
+  PageSearch s;
+  s.dwPid = m_dwPid;
+  if (m_dwPid) ::EnumWindows(FindControlOwner, reinterpret_cast<LPARAM>(&s));
+  return s.hControl;
 }
 
 SIZE CClientWindow::ClientSize() const {

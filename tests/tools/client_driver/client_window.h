@@ -41,6 +41,10 @@ class CClientWindow {
   // Writes the view's client area as a PNG.
   BOOL Shot(const char* pszPath) const;
 
+  // The browser control of a page the client shows (the browser library's
+  // recording control, in any window of the client), or none.
+  HWND PageControl() const;
+
   // Finds the application's four player records (screen order, the own one
   // last) by the own user name; then reads their counts.
   BOOL FindPlayers(const char* pszOwnName);
