@@ -27,6 +27,13 @@ void CGameViewPane::OnInitialUpdate() {
   if (auto* pDoc = dynamic_cast<CZendralDoc*>(GetDocument())) pDoc->SetSchedule(SCHEDULE_READY);
 }
 
+BOOL CGameViewPane::OnCmdMsg(WPARAM wParam, LPARAM lParam) {
+  // Menu and accelerator commands only: a control's notification is its own.
+  const bool bCommand = lParam == 0 && HIWORD(wParam) <= 1;
+  if (bCommand && m_pGameView && m_pGameView->OnViewCommand(LOWORD(wParam))) return TRUE;
+  return CView::OnCmdMsg(wParam, lParam);
+}
+
 void CGameViewPane::OnSize(UINT nType, int cx, int cy) {
   CView::OnSize(nType, cx, cy);
   if (m_pGameView && m_pGameView->GetSafeHwnd())

@@ -20,6 +20,8 @@ class CGameViewPane : public CView {
   void OnDraw(CDCHandle*) override {}
   // The table enters the ready phase: its start button and ready countdown.
   void OnInitialUpdate() override;
+  // The frame's commands (its keys) reach the table view; the others go on.
+  BOOL OnCmdMsg(WPARAM wParam, LPARAM lParam) override;
 
  protected:
   int OnCreate(LPCREATESTRUCT lpcs) override;

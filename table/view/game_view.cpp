@@ -334,40 +334,47 @@ void CGameView::OnWindowTimer(UINT nId) {
   }
 }
 
-void CGameView::OnWindowCommand(UINT nId) {
+BOOL CGameView::OnViewCommand(UINT nId) {
   switch (nId) {
-    case IDC_ZQ_CLOCK:
-      GetDocument()->OnCmdMsg(MAKEWPARAM(ID_ZQ_OVERTIME, 0), 0);
-      break;
-    case 1006:
+    case ID_ZQ_START:
       OnStart();
-      break;
-    case 1016:
+      return TRUE;
+    case ID_ZQ_TAKEOUT:
       OnTakeOut();
-      break;
-    case 1009:
+      return TRUE;
+    case ID_ZQ_PASS:
       OnPass();
-      break;
-    case 1038:
+      return TRUE;
+    case ID_ZQ_HINT:
       OnHint();
-      break;
-    case 1008:
+      return TRUE;
+    case ID_ZQ_SORT_ORDER:
       OnSortOrder();
-      break;
+      return TRUE;
     case ID_ZQ_DIRECTION:
     case ID_ZQ_DIRECTION2:
       OnSwitchDirection();
-      break;
-    case 1029:
+      return TRUE;
+    case ID_ZQ_FEEDBACK:
       OnFeedback();
-      break;
-    case 1036:
+      return TRUE;
+    case ID_ZQ_SCREENSHOT:
       OnScreenshot();
-      break;
+      return TRUE;
+    case ID_ZQ_IGNORED:
+    case IDC_ZQ_SHOW_CARD:
+      return TRUE;  // the show-card button and Alt+R do nothing at this table
     default:
-      GetDocument()->OnCmdMsg(MAKEWPARAM(nId, 0), 0);
-      break;
+      return FALSE;
   }
+}
+
+void CGameView::OnWindowCommand(UINT nId) {
+  if (nId == IDC_ZQ_CLOCK) {
+    GetDocument()->OnCmdMsg(MAKEWPARAM(ID_ZQ_OVERTIME, 0), 0);
+    return;
+  }
+  if (!OnViewCommand(nId)) GetDocument()->OnCmdMsg(MAKEWPARAM(nId, 0), 0);
 }
 
 void CGameView::OnCardTransferPosted(WPARAM wParam, LPARAM lParam) {

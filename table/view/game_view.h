@@ -154,6 +154,9 @@ class CGameView : public CTableViewLogic {
   void OnWindowSize(int cx, int cy);
   void OnWindowTimer(UINT nId);
   void OnWindowCommand(UINT nId);
+  // The view's own commands (its form's buttons, its keys): FALSE for any other,
+  // which the caller hands on.
+  BOOL OnViewCommand(UINT nId);
   void OnCardTransferPosted(WPARAM wParam, LPARAM lParam);
 
  protected:
