@@ -185,6 +185,8 @@ class CZQChatPane {
   virtual void RefreshScore() = 0;
   // The game is shown: the start scores are read again.
   virtual void RefreshStartScores() = 0;
+  // A line of the program's own in the chat output.
+  virtual void AddChatText(const char* pszText, COLORREF crText, int nFontSize) = 0;
 };
 
 // Everything audible the document asks for. The default plays resource and

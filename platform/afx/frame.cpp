@@ -90,6 +90,10 @@ INT_PTR CFrameWnd::OnToolHitTest(CPoint, TOOLINFOA*) const { return -1; }
 
 BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg) {
   if (m_bToolTips && pMsg->hwnd == m_hWnd) FilterToolTipMessage(pMsg);
+  // A key of the table, pressed in any window of the frame, becomes its command.
+  if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST && m_hAccelTable && m_hWnd &&
+      ::TranslateAcceleratorA(m_hWnd, m_hAccelTable, pMsg))
+    return TRUE;
   return CWnd::PreTranslateMessage(pMsg);
 }
 
@@ -145,6 +149,7 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
                CW_USEDEFAULT, pParentWnd ? pParentWnd->m_hWnd : nullptr, nullptr, pContext);
   if (!bCreated) return FALSE;
   m_bAutoDelete = TRUE;
+  m_hAccelTable = ::LoadAcceleratorsA(AfxGetResourceHandle(), MAKEINTRESOURCEA(nIDResource));
   if (HICON hIcon = ::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(nIDResource))) {
     SetIcon(hIcon, TRUE);
     SetIcon(hIcon, FALSE);

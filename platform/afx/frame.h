@@ -1,8 +1,9 @@
 // Frame windows and the document/view pieces of the one-window program.
 //   CFrameWnd   a top-level window that lays out its children (WM_SIZEPARENT),
 //               shows tooltips for the tools its OnToolHitTest names, creates
-//               its client in OnCreateClient, routes commands to the active
-//               view and the document, and closes the document on WM_CLOSE
+//               its client in OnCreateClient, turns the keys of its accelerator
+//               table into commands, routes commands to the active view and the
+//               document, and closes the document on WM_CLOSE
 //   WM_SIZEPARENT, AFX_SIZEPARENTPARAMS, AFX_IDW_PANE_FIRST   the layout protocol
 //   CCreateContext      what a frame hands to the views it creates
 //   CView               a child window that shows its document
@@ -99,8 +100,9 @@ class CFrameWnd : public CWnd {
   BOOL Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
               CWnd* pParentWnd = nullptr, DWORD dwExStyle = 0);
   // The document template's creation: an overlapped window whose client
-  // OnCreateClient makes from pContext. On success the frame deletes itself
-  // after its window's last message; on FALSE the object is still the caller's.
+  // OnCreateClient makes from pContext, with the icon and the accelerator table
+  // of nIDResource. On success the frame deletes itself after its window's last
+  // message; on FALSE the object is still the caller's.
   BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
                  CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr);
 
@@ -109,6 +111,7 @@ class CFrameWnd : public CWnd {
   void SetActiveView(CView* pView) { m_pViewActive = pView; }
   CDocument* GetActiveDocument() const;
   UINT GetResourceId() const { return m_nIDResource; }
+  HACCEL GetDefaultAccelerator() const { return m_hAccelTable; }
 
   // operations
   // Children take their borders (WM_SIZEPARENT), the pane the rest.
@@ -154,6 +157,7 @@ class CFrameWnd : public CWnd {
   BOOL m_bToolTips = FALSE;
   CView* m_pViewActive = nullptr;
   UINT m_nIDResource = 0;
+  HACCEL m_hAccelTable = nullptr;  // a resource's: freed with its module
   BOOL m_bAutoDelete = FALSE;
 };
 

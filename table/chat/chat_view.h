@@ -46,7 +46,7 @@ class CChatView : public CView, public CZQChatPane, public IZQCloseGate, public 
     GetStartScore();
     RefreshScore();
   }
-  void AddChatText(const char* pszText, COLORREF crText, int nFontSize);
+  void AddChatText(const char* pszText, COLORREF crText, int nFontSize) override;
   // The control's say in the close; without a control nothing holds it.
   BOOL CanClose() override;
   // The connection's score rows.

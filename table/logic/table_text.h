@@ -27,13 +27,6 @@ std::string Cp936Abbreviate(const std::string& text, size_t nMaxBytes);
 // full-width colon) is the echo name; empty otherwise. Cut to 1023 bytes.
 std::string ChatEchoText(const std::string& line, const std::string& echoName);
 
-// The screenshot's file in the snapshot folder, named by the local time:
-// "2026年12月19日09时05分07秒042.jpg".
-struct ZQLocalTime {
-  int nYear, nMonth, nDay, nHour, nMinute, nSecond, nMilliseconds;
-};
-std::string SnapshotFileName(const std::string& folder, const ZQLocalTime& t);
-
 // The tip beside a seat's ornament while the pointer is over it: a dark box by
 // the screen slot (0 right, 1 top, 2 left, 3 own) and the ornament's rectangle
 // in client pixels, the item's name, its description (at most 64 bytes, on two

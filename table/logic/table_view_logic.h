@@ -138,6 +138,8 @@ class CTableViewLogic : public CZQTableView {
   BOOL OnTributeButton();
   // The result panel's continue button, in phase 9.
   void OnContinueButton();
+  // Its exit button: good-bye to the server, then the frame's deferred close.
+  void OnExitButton();
   void OnWatchToggle();
   void OnArrange();
   void OnRestore();
@@ -168,8 +170,6 @@ class CTableViewLogic : public CZQTableView {
   // The avatar window of a side contains the point: post it the menu message.
   virtual BOOL AvatarContains(int nSide, ZQPt pt) = 0;
   virtual void PostAvatarMessage(int nSide, UINT nMsg, WPARAM wParam) = 0;
-  // The result panel's exit: the connection says good-bye, the frame closes.
-  virtual void LeaveTable() = 0;
   virtual void AddNoticeText(const char* pszText) = 0;
   // The players' shown names from the chat pane, before the own seat repaints.
   virtual void RefreshPlayerNames() {}
@@ -190,10 +190,6 @@ class CTableViewLogic : public CZQTableView {
   // The avatar windows to the layout's places.
   virtual void PlaceAvatars() {}
   virtual void OpenAddress(const char* pszAddress) { (void)pszAddress; }
-  virtual BOOL WriteSnapshot(const char* pszPath) {
-    (void)pszPath;
-    return FALSE;
-  }
   virtual void AddChatText(const char* pszText, COLORREF colour, int nSize) {
     (void)pszText, (void)colour, (void)nSize;
   }

@@ -262,9 +262,7 @@ void CTableViewLogic::ExecuteClick(const TableClickResult& r) {
       OnContinueButton();
       break;
     case TableClick::kExit:
-      doc.Log("OnLButtonDown%s(%d) 退出", ZQ_LOGPOS);
-      m_bResultButtons = FALSE;
-      LeaveTable();
+      OnExitButton();
       break;
     case TableClick::kStart:
       ShowStartButton(FALSE);

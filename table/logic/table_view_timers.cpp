@@ -18,10 +18,10 @@ void CTableViewLogic::ReplayTributeResult(const ZQTributeResultCopy& copy, BOOL 
   ZQTributeResultRecord r;
   static_assert(sizeof r == sizeof copy.aby, "the view keeps the whole record");
   std::memcpy(&r, copy.aby, sizeof r);
-  // Whatever count the server wrote, the copy holds two entries at the most.
-  const int n = std::clamp(r.nCount, 0, ZQ_MAX_TRIBUTE_ENTRIES);
+  // One or two cards change hands; any other count is no result to replay.
+  if (r.nCount < 1 || r.nCount > ZQ_MAX_TRIBUTE_ENTRIES) return;
   CZendralDoc& doc = *m_pDoc;
-  for (int i = 0; i < n; ++i) {
+  for (int i = 0; i < r.nCount; ++i) {
     const ZQTributeEntry& e = r.aEntries[i];
     const int nFrom = doc.GetSide(e.bySeatFrom), nTo = doc.GetSide(e.bySeatTo);
     if (bClearPlayed) {
@@ -148,7 +148,7 @@ void CTableViewLogic::OnReturnResultTimer() {
               sizeof nCount);
   doc.Log("%s(%d)【还贡Timer】 m_pHuanGongResult->nCount:%d, m_nSchedule:%d", ZQ_LOGPOS, nCount,
           doc.m_nSchedule);
-  ReplayTributeResult(m_huanGongResult, TRUE);
+  ReplayTributeResult(m_huanGongResult, FALSE);
   InvalidateView(TRUE);
   doc.SetSchedule(SCHEDULE_PLAY);
   for (int nSide : {doc.m_nLastSide, doc.m_nCurSide}) {
@@ -174,7 +174,9 @@ void CTableViewLogic::OnCounterTimeTimer() {
     doc.m_nRemeberLeftTime = 0;
     StopTimer(ZQTIMER_COUNTER_TIME);
   }
-  InvalidateCardCounter();
+  // Only the time line changes: its text is centred on the rectangle's left edge.
+  const ZQRect& r = m_hot.rcCounterTime;
+  InvalidateRect(ZQRect{r.left - r.Width(), r.top, r.right, r.bottom}, FALSE);
 }
 
 void CTableViewLogic::OnDoubleTimeTimer() {

@@ -520,11 +520,6 @@ void CGameView::PostAvatarMessage(int nSide, UINT nMsg, WPARAM wParam) {
     ::PostMessageA(hNotify, nMsg, wParam, 0);
 }
 
-void CGameView::LeaveTable() {
-  CZendralDoc& doc = *m_pDoc;
-  doc.Frame().PostFrameMessage(WM_CLOSE, 0, 0);
-}
-
 void CGameView::UpdateClockWindow() {
   if (m_clock.GetSafeHwnd()) m_clock.UpdateWindow();
 }

@@ -172,11 +172,11 @@ class CGameView : public CTableViewLogic {
   void OpenWindow(TableWindow w) override;
   BOOL AvatarContains(int nSide, ZQPt pt) override;
   void PostAvatarMessage(int nSide, UINT nMsg, WPARAM wParam) override;
-  void LeaveTable() override;
   void AddNoticeText(const char* pszText) override;
   void UpdateClockWindow() override;
   ZQPt ClientToScreen(ZQPt pt) override;
-  BOOL WriteSnapshot(const char* pszPath) override { return WriteClientPng(pszPath); }
+  // The chat pane's output, through the document.
+  void AddChatText(const char* pszText, COLORREF crText, int nSize) override;
   void AnimateCardTransfer(const CardRecord& card, int nFromSide, int nToSide) override;
   BOOL IsBubbleTipVisible() override;
   BOOL ShowChildWindow(UINT nId, BOOL bShow, ZQRect* pRect) override;

@@ -490,6 +490,7 @@ void CGameView::DrawCardCounter(HDC hDC) {
   CZendralDoc& doc = *m_pDoc;
   const TableLayout& l = Layout();
   const ZQPt o = l.CounterPanelOrigin();
+  m_hot.rcCounterTime = CounterTimeRect(ZQPt{0, 0}, m_pictures.W(TI::kRememberCard));
   m_pictures.Draw(hDC, TI::kJipai, o.x, o.y);
   if (doc.m_nLevel >= 0 && doc.m_nLevel <= 12) {
     const ZQPt m = CounterLevelMarker(o, doc.m_nLevel);
@@ -512,7 +513,7 @@ void CGameView::DrawCardCounter(HDC hDC) {
 
 void CGameView::DrawCounterTime(HDC hDC) {
   // Centred on the rectangle's left edge: under the card-counter button.
-  const ZQRect r = CounterTimeRect(ZQPt{0, 0}, m_pictures.W(TI::kRememberCard));
+  const ZQRect& r = m_hot.rcCounterTime;
   Text(hDC, FormatSeconds(m_pDoc->m_nRemeberLeftTime).c_str(), r.left, r.top, 12, FALSE, kWhite,
        TA_CENTER, kArial);
 }

@@ -21,6 +21,10 @@ int NoticeBarLeft(int cx) { return cx / 2 - kNoticeBarWidth / 2; }
 
 }  // namespace
 
+void CGameView::AddChatText(const char* pszText, COLORREF crText, int nSize) {
+  if (CZQChatPane* pChat = m_pDoc->m_pChatView) pChat->AddChatText(pszText, crText, nSize);
+}
+
 void CGameView::CreateNoticeBar(int cx) {
   if (m_pNoticeBar) return;
   m_pNoticeBar = new CNoticeBar;
