@@ -84,6 +84,11 @@ std::string ChatEchoText(const std::string& line, const std::string& echoName) {
   return Cp936Cut(speaker + ":" + text, kEchoBytes);
 }
 
+std::string SeatNameText(const std::string& shown, const std::string& user) {
+  constexpr size_t kNameBytes = 10;
+  return Cp936Abbreviate(shown, kNameBytes) + " [" + Cp936Abbreviate(user, kNameBytes) + "]";
+}
+
 DecorationTip LayoutDecorationTip(int nSlot, const ZQRect& r, const std::string& name,
                                   const std::string& description, int nScore) {
   constexpr size_t kLineBytes = 32, kMaxBytes = 64;

@@ -22,6 +22,10 @@ std::string Cp936Cut(const std::string& text, size_t nMaxBytes);
 // A shown name: its first nMaxBytes bytes and "..." when it is longer.
 std::string Cp936Abbreviate(const std::string& text, size_t nMaxBytes);
 
+// A seat's name line: the shown name, a space and the bracketed user name, each
+// name cut to 10 bytes and "..." when longer.
+std::string SeatNameText(const std::string& shown, const std::string& user);
+
 // The chat control's line as the notice bar echoes it: "speaker:text" when the
 // speaker (between the head's first '>' and last '<', the head ending at the first
 // full-width colon) is the echo name; empty otherwise. Cut to 1023 bytes.

@@ -282,7 +282,7 @@ BOOL CTableViewLogic::ShowArrangement(const ZQHandArrangement& groups) {
 }
 
 POINT CTableViewLogic::GetTableCardsOrigin(int nSide) {
-  return ToPoint(Layout().TableCardsOrigin(nSide));
+  return ToPoint(Layout().AnimationOrigin(nSide));
 }
 
 POINT CTableViewLogic::GetSeatAnchor(int nSide) {

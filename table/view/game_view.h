@@ -10,6 +10,7 @@
 
 #include "afx/wnd.h"
 #include "framework/controls/zq_avatar.h"
+#include "framework/paint/zq_bitmap.h"
 #include "framework/paint/zq_card_renderer.h"
 #include "framework/widgets/zq_clock_static.h"
 #include "framework/widgets/zq_cool_button.h"
@@ -38,6 +39,7 @@ constexpr UINT IDC_ZQ_FLOAT_TEXT = 107;
 constexpr UINT IDC_ZQ_CLOCK = 1057;
 constexpr UINT IDC_ZQ_BLINK = 1030;
 constexpr UINT IDB_ZQ_BLINK = 184;
+constexpr UINT IDB_ZQ_TABLE_PALETTE = 160;
 constexpr UINT IDC_ZQ_SHOW_CARD = 1012;
 // The avatar control's figure at the table.
 constexpr long kTableAvatarFigure = 20045;
@@ -101,6 +103,7 @@ class CGameView : public CTableViewLogic {
   // The scrolling notice bar at the top centre (game_view_popups.cpp).
   CNoticeBar* m_pNoticeBar = nullptr;
   CZQCardRenderer m_cardRenderer;
+  CZQBitmap m_bmpPalette;       // bitmap 160 of the resources, when they hold one
   HFONT m_fontTable = nullptr;  // "宋体" 14, selected while the table is rebuilt
   BOOL m_bFirstPaint = TRUE;
   BOOL m_bInSetup = FALSE;
@@ -201,7 +204,11 @@ class CGameView : public CTableViewLogic {
   void CreateBuffers(int cx, int cy);
   void FreeBuffers();
   void DrawTable(HDC hDC);
+  // The first paint realises the palette picture's palette.
+  void InitPaintOnce();
   void DrawCentre(HDC hDC);
+  // The centre's countdown: the clock's whole seconds, painted from here on.
+  int CentreCountdown();
   void DrawCardCounter(HDC hDC);
   void DrawCounterTime(HDC hDC);
   void DrawDecorationTip(HDC hDC, int nSide);
