@@ -133,6 +133,21 @@ TEST_F(ViewLogic, CounterTimer_StopsAtZero) {
   EXPECT_FALSE(view->IsTimerRunning(ZQTIMER_COUNTER_TIME));
 }
 
+TEST_F(ViewLogic, RemovingAColumnCard_ClearsTheSelectionWhetherOrNotItWasThere) {
+  Start();
+  Deal("c3 c4 c5");
+  const int nGiven = Cards("c5").at(0).byVal;
+  for (int nValue : {nGiven, 200}) {
+    Select("c3");
+    ASSERT_EQ(1, view->CountSelected());
+    EXPECT_EQ(nValue == nGiven, bool(view->RemoveColumnCard(nValue))) << nValue;
+    EXPECT_EQ(0, view->m_nSelected) << nValue;
+    EXPECT_EQ(0, view->CountSelected()) << nValue;
+    for (int i = 0; i < view->m_hand.m_nMidCount; ++i)
+      EXPECT_EQ(0, view->m_hand.m_aMid[i].bySelected) << nValue;
+  }
+}
+
 TEST_F(ViewLogic, CounterTimerTick_RepaintsOnlyItsTimeLineWithoutALogLine) {
   Start();
   doc->m_bUsingJipai = TRUE;
