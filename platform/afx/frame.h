@@ -6,7 +6,7 @@
 //               document, and closes the document on WM_CLOSE
 //   WM_SIZEPARENT, AFX_SIZEPARENTPARAMS, AFX_IDW_PANE_FIRST   the layout protocol
 //   CCreateContext      what a frame hands to the views it creates
-//   CView               a child window that shows its document
+//   CView               a child window that shows its document, and prints it
 //   CDocTemplate,
 //   CSingleDocTemplate  makes the one document, its frame and its view
 //
@@ -35,6 +35,10 @@ constexpr UINT WM_SIZEPARENT = 0x0361;
 constexpr UINT AFX_IDW_PANE_FIRST = 0xE900;
 // The frame adds the document's title to its caption.
 constexpr DWORD FWS_ADDTOTITLE = 0x00008000;
+// The framework's printing commands.
+constexpr UINT ID_FILE_PRINT = 0xE107;
+constexpr UINT ID_FILE_PRINT_DIRECT = 0xE108;
+constexpr UINT ID_FILE_PRINT_PREVIEW = 0xE109;
 
 struct AFX_SIZEPARENTPARAMS {
   HDWP hDWP;
@@ -75,7 +79,19 @@ class CView : public CWnd {
 
   BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
 
+  // printing: one page of OnPrint, on the printer the print dialog chooses, on
+  // the default printer, or in a preview window of that printer's page shape.
+  // Without a printer nothing is printed or shown.
+  void OnFilePrint();
+  void OnFilePrintDirect();
+  void OnFilePrintPreview();
+
  protected:
+  // The page: the view's picture drawn to fill sizePage (device pixels).
+  virtual void OnPrint(CDCHandle* pDC, SIZE sizePage) {
+    (void)sizePage;
+    OnDraw(pDC);
+  }
   int OnCreate(LPCREATESTRUCT lpcs) override;
   void OnPaint() override;
   void PostNcDestroy() override {
@@ -87,6 +103,10 @@ class CView : public CWnd {
   // Cleared while the creator still owns the object (its window may fail).
   BOOL m_bAutoDelete = TRUE;
   CDocument* m_pDocument = nullptr;
+  // A printer's device context from the print dialog, or the default printer's.
+  static HDC PrinterDC(HWND hOwner, BOOL bDefault);
+  void PrintPage(BOOL bDefaultPrinter);
+  CString PrintTitle() const;
 };
 
 class CFrameWnd : public CWnd {
