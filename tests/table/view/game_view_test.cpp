@@ -343,6 +343,83 @@ TEST(BubbleTip, LongTextsWrapWithoutSplittingADoubleByteCharacter) {
   EXPECT_EQ(2u, WrapBubbleText("one\ntwo", 22, &NoLead).size());
 }
 
+// What the display shows at a screen point.
+COLORREF ScreenPixel(int x, int y) {
+  HDC hScreen = ::GetDC(nullptr);
+  const COLORREF c = ::GetPixel(hScreen, x, y);
+  ::ReleaseDC(nullptr, hScreen);
+  return c;
+}
+
+TEST_F(GameView, BubbleTipWithAShadow_DrawsItAtItsOffsetsInItsGrey) {
+  CBubbleTipWnd& tip = view().m_bubbleTip;
+  const BubbleShadow before = tip.m_shadow;
+  tip.SetAlpha(100);  // opaque, so the screen shows the bubble's own pixels
+  // The target straight below the box's middle: the pointer under it.
+  view().ShowBubbleTipForTest("tip", ZQPt{300, 300}, 350, 360);
+  RECT rcPlain;
+  tip.GetWindowRect(&rcPlain);
+  tip.m_shadow = BubbleShadow{5, 4, 40};
+  view().ShowBubbleTipForTest("tip", ZQPt{300, 300}, 350, 360);
+  ASSERT_TRUE(tip.IsWindowVisible());
+  tip.UpdateWindow();
+  Pump();
+  const BubbleShape& shape = tip.GetShape();
+  ASSERT_EQ(7, shape.nPlacement);
+  RECT rcWnd;
+  tip.GetWindowRect(&rcWnd);
+  const RECT& box = shape.rcBox;  // window coordinates
+  // The window holds the shadow beyond the shape.
+  EXPECT_EQ(rcPlain.right - rcPlain.left + 5, rcWnd.right - rcWnd.left);
+  EXPECT_EQ(rcPlain.bottom - rcPlain.top + 4, rcWnd.bottom - rcWnd.top);
+  const int x0 = rcWnd.left, y0 = rcWnd.top;
+  const COLORREF grey = RGB(153, 153, 153);  // 255 x 60 / 100
+  const int yMid = (box.top + box.bottom) / 2;
+  const struct {
+    int x, y;
+    COLORREF want;
+    const char* what;
+  } points[] = {
+      {box.left + 10, box.top + 6, RGB(0x4F, 0x4F, 0x4F), "the box"},
+      {box.right + 3, yMid, grey, "the shadow right of the box"},
+      {box.left + 20, box.bottom + 3, grey, "the shadow under the box"},
+      {box.left + 2, yMid, RGB(0x4F, 0x4F, 0x4F),
+       "the box where the shadow would lie without offset"},
+  };
+  for (const auto& p : points)
+    EXPECT_EQ(p.want, ScreenPixel(x0 + p.x, y0 + p.y))
+        << p.what << std::hex << " " << ScreenPixel(x0 + p.x, y0 + p.y);
+  // Past the offsets the window has nothing: what lies under it shows.
+  EXPECT_NE(grey, ScreenPixel(x0 + box.right + 8, y0 + yMid));
+  tip.Hide();
+  tip.m_shadow = before;
+  tip.SetAlpha(80);
+}
+
+TEST_F(GameView, BubbleTipAfterALineFeed_CutsAPartWhereItNoLongerFitsInPixels) {
+  CBubbleTipWnd& tip = view().m_bubbleTip;
+  HFONT hArial = ::CreateFontA(-16, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                               OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                               VARIABLE_PITCH | FF_SWISS, "Arial");
+  tip.SetTextFont(hArial);
+  ::DeleteObject(hArial);  // the tip keeps a font of its own
+  ASSERT_NE(nullptr, tip.GetTextFont());
+  // Narrow letters: more bytes than the width of "a" allows, yet inside the box.
+  const std::string narrow(24, 'i'), wide(24, 'W');
+  view().ShowBubbleTipForTest(("first\n" + narrow).c_str(), ZQPt{300, 300}, 350, 360);
+  EXPECT_EQ((std::vector<std::string>{"first", narrow}), tip.GetLines());
+  view().ShowBubbleTipForTest(("first\n" + wide).c_str(), ZQPt{300, 300}, 350, 360);
+  const std::vector<std::string> lines = tip.GetLines();
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ("first", lines[0]);
+  EXPECT_LT(lines[1].size(), wide.size());
+  std::string joined;
+  for (size_t i = 1; i < lines.size(); ++i) joined += lines[i];
+  EXPECT_EQ(wide, joined);
+  tip.Hide();
+  tip.UseFont(0);
+}
+
 TEST_F(GameView, BubbleTip_ShowsWithTheViewsSettingsAndHidesOnClick) {
   view().ShowBubbleTipForTest("好运降临", ZQPt{300, 300}, 400, 305);
   CBubbleTipWnd& tip = view().m_bubbleTip;
