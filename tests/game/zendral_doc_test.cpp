@@ -511,6 +511,17 @@ TEST_F(Doc, TributeResultCountedOtherThanOneOrTwo_MovesNoCardAndStillGoesOn) {
   }
 }
 
+// The return-tribute result: the own seat gives alice (seat 0) the clubs 3.
+MsgBuilder OwnReturnToAlice(int nOwnSeat) {
+  return MsgBuilder(ZQID_HUANGONG_RESULT)
+      .Put32(8, 1)
+      .Put8(12, uint32_t(nOwnSeat))
+      .Put8(13, 0)
+      .Put8(14, 0)
+      .Put8(15, 1)
+      .Put32(16, 1);
+}
+
 TEST_F(Doc, ReturnTributeResult_LeavesThePlayedCountsToTheCardsOwnMove) {
   Start();
   Deal("c3 c4");
@@ -518,13 +529,7 @@ TEST_F(Doc, ReturnTributeResult_LeavesThePlayedCountsToTheCardsOwnMove) {
   doc->SetPlayedCount(3, 1);
   doc->SetPlayedCount(Side(0), 1);
   doc->SetPlayedCount(Side(2), 2);
-  Deliver(MsgBuilder(ZQID_HUANGONG_RESULT)
-              .Put32(8, 1)
-              .Put8(12, kOwnSeat)
-              .Put8(13, 0)
-              .Put8(14, 0)
-              .Put8(15, 1)
-              .Put32(16, 1));
+  Deliver(OwnReturnToAlice(kOwnSeat));
   view->FireTimer(ZQTIMER_RETURN_RESULT);
   // The move empties the giver's place only; the timer itself clears nothing.
   EXPECT_EQ(0, doc->GetPlayedCount(3));
@@ -535,13 +540,7 @@ TEST_F(Doc, ReturnTributeResult_LeavesThePlayedCountsToTheCardsOwnMove) {
 TEST_F(Doc, ReturnTributeResult_EntersPlayTwoSecondsLater) {
   Start();
   Deal("c3 c4");
-  Deliver(MsgBuilder(ZQID_HUANGONG_RESULT)
-              .Put32(8, 1)
-              .Put8(12, kOwnSeat)
-              .Put8(13, 0)
-              .Put8(14, 0)
-              .Put8(15, 1)
-              .Put32(16, 1));
+  Deliver(OwnReturnToAlice(kOwnSeat));
   EXPECT_EQ(-2, doc->m_nResultPanelState);
   EXPECT_EQ(1, doc->m_bFinishHuanGong);
   view->FireTimer(ZQTIMER_RETURN_RESULT);

@@ -42,16 +42,30 @@ KEYS = [
 ]
 
 
+class SeenConnection:
+    """The server's connection, keeping the id of every message the client sends."""
+
+    def __init__(self, conn):
+        self.conn = conn
+        self.seen = []
+
+    def read_message(self, timeout):
+        msg = self.conn.read_message(timeout)
+        self.seen.append(msg.msg_id)
+        return msg
+
+    def __getattr__(self, name):
+        return getattr(self.conn, name)
+
+
 class KeysTable(RecordingTable):
     """The server plays the client's seat with the others, without telling it
     trust play, in a room that lets a player leave after a game (so the result
     panel has its exit button); it records every message id the client sends
     and, after the game's result, waits for the client's good-bye."""
 
-    def __init__(self, *a, **kw):
-        super().__init__(*a, **kw)
-        self.seen = []
-        self.bye = False
+    def __init__(self, conn, *a, **kw):
+        super().__init__(SeenConnection(conn), *a, **kw)
 
     def send(self, *msgs):
         super().send(*(self.allowing_exit(m) for m in msgs))
@@ -67,19 +81,13 @@ class KeysTable(RecordingTable):
     def server_plays(self, seat):
         return True
 
-    def _pump(self, timeout):
-        try:
-            msg = self.conn.read_message(max(0.0, timeout))
-        except TimeoutError:
-            return
-        except (EOFError, OSError):
-            raise ClientGone()
-        self.seen.append(msg.msg_id)
-        if msg.msg_id == framework.BYE:
-            self.bye = True
-        if msg.msg_id in (framework.KEEPALIVE, game.TRUST):
-            return
-        self.inbox.append(msg)
+    @property
+    def seen(self):
+        return self.conn.seen
+
+    @property
+    def bye(self):
+        return framework.BYE in self.conn.seen
 
     def run(self):
         try:

@@ -22,6 +22,7 @@
 #include "tests/game/msg_builder.h"
 #include "tests/popups/popups_fixture.h"
 #include "tests/support/message_pump.h"
+#include "tests/support/real_keyboard.h"
 #include "tests/support/recording_msgbox.h"
 #include "tests/support/recording_table.h"
 #include "tests/support/win_temp_dir.h"
@@ -678,23 +679,6 @@ bool PumpAppUntil(const std::function<bool()>& done, DWORD nMaxMilliseconds) {
   }
 }
 
-// A key pressed as a person presses it, with its modifier held.
-void PressKey(WORD wVk, WORD wModifier) {
-  std::vector<INPUT> in;
-  auto key = [&in](WORD vk, bool bUp) {
-    INPUT i{};
-    i.type = INPUT_KEYBOARD;
-    i.ki.wVk = vk;
-    i.ki.dwFlags = bUp ? KEYEVENTF_KEYUP : 0;
-    in.push_back(i);
-  };
-  if (wModifier) key(wModifier, false);
-  key(wVk, false);
-  key(wVk, true);
-  if (wModifier) key(wModifier, true);
-  ::SendInput(UINT(in.size()), in.data(), sizeof(INPUT));
-}
-
 TEST_F(TableWindows, KeysOfTableOneTwentyEight_ReachTheirCommandsAndTheTable) {
   const FrameWindows f = F();
   CGameView& v = *View();
@@ -715,7 +699,7 @@ TEST_F(TableWindows, KeysOfTableOneTwentyEight_ReachTheirCommandsAndTheTable) {
   std::vector<UINT> expected;
   g_frameCommands.clear();
   for (const auto& k : keys) {
-    PressKey(k.wVk, k.wModifier);
+    EXPECT_TRUE(real_keyboard::Press(k.wVk, k.wModifier));
     expected.push_back(k.nCommand);
     EXPECT_TRUE(PumpAppUntil([&] { return g_frameCommands.size() >= expected.size(); }, 5000))
         << k.nCommand;

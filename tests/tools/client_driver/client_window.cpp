@@ -2,6 +2,7 @@
 
 #include "game/player_info.h"
 #include "outside/zq_outside_api.h"
+#include "tests/support/real_keyboard.h"
 
 #include <psapi.h>
 
@@ -106,19 +107,7 @@ BOOL CClientWindow::Key(WORD wVk, WORD wModifier) const {
     if (LONG(::GetTickCount() - dwEnd) >= 0) return FALSE;
     ::Sleep(50);
   }
-  std::vector<INPUT> in;
-  auto key = [&in](WORD vk, bool bUp) {
-    INPUT i{};
-    i.type = INPUT_KEYBOARD;
-    i.ki.wVk = vk;
-    i.ki.dwFlags = bUp ? KEYEVENTF_KEYUP : 0;
-    in.push_back(i);
-  };
-  if (wModifier) key(wModifier, false);
-  key(wVk, false);
-  key(wVk, true);
-  if (wModifier) key(wModifier, true);
-  return ::SendInput(UINT(in.size()), in.data(), sizeof(INPUT)) == in.size();
+  return real_keyboard::Press(wVk, wModifier);
 }
 
 namespace {
