@@ -45,8 +45,8 @@ struct TableHotRects {
   ZQRect rcIconToggle, rcWatch, rcSetup, rcHelp, rcBackpack, rcShop;
   ZQRect rcUseItem, rcCounterIcon, rcDoubleMark;
   ZQRect rcCounterTime;  // the timed card counter's remaining time
-  ZQRect rcFlush[4];    // by byColor
-  ZQRect rcInfoBox[4];  // each seat's name-and-score box, by slot
+  ZQRect rcFlush[4];     // by byColor
+  ZQRect rcInfoBox[4];   // each seat's name-and-score box, by slot
 };
 
 struct TableClickState {

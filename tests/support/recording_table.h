@@ -152,7 +152,7 @@ class CRecordingTableView : public CRecordedViewCalls<CTableViewLogic> {
 
   std::map<UINT, UINT> timers;  // running timers and their periods
   std::string lastGameMessage;
-  std::vector<ZQRect> invalidated;  // every rectangle invalidated, in order
+  std::vector<ZQRect> invalidated;     // every rectangle invalidated, in order
   std::vector<BOOL> invalidatedErase;  // and whether it was erased
   bool bCapture = false;
   // The document's tests place effects by fixed stand-in points; the table host
