@@ -44,6 +44,13 @@ enum class TributeCardFace : BYTE { Up, DownTribute, DownReturn };
 
 // WAVE resources the document plays.
 constexpr UINT IDW_ZQ_REFUSED = 172;
+// The lead the server refused: a bigger single, pair, run of pairs, three pairs
+// or two triples is still out, so the lead must start low.
+constexpr UINT IDS_ZQ_LEAD_LOW_SINGLE = 57687;
+constexpr UINT IDS_ZQ_LEAD_LOW_PAIR = 57688;
+constexpr UINT IDS_ZQ_LEAD_LOW_RUN = 57689;
+constexpr UINT IDS_ZQ_LEAD_LOW_PAIRS = 57690;
+constexpr UINT IDS_ZQ_LEAD_LOW_TRIPLES = 57691;
 constexpr UINT IDW_ZQ_TRUST = 189;
 
 class CZendralDoc : public CDocument, public CZendralRules {

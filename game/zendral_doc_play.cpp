@@ -170,7 +170,9 @@ void CZendralDoc::OnTakeOut(const ZQMsgHeader* pMsg) {
   }
 
   if (nSide == m_nWhoFirstTakeOut && nNextSeat != ZQ_NO_NEXT_SEAT && t.record.byNotice != 0) {
-    static const UINT anText[7] = {0, 57687, 57688, 57689, 0, 57690, 57691};
+    static const UINT anText[7] = {
+        0, IDS_ZQ_LEAD_LOW_SINGLE, IDS_ZQ_LEAD_LOW_PAIR,   IDS_ZQ_LEAD_LOW_RUN,
+        0, IDS_ZQ_LEAD_LOW_PAIRS,  IDS_ZQ_LEAD_LOW_TRIPLES};
     const int nCode = t.record.byNotice;
     PlayResourceSound(IDW_ZQ_REFUSED);
     if (nCode < 7 && anText[nCode]) ShowCentreText(LoadText(anText[nCode]));

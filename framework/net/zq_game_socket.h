@@ -34,6 +34,16 @@ constexpr int ZQERR_NOT_CONNECTED = 10300;
 
 // Texts of the resource library.
 constexpr UINT IDS_ZQ_SEND_TOO_LARGE = 29674;
+// The texts of a connection that broke, by the socket's error.
+constexpr UINT IDS_ZQ_CONNECTION_RESET = 29900;
+constexpr UINT IDS_ZQ_SERVICE_DOWN = 29901;
+constexpr UINT IDS_ZQ_SOCKET_GAVE_UP = 29902;
+constexpr UINT IDS_ZQ_CONNECTION_CUT = 29903;
+constexpr UINT IDS_ZQ_PROXY_UNREACHABLE = 29904;
+constexpr UINT IDS_ZQ_PROXY_NOT_SOCKS = 29905;
+constexpr UINT IDS_ZQ_NETWORK_ERROR = 29906;
+constexpr UINT IDS_ZQ_TIMED_OUT = 29907;
+constexpr UINT IDS_ZQ_NO_SERVER = 29909;
 constexpr UINT IDS_ZQ_CONNECTING = 29908;
 constexpr UINT IDS_ZQ_WAIT_TIMEOUT = 29910;
 constexpr UINT IDS_ZQ_READING_PLAYERS = 29913;

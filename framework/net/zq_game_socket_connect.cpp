@@ -357,25 +357,25 @@ UINT CZQGameSocket::SocketErrorTextId(int nCode) {
   switch (nCode) {
     case 0:
     case WSAECONNRESET:
-      return 29900;
+      return IDS_ZQ_CONNECTION_RESET;
     case WSAECONNREFUSED:
-      return 29901;
+      return IDS_ZQ_SERVICE_DOWN;
     case WSAENETRESET:
-      return 29902;
+      return IDS_ZQ_SOCKET_GAVE_UP;
     case WSAECONNABORTED:
-      return 29903;
+      return IDS_ZQ_CONNECTION_CUT;
     case ZQERR_PROXY_UNREACHABLE:
-      return 29904;
+      return IDS_ZQ_PROXY_UNREACHABLE;
     case ZQERR_PROXY_HANDSHAKE:
-      return 29905;
+      return IDS_ZQ_PROXY_NOT_SOCKS;
     case WSAETIMEDOUT:
-      return 29907;
+      return IDS_ZQ_TIMED_OUT;
     case WSAHOST_NOT_FOUND:
-      return 29909;
+      return IDS_ZQ_NO_SERVER;
     case ZQERR_CLOSED_BY_PROGRAM:
       return 0;
     default:
-      return 29906;
+      return IDS_ZQ_NETWORK_ERROR;
   }
 }
 

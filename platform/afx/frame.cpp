@@ -3,6 +3,10 @@
 #include "afx/app.h"
 #include "afx/module.h"
 
+#include <commdlg.h>
+
+#include <functional>
+#include <utility>
 #include <vector>
 
 IMPLEMENT_DYNAMIC(CFrameWnd, CWnd)
@@ -90,6 +94,10 @@ INT_PTR CFrameWnd::OnToolHitTest(CPoint, TOOLINFOA*) const { return -1; }
 
 BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg) {
   if (m_bToolTips && pMsg->hwnd == m_hWnd) FilterToolTipMessage(pMsg);
+  // A key of the table, pressed in any window of the frame, becomes its command.
+  if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST && m_hAccelTable && m_hWnd &&
+      ::TranslateAcceleratorA(m_hWnd, m_hAccelTable, pMsg))
+    return TRUE;
   return CWnd::PreTranslateMessage(pMsg);
 }
 
@@ -145,6 +153,7 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
                CW_USEDEFAULT, pParentWnd ? pParentWnd->m_hWnd : nullptr, nullptr, pContext);
   if (!bCreated) return FALSE;
   m_bAutoDelete = TRUE;
+  m_hAccelTable = ::LoadAcceleratorsA(AfxGetResourceHandle(), MAKEINTRESOURCEA(nIDResource));
   if (HICON hIcon = ::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(nIDResource))) {
     SetIcon(hIcon, TRUE);
     SetIcon(hIcon, FALSE);
@@ -255,6 +264,115 @@ int CView::OnCreate(LPCREATESTRUCT lpcs) {
 void CView::OnPaint() {
   CPaintDC dc(this);
   OnDraw(&dc);
+}
+
+// --- CView: printing -----------------------------------------------------------------
+
+HDC CView::PrinterDC(HWND hOwner, BOOL bDefault) {
+  PRINTDLGA pd{};
+  pd.lStructSize = sizeof pd;
+  pd.hwndOwner = hOwner;
+  pd.Flags = PD_RETURNDC | PD_NOPAGENUMS | PD_NOSELECTION | (bDefault ? PD_RETURNDEFAULT : 0);
+  const BOOL bChosen = ::PrintDlgA(&pd);
+  if (pd.hDevMode) ::GlobalFree(pd.hDevMode);
+  if (pd.hDevNames) ::GlobalFree(pd.hDevNames);
+  return bChosen ? pd.hDC : nullptr;
+}
+
+CString CView::PrintTitle() const { return AfxGetApp() ? AfxGetApp()->m_strAppName : CString(); }
+
+namespace {
+
+// The print preview: the page, white on grey, as large as the window allows at
+// the printer's shape; a click, Escape or the close box ends it.
+class CPrintPreviewWnd : public CWnd {
+ public:
+  CPrintPreviewWnd(std::function<void(HDC, SIZE)> draw, SIZE sizePaper)
+      : m_draw(std::move(draw)), m_sizePaper(sizePaper) {}
+
+ protected:
+  void OnPaint() override {
+    CPaintDC dc(this);
+    RECT rc;
+    GetClientRect(&rc);
+    ::FillRect(dc, &rc, HBRUSH(::GetStockObject(GRAY_BRUSH)));
+    const int cx = rc.right - 2 * kMargin, cy = rc.bottom - 2 * kMargin;
+    if (cx <= 0 || cy <= 0 || m_sizePaper.cx <= 0 || m_sizePaper.cy <= 0) return;
+    // The largest page of the paper's shape inside the margins.
+    SIZE page{cx, MulDiv(cx, m_sizePaper.cy, m_sizePaper.cx)};
+    if (page.cy > cy) page = SIZE{MulDiv(cy, m_sizePaper.cx, m_sizePaper.cy), cy};
+    const int x = (rc.right - page.cx) / 2, y = (rc.bottom - page.cy) / 2;
+    HDC hMem = ::CreateCompatibleDC(dc);
+    HBITMAP hbm = ::CreateCompatibleBitmap(dc, page.cx, page.cy);
+    const HGDIOBJ hOld = ::SelectObject(hMem, hbm);
+    const RECT rcPage{0, 0, page.cx, page.cy};
+    ::FillRect(hMem, &rcPage, HBRUSH(::GetStockObject(WHITE_BRUSH)));
+    m_draw(hMem, page);
+    ::BitBlt(dc, x, y, page.cx, page.cy, hMem, 0, 0, SRCCOPY);
+    ::SelectObject(hMem, hOld);
+    ::DeleteObject(hbm);
+    ::DeleteDC(hMem);
+  }
+  void OnLButtonUp(UINT, CPoint) override { DestroyWindow(); }
+  void OnKeyDown(UINT nChar, UINT, UINT) override {
+    if (nChar == VK_ESCAPE) DestroyWindow();
+  }
+  void PostNcDestroy() override { delete this; }
+
+ private:
+  static constexpr int kMargin = 16;
+  std::function<void(HDC, SIZE)> m_draw;
+  SIZE m_sizePaper;
+};
+
+}  // namespace
+
+void CView::OnFilePrintPreview() {
+  CFrameWnd* pFrame = GetParentFrame();
+  HDC hDC = PrinterDC(nullptr, TRUE);
+  if (!hDC) return;
+  const SIZE sizePaper{::GetDeviceCaps(hDC, HORZRES), ::GetDeviceCaps(hDC, VERTRES)};
+  ::DeleteDC(hDC);
+  auto* pPreview = new CPrintPreviewWnd(
+      [this](HDC h, SIZE s) {
+        CDCHandle dc(h);
+        OnPrint(&dc, s);
+      },
+      sizePaper);
+  RECT rc{0, 0, 640, 720};
+  if (pFrame) pFrame->GetWindowRect(&rc);
+  if (!pPreview->CreateEx(0, AfxRegisterWndClass(0, ::LoadCursorA(nullptr, IDC_ARROW)),
+                          PrintTitle(), WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, rc, pFrame,
+                          0)) {
+    delete pPreview;
+    return;
+  }
+  pPreview->SetFocus();
+}
+
+void CView::OnFilePrint() { PrintPage(FALSE); }
+
+void CView::OnFilePrintDirect() { PrintPage(TRUE); }
+
+void CView::PrintPage(BOOL bDefaultPrinter) {
+  CFrameWnd* pFrame = GetParentFrame();
+  HDC hDC = PrinterDC(pFrame ? pFrame->m_hWnd : m_hWnd, bDefaultPrinter);
+  if (!hDC) return;
+  const CString strTitle = PrintTitle();
+  DOCINFOA di{};
+  di.cbSize = sizeof di;
+  di.lpszDocName = strTitle;
+  if (::StartDocA(hDC, &di) > 0) {
+    if (::StartPage(hDC) > 0) {
+      CDCHandle dc(hDC);
+      OnPrint(&dc, SIZE{::GetDeviceCaps(hDC, HORZRES), ::GetDeviceCaps(hDC, VERTRES)});
+      ::EndPage(hDC);
+      ::EndDoc(hDC);
+    } else {
+      ::AbortDoc(hDC);
+    }
+  }
+  ::DeleteDC(hDC);
 }
 
 // --- document templates -------------------------------------------------------------

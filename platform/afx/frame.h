@@ -1,11 +1,12 @@
 // Frame windows and the document/view pieces of the one-window program.
 //   CFrameWnd   a top-level window that lays out its children (WM_SIZEPARENT),
 //               shows tooltips for the tools its OnToolHitTest names, creates
-//               its client in OnCreateClient, routes commands to the active
-//               view and the document, and closes the document on WM_CLOSE
+//               its client in OnCreateClient, turns the keys of its accelerator
+//               table into commands, routes commands to the active view and the
+//               document, and closes the document on WM_CLOSE
 //   WM_SIZEPARENT, AFX_SIZEPARENTPARAMS, AFX_IDW_PANE_FIRST   the layout protocol
 //   CCreateContext      what a frame hands to the views it creates
-//   CView               a child window that shows its document
+//   CView               a child window that shows its document, and prints it
 //   CDocTemplate,
 //   CSingleDocTemplate  makes the one document, its frame and its view
 //
@@ -34,6 +35,10 @@ constexpr UINT WM_SIZEPARENT = 0x0361;
 constexpr UINT AFX_IDW_PANE_FIRST = 0xE900;
 // The frame adds the document's title to its caption.
 constexpr DWORD FWS_ADDTOTITLE = 0x00008000;
+// The framework's printing commands.
+constexpr UINT ID_FILE_PRINT = 0xE107;
+constexpr UINT ID_FILE_PRINT_DIRECT = 0xE108;
+constexpr UINT ID_FILE_PRINT_PREVIEW = 0xE109;
 
 struct AFX_SIZEPARENTPARAMS {
   HDWP hDWP;
@@ -74,7 +79,19 @@ class CView : public CWnd {
 
   BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
 
+  // printing: one page of OnPrint, on the printer the print dialog chooses, on
+  // the default printer, or in a preview window of that printer's page shape.
+  // Without a printer nothing is printed or shown.
+  void OnFilePrint();
+  void OnFilePrintDirect();
+  void OnFilePrintPreview();
+
  protected:
+  // The page: the view's picture drawn to fill sizePage (device pixels).
+  virtual void OnPrint(CDCHandle* pDC, SIZE sizePage) {
+    (void)sizePage;
+    OnDraw(pDC);
+  }
   int OnCreate(LPCREATESTRUCT lpcs) override;
   void OnPaint() override;
   void PostNcDestroy() override {
@@ -86,6 +103,10 @@ class CView : public CWnd {
   // Cleared while the creator still owns the object (its window may fail).
   BOOL m_bAutoDelete = TRUE;
   CDocument* m_pDocument = nullptr;
+  // A printer's device context from the print dialog, or the default printer's.
+  static HDC PrinterDC(HWND hOwner, BOOL bDefault);
+  void PrintPage(BOOL bDefaultPrinter);
+  CString PrintTitle() const;
 };
 
 class CFrameWnd : public CWnd {
@@ -99,8 +120,9 @@ class CFrameWnd : public CWnd {
   BOOL Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
               CWnd* pParentWnd = nullptr, DWORD dwExStyle = 0);
   // The document template's creation: an overlapped window whose client
-  // OnCreateClient makes from pContext. On success the frame deletes itself
-  // after its window's last message; on FALSE the object is still the caller's.
+  // OnCreateClient makes from pContext, with the icon and the accelerator table
+  // of nIDResource. On success the frame deletes itself after its window's last
+  // message; on FALSE the object is still the caller's.
   BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
                  CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr);
 
@@ -109,6 +131,7 @@ class CFrameWnd : public CWnd {
   void SetActiveView(CView* pView) { m_pViewActive = pView; }
   CDocument* GetActiveDocument() const;
   UINT GetResourceId() const { return m_nIDResource; }
+  HACCEL GetDefaultAccelerator() const { return m_hAccelTable; }
 
   // operations
   // Children take their borders (WM_SIZEPARENT), the pane the rest.
@@ -154,6 +177,7 @@ class CFrameWnd : public CWnd {
   BOOL m_bToolTips = FALSE;
   CView* m_pViewActive = nullptr;
   UINT m_nIDResource = 0;
+  HACCEL m_hAccelTable = nullptr;  // a resource's: freed with its module
   BOOL m_bAutoDelete = FALSE;
 };
 

@@ -7,6 +7,12 @@
 
 IMPLEMENT_DYNCREATE(CGameViewPane, CView)
 
+BEGIN_MESSAGE_MAP(CGameViewPane, CView)
+  ON_COMMAND(ID_FILE_PRINT, OnFilePrint)
+  ON_COMMAND(ID_FILE_PRINT_DIRECT, OnFilePrintDirect)
+  ON_COMMAND(ID_FILE_PRINT_PREVIEW, OnFilePrintPreview)
+END_MESSAGE_MAP()
+
 CGameViewPane::~CGameViewPane() = default;
 
 int CGameViewPane::OnCreate(LPCREATESTRUCT lpcs) {
@@ -25,6 +31,34 @@ int CGameViewPane::OnCreate(LPCREATESTRUCT lpcs) {
 void CGameViewPane::OnInitialUpdate() {
   CView::OnInitialUpdate();
   if (m_pGameView) m_pGameView->OnInitialUpdate();
+}
+
+BOOL CGameViewPane::OnCmdMsg(WPARAM wParam, LPARAM lParam) {
+  // Menu and accelerator commands only: a control's notification is its own.
+  const bool bCommand = lParam == 0 && HIWORD(wParam) <= 1;
+  if (bCommand && m_pGameView && m_pGameView->OnViewCommand(LOWORD(wParam))) return TRUE;
+  return CView::OnCmdMsg(wParam, lParam);
+}
+
+void CGameViewPane::OnPrint(CDCHandle* pDC, SIZE sizePage) {
+  if (!m_pGameView) return;
+  HBITMAP hbm = m_pGameView->ComposeClient();
+  if (!hbm) return;
+  BITMAP bm = {};
+  ::GetObjectA(hbm, sizeof bm, &bm);
+  if (bm.bmWidth > 0 && bm.bmHeight > 0) {
+    // The table's shape kept: as wide as the page, or as high.
+    SIZE out{sizePage.cx, ::MulDiv(sizePage.cx, bm.bmHeight, bm.bmWidth)};
+    if (out.cy > sizePage.cy)
+      out = SIZE{::MulDiv(sizePage.cy, bm.bmWidth, bm.bmHeight), sizePage.cy};
+    HDC hMem = ::CreateCompatibleDC(*pDC);
+    const HGDIOBJ hOld = ::SelectObject(hMem, hbm);
+    ::SetStretchBltMode(*pDC, HALFTONE);
+    ::StretchBlt(*pDC, 0, 0, out.cx, out.cy, hMem, 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
+    ::SelectObject(hMem, hOld);
+    ::DeleteDC(hMem);
+  }
+  ::DeleteObject(hbm);
 }
 
 void CGameViewPane::OnSize(UINT nType, int cx, int cy) {

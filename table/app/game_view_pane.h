@@ -20,12 +20,17 @@ class CGameViewPane : public CView {
   void OnDraw(CDCHandle*) override {}
   // The table's first showing (CGameView::OnInitialUpdate).
   void OnInitialUpdate() override;
+  // The frame's commands (its keys) reach the table view; the others go on.
+  BOOL OnCmdMsg(WPARAM wParam, LPARAM lParam) override;
+  // The printed page: the table as its window shows it, as large as the page allows.
+  void OnPrint(CDCHandle* pDC, SIZE sizePage) override;
 
  protected:
   int OnCreate(LPCREATESTRUCT lpcs) override;
   void OnSize(UINT nType, int cx, int cy) override;
   void OnDestroy() override;
   BOOL OnEraseBkgnd(CDCHandle*) override { return TRUE; }
+  DECLARE_MESSAGE_MAP()
 
  private:
   std::unique_ptr<CGameView> m_pGameView;

@@ -71,7 +71,7 @@ ZQScreen CMainFrame::CurrentScreen() {
 
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCTA& cs) {
   if (!CZQGameFrameWnd::PreCreateWindow(cs)) return FALSE;
-  cs.style |= WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+  cs.style |= WS_CLIPSIBLINGS | WS_CLIPCHILDREN | FWS_ADDTOTITLE;
   cs.dwExStyle &= ~DWORD(WS_EX_CLIENTEDGE);
   return TRUE;
 }
@@ -190,7 +190,6 @@ void CMainFrame::SaveWindowPlacement() {
 
 void CMainFrame::LoadSplitterInfo() {
   if (!m_bSplitterReady) return;
-  if (CWinApp* pApp = AfxGetApp()) pApp->GetProfileString(kSettings, "SplitterInfo", "");
   // The chat pane hands its stored height to its control again.
   if (CWnd* pPane = m_wndSplitter.GetPane(0, 1)) pPane->SendMessage(WM_ZQ_RELOAD_CHAT_SETTING);
 }
@@ -311,6 +310,8 @@ void CMainFrame::NotifyDocWindow(const ZQMsgHeader* pMsg) {
                       unsigned(pMsg->dwLength), nReady);
 }
 
+// The leave question is the plain yes/no box of string 3010: the exit-choice
+// dialog is not what this frame asks with.
 BOOL CMainFrame::ConfirmExit() {
   CZendralApp* pApp = ZQGetApp();
   if (!pApp) return TRUE;

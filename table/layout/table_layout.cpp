@@ -87,6 +87,10 @@ void PlaceButtons(TableLayout& l) {
   const int tt = p3 - 5 * (kCardOverlap + 11);
   r[kLayTribute] = r[kLayReturn] = ZQRect{cx - 85, tt, cx + 41, tt + 55};
   r[kLayFlushBar] = ZQRect{cx - 300, b - 60, cx + 78, b - 5};
+  // Drawn while the own hand holds cards, the bar takes its picture's size.
+  const ZQSize bar = l.state.images.flushBar;
+  if (l.state.aSides[kOwnSide].nHandCount > 0 && bar.cx > 0 && bar.cy > 0)
+    r[kLayFlushBar] = ZQRect::At(cx - 300, b - 60, bar.cx, bar.cy);
   r[kLayArrange] = ZQRect{cx + 15, b - 55, cx + 141, b};
   r[kLayRestore] = ZQRect{cx + 151, b - 55, cx + 277, b};
 }
@@ -239,8 +243,10 @@ ZQRect TableLayout::ButtonRowRect() const {
 }
 
 ZQRect TableLayout::ArrangeButtonsRect() const {
+  // A bar picture wider or taller than its place is covered too.
   return ZQRect{rcButton[kLayFlushBar].left - 50, rcButton[kLayFlushBar].top,
-                rcButton[kLayRestore].right, client.cy};
+                rcButton[kLayRestore].right, client.cy}
+      .Union(rcButton[kLayFlushBar]);
 }
 
 ZQRect TableLayout::CardCounterRect() const {
@@ -252,7 +258,8 @@ ZQRect TableLayout::CardCounterRect() const {
 }
 
 ZQRect TableLayout::CentreMessageRect() const {
-  return ZQRect{table.cx / 2 - 220, table.cy / 2 - 20, table.cx / 2 + 220, table.cy / 2 + 40};
+  // On the whole client, whatever room a score board takes.
+  return ZQRect{client.cx / 2 - 220, client.cy / 2 - 20, client.cx / 2 + 220, client.cy / 2 + 40};
 }
 
 ZQRect TableLayout::CentreClockRect() const {
@@ -293,7 +300,8 @@ ZQPt TableLayout::TableCardsOrigin(int nSide) const {
     case kSlotTop:
     case kSlotOwn:
       o.x -= w / 2;
-      if (p == kSlotOwn && seat.nHandCount <= 0) o.y -= 4 * kCardOverlap;
+      // The own pass mark sits on the cards' bottom line.
+      if (p == kSlotOwn && n == 0) o.y += kCardHeight - state.images.passMark.cy;
       break;
     case kSlotRight:
       o.x -= w;
@@ -303,6 +311,18 @@ ZQPt TableLayout::TableCardsOrigin(int nSide) const {
       if (bReadyOrResult) o.x += seat.nHandCount > 28 ? 80 : kCardWidth - kPlayedStep;
       break;
   }
+  return o;
+}
+
+ZQPt TableLayout::AnimationOrigin(int nSide) const {
+  ZQPt o = TableCardsOrigin(nSide);
+  if (nSide < 0 || nSide >= kSideCount || Slot(nSide) != kSlotOwn) return o;
+  const TableSeatState& seat = state.aSides[nSide];
+  if (seat.nHandCount > 0) return o;
+  // Once the own hand is empty the animations rise four rows over the seat;
+  // the cards themselves stay where they are painted.
+  if (seat.nPlayedCount <= 0) o.y -= kCardHeight - state.images.passMark.cy;
+  o.y -= 4 * kCardOverlap;
   return o;
 }
 

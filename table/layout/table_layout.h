@@ -129,7 +129,11 @@ class TableLayout {
   ZQRect PassMarkRect(int nSide) const;
   ZQRect ReadyMarkRect(int nSide) const;
   ZQRect ClockRect(int nSide) const;
+  // Where a side's first played card is painted.
   ZQPt TableCardsOrigin(int nSide) const;
+  // Where the animations of a side's play are placed: the painted origin, four
+  // rows higher at an own seat with an empty hand.
+  ZQPt AnimationOrigin(int nSide) const;
   ZQPt CounterPanelOrigin() const { return ZQPt{66, 26}; }
 };
 

@@ -42,6 +42,7 @@ struct TableImageSizes {
   ZQSize passMark;      // "buchu.png"
   ZQSize readyMark;     // "ready.png"
   ZQSize counterPanel;  // "jipai.png"
+  ZQSize flushBar;      // "flushbk.png"
 };
 
 struct TableSeatState {

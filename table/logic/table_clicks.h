@@ -44,8 +44,9 @@ struct TableHotRects {
   ZQRect rcDetrust, rcTrust, rcHistory, rcContinue, rcExit, rcStart;
   ZQRect rcIconToggle, rcWatch, rcSetup, rcHelp, rcBackpack, rcShop;
   ZQRect rcUseItem, rcCounterIcon, rcDoubleMark;
-  ZQRect rcFlush[4];    // by byColor
-  ZQRect rcInfoBox[4];  // each seat's name-and-score box, by slot
+  ZQRect rcCounterTime;  // the timed card counter's remaining time
+  ZQRect rcFlush[4];     // by byColor
+  ZQRect rcInfoBox[4];   // each seat's name-and-score box, by slot
 };
 
 struct TableClickState {

@@ -84,13 +84,9 @@ std::string ChatEchoText(const std::string& line, const std::string& echoName) {
   return Cp936Cut(speaker + ":" + text, kEchoBytes);
 }
 
-std::string SnapshotFileName(const std::string& folder, const ZQLocalTime& t) {
-  char buf[96];
-  std::snprintf(buf, sizeof buf, "%04d年%02d月%02d日%02d时%02d分%02d秒%03d.jpg", t.nYear, t.nMonth,
-                t.nDay, t.nHour, t.nMinute, t.nSecond, t.nMilliseconds);
-  std::string path = folder;
-  if (!path.empty() && path.back() != '\\') path += '\\';
-  return path + buf;
+std::string SeatNameText(const std::string& shown, const std::string& user) {
+  constexpr size_t kNameBytes = 10;
+  return Cp936Abbreviate(shown, kNameBytes) + " [" + Cp936Abbreviate(user, kNameBytes) + "]";
 }
 
 DecorationTip LayoutDecorationTip(int nSlot, const ZQRect& r, const std::string& name,

@@ -22,17 +22,14 @@ std::string Cp936Cut(const std::string& text, size_t nMaxBytes);
 // A shown name: its first nMaxBytes bytes and "..." when it is longer.
 std::string Cp936Abbreviate(const std::string& text, size_t nMaxBytes);
 
+// A seat's name line: the shown name, a space and the bracketed user name, each
+// name cut to 10 bytes and "..." when longer.
+std::string SeatNameText(const std::string& shown, const std::string& user);
+
 // The chat control's line as the notice bar echoes it: "speaker:text" when the
 // speaker (between the head's first '>' and last '<', the head ending at the first
 // full-width colon) is the echo name; empty otherwise. Cut to 1023 bytes.
 std::string ChatEchoText(const std::string& line, const std::string& echoName);
-
-// The screenshot's file in the snapshot folder, named by the local time:
-// "2026年12月19日09时05分07秒042.jpg".
-struct ZQLocalTime {
-  int nYear, nMonth, nDay, nHour, nMinute, nSecond, nMilliseconds;
-};
-std::string SnapshotFileName(const std::string& folder, const ZQLocalTime& t);
 
 // The tip beside a seat's ornament while the pointer is over it: a dark box by
 // the screen slot (0 right, 1 top, 2 left, 3 own) and the ornament's rectangle

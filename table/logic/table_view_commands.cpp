@@ -19,6 +19,7 @@ namespace {
 
 constexpr int kMaxArranged = 10;
 constexpr COLORREF kScreenshotTextColour = 0xFF0000;
+constexpr int kScreenshotTextSize = 10;
 
 // The name whose chat lines the notice bar echoes (room data, 20 bytes).
 std::string EchoName(const CZendralDoc& doc) {
@@ -245,6 +246,15 @@ void CTableViewLogic::OnContinueButton() {
   doc.SetSchedule(SCHEDULE_READY);
 }
 
+void CTableViewLogic::OnExitButton() {
+  CZendralDoc& doc = *m_pDoc;
+  doc.Log("OnLButtonDown%s(%d) 退出", ZQ_LOGPOS);
+  m_bResultButtons = FALSE;
+  // The game is over: the deferred close asks nothing more of the player.
+  doc.Socket().SendByeAndClose();
+  doc.Frame().PostFrameMessage(WM_ZQ_DEFERRED_CLOSE, 0, 0);
+}
+
 void CTableViewLogic::OnWatchToggle() {
   CZendralDoc& doc = *m_pDoc;
   if (doc.App().m_bTrueWatch || doc.m_nPartnerMode > 0) return;
@@ -348,13 +358,10 @@ void CTableViewLogic::OnFeedback() {
 }
 
 void CTableViewLogic::OnScreenshot() {
-  SYSTEMTIME st;
-  ::GetLocalTime(&st);
-  const ZQLocalTime t{st.wYear,   st.wMonth,  st.wDay,         st.wHour,
-                      st.wMinute, st.wSecond, st.wMilliseconds};
-  const std::string path = SnapshotFileName(static_cast<const char*>(m_pDoc->m_strSnapshotPath), t);
-  if (!WriteSnapshot(path.c_str())) return;
+  // The application's picture of the whole main window, in the snapshot folder.
+  char szPath[MAX_PATH] = {};
+  if (!m_pDoc->App().SnapshotWindow(szPath, sizeof szPath)) return;
   CString line;
-  line.Format("截图文件保存在:%s", path.c_str());
-  AddChatText(line, kScreenshotTextColour, 10);
+  line.Format("截图文件保存在:%s", szPath);
+  AddChatText(line, kScreenshotTextColour, kScreenshotTextSize);
 }

@@ -222,7 +222,8 @@ void CTableViewLogic::RemoveCards(const CardRecord* pCards, int nCount) {
 
 BOOL CTableViewLogic::RemoveColumnCard(int nValue) {
   const BOOL bFound = m_hand.RemoveValue(nValue);
-  ResortMiddle(FALSE);
+  // Found or not, the selection goes: a given card leaves none behind.
+  ResortMiddle(TRUE);
   return bFound;
 }
 
@@ -282,7 +283,7 @@ BOOL CTableViewLogic::ShowArrangement(const ZQHandArrangement& groups) {
 }
 
 POINT CTableViewLogic::GetTableCardsOrigin(int nSide) {
-  return ToPoint(Layout().TableCardsOrigin(nSide));
+  return ToPoint(Layout().AnimationOrigin(nSide));
 }
 
 POINT CTableViewLogic::GetSeatAnchor(int nSide) {

@@ -30,6 +30,15 @@ constexpr UINT WM_ZQ_AVATAR_WATCH_MENU = WM_USER + 212;
 // The two play-direction buttons of the table form.
 constexpr UINT ID_ZQ_DIRECTION = 1018;
 constexpr UINT ID_ZQ_DIRECTION2 = 1019;
+// The table's commands: its form's buttons and the keys of accelerator table 128.
+constexpr UINT ID_ZQ_START = 1006;       // Alt+S: ready
+constexpr UINT ID_ZQ_SORT_ORDER = 1008;  // Alt+H
+constexpr UINT ID_ZQ_PASS = 1009;
+constexpr UINT ID_ZQ_TAKEOUT = 1016;
+constexpr UINT ID_ZQ_FEEDBACK = 1029;
+constexpr UINT ID_ZQ_IGNORED = 1033;     // Alt+R: taken and dropped
+constexpr UINT ID_ZQ_SCREENSHOT = 1036;  // Alt+C
+constexpr UINT ID_ZQ_HINT = 1038;
 
 class CTableViewLogic : public CZQTableView {
  public:
@@ -129,6 +138,8 @@ class CTableViewLogic : public CZQTableView {
   BOOL OnTributeButton();
   // The result panel's continue button, in phase 9.
   void OnContinueButton();
+  // Its exit button: good-bye to the server, then the frame's deferred close.
+  void OnExitButton();
   void OnWatchToggle();
   void OnArrange();
   void OnRestore();
@@ -159,8 +170,6 @@ class CTableViewLogic : public CZQTableView {
   // The avatar window of a side contains the point: post it the menu message.
   virtual BOOL AvatarContains(int nSide, ZQPt pt) = 0;
   virtual void PostAvatarMessage(int nSide, UINT nMsg, WPARAM wParam) = 0;
-  // The result panel's exit: the connection says good-bye, the frame closes.
-  virtual void LeaveTable() = 0;
   virtual void AddNoticeText(const char* pszText) = 0;
   // The players' shown names from the chat pane, before the own seat repaints.
   virtual void RefreshPlayerNames() {}
@@ -181,10 +190,6 @@ class CTableViewLogic : public CZQTableView {
   // The avatar windows to the layout's places.
   virtual void PlaceAvatars() {}
   virtual void OpenAddress(const char* pszAddress) { (void)pszAddress; }
-  virtual BOOL WriteSnapshot(const char* pszPath) {
-    (void)pszPath;
-    return FALSE;
-  }
   virtual void AddChatText(const char* pszText, COLORREF colour, int nSize) {
     (void)pszText, (void)colour, (void)nSize;
   }
@@ -203,6 +208,21 @@ class CTableViewLogic : public CZQTableView {
   void InvalidateAroundPoint(ZQPt pt);
   void InvalidateIconBar();
   void ExecuteClick(const TableClickResult& r);
+  void ExecuteActionButton(TableClick action);
+  void OnUseCounterButton();
+  void OnFlushButton(int nSuit);
+  void InvalidateCurrentSideCards();
+  // The view's timers, one step each.
+  void OnKeepAliveTick();
+  void OnLastCardTimer();
+  void OnClockTimer();
+  void OnGameMessageTimer();
+  void OnShowResultTimer();
+  void OnTributeResultTimer();
+  void OnReturnResultTimer();
+  void OnLevelShownTimer();
+  void OnCounterTimeTimer();
+  void OnDoubleTimeTimer();
   void ShowDoubleScoreTip(ZQPt pt);
   void TrackButtonHover(ZQPt pt);
   void TrackOrnaments(ZQPt pt);

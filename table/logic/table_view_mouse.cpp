@@ -175,12 +175,52 @@ void CTableViewLogic::OnLButtonUp(ZQPt pt) {
   if (r.bSound && !bSoundFirst) PlayClickSound();
 }
 
+namespace {
+
+// The window a click on a picture opens, for the pictures that open one.
+bool WindowOfClick(TableClick action, TableWindow* pWindow) {
+  switch (action) {
+    case TableClick::kSetup:
+      *pWindow = TableWindow::kSetup;
+      return true;
+    case TableClick::kBuyCounter:
+      *pWindow = TableWindow::kBuyCounter;
+      return true;
+    case TableClick::kBackpack:
+      *pWindow = TableWindow::kBackpack;
+      return true;
+    case TableClick::kHelp:
+      *pWindow = TableWindow::kHelp;
+      return true;
+    case TableClick::kHistory:
+      *pWindow = TableWindow::kHistory;
+      return true;
+    case TableClick::kShop:
+      *pWindow = TableWindow::kShop;
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsActionButton(TableClick action) {
+  return action == TableClick::kTakeOut || action == TableClick::kPass ||
+         action == TableClick::kSearch || action == TableClick::kCannotTake;
+}
+
+}  // namespace
+
 void CTableViewLogic::ExecuteClick(const TableClickResult& r) {
+  TableWindow window;
+  if (WindowOfClick(r.action, &window)) {
+    OpenWindow(window);
+    return;
+  }
+  if (IsActionButton(r.action)) {
+    ExecuteActionButton(r.action);
+    return;
+  }
   CZendralDoc& doc = *m_pDoc;
-  const TableLayout& l = Layout();
-  auto invalidateCurrent = [&] {
-    if (doc.m_nCurSide != -1) InvalidateTableCards(doc.m_nCurSide, TRUE);
-  };
   switch (r.action) {
     case TableClick::kDetrust:
       doc.Log("OnLButtonDown%s(%d) 解除托管", ZQ_LOGPOS);
@@ -199,45 +239,11 @@ void CTableViewLogic::ExecuteClick(const TableClickResult& r) {
       OnWatchToggle();
       InvalidateRect(m_hot.rcWatch, FALSE);
       break;
-    case TableClick::kSetup:
-      OpenWindow(TableWindow::kSetup);
-      break;
-    case TableClick::kUseCounter: {
-      const int nId = doc.GetSmallestPropId();
-      if (nId != -1) doc.SendUseProp(DWORD(nId), 1);
-      break;
-    }
-    case TableClick::kBuyCounter:
-      OpenWindow(TableWindow::kBuyCounter);
-      break;
-    case TableClick::kBackpack:
-      OpenWindow(TableWindow::kBackpack);
-      break;
-    case TableClick::kHelp:
-      OpenWindow(TableWindow::kHelp);
-      break;
-    case TableClick::kHistory:
-      OpenWindow(TableWindow::kHistory);
-      break;
-    case TableClick::kShop:
-      OpenWindow(TableWindow::kShop);
+    case TableClick::kUseCounter:
+      OnUseCounterButton();
       break;
     case TableClick::kFlush:
-      switch (r.nSuit) {
-        case kSuitSpades:
-          doc.Log("OnLButtonDown%s(%d) 点击同花顺黑桃", ZQ_LOGPOS);
-          break;
-        case kSuitHearts:
-          doc.Log("OnLButtonDown%s(%d) 点击同花顺红桃", ZQ_LOGPOS);
-          break;
-        case kSuitClubs:
-          doc.Log("OnLButtonDown%s(%d) 点击同花顺梅花 color:%d", ZQ_LOGPOS, r.nSuit);
-          break;
-        default:
-          doc.Log("OnLButtonDown%s(%d) 点击同花顺方片 color:%d", ZQ_LOGPOS, r.nSuit);
-          break;
-      }
-      SelectFlush(r.nSuit);
+      OnFlushButton(r.nSuit);
       break;
     case TableClick::kArrange:
       OnArrange();
@@ -256,26 +262,68 @@ void CTableViewLogic::ExecuteClick(const TableClickResult& r) {
       OnContinueButton();
       break;
     case TableClick::kExit:
-      doc.Log("OnLButtonDown%s(%d) 退出", ZQ_LOGPOS);
-      m_bResultButtons = FALSE;
-      LeaveTable();
+      OnExitButton();
       break;
     case TableClick::kStart:
       ShowStartButton(FALSE);
       OnStart();
       break;
+    default:
+      break;
+  }
+}
+
+void CTableViewLogic::OnUseCounterButton() {
+  CZendralDoc& doc = *m_pDoc;
+  const int nId = doc.GetSmallestPropId();
+  if (nId != -1) doc.SendUseProp(DWORD(nId), 1);
+}
+
+void CTableViewLogic::OnFlushButton(int nSuit) {
+  CZendralDoc& doc = *m_pDoc;
+  switch (nSuit) {
+    case kSuitSpades:
+      doc.Log("OnLButtonDown%s(%d) 点击同花顺黑桃", ZQ_LOGPOS);
+      break;
+    case kSuitHearts:
+      doc.Log("OnLButtonDown%s(%d) 点击同花顺红桃", ZQ_LOGPOS);
+      break;
+    case kSuitClubs:
+      doc.Log("OnLButtonDown%s(%d) 点击同花顺梅花 color:%d", ZQ_LOGPOS, nSuit);
+      break;
+    default:
+      doc.Log("OnLButtonDown%s(%d) 点击同花顺方片 color:%d", ZQ_LOGPOS, nSuit);
+      break;
+  }
+  SelectFlush(nSuit);
+}
+
+void CTableViewLogic::InvalidateCurrentSideCards() {
+  const int nSide = m_pDoc->m_nCurSide;
+  if (nSide != -1) InvalidateTableCards(nSide, TRUE);
+}
+
+// The four buttons of the turn: each hides the row (the cannot-take button all
+// four of it) and repaints its own place.
+void CTableViewLogic::ExecuteActionButton(TableClick action) {
+  CZendralDoc& doc = *m_pDoc;
+  const TableLayout& l = Layout();
+  auto hideThree = [this] {
+    for (int b = ZQBTN_TAKEOUT; b <= ZQBTN_SEARCH; ++b) SetButtonState(b, ZQBS_HIDDEN);
+  };
+  switch (action) {
     case TableClick::kTakeOut:
-      for (int b = ZQBTN_TAKEOUT; b <= ZQBTN_SEARCH; ++b) SetButtonState(b, ZQBS_HIDDEN);
+      hideThree();
       OnTakeOut();
       InvalidateRect(l.rcButton[kLayTakeOut], TRUE);
-      invalidateCurrent();
+      InvalidateCurrentSideCards();
       break;
     case TableClick::kPass:
       doc.Log("OnLButtonDown%s(%d) 点击不出", ZQ_LOGPOS);
-      for (int b = ZQBTN_TAKEOUT; b <= ZQBTN_SEARCH; ++b) SetButtonState(b, ZQBS_HIDDEN);
+      hideThree();
       InvalidateRect(l.rcButton[kLayPass], TRUE);
       OnPass();
-      invalidateCurrent();
+      InvalidateCurrentSideCards();
       break;
     case TableClick::kSearch:
       OnHint();
@@ -287,10 +335,9 @@ void CTableViewLogic::ExecuteClick(const TableClickResult& r) {
       HideActionButtons();
       InvalidateRect(l.rcButton[kLayCannotTake], TRUE);
       OnPass();
-      invalidateCurrent();
+      InvalidateCurrentSideCards();
       break;
-    case TableClick::kNone:
-    case TableClick::kEnd:
+    default:
       break;
   }
 }

@@ -18,10 +18,10 @@ void CTableViewLogic::ReplayTributeResult(const ZQTributeResultCopy& copy, BOOL 
   ZQTributeResultRecord r;
   static_assert(sizeof r == sizeof copy.aby, "the view keeps the whole record");
   std::memcpy(&r, copy.aby, sizeof r);
-  // Whatever count the server wrote, the copy holds two entries at the most.
-  const int n = std::clamp(r.nCount, 0, ZQ_MAX_TRIBUTE_ENTRIES);
+  // One or two cards change hands; any other count is no result to replay.
+  if (r.nCount < 1 || r.nCount > ZQ_MAX_TRIBUTE_ENTRIES) return;
   CZendralDoc& doc = *m_pDoc;
-  for (int i = 0; i < n; ++i) {
+  for (int i = 0; i < r.nCount; ++i) {
     const ZQTributeEntry& e = r.aEntries[i];
     const int nFrom = doc.GetSide(e.bySeatFrom), nTo = doc.GetSide(e.bySeatTo);
     if (bClearPlayed) {
@@ -35,109 +35,155 @@ void CTableViewLogic::ReplayTributeResult(const ZQTributeResultCopy& copy, BOOL 
 }
 
 void CTableViewLogic::OnTimer(UINT nId) {
-  CZendralDoc& doc = *m_pDoc;
-  // Only the seconds timer counts towards the keep-alive: other running timers
-  // must not shorten the idle period.
-  if (nId == ZQTIMER_SECONDS && m_keepAlive.OnSecond(int(CZQGameSocket::GetIdleSeconds())) &&
-      doc.Socket().IsOpen())
-    doc.Socket().SendKeepAlive();
+  if (nId == ZQTIMER_SECONDS) OnKeepAliveTick();
   switch (nId) {
-    case ZQTIMER_PLAY_LAST_CARD: {
-      StopTimer(nId);
-      if (doc.m_bTrustPlay || doc.m_bTrustExit || doc.m_nSchedule != SCHEDULE_PLAY) break;
-      if (doc.GetHandCount(kOwnSide) != 1 || doc.m_aHands[kOwnSide][0].bySelected) break;
-      ToggleHandCard(doc.m_aHands[kOwnSide][0].byVal);
-      ToggleColumnCard(doc.m_aHands[kOwnSide][0].byVal);
-      SetButtonState(ZQBTN_TAKEOUT, ZQBS_NORMAL);
-      OnTakeOut();
+    case ZQTIMER_PLAY_LAST_CARD:
+      OnLastCardTimer();
       break;
-    }
-    case ZQTIMER_CLOCK: {
-      if (m_nClockSeconds <= 1) {
-        m_nClockSeconds = 0;
-        StopTimer(nId);
-      } else {
-        --m_nClockSeconds;
-      }
-      InvalidateRect(Layout().InvalidRect(TableElement::kClock, doc.m_nCurSide), TRUE);
-      if (doc.m_bSound && m_nClockSeconds == 5) {
-        const CString path = doc.m_strExeDir + "\\sound\\5.倒计时剩余5秒抖动时的音效.mp3";
-        doc.PlaySoundFile(path);
-      }
+    case ZQTIMER_CLOCK:
+      OnClockTimer();
       break;
-    }
-    case ZQTIMER_GAME_MESSAGE: {
-      StopTimer(nId);
-      const char* pszUser = doc.GetOwnUserName();
-      doc.Log("%s(%d)【结束提示消息Timer】  username:%s, m_nSchedule:%d m_strGameMsg:%s", ZQ_LOGPOS,
-              pszUser, doc.m_nSchedule, static_cast<const char*>(m_strGameMsg));
-      if (m_strGameMsg.Find("抗贡") >= 0) {
-        doc.m_nKangGongSide1 = doc.m_nKangGongSide2 = -1;
-        doc.Log("%s(%d)【结束抗贡提示-----------】  username:%s, m_nSchedule:%d m_strGameMsg:%s",
-                ZQ_LOGPOS, pszUser, doc.m_nSchedule, static_cast<const char*>(m_strGameMsg));
-      }
-      m_strGameMsg.Empty();
-      InvalidateRect(Layout().CentreMessageRect(), TRUE);
+    case ZQTIMER_GAME_MESSAGE:
+      OnGameMessageTimer();
       break;
-    }
     case ZQTIMER_SHOW_RESULT:
-      StopTimer(nId);
-      m_bShowResult = TRUE;
-      m_bResultButtons = FALSE;
-      doc.Log(
-          "%s(%d)【牌局结束，准备显示结果-------------】  username:%s, m_nSchedule:%d "
-          "m_bLastOne:%d",
-          ZQ_LOGPOS, doc.GetOwnUserName(), doc.m_nSchedule, 1);
-      InvalidateView(TRUE);
-      doc.StartCountdown(TRUE);
+      OnShowResultTimer();
       break;
     case ZQTIMER_TRIBUTE_RESULT:
-      StopTimer(nId);
-      ReplayTributeResult(m_shangGongResult, TRUE);
-      InvalidateView(TRUE);
-      doc.SetSchedule(SCHEDULE_RETURN);
-      doc.Log("%s(%d)【上贡完成，播放动画-------------】 ", ZQ_LOGPOS);
+      OnTributeResultTimer();
       break;
-    case ZQTIMER_RETURN_RESULT: {
-      StopTimer(nId);
-      int nCount = 0;
-      std::memcpy(&nCount, m_huanGongResult.aby + offsetof(ZQTributeResultRecord, nCount),
-                  sizeof nCount);
-      doc.Log("%s(%d)【还贡Timer】 m_pHuanGongResult->nCount:%d, m_nSchedule:%d", ZQ_LOGPOS, nCount,
-              doc.m_nSchedule);
-      ReplayTributeResult(m_huanGongResult, TRUE);
-      InvalidateView(TRUE);
-      doc.SetSchedule(SCHEDULE_PLAY);
-      for (int nSide : {doc.m_nLastSide, doc.m_nCurSide}) {
-        InvalidateTableCards(nSide, TRUE);
-        RedrawHand(nSide);
-      }
-      doc.Log("%s(%d)【还贡完成，播放动画-------------】 ", ZQ_LOGPOS);
+    case ZQTIMER_RETURN_RESULT:
+      OnReturnResultTimer();
       break;
-    }
     case ZQTIMER_LEVEL_SHOWN:
-      doc.SetSchedule(doc.m_nShangGongData != -1 ? SCHEDULE_TRIBUTE : SCHEDULE_PLAY);
-      doc.Log("%s(%d)【不再显示对方打几-------------】 ", ZQ_LOGPOS);
-      m_bAllReady = FALSE;
-      StopTimer(nId);
-      m_bLevelEffectShown = FALSE;
-      InvalidateView(FALSE);
+      OnLevelShownTimer();
       break;
     case ZQTIMER_COUNTER_TIME:
-      if (--doc.m_nRemeberLeftTime < 0) {
-        doc.m_nRemeberLeftTime = 0;
-        StopTimer(nId);
-      }
-      InvalidateCardCounter();
+      OnCounterTimeTimer();
       break;
     case ZQTIMER_DOUBLE_TIME:
-      if (--doc.m_nDoubleLeftTime < 0) {
-        doc.m_nDoubleLeftTime = 0;
-        StopTimer(nId);
-      }
+      OnDoubleTimeTimer();
       break;
     default:
       break;
+  }
+}
+
+void CTableViewLogic::OnKeepAliveTick() {
+  // Only the seconds timer counts towards the keep-alive: other running timers
+  // must not shorten the idle period.
+  CZendralDoc& doc = *m_pDoc;
+  if (m_keepAlive.OnSecond(int(CZQGameSocket::GetIdleSeconds())) && doc.Socket().IsOpen())
+    doc.Socket().SendKeepAlive();
+}
+
+void CTableViewLogic::OnLastCardTimer() {
+  StopTimer(ZQTIMER_PLAY_LAST_CARD);
+  CZendralDoc& doc = *m_pDoc;
+  if (doc.m_bTrustPlay || doc.m_bTrustExit || doc.m_nSchedule != SCHEDULE_PLAY) return;
+  if (doc.GetHandCount(kOwnSide) != 1 || doc.m_aHands[kOwnSide][0].bySelected) return;
+  ToggleHandCard(doc.m_aHands[kOwnSide][0].byVal);
+  ToggleColumnCard(doc.m_aHands[kOwnSide][0].byVal);
+  SetButtonState(ZQBTN_TAKEOUT, ZQBS_NORMAL);
+  OnTakeOut();
+}
+
+void CTableViewLogic::OnClockTimer() {
+  CZendralDoc& doc = *m_pDoc;
+  if (m_nClockSeconds <= 1) {
+    m_nClockSeconds = 0;
+    StopTimer(ZQTIMER_CLOCK);
+  } else {
+    --m_nClockSeconds;
+  }
+  InvalidateRect(Layout().InvalidRect(TableElement::kClock, doc.m_nCurSide), TRUE);
+  if (doc.m_bSound && m_nClockSeconds == 5) {
+    const CString path = doc.m_strExeDir + "\\sound\\5.倒计时剩余5秒抖动时的音效.mp3";
+    doc.PlaySoundFile(path);
+  }
+}
+
+void CTableViewLogic::OnGameMessageTimer() {
+  StopTimer(ZQTIMER_GAME_MESSAGE);
+  CZendralDoc& doc = *m_pDoc;
+  const char* pszUser = doc.GetOwnUserName();
+  doc.Log("%s(%d)【结束提示消息Timer】  username:%s, m_nSchedule:%d m_strGameMsg:%s", ZQ_LOGPOS,
+          pszUser, doc.m_nSchedule, static_cast<const char*>(m_strGameMsg));
+  if (m_strGameMsg.Find("抗贡") >= 0) {
+    doc.m_nKangGongSide1 = doc.m_nKangGongSide2 = -1;
+    doc.Log("%s(%d)【结束抗贡提示-----------】  username:%s, m_nSchedule:%d m_strGameMsg:%s",
+            ZQ_LOGPOS, pszUser, doc.m_nSchedule, static_cast<const char*>(m_strGameMsg));
+  }
+  m_strGameMsg.Empty();
+  InvalidateRect(Layout().CentreMessageRect(), TRUE);
+}
+
+void CTableViewLogic::OnShowResultTimer() {
+  StopTimer(ZQTIMER_SHOW_RESULT);
+  CZendralDoc& doc = *m_pDoc;
+  m_bShowResult = TRUE;
+  m_bResultButtons = FALSE;
+  doc.Log(
+      "%s(%d)【牌局结束，准备显示结果-------------】  username:%s, m_nSchedule:%d "
+      "m_bLastOne:%d",
+      ZQ_LOGPOS, doc.GetOwnUserName(), doc.m_nSchedule, 1);
+  InvalidateView(TRUE);
+  doc.StartCountdown(TRUE);
+}
+
+void CTableViewLogic::OnTributeResultTimer() {
+  StopTimer(ZQTIMER_TRIBUTE_RESULT);
+  CZendralDoc& doc = *m_pDoc;
+  ReplayTributeResult(m_shangGongResult, TRUE);
+  InvalidateView(TRUE);
+  doc.SetSchedule(SCHEDULE_RETURN);
+  doc.Log("%s(%d)【上贡完成，播放动画-------------】 ", ZQ_LOGPOS);
+}
+
+void CTableViewLogic::OnReturnResultTimer() {
+  StopTimer(ZQTIMER_RETURN_RESULT);
+  CZendralDoc& doc = *m_pDoc;
+  int nCount = 0;
+  std::memcpy(&nCount, m_huanGongResult.aby + offsetof(ZQTributeResultRecord, nCount),
+              sizeof nCount);
+  doc.Log("%s(%d)【还贡Timer】 m_pHuanGongResult->nCount:%d, m_nSchedule:%d", ZQ_LOGPOS, nCount,
+          doc.m_nSchedule);
+  ReplayTributeResult(m_huanGongResult, FALSE);
+  InvalidateView(TRUE);
+  doc.SetSchedule(SCHEDULE_PLAY);
+  for (int nSide : {doc.m_nLastSide, doc.m_nCurSide}) {
+    InvalidateTableCards(nSide, TRUE);
+    RedrawHand(nSide);
+  }
+  doc.Log("%s(%d)【还贡完成，播放动画-------------】 ", ZQ_LOGPOS);
+}
+
+void CTableViewLogic::OnLevelShownTimer() {
+  CZendralDoc& doc = *m_pDoc;
+  doc.SetSchedule(doc.m_nShangGongData != -1 ? SCHEDULE_TRIBUTE : SCHEDULE_PLAY);
+  doc.Log("%s(%d)【不再显示对方打几-------------】 ", ZQ_LOGPOS);
+  m_bAllReady = FALSE;
+  StopTimer(ZQTIMER_LEVEL_SHOWN);
+  m_bLevelEffectShown = FALSE;
+  InvalidateView(FALSE);
+}
+
+void CTableViewLogic::OnCounterTimeTimer() {
+  CZendralDoc& doc = *m_pDoc;
+  if (--doc.m_nRemeberLeftTime < 0) {
+    doc.m_nRemeberLeftTime = 0;
+    StopTimer(ZQTIMER_COUNTER_TIME);
+  }
+  // Only the time line changes: its text is centred on the rectangle's left edge.
+  const ZQRect& r = m_hot.rcCounterTime;
+  InvalidateRect(ZQRect{r.left - r.Width(), r.top, r.right, r.bottom}, FALSE);
+}
+
+void CTableViewLogic::OnDoubleTimeTimer() {
+  CZendralDoc& doc = *m_pDoc;
+  if (--doc.m_nDoubleLeftTime < 0) {
+    doc.m_nDoubleLeftTime = 0;
+    StopTimer(ZQTIMER_DOUBLE_TIME);
   }
 }
 

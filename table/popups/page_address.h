@@ -15,13 +15,14 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
 // The address to load and the one to log. The user name (UTF-8) and the ticket
 // go in URL-encoded; the logged address keeps "%Ticket%" in place of the ticket.
 // With bEncodeReturnUrl the text after the first "returnurl=" is encoded in
-// place (only there).
+// place (only there), after pfnToUtf8 has made it UTF-8 (none: taken as it is).
 struct PageAddress {
   std::string url;
   std::string logged;
 };
 PageAddress BuildPageAddress(const std::string& strTemplate, const std::string& strUserUtf8,
-                             const std::string& strTicket, bool bEncodeReturnUrl);
+                             const std::string& strTicket, bool bEncodeReturnUrl,
+                             std::string (*pfnToUtf8)(const std::string&) = nullptr);
 
 // The host (lower case, without port or user part) of an http or https address;
 // empty when it has none.

@@ -37,6 +37,12 @@ constexpr char kCallbackTag[] =
     "\xA1\xBE"
     "CEF\xBB\xD8\xB5\xF7\xA1\xBF";  // 【CEF回调】
 
+// A log line of a page window: its source and line first, as every line of the
+// game's windows has them.
+std::string SourceLine(const char* pszSource, int nLine, const std::string& rest) {
+  return std::string(pszSource) + "(" + std::to_string(nLine) + ")" + rest;
+}
+
 }  // namespace
 
 // ---- the browser library ----------------------------------------------------------
@@ -122,7 +128,7 @@ BOOL CPageDlg::OnInitDialog() {
       line, sizeof line,
       "%s(%d) \xBC\xD3\xD4\xD8"
       "cef  m_hModule:%08llx",  // 加载cef
-      TemplateKey(), __LINE__,
+      SourceName(), __LINE__,
       static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(m_services.hBrowserLib)));
   Log(line);
   if (m_browser.HasLibrary()) m_browser.Create(m_hWnd, BrowserRect(w, h), FirstAddress().c_str());
@@ -134,7 +140,7 @@ void CPageDlg::LoadPage(bool bEncodeReturnUrl, const char* pszLogTag) {
   const std::string user = m_services.userNameAnsi ? m_services.userNameAnsi() : std::string();
   const std::string ticket = m_services.ticket ? m_services.ticket() : std::string();
   const PageAddress a = BuildPageAddress(Template(), AnsiToUtf8(user), ticket, bEncodeReturnUrl);
-  Log(std::string(TemplateKey()) + " " + pszLogTag + " strURL:" + a.logged);
+  Log(SourceLine(SourceName(), __LINE__, std::string(pszLogTag) + " strURL:" + a.logged));
   m_strLoadedUrlHost = PageHost(a.url);
   m_strLoadedLogged = a.logged;
   m_browser.Load(a.url);
@@ -156,7 +162,7 @@ LRESULT CPageDlg::OnBrowserCallback(WPARAM wParam, LPARAM lParam) {
   if (!ParsePageCallback(text.c_str(), &cb, &hasData)) return 0;
   char id[32];
   std::snprintf(id, sizeof id, ", nMsgId:%d", cb.nMsgId);
-  Log(std::string(TemplateKey()) + " " + kCallbackTag + " strPara:" + text + id);
+  Log(SourceLine(SourceName(), __LINE__, std::string(kCallbackTag) + " strPara:" + text + id));
   OnPageCallback(cb, hasData);
   return 0;
 }
@@ -213,7 +219,7 @@ void CBackbagDlg::ExecuteJavaScript(const std::string& script) {
   if (!m_browser.HasLibrary()) return;
   m_browser.ExecuteJavaScript(script);
   Log("\xA1\xBE"
-      "ExecuteJavaScript\xA1\xBF str:" +
+      "ExecuteJavaScript\xA1\xBFstr:" +
       script);
 }
 
@@ -269,12 +275,13 @@ void CResultExDlg::LoadResultPage() {
       m_services.templateOf ? m_services.templateOf("GameShow") : std::string();
   const std::string user = m_services.userNameAnsi ? m_services.userNameAnsi() : std::string();
   const std::string ticket = m_services.ticket ? m_services.ticket() : std::string();
-  const PageAddress a = BuildPageAddress(tmpl, AnsiToUtf8(user), ticket, true);
+  // The return address, as the lobby's ini holds it, goes in as UTF-8.
+  const PageAddress a = BuildPageAddress(tmpl, AnsiToUtf8(user), ticket, true, &AnsiToUtf8);
   if (m_services.log)
-    m_services.log(
-        "GameShow \xA1\xBE\xBD\xE1\xB9\xFB\xB6\xD4\xBB\xB0\xBF\xF2 CEF\xBC\xD3\xD4\xD8URL\xA1\xBF "
-        "strURL:" +
-        a.logged);
+    m_services.log(SourceLine("ResultExDlg", __LINE__,
+                              "\xA1\xBE\xBD\xE1\xB9\xFB\xB6\xD4\xBB\xB0\xBF\xF2 "
+                              "CEF\xBC\xD3\xD4\xD8URL\xA1\xBF strURL:" +
+                                  a.logged));
   m_browser.Load(a.url);
 }
 

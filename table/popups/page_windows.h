@@ -66,6 +66,8 @@ class CPageDlg : public CDialog {
   // The template's key, the background file, the close picture's top, the
   // browser's rectangle in a window of that size and its first address.
   virtual const char* TemplateKey() const = 0;
+  // The source name its log lines begin with.
+  virtual const char* SourceName() const = 0;
   virtual const char* BackgroundFile() const = 0;
   virtual int CloseTop() const = 0;
   virtual RECT BrowserRect(int w, int h) const = 0;
@@ -113,6 +115,7 @@ class CShopDlg : public CPageDlg {
 
  protected:
   const char* TemplateKey() const override { return "ShopURL"; }
+  const char* SourceName() const override { return "ShopDlg"; }
   const char* BackgroundFile() const override { return "theme\\shopbk.png"; }
   int CloseTop() const override { return 30; }
   RECT BrowserRect(int w, int h) const override { return {2, 86, w - 2, h - 12}; }
@@ -133,6 +136,7 @@ class CBackbagDlg : public CPageDlg {
 
  protected:
   const char* TemplateKey() const override { return "BackBagURL"; }
+  const char* SourceName() const override { return "BackbagDlg"; }
   const char* BackgroundFile() const override { return "theme\\backbagbk.png"; }
   int CloseTop() const override { return 30; }
   RECT BrowserRect(int w, int h) const override { return {2, 86, w - 2, h - 12}; }
@@ -151,6 +155,7 @@ class CBuyDlg : public CPageDlg {
 
  protected:
   const char* TemplateKey() const override { return "BuyURL"; }
+  const char* SourceName() const override { return "BuyDlg"; }
   const char* BackgroundFile() const override { return "theme\\buy.png"; }
   int CloseTop() const override { return 7; }
   RECT BrowserRect(int, int h) const override { return {4, 46, 364, h - 12}; }

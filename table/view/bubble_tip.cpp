@@ -78,7 +78,8 @@ BubbleShape ComputeBubbleShape(POINT A, int nCorner, POINT T, int W, int H, int 
 }
 
 std::vector<std::string> WrapBubbleText(const std::string& strText, int nCapacity,
-                                        bool (*pfnIsLead)(unsigned char)) {
+                                        bool (*pfnIsLead)(unsigned char),
+                                        const std::function<bool(const std::string&)>& fits) {
   std::vector<std::string> lines;
   if (strText.empty() || nCapacity <= 0) return lines;
   size_t start = 0;
@@ -86,6 +87,11 @@ std::vector<std::string> WrapBubbleText(const std::string& strText, int nCapacit
     const size_t nl = strText.find('\n', start);
     std::string part =
         strText.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+    // A part as wide as the box allows stays whole, however many bytes it has.
+    if (!part.empty() && fits && fits(part)) {
+      lines.push_back(part);
+      part.clear();
+    }
     while (int(part.size()) > nCapacity) {
       // A cut never splits a double-byte character.
       size_t cut = 0;
@@ -113,12 +119,24 @@ BEGIN_MESSAGE_MAP(CBubbleTipWnd, CWnd)
   ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
 
-CBubbleTipWnd::CBubbleTipWnd() = default;
+CBubbleTipWnd::CBubbleTipWnd() {
+  SetFrame(RGB(0x3C, 0x3C, 0x3C), 1);
+  SetAlpha(70);
+}
 
 CBubbleTipWnd::~CBubbleTipWnd() {
   if (GetSafeHwnd()) DestroyWindow();
+  FreeRegions();
+  if (m_hTextFont) ::DeleteObject(m_hTextFont);
   for (HFONT h : m_hFonts)
     if (h) ::DeleteObject(h);
+}
+
+void CBubbleTipWnd::FreeRegions() {
+  for (HRGN* p : {&m_hWhole, &m_hShadow}) {
+    if (*p) ::DeleteObject(*p);
+    *p = nullptr;
+  }
 }
 
 BOOL CBubbleTipWnd::Create(CWnd* pOwner) {
@@ -132,8 +150,22 @@ BOOL CBubbleTipWnd::Create(CWnd* pOwner) {
       m_hFonts[i] = ::CreateFontA(heights[i], 0, 0, 0, 450, FALSE, FALSE, FALSE, GB2312_CHARSET,
                                   OUT_STROKE_PRECIS, CLIP_STROKE_PRECIS, DRAFT_QUALITY,
                                   VARIABLE_PITCH, "新宋体");
-  m_hFont = m_hFonts[1];
+  SetTextFont(m_hFonts[1]);
   return TRUE;
+}
+
+void CBubbleTipWnd::SetFrame(COLORREF crFrame, int nWidth) {
+  m_crFrame = crFrame;
+  m_nFrameWidth = nWidth;
+}
+
+void CBubbleTipWnd::SetTextFont(HFONT hFont) {
+  LOGFONTA lf;
+  if (!hFont || !::GetObjectA(hFont, sizeof lf, &lf)) return;
+  HFONT hNew = ::CreateFontIndirectA(&lf);
+  if (!hNew) return;
+  if (m_hTextFont) ::DeleteObject(m_hTextFont);
+  m_hTextFont = hNew;
 }
 
 void CBubbleTipWnd::SetAnchorSize(int nWidth, int nOffset) {
@@ -158,7 +190,7 @@ void CBubbleTipWnd::SetAlpha(int nPercent) {
 }
 
 void CBubbleTipWnd::UseFont(int n) {
-  if (n == 0 || n == 1) m_hFont = m_hFonts[n];
+  if (n == 0 || n == 1) SetTextFont(m_hFonts[n]);
 }
 
 void CBubbleTipWnd::Hide() {
@@ -177,20 +209,22 @@ void CBubbleTipWnd::ApplyAlpha() {
 }
 
 void CBubbleTipWnd::Measure(HDC hDC) {
-  const HGDIOBJ hOld = m_hFont ? ::SelectObject(hDC, m_hFont) : nullptr;
+  const HGDIOBJ hOld = m_hTextFont ? ::SelectObject(hDC, m_hTextFont) : nullptr;
   INT c = 0;
   SIZE ext = {0, 0};
   ::GetCharWidthA(hDC, 'a', 'a', &c);
   ::GetTextExtentPoint32A(hDC, m_strText.c_str(), int(m_strText.size()), &ext);
-  if (hOld) ::SelectObject(hDC, hOld);
-  if (c <= 0) return;
   const int nInner = m_nMaxWidth - 2 * m_nMarginX;
-  // One line when the whole text fits without a line feed, else wrapped by capacity.
-  std::vector<std::string> lines;
-  if (m_strText.find('\n') == std::string::npos && ext.cx <= nInner)
-    lines.push_back(m_strText);
-  else
-    lines = WrapBubbleText(m_strText, nInner / c, &IsLeadByte);
+  // Each part (between line feeds) that fits the box in pixels is one line; a
+  // wider one is cut by the bytes that fit.
+  auto fits = [hDC, nInner](const std::string& part) {
+    SIZE e = {0, 0};
+    ::GetTextExtentPoint32A(hDC, part.c_str(), int(part.size()), &e);
+    return e.cx <= nInner;
+  };
+  const std::vector<std::string> lines =
+      c > 0 ? WrapBubbleText(m_strText, nInner / c, &IsLeadByte, fits) : std::vector<std::string>();
+  if (hOld) ::SelectObject(hDC, hOld);
   if (lines.empty()) return;
   m_nLineHeight = ext.cy;
   if (lines.size() == 1) {
@@ -233,22 +267,37 @@ void CBubbleTipWnd::Show(const char* pszText, int xAnchor, int yAnchor, int xTar
   m_strText = text;
   Measure(hDC);
   ::ReleaseDC(m_hWnd, hDC);
+  BuildShape();
+  RECT rcAll;
+  ::GetRgnBox(m_hWhole, &rcAll);
+  HRGN hWindow = ::CreateRectRgn(0, 0, 0, 0);
+  ::CombineRgn(hWindow, m_hWhole, m_hShadow, RGN_OR);
+  SetWindowRgn(hWindow, TRUE);  // the window owns that copy now
+  POINT pt = m_shape.ptOrigin;
+  if (m_pOwner) m_pOwner->ClientToScreen(&pt);
+  SetWindowPos(nullptr, pt.x, pt.y, rcAll.right + m_shadow.nOffsetX,
+               rcAll.bottom + m_shadow.nOffsetY, SWP_NOZORDER | SWP_NOACTIVATE);
+  ShowWindow(SW_SHOWNOACTIVATE);
+  if (m_nAutoHideMs > 0) SetTimer(kHideTimer, UINT(m_nAutoHideMs));
+}
+
+void CBubbleTipWnd::BuildShape() {
+  FreeRegions();
   m_shape = ComputeBubbleShape(m_ptAnchor, m_nCorner, m_ptTarget, m_nBoxWidth, m_nBoxHeight,
                                m_nPointerWidth, m_nPointerOffset);
   ::OffsetRect(&m_rcText, m_shape.rcBox.left, m_shape.rcBox.top);
-  HRGN hBox = ::CreateRoundRectRgn(m_shape.rcBox.left, m_shape.rcBox.top, m_shape.rcBox.right + 1,
-                                   m_shape.rcBox.bottom + 1, 12, 12);
+  m_hWhole = ::CreateRoundRectRgn(m_shape.rcBox.left, m_shape.rcBox.top, m_shape.rcBox.right + 1,
+                                  m_shape.rcBox.bottom + 1, 12, 12);
   HRGN hPointer = ::CreatePolygonRgn(m_shape.aPointer, 3, ALTERNATE);
-  ::CombineRgn(hBox, hBox, hPointer, RGN_OR);
+  ::CombineRgn(m_hWhole, m_hWhole, hPointer, RGN_OR);
   ::DeleteObject(hPointer);
-  RECT rcAll;
-  ::GetRgnBox(hBox, &rcAll);
-  SetWindowRgn(hBox, TRUE);  // the window owns the region now
-  POINT pt = m_shape.ptOrigin;
-  if (m_pOwner) m_pOwner->ClientToScreen(&pt);
-  SetWindowPos(nullptr, pt.x, pt.y, rcAll.right, rcAll.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
-  ShowWindow(SW_SHOWNOACTIVATE);
-  if (m_nAutoHideMs > 0) SetTimer(kHideTimer, UINT(m_nAutoHideMs));
+  // The shadow: the whole shape moved, less the shape; nothing without an offset.
+  m_hShadow = ::CreateRectRgn(0, 0, 0, 0);
+  if (m_shadow.IsShown()) {
+    ::CombineRgn(m_hShadow, m_hWhole, nullptr, RGN_COPY);
+    ::OffsetRgn(m_hShadow, m_shadow.nOffsetX, m_shadow.nOffsetY);
+    ::CombineRgn(m_hShadow, m_hShadow, m_hWhole, RGN_DIFF);
+  }
 }
 
 void CBubbleTipWnd::OnTimer(UINT_PTR nId) {
@@ -264,22 +313,25 @@ void CBubbleTipWnd::OnTimer(UINT_PTR nId) {
 void CBubbleTipWnd::OnPaint() {
   CPaintDC dc(this);
   HDC hDC = dc;
-  RECT rc;
-  GetClientRect(&rc);
-  HBRUSH hBox = ::CreateSolidBrush(m_crBox);
-  ::FillRect(hDC, &rc, hBox);
-  ::DeleteObject(hBox);
-  HRGN hRgn = ::CreateRectRgn(0, 0, 0, 0);
-  if (GetWindowRgn(hRgn) != ERROR) {
+  if (m_hWhole) {
+    HBRUSH hBox = ::CreateSolidBrush(m_crBox);
+    ::FillRgn(hDC, m_hWhole, hBox);
+    ::DeleteObject(hBox);
     HBRUSH hFrame = ::CreateSolidBrush(m_crFrame);
-    ::FrameRgn(hDC, hRgn, hFrame, m_nFrameWidth, m_nFrameWidth);
+    ::FrameRgn(hDC, m_hWhole, hFrame, m_nFrameWidth, m_nFrameWidth);
     ::DeleteObject(hFrame);
   }
-  ::DeleteObject(hRgn);
+  if (m_hShadow) {
+    HBRUSH hShadow = ::CreateSolidBrush(m_shadow.Grey());
+    ::FillRgn(hDC, m_hShadow, hShadow);
+    ::DeleteObject(hShadow);
+  }
   ::SetBkMode(hDC, TRANSPARENT);
   ::SetTextColor(hDC, m_crText);
-  const HGDIOBJ hOld = m_hFont ? ::SelectObject(hDC, m_hFont) : nullptr;
+  const HGDIOBJ hOld = m_hTextFont ? ::SelectObject(hDC, m_hTextFont) : nullptr;
   // Line by line: the wrapped lines as measured, centred in the text rectangle.
+  // (One centred line through the whole text would run past the box it was
+  // measured for.)
   const int n = int(m_lines.size());
   const int nStep = m_nLineHeight + (n > 1 ? m_nLineGap : 0);
   int y = (m_rcText.top + m_rcText.bottom) / 2 - (n * nStep) / 2;

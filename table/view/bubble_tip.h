@@ -5,6 +5,7 @@
 
 #include "afx/wnd.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,11 +22,26 @@ struct BubbleShape {
 BubbleShape ComputeBubbleShape(POINT ptAnchor, int nCorner, POINT ptTarget, int W, int H,
                                int nPointerWidth, int nPointerOffset);
 
-// Lines of a text at nCapacity bytes a line at most: line feeds break it, a longer
-// part is cut without splitting a double-byte character (lead bytes by the
-// given test).
+// Lines of a text: line feeds break it; a part that fits (the given test, by
+// pixels) is one line, a longer one is cut at nCapacity bytes a line without
+// splitting a double-byte character (lead bytes by the given test). Without a
+// fit test every part is cut by its bytes.
 std::vector<std::string> WrapBubbleText(const std::string& strText, int nCapacity,
-                                        bool (*pfnIsLead)(unsigned char));
+                                        bool (*pfnIsLead)(unsigned char),
+                                        const std::function<bool(const std::string&)>& fits =
+                                            std::function<bool(const std::string&)>());
+
+// The bubble's shadow: the shape moved by the offsets, outside the shape itself;
+// its grey is 255 x (100 - darkness) / 100.
+struct BubbleShadow {
+  int nOffsetX = 0, nOffsetY = 0;
+  int nDarkness = 25;  // percent
+  bool IsShown() const { return nOffsetX != 0 || nOffsetY != 0; }
+  COLORREF Grey() const {
+    const int g = 255 * (100 - nDarkness) / 100;
+    return RGB(g, g, g);
+  }
+};
 
 class CBubbleTipWnd : public CWnd {
  public:
@@ -35,8 +51,7 @@ class CBubbleTipWnd : public CWnd {
   // settings
   int m_nAlpha = 70;
   int m_nAutoHideMs = 2000;
-  int m_nFrameWidth = 1;
-  COLORREF m_crFrame = RGB(0x3C, 0x3C, 0x3C);
+  BubbleShadow m_shadow;
   COLORREF m_crText = RGB(0, 0, 0);
   COLORREF m_crBox = RGB(0xDC, 0xDC, 0xDC);
   int m_nMaxWidth = 150, m_nMaxHeight = -1;
@@ -50,6 +65,9 @@ class CBubbleTipWnd : public CWnd {
   BOOL SetMaxSize(int nWidth, int nHeight);
   void SetMinSize(int nWidth, int nHeight);
   void SetAlpha(int nPercent);
+  void SetFrame(COLORREF crFrame, int nWidth);
+  // The text font becomes a font of its own made like the given one (null: none).
+  void SetTextFont(HFONT hFont);
   void UseFont(int n);
   void Show(const char* pszText, int xAnchor, int yAnchor, int xTarget, int yTarget, int nCorner);
   void Hide();
@@ -58,6 +76,7 @@ class CBubbleTipWnd : public CWnd {
   const BubbleShape& GetShape() const { return m_shape; }
   SIZE GetBoxSize() const { return SIZE{m_nBoxWidth, m_nBoxHeight}; }
   const std::vector<std::string>& GetLines() const { return m_lines; }
+  HFONT GetTextFont() const { return m_hTextFont; }
 
  protected:
   void OnPaint() override;
@@ -71,9 +90,16 @@ class CBubbleTipWnd : public CWnd {
   void Measure(HDC hDC);
   void ApplyAlpha();
 
+  void BuildShape();
+  void FreeRegions();
+
   CWnd* m_pOwner = nullptr;
-  HFONT m_hFonts[2] = {};
-  HFONT m_hFont = nullptr;  // one of m_hFonts
+  HFONT m_hFonts[2] = {};       // the two default fonts
+  HFONT m_hTextFont = nullptr;  // the font the text is measured and drawn with
+  int m_nFrameWidth = 1;
+  COLORREF m_crFrame = RGB(0x3C, 0x3C, 0x3C);
+  HRGN m_hWhole = nullptr;   // box and pointer
+  HRGN m_hShadow = nullptr;  // empty while the shadow has no offset
   std::string m_strText;
   std::vector<std::string> m_lines;
   int m_nBoxWidth = 0, m_nBoxHeight = 0, m_nLineHeight = 0;

@@ -122,7 +122,9 @@ LRESULT CGameViewWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 // ---- creation ---------------------------------------------------------------------------------
 
-CGameView::CGameView(CZendralDoc* pDoc) : CTableViewLogic(pDoc) {}
+CGameView::CGameView(CZendralDoc* pDoc) : CTableViewLogic(pDoc) {
+  m_bmpPalette.LoadResourceId(IDB_ZQ_TABLE_PALETTE, TRUE);
+}
 
 CGameView::~CGameView() {
   if (auto* pApp = dynamic_cast<CZendralApp*>(AfxGetApp()))
@@ -192,6 +194,7 @@ void CGameView::OnWindowCreated() {
   m_pictures.Load(m_strSkinFolder, m_strFallback);
   m_images.passMark = m_pictures.Size(TableImage::kBuchu);
   m_images.readyMark = m_pictures.Size(TableImage::kReady);
+  m_images.flushBar = m_pictures.Size(TableImage::kFlushBk);
   m_images.counterPanel = m_pictures.Size(TableImage::kJipai);
   std::string folder = m_strSkinFolder.empty() ? m_strFallback : m_strSkinFolder;
   m_cardRenderer.Init(8, folder.c_str());
@@ -283,10 +286,36 @@ void CGameView::CreateAvatars() {
   }
 }
 
+namespace {
+
+// A child's rectangle in its parent's client coordinates.
+ZQRect ChildRect(const CWnd& child) {
+  RECT rc = {0, 0, 0, 0};
+  child.GetWindowRect(&rc);
+  ::MapWindowPoints(nullptr, ::GetParent(child.GetSafeHwnd()), reinterpret_cast<POINT*>(&rc), 2);
+  return ZQRect{rc.left, rc.top, rc.right, rc.bottom};
+}
+
+// Moves a child where the layout puts it, unless it is there already.
+void PlaceChild(CWnd& child, const ZQRect& r) {
+  if (!child.GetSafeHwnd() || ChildRect(child) == r) return;
+  child.SetWindowPos(nullptr, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace
+
 void CGameView::PlaceChildWindows() {
   const TableLayout& l = Layout();
+  // The clock keeps time only: at its top-right place it has no size.
+  ZQSize clock;
+  if (m_clock.GetSafeHwnd()) {
+    const ZQRect r = ChildRect(m_clock);
+    clock = ZQSize{r.Width(), r.Height()};
+  }
   const ControlPlaces places =
-      ::PlaceControls(GetClientSize(), m_pDoc->App().m_nPlayerCount, ZQSize{0, 0});
+      ::PlaceControls(GetClientSize(), m_pDoc->App().m_nPlayerCount, clock);
+  PlaceChild(m_wndNotice, places.rcNoticeHost);
+  PlaceChild(m_clock, ZQRect::At(places.ptClockControl.x, places.ptClockControl.y, 0, 0));
   const ZQRect& rcShow = places.rcShowCardButton;
   if (m_btnShowCard.GetSafeHwnd() && std::memcmp(&rcShow, &m_rcPlacedShowCard, sizeof rcShow)) {
     m_rcPlacedShowCard = rcShow;
@@ -382,40 +411,47 @@ void CGameView::OnWindowTimer(UINT nId) {
   }
 }
 
-void CGameView::OnWindowCommand(UINT nId) {
+BOOL CGameView::OnViewCommand(UINT nId) {
   switch (nId) {
-    case IDC_ZQ_CLOCK:
-      GetDocument()->OnCmdMsg(MAKEWPARAM(ID_ZQ_OVERTIME, 0), 0);
-      break;
-    case 1006:
+    case ID_ZQ_START:
       OnStart();
-      break;
-    case 1016:
+      return TRUE;
+    case ID_ZQ_TAKEOUT:
       OnTakeOut();
-      break;
-    case 1009:
+      return TRUE;
+    case ID_ZQ_PASS:
       OnPass();
-      break;
-    case 1038:
+      return TRUE;
+    case ID_ZQ_HINT:
       OnHint();
-      break;
-    case 1008:
+      return TRUE;
+    case ID_ZQ_SORT_ORDER:
       OnSortOrder();
-      break;
+      return TRUE;
     case ID_ZQ_DIRECTION:
     case ID_ZQ_DIRECTION2:
       OnSwitchDirection();
-      break;
-    case 1029:
+      return TRUE;
+    case ID_ZQ_FEEDBACK:
       OnFeedback();
-      break;
-    case 1036:
+      return TRUE;
+    case ID_ZQ_SCREENSHOT:
       OnScreenshot();
-      break;
+      return TRUE;
+    case ID_ZQ_IGNORED:
+    case IDC_ZQ_SHOW_CARD:
+      return TRUE;  // the show-card button and Alt+R do nothing at this table
     default:
-      GetDocument()->OnCmdMsg(MAKEWPARAM(nId, 0), 0);
-      break;
+      return FALSE;
   }
+}
+
+void CGameView::OnWindowCommand(UINT nId) {
+  if (nId == IDC_ZQ_CLOCK) {
+    GetDocument()->OnCmdMsg(MAKEWPARAM(ID_ZQ_OVERTIME, 0), 0);
+    return;
+  }
+  if (!OnViewCommand(nId)) GetDocument()->OnCmdMsg(MAKEWPARAM(nId, 0), 0);
 }
 
 void CGameView::OnCardTransferPosted(WPARAM wParam, LPARAM lParam) {
@@ -559,11 +595,6 @@ void CGameView::PostAvatarMessage(int nSide, UINT nMsg, WPARAM wParam) {
   if (nSide < 0 || nSide >= kSideCount || !m_avatar[nSide].m_avatar.GetSafeHwnd()) return;
   if (HWND hNotify = m_avatar[nSide].m_avatar.GetNotifyWnd())
     ::PostMessageA(hNotify, nMsg, wParam, 0);
-}
-
-void CGameView::LeaveTable() {
-  CZendralDoc& doc = *m_pDoc;
-  doc.Frame().PostFrameMessage(WM_CLOSE, 0, 0);
 }
 
 void CGameView::UpdateClockWindow() {

@@ -10,6 +10,7 @@
 
 #include "afx/wnd.h"
 #include "framework/controls/zq_avatar.h"
+#include "framework/paint/zq_bitmap.h"
 #include "framework/paint/zq_card_renderer.h"
 #include "framework/widgets/zq_clock_static.h"
 #include "framework/widgets/zq_cool_button.h"
@@ -39,6 +40,7 @@ constexpr UINT IDC_ZQ_FLOAT_TEXT = 107;
 constexpr UINT IDC_ZQ_CLOCK = 1057;
 constexpr UINT IDC_ZQ_BLINK = 1030;
 constexpr UINT IDB_ZQ_BLINK = 184;
+constexpr UINT IDB_ZQ_TABLE_PALETTE = 160;
 constexpr UINT IDC_ZQ_SHOW_CARD = 1012;
 // The avatar control's figure at the table.
 constexpr long kTableAvatarFigure = 20045;
@@ -100,6 +102,7 @@ class CGameView : public CTableViewLogic {
   // The scrolling notice bar at the top centre (game_view_popups.cpp).
   CNoticeBar* m_pNoticeBar = nullptr;
   CZQCardRenderer m_cardRenderer;
+  CZQBitmap m_bmpPalette;       // bitmap 160 of the resources, when they hold one
   HFONT m_fontTable = nullptr;  // "宋体" 14, selected while the table is rebuilt
   BOOL m_bFirstPaint = TRUE;
   BOOL m_bInSetup = FALSE;
@@ -163,6 +166,9 @@ class CGameView : public CTableViewLogic {
   void OnWindowSize(int cx, int cy);
   void OnWindowTimer(UINT nId);
   void OnWindowCommand(UINT nId);
+  // The view's own commands (its form's buttons, its keys): FALSE for any other,
+  // which the caller hands on.
+  BOOL OnViewCommand(UINT nId);
   void OnCardTransferPosted(WPARAM wParam, LPARAM lParam);
 
  protected:
@@ -178,11 +184,9 @@ class CGameView : public CTableViewLogic {
   void OpenWindow(TableWindow w) override;
   BOOL AvatarContains(int nSide, ZQPt pt) override;
   void PostAvatarMessage(int nSide, UINT nMsg, WPARAM wParam) override;
-  void LeaveTable() override;
   void AddNoticeText(const char* pszText) override;
   void UpdateClockWindow() override;
   ZQPt ClientToScreen(ZQPt pt) override;
-  BOOL WriteSnapshot(const char* pszPath) override { return WriteClientPng(pszPath); }
   // Through the shell, as a link's address is (the feedback command checked it).
   void OpenAddress(const char* pszAddress) override;
   void AnimateCardTransfer(const CardRecord& card, int nFromSide, int nToSide) override;
@@ -211,7 +215,11 @@ class CGameView : public CTableViewLogic {
   void CreateBuffers(int cx, int cy);
   void FreeBuffers();
   void DrawTable(HDC hDC);
+  // The first paint realises the palette picture's palette.
+  void InitPaintOnce();
   void DrawCentre(HDC hDC);
+  // The centre's countdown: the clock's whole seconds, painted from here on.
+  int CentreCountdown();
   void DrawCardCounter(HDC hDC);
   void DrawCounterTime(HDC hDC);
   void DrawDecorationTip(HDC hDC, int nSide);

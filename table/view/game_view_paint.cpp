@@ -262,18 +262,24 @@ void CGameView::DrawChildButtons(HDC hDC) {
 }
 
 void CGameView::PrintAvatarWindows(HDC hDC) {
-  // The paint leaves the avatars' places to their controls: they print themselves there.
-  ::SelectClipRgn(hDC, nullptr);
+  // The paint leaves the avatars' places to their controls: they print themselves
+  // there, each only as far as its frame's inner window shows it (the control is
+  // larger than the seat's frame).
   for (CZQAvatarFrame& f : m_avatar) {
     const HWND hControl = f.m_avatar.GetSafeHwnd();
-    if (!hControl || !::IsWindowVisible(hControl)) continue;
-    RECT rc;
+    const HWND hInner = f.m_wndInner.GetSafeHwnd();
+    if (!hControl || !hInner || !::IsWindowVisible(hControl)) continue;
+    RECT rc, rcShown;
     ::GetWindowRect(hControl, &rc);
     m_wnd.ScreenToClient(&rc);
-    POINT ptOld;
-    ::SetViewportOrgEx(hDC, rc.left, rc.top, &ptOld);
+    ::GetWindowRect(hInner, &rcShown);
+    m_wnd.ScreenToClient(&rcShown);
+    const int nSaved = ::SaveDC(hDC);
+    ::SelectClipRgn(hDC, nullptr);
+    ::IntersectClipRect(hDC, rcShown.left, rcShown.top, rcShown.right, rcShown.bottom);
+    ::SetViewportOrgEx(hDC, rc.left, rc.top, nullptr);
     ::SendMessageA(hControl, WM_PRINTCLIENT, WPARAM(hDC), PRF_CLIENT);
-    ::SetViewportOrgEx(hDC, ptOld.x, ptOld.y, nullptr);
+    ::RestoreDC(hDC, nSaved);
   }
 }
 
@@ -326,7 +332,7 @@ void CGameView::DrawTable(HDC hDC) {
   const CZendralApp& app = doc.App();
   const ZQSize c = GetClientSize();
   const int R = c.cx;
-  m_bFirstPaint = FALSE;
+  if (m_bFirstPaint) InitPaintOnce();
   m_pictures.DrawBackground(hDC, c.cx, c.cy);
   const BOOL bPlayer = !app.m_bTrueWatch;
   const int phase = doc.m_nSchedule;
@@ -412,6 +418,18 @@ void CGameView::DrawTable(HDC hDC) {
   DrawCentre(hDC);
 }
 
+void CGameView::InitPaintOnce() {
+  // The palette picture matters on a palette display only; without it (the
+  // shipped library has none) nothing is realised.
+  m_bmpPalette.RealizePalette(m_wnd.GetSafeHwnd(), nullptr, FALSE);
+  m_bFirstPaint = FALSE;
+}
+
+int CGameView::CentreCountdown() {
+  m_nClockSeconds = m_clock.GetSafeHwnd() ? m_clock.GetSeconds() : 0;
+  return m_nClockSeconds;
+}
+
 void CGameView::DrawCentre(HDC hDC) {
   CZendralDoc& doc = *m_pDoc;
   const ZQSize c = GetClientSize();
@@ -442,7 +460,8 @@ void CGameView::DrawCentre(HDC hDC) {
     return;
   }
   m_bLevelAnnounceEffect = FALSE;
-  if (phase == SCHEDULE_READY && bPlayer) {
+  // An announcement without its pictures leaves the ready centre empty.
+  if (phase == SCHEDULE_READY && !m_bAllReady && bPlayer) {
     if (doc.m_bFirstStage) {
       const int w = m_pictures.W(TI::kStart), h = m_pictures.H(TI::kStart);
       m_hot.rcStart = ZQRect::At(((R - w) >> 1) - 10, ((B - h) >> 1) + 50, w, h);
@@ -450,7 +469,7 @@ void CGameView::DrawCentre(HDC hDC) {
         m_pictures.DrawIn(hDC, m_bStartHover ? TI::kStartClick : TI::kStart, m_hot.rcStart.left,
                           m_hot.rcStart.top, w, h);
     }
-    const int s = m_clock.GetSafeHwnd() ? m_clock.GetSeconds() : 0;
+    const int s = CentreCountdown();
     if (s > 0 && s <= ZQ_CLOCK_MAX_SECONDS) {
       const int w = m_pictures.W(TI::kClock), h = m_pictures.H(TI::kClock);
       const int x = ((R - w) >> 1) - 11, y = ((B - h) >> 1) - 30;
@@ -459,10 +478,10 @@ void CGameView::DrawCentre(HDC hDC) {
     }
     return;
   }
-  if (phase != SCHEDULE_TRIBUTE && phase != SCHEDULE_RETURN) return;
+  if (phase != SCHEDULE_TRIBUTE && (phase != SCHEDULE_RETURN || m_bAllReady)) return;
   const int role = doc.m_nResultPanelState;
   if (role == -2) return;
-  const int s = m_clock.GetSafeHwnd() ? m_clock.GetSeconds() : 0;
+  const int s = CentreCountdown();
   if (s > 0 && s <= ZQ_CLOCK_MAX_SECONDS) {
     const int w = m_pictures.W(TI::kClock), h = m_pictures.H(TI::kClock);
     const int x = ((R - w) >> 1) - 25, y = ((B - h) >> 1) - 80;
@@ -491,6 +510,7 @@ void CGameView::DrawCardCounter(HDC hDC) {
   CZendralDoc& doc = *m_pDoc;
   const TableLayout& l = Layout();
   const ZQPt o = l.CounterPanelOrigin();
+  m_hot.rcCounterTime = CounterTimeRect(ZQPt{0, 0}, m_pictures.W(TI::kRememberCard));
   m_pictures.Draw(hDC, TI::kJipai, o.x, o.y);
   if (doc.m_nLevel >= 0 && doc.m_nLevel <= 12) {
     const ZQPt m = CounterLevelMarker(o, doc.m_nLevel);
@@ -513,7 +533,7 @@ void CGameView::DrawCardCounter(HDC hDC) {
 
 void CGameView::DrawCounterTime(HDC hDC) {
   // Centred on the rectangle's left edge: under the card-counter button.
-  const ZQRect r = CounterTimeRect(ZQPt{0, 0}, m_pictures.W(TI::kRememberCard));
+  const ZQRect& r = m_hot.rcCounterTime;
   Text(hDC, FormatSeconds(m_pDoc->m_nRemeberLeftTime).c_str(), r.left, r.top, 12, FALSE, kWhite,
        TA_CENTER, kArial);
 }
@@ -729,11 +749,9 @@ void CGameView::DrawSeatPanel(HDC hDC, int nSide) {
   // The shown name and the bracketed user name, each cut to 10 bytes, placed by
   // slot: beside the panel at the side seats, above it at the top, under it at
   // the own seat (to its left edge once the own hand holds cards).
-  const std::string shown =
-      Cp936Abbreviate(std::string(pi.szShowName, strnlen(pi.szShowName, sizeof pi.szShowName)), 10);
-  const std::string user =
-      Cp936Abbreviate(std::string(pi.szUserName, strnlen(pi.szUserName, sizeof pi.szUserName)), 10);
-  const std::string name = shown + " [" + user + "]";
+  const std::string name =
+      SeatNameText(std::string(pi.szShowName, strnlen(pi.szShowName, sizeof pi.szShowName)),
+                   std::string(pi.szUserName, strnlen(pi.szUserName, sizeof pi.szUserName)));
   const ZQPt A = l.ptSeatLabel[k];
   const BOOL bOwnCards = k == kSlotOwn && doc.Player(kOwnSide).nHandCount > 0;
   int nx = A.x + 70, ny = A.y;
@@ -804,9 +822,9 @@ void CGameView::DrawOwnHand(HDC hDC) {
       run.push_back(CardDraw{p.pCard, p.rcCard.left, p.rcCard.top, !bBacks, bBacks});
   }
   DrawCardRun(hDC, run.data(), int(run.size()));
-  const ZQRect hand = l.HandRect();
-  // The trust and partner pictures centred over the hand's columns; on a hand too
-  // narrow for them, at the client's middle, else 200 pixels into the hand.
+  // The trust and partner pictures centred over the hand's columns (an empty
+  // hand has its origin for both ends); on a hand too narrow for them, at the
+  // client's middle, else 200 pixels into the hand.
   const int xOrigin = l.ptHandOrigin.x;
   const int xEnd = xOrigin + int(l.columnRects.size()) * l.nColStep;
   const int y0 = l.ptHandOrigin.y + 20;
@@ -818,12 +836,12 @@ void CGameView::DrawOwnHand(HDC hDC) {
     return x;
   };
   m_hot.rcDetrust = ZQRect();
-  if ((doc.m_bTrustPlay || doc.m_bTrustExit) && !hand.IsEmpty()) {
+  if (doc.m_bTrustPlay || doc.m_bTrustExit) {
     const int x = centred(TI::kDetrust);
     m_pictures.Draw(hDC, TI::kDetrust, x, y0);
     m_hot.rcDetrust = ZQRect::At(x, y0, m_pictures.W(TI::kDetrust), m_pictures.H(TI::kDetrust));
   }
-  if (doc.m_nPartnerMode > 0 && !hand.IsEmpty()) {
+  if (doc.m_nPartnerMode > 0) {
     const int x = centred(TI::kPartner), y = y0 + 30;
     m_pictures.Draw(hDC, TI::kPartner, x, y);
     Text(hDC, "对家手牌", x + 300, y + 15, 24, FALSE, kWhite, TA_CENTER);

@@ -490,31 +490,57 @@ TEST_F(Doc, TributeResult_CopiesTheRecordAndMovesTheCardTwoSecondsLater) {
   EXPECT_EQ(2, view->m_hand.m_nMidCount);
 }
 
-TEST_F(Doc, TributeResultCountedFive_MovesTwoCardsAtTheMost) {
+TEST_F(Doc, TributeResultCountedOtherThanOneOrTwo_MovesNoCardAndStillGoesOn) {
+  for (int nCount : {0, 3, 5, -1}) {
+    MakeDoc();
+    Start();
+    Deal("c3");
+    Deliver(MsgBuilder(ZQID_SHANGGONG_RESULT)
+                .Put32(8, uint32_t(nCount))
+                .Put8(12, 0)
+                .Put8(13, kOwnSeat)
+                .Put32(16, 51)
+                .Put8(20, 2)
+                .Put8(21, kOwnSeat)
+                .Put32(24, 50));
+    view->FireTimer(ZQTIMER_TRIBUTE_RESULT);
+    EXPECT_EQ(1, doc->GetHandCount(3)) << nCount;
+    for (const std::string& line : view->calls.lines)
+      EXPECT_NE(0u, line.rfind("CardTransfer", 0)) << nCount << ": " << line;
+    EXPECT_EQ(SCHEDULE_RETURN, doc->m_nSchedule) << nCount;
+  }
+}
+
+// The return-tribute result: the own seat gives alice (seat 0) the clubs 3.
+MsgBuilder OwnReturnToAlice(int nOwnSeat) {
+  return MsgBuilder(ZQID_HUANGONG_RESULT)
+      .Put32(8, 1)
+      .Put8(12, uint32_t(nOwnSeat))
+      .Put8(13, 0)
+      .Put8(14, 0)
+      .Put8(15, 1)
+      .Put32(16, 1);
+}
+
+TEST_F(Doc, ReturnTributeResult_LeavesThePlayedCountsToTheCardsOwnMove) {
   Start();
-  Deal("c3");
-  Deliver(MsgBuilder(ZQID_SHANGGONG_RESULT)
-              .Put32(8, 5)
-              .Put8(12, 0)
-              .Put8(13, kOwnSeat)
-              .Put32(16, 51)
-              .Put8(20, 2)
-              .Put8(21, kOwnSeat)
-              .Put32(24, 50));
-  view->FireTimer(ZQTIMER_TRIBUTE_RESULT);
-  EXPECT_EQ(3, doc->GetHandCount(3));
+  Deal("c3 c4");
+  // The returned card still lies at the own seat, the tribute at the left seat.
+  doc->SetPlayedCount(3, 1);
+  doc->SetPlayedCount(Side(0), 1);
+  doc->SetPlayedCount(Side(2), 2);
+  Deliver(OwnReturnToAlice(kOwnSeat));
+  view->FireTimer(ZQTIMER_RETURN_RESULT);
+  // The move empties the giver's place only; the timer itself clears nothing.
+  EXPECT_EQ(0, doc->GetPlayedCount(3));
+  EXPECT_EQ(1, doc->GetPlayedCount(Side(0)));
+  EXPECT_EQ(2, doc->GetPlayedCount(Side(2)));
 }
 
 TEST_F(Doc, ReturnTributeResult_EntersPlayTwoSecondsLater) {
   Start();
   Deal("c3 c4");
-  Deliver(MsgBuilder(ZQID_HUANGONG_RESULT)
-              .Put32(8, 1)
-              .Put8(12, kOwnSeat)
-              .Put8(13, 0)
-              .Put8(14, 0)
-              .Put8(15, 1)
-              .Put32(16, 1));
+  Deliver(OwnReturnToAlice(kOwnSeat));
   EXPECT_EQ(-2, doc->m_nResultPanelState);
   EXPECT_EQ(1, doc->m_bFinishHuanGong);
   view->FireTimer(ZQTIMER_RETURN_RESULT);

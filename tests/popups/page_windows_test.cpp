@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +36,8 @@ Browser g_browser;
 std::vector<std::string> g_calls;
 std::vector<std::string> g_log;
 std::string g_bagTemplate = kBagTemplate;
+constexpr char kShowTemplate[] = "http://pages.example/show?returnurl=http://pages.example/r?a=1 b";
+std::string g_showTemplate = kShowTemplate;
 
 PageServices Services() {
   PageServices s;
@@ -42,7 +47,7 @@ PageServices Services() {
     if (k == "BackBagURL") return g_bagTemplate;
     if (k == "BuyURL") return kBuyTemplate;
     if (k == "ShopURL") return kShopTemplate;
-    return "http://pages.example/show?returnurl=http://pages.example/r?a=1 b";
+    return g_showTemplate;
   };
   s.userNameAnsi = [] { return std::string(kZhangSanAnsi); };
   s.ticket = [] { return std::string("T0k3n/="); };
@@ -95,6 +100,7 @@ class PageWindows : public ::testing::Test {
     g_calls.clear();
     g_log.clear();
     g_bagTemplate = kBagTemplate;
+    g_showTemplate = kShowTemplate;
     g_browser.TakeRecord();
   }
   static std::string Line(const char* kind, int handle, const std::string& rest) {
@@ -135,6 +141,49 @@ TEST_F(PageWindows, LoadedAddresses_EncodeNameAndTicket_LogNoTicket) {
           Line("load", s_strip->Browser().Handle(),
                "http://pages.example/show?returnurl=http%3A%2F%2Fpages.example%2Fr%3Fa%3D1+b"));
   for (const std::string& line : g_log) EXPECT_EQ(line.find("T0k3n"), std::string::npos) << line;
+}
+
+TEST_F(PageWindows, ResultStripsReturnAddress_GoesInAsUtf8) {
+  g_showTemplate =
+      std::string("http://pages.example/show?returnurl=http://pages.example/r?n=") + kZhangSanAnsi;
+  s_strip->LoadResultPage();
+  EXPECT_EQ(g_browser.TakeRecord(),
+            Line("load", s_strip->Browser().Handle(),
+                 "http://pages.example/show?returnurl="
+                 "http%3A%2F%2Fpages.example%2Fr%3Fn%3D%E5%BC%A0%E4%B8%89"));
+}
+
+TEST_F(PageWindows, LoadLines_BeginWithTheirWindowsSourceAndLine) {
+  const struct {
+    std::function<void()> load;
+    const char* pszSource;
+    const char* pszTag;
+  } cases[] = {
+      {[] { s_shop->LoadShopPage(); }, "ShopDlg(",
+       "\xA1\xBE"
+       "CEF\xBC\xD3\xD4\xD8URL\xA1\xBF"},
+      {[] { s_bag->LoadBackbagPage(); }, "BackbagDlg(",
+       "\xA1\xBE"
+       "CEF\xBC\xD3\xD4\xD8URL\xA1\xBF"},
+      {[] { s_buy->LoadBuyPage(); }, "BuyDlg(",
+       "\xA1\xBE"
+       "CEF\xBC\xD3\xD4\xD8URL\xA1\xBF"},
+      {[] { s_strip->LoadResultPage(); }, "ResultExDlg(",
+       "\xA1\xBE\xBD\xE1\xB9\xFB\xB6\xD4\xBB\xB0\xBF\xF2 CEF\xBC\xD3\xD4\xD8URL\xA1\xBF"},
+  };
+  for (const auto& c : cases) {
+    g_log.clear();
+    c.load();
+    ASSERT_EQ(1u, g_log.size()) << c.pszSource;
+    const std::string& line = g_log[0];
+    EXPECT_EQ(0u, line.find(c.pszSource)) << line;
+    // "Source(line)" then the tag and the address.
+    const size_t close = line.find(")");
+    ASSERT_NE(std::string::npos, close) << line;
+    EXPECT_GT(std::atoi(line.c_str() + std::strlen(c.pszSource)), 0) << line;
+    EXPECT_EQ(close + 1, line.find(c.pszTag)) << line;
+    EXPECT_NE(std::string::npos, line.find(" strURL:http://pages.example/")) << line;
+  }
 }
 
 struct CallbackCase {

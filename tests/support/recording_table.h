@@ -152,7 +152,8 @@ class CRecordingTableView : public CRecordedViewCalls<CTableViewLogic> {
 
   std::map<UINT, UINT> timers;  // running timers and their periods
   std::string lastGameMessage;
-  std::vector<ZQRect> invalidated;  // every rectangle invalidated, in order
+  std::vector<ZQRect> invalidated;     // every rectangle invalidated, in order
+  std::vector<BOOL> invalidatedErase;  // and whether it was erased
   bool bCapture = false;
   // The document's tests place effects by fixed stand-in points; the table host
   // asks the real layout.
@@ -209,7 +210,10 @@ class CRecordingTableView : public CRecordedViewCalls<CTableViewLogic> {
   }
 
  protected:
-  void InvalidateRect(const ZQRect& rc, BOOL) override { invalidated.push_back(rc); }
+  void InvalidateRect(const ZQRect& rc, BOOL bErase) override {
+    invalidated.push_back(rc);
+    invalidatedErase.push_back(bErase);
+  }
   void CaptureMouse() override {
     bCapture = true;
     calls.Addf("Capture");
@@ -224,7 +228,6 @@ class CRecordingTableView : public CRecordedViewCalls<CTableViewLogic> {
   void PostAvatarMessage(int nSide, UINT nMsg, WPARAM w) override {
     calls.Addf("AvatarMenu %d %u %d", nSide, nMsg, int(w));
   }
-  void LeaveTable() override { calls.Addf("LeaveTable"); }
   void OpenAddress(const char* psz) override { calls.Addf("OpenAddress %s", psz); }
   void ShowBubbleTip(const char* psz, ZQPt pt, int x2, int y2) override {
     calls.Addf("BubbleTip %s %d %d %d %d", psz, pt.x, pt.y, x2, y2);

@@ -17,6 +17,7 @@ class TableFixture : public ::testing::Test {
     state.images.passMark = ZQSize{66, 36};
     state.images.readyMark = ZQSize{62, 34};
     state.images.counterPanel = ZQSize{470, 60};
+    state.images.flushBar = ZQSize{420, 64};  // larger than its place either way
     for (TableSeatState& s : state.aSides) s.nPlace = -1;
   }
 

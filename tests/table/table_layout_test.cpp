@@ -146,6 +146,44 @@ TEST_F(Layout, TwentyCardsAtASideSeat_WrapIntoThreeRows) {
   EXPECT_EQ(kCardHeight + 2 * kCardOverlap, r.Height());
 }
 
+TEST_F(Layout, FlushBar_TakesItsPicturesSizeWhileTheHandHoldsCards) {
+  const TableLayout empty = Lay();
+  EXPECT_EQ(378, empty.rcButton[kLayFlushBar].Width());
+  Deal("c3 c4");
+  const TableLayout dealt = Lay();
+  EXPECT_EQ(empty.rcButton[kLayFlushBar].left, dealt.rcButton[kLayFlushBar].left);
+  EXPECT_EQ(empty.rcButton[kLayFlushBar].top, dealt.rcButton[kLayFlushBar].top);
+  EXPECT_EQ(420, dealt.rcButton[kLayFlushBar].Width());
+  EXPECT_EQ(64, dealt.rcButton[kLayFlushBar].Height());
+}
+
+TEST_F(Layout, ScoreBoardOnTheRight_LeavesTheCentreMessageOnTheWholeClient) {
+  state.nScoreBoard = kScoreBoardRight;
+  EXPECT_EQ((ZQRect{280, 330, 720, 390}), Lay(1000, 700).CentreMessageRect());
+}
+
+TEST_F(Layout, OwnLastPlay_PaintedAtItsAnchorBelowThePartnersRow) {
+  // The own hand ran out with that play, the place not known yet.
+  Deal("c3");
+  hand.clear();
+  groups.Clear();
+  Point();
+  state.nPhase = kPhaseLastPlay;
+  state.aSides[kOwnSide].nPlayedCount = 1;
+  state.aSides[1].nPlayedCount = 3;
+  const TableLayout l = Lay(1000, 700);
+  const ZQPt o = l.TableCardsOrigin(kOwnSide);
+  EXPECT_EQ(l.ptPlayedCards[kSlotOwn].y, o.y);
+  EXPECT_GE(l.PlayedCardsRect(kOwnSide).top, l.PlayedCardsRect(1).bottom);
+  // Its animations rise four rows.
+  EXPECT_EQ(o.y - 4 * kCardOverlap, l.AnimationOrigin(kOwnSide).y);
+  EXPECT_EQ(o.x, l.AnimationOrigin(kOwnSide).x);
+  // With cards in hand the two agree.
+  state.aSides[kOwnSide].nHandCount = 2;
+  EXPECT_EQ(Lay(1000, 700).TableCardsOrigin(kOwnSide).y,
+            Lay(1000, 700).AnimationOrigin(kOwnSide).y);
+}
+
 TEST_F(Layout, NoSide_HasNoRectangles) {
   const TableLayout l = Lay();
   EXPECT_TRUE(l.PlayedCardsRect(-1).IsEmpty());

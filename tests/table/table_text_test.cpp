@@ -33,6 +33,21 @@ TEST(Cp936Cut, NeverSplitsACharacter) {
   EXPECT_EQ(name, Cp936Abbreviate(name, 10));
 }
 
+TEST(SeatNameText, ShownNameSpaceAndBracketedUserName) {
+  const struct {
+    const char* pszShown;
+    const char* pszUser;
+    const char* pszText;
+  } kCases[] = {
+      {"Dave", "dave", "Dave [dave]"},
+      {"", "dave", " [dave]"},  // an empty shown name keeps its space
+      {"twelve bytes", "eleven chrs", "twelve byt... [eleven chr...]"},
+      {"\xD5\xC5\xC8\xFD\xC0\xEE\xCB\xC4\xCD\xF5\xCE\xE5", "u",  // six characters
+       "\xD5\xC5\xC8\xFD\xC0\xEE\xCB\xC4\xCD\xF5... [u]"},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(c.pszText, SeatNameText(c.pszShown, c.pszUser));
+}
+
 TEST(Cp936Cut, LeadByteAtTheEnd_IsKeptAlone) {
   // A broken text that ends in a lead byte is cut like a single byte.
   EXPECT_EQ(3u, Cp936CutLength("ab\xD5", 10));

@@ -133,4 +133,52 @@ TEST_F(ViewLogic, CounterTimer_StopsAtZero) {
   EXPECT_FALSE(view->IsTimerRunning(ZQTIMER_COUNTER_TIME));
 }
 
+TEST_F(ViewLogic, RemovingAColumnCard_ClearsTheSelectionWhetherOrNotItWasThere) {
+  Start();
+  Deal("c3 c4 c5");
+  const int nGiven = Cards("c5").at(0).byVal;
+  for (int nValue : {nGiven, 200}) {
+    Select("c3");
+    ASSERT_EQ(1, view->CountSelected());
+    EXPECT_EQ(nValue == nGiven, bool(view->RemoveColumnCard(nValue))) << nValue;
+    EXPECT_EQ(0, view->m_nSelected) << nValue;
+    EXPECT_EQ(0, view->CountSelected()) << nValue;
+    for (int i = 0; i < view->m_hand.m_nMidCount; ++i)
+      EXPECT_EQ(0, view->m_hand.m_aMid[i].bySelected) << nValue;
+  }
+}
+
+TEST_F(ViewLogic, CounterTimerTick_RepaintsOnlyItsTimeLineWithoutALogLine) {
+  Start();
+  doc->m_bUsingJipai = TRUE;
+  doc->m_nRemeberLeftTime = 30;
+  // Where the panel's painter put the time line.
+  view->m_hot.rcCounterTime = ZQRect{51, 65, 111, 95};
+  view->invalidated.clear();
+  view->invalidatedErase.clear();
+  view->FireTimer(ZQTIMER_COUNTER_TIME);
+  EXPECT_EQ(29, doc->m_nRemeberLeftTime);
+  // Its text is centred on the left edge: the repaint reaches as far left again.
+  ASSERT_EQ(1u, view->invalidated.size());
+  EXPECT_EQ((ZQRect{-9, 65, 111, 95}), view->invalidated[0]);
+  EXPECT_EQ((std::vector<BOOL>{FALSE}), view->invalidatedErase);
+  EXPECT_EQ(std::string::npos, TempDir::ReadAll(tmp.file("log.txt")).find("【刷新记牌器区域】"));
+}
+
+TEST_F(ViewLogic, ResultExitButton_SaysGoodByeThenClosesTheFrameWithoutAQuestion) {
+  ASSERT_TRUE(ZQSocketInit());
+  socket.m_hSocket = ::socket(AF_INET, SOCK_STREAM, 0);
+  Start();
+  socket.echo = [this](const ZQMsgHeader* p) { frame.calls.Addf("Send %u", unsigned(p->dwMsgID)); };
+  doc->SetSchedule(SCHEDULE_RESULT);
+  view->m_bResultButtons = TRUE;
+  view->m_hot.rcExit = ZQRect{400, 500, 500, 540};
+  frame.calls.Clear();
+  view->OnLButtonUp(ZQPt{450, 520});
+  EXPECT_EQ((std::vector<std::string>{"Send 514", "DeferredClose"}), frame.calls.lines);
+  EXPECT_FALSE(socket.IsOpen());
+  EXPECT_FALSE(view->m_bResultButtons);
+  EXPECT_TRUE(boxes.boxes.empty());
+}
+
 }  // namespace

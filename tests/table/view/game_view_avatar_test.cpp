@@ -89,24 +89,38 @@ TEST_F(TableAvatars, FramesSitAtTheLayoutsAvatarRectanglesAtEverySize) {
   }
 }
 
-TEST_F(TableAvatars, FramesShowTheControlAndTheTableAroundIt) {
-  Resize(1300, 800);
-  Pump();
-  view().RebuildBackBuffer();
-  ASSERT_TRUE(view().WriteClientPng("game_view_avatars.png"));
-  // Every seat shows the same figure in the control's own colour, where the
-  // table itself paints nothing; just outside the frame the table shows.
-  COLORREF crFigure = CLR_INVALID;
-  for (int side = 0; side < kSideCount; ++side) {
-    const ZQRect r = RectInView(view().m_avatar[side].m_avatar.GetSafeHwnd());
-    ASSERT_FALSE(r.IsEmpty()) << side;
-    // The left seat's frame reaches past the client's left edge at this size.
-    const int x = std::max(r.left, 0) + 4;
-    const COLORREF inside = Shown(x, r.top + 4);
-    EXPECT_NE(RGB(0, 0, 0), inside) << side;
-    if (side == 0) crFigure = inside;
-    EXPECT_EQ(crFigure, inside) << side;
-    EXPECT_NE(inside, Shown(x, r.top - 3)) << side;
+TEST_F(TableAvatars, FramesShowTheControlOnlyInsideThemAndInsideTheClientAtEverySize) {
+  const struct { int cx, cy; } sizes[] = {{900, 640}, {1300, 800}, {1920, 1080}};
+  for (const auto& size : sizes) {
+    Resize(size.cx, size.cy);
+    Pump();
+    view().RebuildBackBuffer();
+    const ZQRect client = ZQRect::At(0, 0, size.cx, size.cy);
+    const std::string at = std::to_string(size.cx) + "x" + std::to_string(size.cy);
+    ASSERT_TRUE(view().WriteClientPng(("game_view_avatars_" + at + ".png").c_str()));
+    // Every seat shows the same figure in the control's own colour, where the
+    // table itself paints nothing; the control is larger than its frame, and
+    // just outside the frame on every side the table shows.
+    COLORREF crFigure = CLR_INVALID;
+    for (int side = 0; side < kSideCount; ++side) {
+      const ZQRect frame = RectInView(view().m_avatar[side].GetSafeHwnd());
+      const ZQRect control = RectInView(view().m_avatar[side].m_avatar.GetSafeHwnd());
+      ASSERT_FALSE(frame.IsEmpty()) << at << " side " << side;
+      EXPECT_TRUE(client.Contains(frame)) << at << " side " << side;
+      ASSERT_TRUE(control.left < frame.left && control.right > frame.right) << side;
+      const COLORREF inside = Shown(frame.left + 4, frame.top + 4);
+      EXPECT_NE(RGB(0, 0, 0), inside) << at << " side " << side;
+      if (side == 0) crFigure = inside;
+      EXPECT_EQ(crFigure, inside) << at << " side " << side;
+      const ZQPt outside[] = {{frame.left - 3, frame.top + 4},
+                              {frame.right + 2, frame.top + 4},
+                              {frame.left + 4, frame.top - 3},
+                              {frame.left + 4, frame.bottom + 2}};
+      for (const ZQPt& p : outside) {
+        if (!client.Contains(p)) continue;
+        EXPECT_NE(crFigure, Shown(p.x, p.y)) << at << " side " << side << " " << p.x << "," << p.y;
+      }
+    }
   }
 }
 

@@ -243,12 +243,14 @@ TEST_F(GameView, EveryInvalidation_CoversWhatTheNextPaintChanges) {
        }},
       {"direction switch", [] { view().OnSwitchDirection(); }},
       {"switch back", [] { view().OnSwitchDirection(); }},
-      {"counter time tick",
+      {"counter in use",
        [] {
+         // As the document's prop list does it.
          doc().m_bUsingJipai = TRUE;
          doc().m_nRemeberLeftTime = 100;
-         view().OnTimer(ZQTIMER_COUNTER_TIME);
+         view().InvalidateCardCounter();
        }},
+      {"counter time tick", [] { view().OnTimer(ZQTIMER_COUNTER_TIME); }},
       {"counter time tick 2", [] { view().OnTimer(ZQTIMER_COUNTER_TIME); }},
   };
   view().RebuildBackBuffer();
@@ -340,6 +342,83 @@ TEST(BubbleTip, LongTextsWrapWithoutSplittingADoubleByteCharacter) {
   ASSERT_EQ(2u, cut.size());
   EXPECT_EQ(3u, cut[0].size());
   EXPECT_EQ(2u, WrapBubbleText("one\ntwo", 22, &NoLead).size());
+}
+
+// What the display shows at a screen point.
+COLORREF ScreenPixel(int x, int y) {
+  HDC hScreen = ::GetDC(nullptr);
+  const COLORREF c = ::GetPixel(hScreen, x, y);
+  ::ReleaseDC(nullptr, hScreen);
+  return c;
+}
+
+TEST_F(GameView, BubbleTipWithAShadow_DrawsItAtItsOffsetsInItsGrey) {
+  CBubbleTipWnd& tip = view().m_bubbleTip;
+  const BubbleShadow before = tip.m_shadow;
+  tip.SetAlpha(100);  // opaque, so the screen shows the bubble's own pixels
+  // The target straight below the box's middle: the pointer under it.
+  view().ShowBubbleTipForTest("tip", ZQPt{300, 300}, 350, 360);
+  RECT rcPlain;
+  tip.GetWindowRect(&rcPlain);
+  tip.m_shadow = BubbleShadow{5, 4, 40};
+  view().ShowBubbleTipForTest("tip", ZQPt{300, 300}, 350, 360);
+  ASSERT_TRUE(tip.IsWindowVisible());
+  tip.UpdateWindow();
+  Pump();
+  const BubbleShape& shape = tip.GetShape();
+  ASSERT_EQ(7, shape.nPlacement);
+  RECT rcWnd;
+  tip.GetWindowRect(&rcWnd);
+  const RECT& box = shape.rcBox;  // window coordinates
+  // The window holds the shadow beyond the shape.
+  EXPECT_EQ(rcPlain.right - rcPlain.left + 5, rcWnd.right - rcWnd.left);
+  EXPECT_EQ(rcPlain.bottom - rcPlain.top + 4, rcWnd.bottom - rcWnd.top);
+  const int x0 = rcWnd.left, y0 = rcWnd.top;
+  const COLORREF grey = RGB(153, 153, 153);  // 255 x 60 / 100
+  const int yMid = (box.top + box.bottom) / 2;
+  const struct {
+    int x, y;
+    COLORREF want;
+    const char* what;
+  } points[] = {
+      {box.left + 10, box.top + 6, RGB(0x4F, 0x4F, 0x4F), "the box"},
+      {box.right + 3, yMid, grey, "the shadow right of the box"},
+      {box.left + 20, box.bottom + 3, grey, "the shadow under the box"},
+      {box.left + 2, yMid, RGB(0x4F, 0x4F, 0x4F),
+       "the box where the shadow would lie without offset"},
+  };
+  for (const auto& p : points)
+    EXPECT_EQ(p.want, ScreenPixel(x0 + p.x, y0 + p.y))
+        << p.what << std::hex << " " << ScreenPixel(x0 + p.x, y0 + p.y);
+  // Past the offsets the window has nothing: what lies under it shows.
+  EXPECT_NE(grey, ScreenPixel(x0 + box.right + 8, y0 + yMid));
+  tip.Hide();
+  tip.m_shadow = before;
+  tip.SetAlpha(80);
+}
+
+TEST_F(GameView, BubbleTipAfterALineFeed_CutsAPartWhereItNoLongerFitsInPixels) {
+  CBubbleTipWnd& tip = view().m_bubbleTip;
+  HFONT hArial = ::CreateFontA(-16, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                               OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                               VARIABLE_PITCH | FF_SWISS, "Arial");
+  tip.SetTextFont(hArial);
+  ::DeleteObject(hArial);  // the tip keeps a font of its own
+  ASSERT_NE(nullptr, tip.GetTextFont());
+  // Narrow letters: more bytes than the width of "a" allows, yet inside the box.
+  const std::string narrow(24, 'i'), wide(24, 'W');
+  view().ShowBubbleTipForTest(("first\n" + narrow).c_str(), ZQPt{300, 300}, 350, 360);
+  EXPECT_EQ((std::vector<std::string>{"first", narrow}), tip.GetLines());
+  view().ShowBubbleTipForTest(("first\n" + wide).c_str(), ZQPt{300, 300}, 350, 360);
+  const std::vector<std::string> lines = tip.GetLines();
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ("first", lines[0]);
+  EXPECT_LT(lines[1].size(), wide.size());
+  std::string joined;
+  for (size_t i = 1; i < lines.size(); ++i) joined += lines[i];
+  EXPECT_EQ(wide, joined);
+  tip.Hide();
+  tip.UseFont(0);
 }
 
 TEST_F(GameView, BubbleTip_ShowsWithTheViewsSettingsAndHidesOnClick) {
@@ -665,17 +744,25 @@ namespace {
 TEST_F(GameView, OnTrust_TheCancelPictureSitsCentredOverTheColumnsOnTheirBaseLine) {
   Deal("c3 d3 c8 cK dK BJ s5 s6", 2);
   doc().m_bTrustPlay = TRUE;
-  view().RedrawHand(kOwnSide);
-  view().RebuildBackBuffer();
-  const TableLayout& l = view().Layout();
-  const ZQRect& r = view().m_hot.rcDetrust;
-  ASSERT_FALSE(r.IsEmpty());
-  const int nColumns = int(l.columnRects.size());
-  const int xMid = l.ptHandOrigin.x + nColumns * l.nColStep / 2;
-  EXPECT_LE(std::abs((r.left + r.right) / 2 - xMid), 1) << r.left << ".." << r.right;
-  EXPECT_EQ(l.ptHandOrigin.y + 20, r.top);
-  EXPECT_EQ(ThemeColour(226, 140, TableImage::kDetrust), Shown(r.left + 4, r.top + 4));
-  view().WriteClientPng("game_view_trust.png");
+  // With cards, and once the hand is empty (centred on the hand's origin then).
+  for (bool bEmpty : {false, true}) {
+    if (bEmpty) {
+      view().SetHandCards(nullptr, 0);
+      doc().SetHandCount(kOwnSide, 0);
+    }
+    view().RedrawHand(kOwnSide);
+    view().RebuildBackBuffer();
+    const TableLayout& l = view().Layout();
+    const ZQRect& r = view().m_hot.rcDetrust;
+    ASSERT_FALSE(r.IsEmpty()) << bEmpty;
+    const int nColumns = int(l.columnRects.size());
+    EXPECT_EQ(bEmpty, nColumns == 0);
+    const int xMid = l.ptHandOrigin.x + nColumns * l.nColStep / 2;
+    EXPECT_LE(std::abs((r.left + r.right) / 2 - xMid), 1) << r.left << ".." << r.right;
+    EXPECT_EQ(l.ptHandOrigin.y + 20, r.top);
+    EXPECT_EQ(ThemeColour(226, 140, TableImage::kDetrust), Shown(r.left + 4, r.top + 4)) << bEmpty;
+    if (!bEmpty) view().WriteClientPng("game_view_trust.png");
+  }
   doc().m_bTrustPlay = FALSE;
 }
 
@@ -713,6 +800,95 @@ TEST_F(GameView, TributeCard_ShowsItsBackUntilTheResultTurnsItUp) {
   view().WriteClientPng("game_view_tribute_result.png");
   // The cards are not moved to the hands in this test.
   view().StopTimer(ZQTIMER_TRIBUTE_RESULT);
+}
+
+// The green of the generated felt, apart from every picture and card.
+bool IsFelt(COLORREF c) {
+  return int(GetGValue(c)) > int(GetRValue(c)) + 30 && int(GetGValue(c)) > int(GetBValue(c)) + 30;
+}
+
+TEST_F(GameView, ChildWindows_NoticeHostAndClockControlWhereTheLayoutPutsThem) {
+  const struct { int cx, cy; } sizes[] = {{900, 640}, {1000, 700}, {1300, 800}};
+  for (const auto& wanted : sizes) {
+    Resize(wanted.cx, wanted.cy);
+    Pump();
+    view().RebuildBackBuffer();
+    // The display may leave the window a little narrower than asked.
+    const ZQSize size = view().GetClientSize();
+    auto inView = [](const CWnd& w) {
+      RECT rc = {};
+      w.GetWindowRect(&rc);
+      view().m_wnd.ScreenToClient(&rc);
+      return ZQRect{rc.left, rc.top, rc.right, rc.bottom};
+    };
+    // The clock keeps time at the top right with no size; the notice host at
+    // the top left.
+    EXPECT_EQ(ZQRect::At(size.cx - 10, 6, 0, 0), inView(view().m_clock)) << size.cx;
+    EXPECT_EQ(ZQRect::At(3, 18, 120, 60), inView(view().m_wndNotice)) << size.cx;
+  }
+}
+
+TEST_F(GameView, OwnLastCard_LiesBelowThePartnersRowAt1000x700) {
+  const int kPartnerSeat = 3;
+  Deal("c3", kPartnerSeat);
+  Schedule(SCHEDULE_STARTTRICK, kPartnerSeat);
+  Play(kPartnerSeat, "d5 c5 s5", kOwnSeat);
+  Play(kOwnSeat, "c3", 2, true);
+  ASSERT_EQ(0, doc().GetHandCount(kOwnSide));
+  ASSERT_EQ(1, doc().GetPlayedCount(kOwnSide));
+  ASSERT_EQ(3, doc().GetPlayedCount(1));
+  view().RebuildBackBuffer();
+  view().WriteClientPng("game_view_own_last_card.png");
+  const ZQRect partner = view().Layout().PlayedCardsRect(1);
+  const ZQPt o = view().Layout().TableCardsOrigin(kOwnSide);
+  // Up the middle of the own card until the felt: its top edge, by pixels.
+  const int x = o.x + kCardWidth / 2;
+  int y = o.y + kCardHeight / 2;
+  ASSERT_FALSE(IsFelt(Shown(x, y))) << "the own card at " << x << "," << y;
+  while (y > 0 && !IsFelt(Shown(x, y - 1))) --y;
+  EXPECT_GE(y, partner.bottom) << "own card from " << y << ", partner's row to " << partner.bottom;
+  EXPECT_TRUE(IsFelt(Shown(x, y - 2)));
+  EXPECT_FALSE(IsFelt(Shown(x, partner.bottom - 10))) << "the partner's cards still show";
+}
+
+TEST_F(GameView, ReadyCentre_AnnouncementWithoutItsPictures_ShowsNothing) {
+  // A theme without the announcement's banner.
+  TempDir theme;
+  const std::string from = ZQGetProgramFolder() + "\\theme\\";
+  ::CreateDirectoryA(theme.file("theme").c_str(), nullptr);
+  WIN32_FIND_DATAA fd;
+  HANDLE hFind = ::FindFirstFileA((from + "*.*").c_str(), &fd);
+  ASSERT_NE(INVALID_HANDLE_VALUE, hFind);
+  do {
+    if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+    if (std::string(fd.cFileName) == "selfup.png") continue;
+    ::CopyFileA((from + fd.cFileName).c_str(), (theme.file("theme") + "\\" + fd.cFileName).c_str(),
+                FALSE);
+  } while (::FindNextFileA(hFind, &fd));
+  ::FindClose(hFind);
+  doc().m_bFirstStage = TRUE;
+  view().ShowStartButton(TRUE);
+  auto startShown = [] {
+    view().RebuildBackBuffer();
+    const ZQRect& r = view().m_hot.rcStart;
+    return !r.IsEmpty() &&
+           Shown(r.left + 4, r.top + 4) == ThemeColour(226, 140, TableImage::kStart);
+  };
+  ASSERT_TRUE(startShown());
+  view().m_pictures.Load(std::string(), theme.path());
+  view().m_bAllReady = TRUE;
+  EXPECT_FALSE(startShown());
+  EXPECT_TRUE(view().m_hot.rcStart.IsEmpty());
+  view().m_bAllReady = FALSE;
+  EXPECT_TRUE(startShown());
+  view().m_pictures.Load(std::string(), ZQGetProgramFolder());
+}
+
+TEST_F(GameView, ReadyCountdown_PaintsTheClocksOwnSeconds) {
+  ASSERT_GT(view().m_clock.GetSeconds(), 0);
+  view().m_nClockSeconds = 777;
+  view().RebuildBackBuffer();
+  EXPECT_EQ(view().m_clock.GetSeconds(), view().m_nClockSeconds);
 }
 
 }  // namespace

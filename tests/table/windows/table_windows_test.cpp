@@ -22,6 +22,7 @@
 #include "tests/game/msg_builder.h"
 #include "tests/popups/popups_fixture.h"
 #include "tests/support/message_pump.h"
+#include "tests/support/real_keyboard.h"
 #include "tests/support/recording_msgbox.h"
 #include "tests/support/recording_table.h"
 #include "tests/support/win_temp_dir.h"
@@ -645,6 +646,122 @@ TEST_F(TableWindows, Screenshot_FrameWithTheScoreSheetAndTheNoticeBarShowing) {
   const int nArea = (rcBar.right - rcBar.left) * (rcBar.bottom - rcBar.top);
   EXPECT_GT(CountNear(*shot, rcBar, RGB(0, 0, 255), 12), nArea * 3 / 4);
   f.pScore->ShowWindow(SW_HIDE);
+}
+
+// ---- the keys ---------------------------------------------------------------------
+
+// What reaches the frame as a command, in order.
+std::vector<UINT> g_frameCommands;
+
+LRESULT CALLBACK RecordCommands(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                DWORD_PTR) {
+  if (message == WM_COMMAND && lParam == 0) g_frameCommands.push_back(LOWORD(wParam));
+  return ::DefSubclassProc(hWnd, message, wParam, lParam);
+}
+
+// The program's own loop step: the application's look at each message first,
+// where the frame translates its keys.
+bool PumpAppUntil(const std::function<bool()>& done, DWORD nMaxMilliseconds) {
+  const DWORD start = ::GetTickCount();
+  for (;;) {
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (!AfxPreTranslateMessage(&msg)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+      }
+      if (done()) return true;
+    }
+    if (done()) return true;
+    const DWORD spent = ::GetTickCount() - start;
+    if (spent >= nMaxMilliseconds) return false;
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, nMaxMilliseconds - spent, QS_ALLINPUT);
+  }
+}
+
+TEST_F(TableWindows, KeysOfTableOneTwentyEight_ReachTheirCommandsAndTheTable) {
+  const FrameWindows f = F();
+  CGameView& v = *View();
+  ASSERT_TRUE(::SetWindowSubclass(f.hFrame, RecordCommands, 1, 0));
+  ::SetForegroundWindow(f.hFrame);
+  ASSERT_TRUE(PumpAppUntil([&] { return ::GetForegroundWindow() == f.hFrame; }, 5000));
+  ::SetFocus(v.GetSafeHwnd());
+  Doc().m_strSnapshotPath = s->tmp.file("snapshots").c_str();
+  const int nSortBefore = Doc().m_nSortMode;
+  const int nReadyBefore = s->socket.CountSent(ZQID_CONTINUE);
+  const struct {
+    WORD wVk, wModifier;
+    UINT nCommand;
+  } keys[] = {
+      {'C', VK_MENU, 1036}, {'H', VK_MENU, 1008}, {'O', VK_MENU, 1007},     {'R', VK_MENU, 1033},
+      {'S', VK_MENU, 1006}, {VK_F1, 0, 57670},    {VK_F1, VK_SHIFT, 57669},
+  };
+  std::vector<UINT> expected;
+  g_frameCommands.clear();
+  for (const auto& k : keys) {
+    EXPECT_TRUE(real_keyboard::Press(k.wVk, k.wModifier));
+    expected.push_back(k.nCommand);
+    EXPECT_TRUE(PumpAppUntil([&] { return g_frameCommands.size() >= expected.size(); }, 5000))
+        << k.nCommand;
+    // Everything the key brought (its release too) handled before the next.
+    PumpAppUntil([] { return false; }, 100);
+  }
+  ::RemoveWindowSubclass(f.hFrame, RecordCommands, 1);
+  EXPECT_EQ(expected, g_frameCommands);
+  // What the table does with them: Alt+H the other sort order, Alt+S ready in
+  // the ready phase, Alt+C the window's picture in the snapshot folder.
+  EXPECT_EQ(1 - nSortBefore, Doc().m_nSortMode);
+  EXPECT_EQ(nReadyBefore + 1, s->socket.CountSent(ZQID_CONTINUE));
+  WIN32_FIND_DATAA fd;
+  HANDLE hFind = ::FindFirstFileA(s->tmp.file("snapshots\\*.jpg").c_str(), &fd);
+  ASSERT_NE(INVALID_HANDLE_VALUE, hFind) << "no picture in the snapshot folder";
+  ::FindClose(hFind);
+  const std::string jpeg = TempDir::ReadAll(s->tmp.file("snapshots\\") + fd.cFileName);
+  ASSERT_GT(jpeg.size(), 3u);
+  EXPECT_EQ("\xFF\xD8\xFF", jpeg.substr(0, 3));
+  Doc().ToggleSortOrder();
+}
+
+TEST_F(TableWindows, PrintedPage_IsTheTableAsItsWindowShowsIt) {
+  const FrameWindows f = F();
+  CGameView& v = *View();
+  auto* pPane = dynamic_cast<CGameViewPane*>(f.pTablePane);
+  ASSERT_NE(nullptr, pPane);
+  v.InvalidateView(FALSE);
+  ::UpdateWindow(v.GetSafeHwnd());
+  const ZQSize c = v.GetClientSize();
+  // A page twice the table's width: the table fills its width, its shape kept.
+  const SIZE page{2 * c.cx, 4 * c.cy};
+  DibSurface paper(page.cx, page.cy);
+  CDCHandle dc(paper.dc());
+  pPane->OnPrint(&dc, page);
+  ::GdiFlush();
+  HBITMAP hShown = v.ComposeClient();
+  ASSERT_NE(nullptr, hShown);
+  HDC hShownDC = ::CreateCompatibleDC(nullptr);
+  const HGDIOBJ hOld = ::SelectObject(hShownDC, hShown);
+  for (const ZQRect& r : {v.m_hot.rcWatch, v.m_hot.rcTrust, v.m_hot.rcShop}) {
+    // Inside each picture, clear of its label.
+    const int x = r.left + 4, y = r.top + 4;
+    EXPECT_TRUE(Near(::GetPixel(hShownDC, x, y), paper.Pixel(2 * x + 1, 2 * y + 1), 24))
+        << x << "," << y << " " << std::hex << ::GetPixel(hShownDC, x, y) << " "
+        << paper.Pixel(2 * x + 1, 2 * y + 1);
+  }
+  ::SelectObject(hShownDC, hOld);
+  ::DeleteDC(hShownDC);
+  ::DeleteObject(hShown);
+  // Nothing at all below the table on the page.
+  EXPECT_EQ(paper.Pixel(10, 3 * c.cy), paper.Pixel(page.cx - 10, page.cy - 10));
+}
+
+TEST_F(TableWindows, PrintCommandsWithoutAPrinter_PrintNothingAndLeaveTheTable) {
+  const FrameWindows f = F();
+  for (UINT nCommand : {ID_FILE_PRINT_DIRECT, ID_FILE_PRINT_PREVIEW}) {
+    ::SendMessageA(f.hFrame, WM_COMMAND, nCommand, 0);
+    PumpPending();
+    EXPECT_TRUE(::IsWindowVisible(f.hFrame)) << nCommand;
+    EXPECT_EQ(f.hFrame, ::GetAncestor(::GetForegroundWindow(), GA_ROOTOWNER)) << nCommand;
+  }
 }
 
 }  // namespace

@@ -16,6 +16,9 @@
 //   rect NAME              "rect L T R B": a button of the layout
 //   press NAME             "pressed X Y": clicks the middle of a layout button
 //   click X Y / move X Y   "clicked X Y" / "moved X Y"
+//   key VK MODIFIER        "keyed VK MODIFIER": the key pressed with the
+//                          modifier (alt, shift, ctrl or -) held
+//   chat                   "chat TEXT": the last line of the chat pane's output
 //   pixel X Y              "pixel R G B": the view's pixel as the screen shows it
 //   seek R G B             "at X Y" (the first pixel of that colour) or "none"
 //   shot FILE              "shot ok" / "shot failed": the view's client area as PNG
@@ -33,8 +36,11 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -52,6 +58,7 @@ class CDriver {
   std::string Names();
   std::string Hand(std::istringstream& in);
   std::string Select(std::istringstream& in);
+  std::string Key(std::istringstream& in);
   std::string Pixel(int x, int y);
   std::string Seek(int r, int g, int b);
   void Relayout() {
@@ -135,6 +142,12 @@ std::string CDriver::Answer(const std::string& line) {
     else
       m_client.Move(x, y);
     return Format("%s %d %d", cmd == "click" ? "clicked" : "moved", x, y);
+  }
+  if (cmd == "key") return Key(in);
+  if (cmd == "chat") {
+    std::string text;
+    if (!m_client.LastChatLine(&text)) return "error no chat output";
+    return "chat " + text;
   }
   if (cmd == "pixel") {
     if (!(in >> x >> y)) return "error pixel X Y";
@@ -220,6 +233,26 @@ std::string CDriver::Select(std::istringstream& in) {
     ::Sleep(40);  // one card after the other, as a hand would
   }
   return Format("selected %d", int(points.size()));
+}
+
+std::string CDriver::Key(std::istringstream& in) {
+  std::string key, modifier;
+  if (!(in >> key >> modifier)) return "error key VK MODIFIER";
+  // A letter or digit is its own key code; anything else a number (0x70 is F1).
+  WORD wVk = 0;
+  if (key.size() == 1 && std::isalnum(static_cast<unsigned char>(key[0])))
+    wVk = WORD(std::toupper(static_cast<unsigned char>(key[0])));
+  else
+    wVk = WORD(std::strtoul(key.c_str(), nullptr, 0));
+  const struct {
+    const char* pszName;
+    WORD wVk;
+  } modifiers[] = {{"alt", VK_MENU}, {"shift", VK_SHIFT}, {"ctrl", VK_CONTROL}, {"-", 0}};
+  const auto* m = std::find_if(std::begin(modifiers), std::end(modifiers),
+                               [&](const auto& x) { return modifier == x.pszName; });
+  if (wVk == 0 || m == std::end(modifiers)) return "error key VK MODIFIER";
+  if (!m_client.Key(wVk, m->wVk)) return "error the program's window never came to the front";
+  return "keyed " + key + " " + modifier;
 }
 
 std::string CDriver::Pixel(int x, int y) {

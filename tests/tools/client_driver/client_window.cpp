@@ -3,6 +3,7 @@
 #include "game/player_info.h"
 #include "outside/cefbrowser/cef_browser.h"
 #include "outside/zq_outside_api.h"
+#include "tests/support/real_keyboard.h"
 
 #include <psapi.h>
 
@@ -125,6 +126,52 @@ void CClientWindow::Click(int x, int y) const {
   ::PostMessageA(m_hView, WM_MOUSEMOVE, 0, lp);
   ::PostMessageA(m_hView, WM_LBUTTONDOWN, MK_LBUTTON, lp);
   ::PostMessageA(m_hView, WM_LBUTTONUP, 0, lp);
+}
+
+BOOL CClientWindow::Key(WORD wVk, WORD wModifier) const {
+  if (!m_hFrame) return FALSE;
+  // The keys go to the foreground window's thread: the program's frame first.
+  const DWORD dwEnd = ::GetTickCount() + 5000;
+  while (::GetForegroundWindow() != m_hFrame) {
+    ::SetForegroundWindow(m_hFrame);
+    if (LONG(::GetTickCount() - dwEnd) >= 0) return FALSE;
+    ::Sleep(50);
+  }
+  return real_keyboard::Press(wVk, wModifier);
+}
+
+namespace {
+
+// The chat control's output: its read-only multi-line edit.
+BOOL CALLBACK FindChatOutput(HWND hWnd, LPARAM lParam) {
+  char szClass[16] = {};
+  ::GetClassNameA(hWnd, szClass, sizeof szClass);
+  const LONG style = LONG(::GetWindowLongPtrA(hWnd, GWL_STYLE));
+  if (lstrcmpiA(szClass, "Edit") != 0 || !(style & ES_MULTILINE) || !(style & ES_READONLY))
+    return TRUE;
+  *reinterpret_cast<HWND*>(lParam) = hWnd;
+  return FALSE;
+}
+
+}  // namespace
+
+BOOL CClientWindow::LastChatLine(std::string* pLine) const {
+  HWND hOutput = nullptr;
+  if (m_hFrame) ::EnumChildWindows(m_hFrame, FindChatOutput, reinterpret_cast<LPARAM>(&hOutput));
+  if (!hOutput) return FALSE;
+  DWORD_PTR n = 0;
+  if (!::SendMessageTimeoutA(hOutput, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &n))
+    return FALSE;
+  std::vector<char> text(n + 1, '\0');
+  DWORD_PTR got = 0;
+  if (!::SendMessageTimeoutA(hOutput, WM_GETTEXT, WPARAM(text.size()),
+                             reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG, 5000, &got))
+    return FALSE;
+  std::string all(text.data(), std::min<size_t>(got, n));
+  while (!all.empty() && (all.back() == '\n' || all.back() == '\r')) all.pop_back();
+  const size_t nl = all.find_last_of("\r\n");
+  *pLine = nl == std::string::npos ? all : all.substr(nl + 1);
+  return TRUE;
 }
 
 HBITMAP CClientWindow::Capture(const DWORD** ppBits, SIZE* pSize) const {

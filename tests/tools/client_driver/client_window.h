@@ -34,6 +34,13 @@ class CClientWindow {
   // Mouse messages to the view, in client coordinates.
   void Move(int x, int y) const;
   void Click(int x, int y) const;
+  // A key pressed and released through the system's input, with its modifier
+  // key (0 for none) held, once the program's window is the foreground one;
+  // FALSE when it never became so.
+  BOOL Key(WORD wVk, WORD wModifier) const;
+  // The last line of the chat pane's output ("" when it has none); FALSE when
+  // the program has no chat output window.
+  BOOL LastChatLine(std::string* pLine) const;
 
   // The view's client area as the screen shows it: a 32-bit top-down DIB the
   // caller deletes, its bits in *ppBits.

@@ -60,10 +60,6 @@ class CRecordingGameView : public CRecordedViewCalls<CGameView> {
     calls.Addf("OpenWindow %s", TableWindowName(w));
     CGameView::OpenWindow(w);
   }
-  void LeaveTable() override {
-    calls.Addf("LeaveTable");
-    CGameView::LeaveTable();
-  }
 };
 
 bool Number(const std::string& s, int* pn) {
