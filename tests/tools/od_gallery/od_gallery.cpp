@@ -115,7 +115,9 @@ int main() {
   box.Create(WS_CHILD | WS_VISIBLE, RECT{340, 78, 540, 240}, parent, 3);
   for (const char* p : {"Two decks", "Four players", "Wild cards", "Tribute", "Double score"})
     box.AddString(p);
-  box.SetCurSel(2);
+  RECT rcHot;
+  box.GetItemRect(2, &rcHot);  // the item under the mouse shows the selection colours
+  box.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(20, (rcHot.top + rcHot.bottom) / 2));
 
   ::SetForegroundWindow(hGallery);
   PumpPending();
