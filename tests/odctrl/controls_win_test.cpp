@@ -446,6 +446,43 @@ TEST_F(ControlsWinTest, Label_LinksOpenOnlyWebAddressesAndBecomeVisited) {
   EXPECT_EQ(layout.GetRow(0)->cells[0].kind, ODCellKind::kVisited);
 }
 
+TEST_F(ControlsWinTest, Label_MovingTextRunsOnItsTimer_StopsUnderTheMouse_GoesOnAfter) {
+  CODTextLayout& layout = s_label->GetLayout();
+  s_label->SendMessage(WM_MOUSELEAVE);  // wherever the pointer was, it is out now
+  layout.SetText("Zendral card club");
+  layout.SetMoving(true);
+  ASSERT_TRUE(layout.IsMoving());
+  const int nStart = layout.GetMoveOffset();
+  EXPECT_TRUE(PumpUntil([&] { return layout.GetMoveOffset() <= nStart - 3; }, 5000));
+  MoveMouse(s_label, 10, 8);  // the mouse comes in: the text stops and its timer goes
+  EXPECT_FALSE(layout.IsMoving());
+  EXPECT_FALSE(::KillTimer(s_label->GetSafeHwnd(), CODStatic::kTimerMove));
+  MoveMouse(s_parent, 1, 1);  // and goes out again: the label hears of it and goes on
+  EXPECT_TRUE(PumpUntil([&] { return layout.IsMoving(); }, 5000));
+  const int nResumed = layout.GetMoveOffset();
+  EXPECT_TRUE(PumpUntil([&] { return layout.GetMoveOffset() != nResumed; }, 5000));
+  layout.SetMoving(false);
+}
+
+TEST_F(ControlsWinTest, Label_CellAttributesColourFillAndEmbolden) {
+  constexpr COLORREF kInk = RGB(200, 0, 0), kBack = RGB(0, 200, 200);
+  CODTextLayout& layout = s_label->GetLayout();
+  layout.Clear();
+  const int nRow = layout.AddRow(0, 0, 0, 0);
+  layout.AddCell(nRow, "MMM", "", "", {OD_CELL_BOLD, int(kInk), -1, int(kBack), 4});
+  layout.AddCell(nRow, "MMM", "", "");
+  Repaint(s_label);
+  const ODTextCell& bold = layout.GetRow(nRow)->cells[0];
+  const ODTextCell& plain = layout.GetRow(nRow)->cells[1];
+  EXPECT_GT(bold.nRight - bold.nLeft, plain.nRight - plain.nLeft);
+  EXPECT_EQ(plain.nLeft, bold.nRight + 4);
+  EXPECT_TRUE(Near(ScreenPixel(s_label, bold.nLeft, bold.nTop), kBack));
+  int nInk = 0;
+  for (int y = bold.nTop; y < bold.nBottom; ++y)
+    for (int x = bold.nLeft; x < bold.nRight; ++x) nInk += Near(ScreenPixel(s_label, x, y), kInk, 40);
+  EXPECT_GT(nInk, 10);
+}
+
 TEST_F(ControlsWinTest, Label_MouseMovesFetchNoCursorsAndLeakNoHandles) {
   MoveMouse(s_label, 6, 8);
   const DWORD nUser = ::GetGuiResources(::GetCurrentProcess(), GR_USEROBJECTS);
