@@ -39,6 +39,7 @@ enum : UINT {
   kIdProgress,
   kIdTab,
   kIdLabel,
+  kIdHooked,
 };
 
 constexpr COLORREF kCheckedImageGreen = RGB(0, 176, 80);  // the theme's image 102
@@ -55,6 +56,21 @@ class CRecordingLabel : public CODStatic {
   BOOL OpenLink(const std::string& strTarget) override {
     opened.push_back(strTarget);
     return TRUE;
+  }
+};
+
+// An edit that notes what its creation hook saw: nothing of the window set up yet.
+class CHookedEdit : public CODEdit {
+ public:
+  int nHookCalls = 0;
+  BOOL bPropsAtHook = TRUE;
+  DWORD dwStyleAtHook = 0;
+
+ protected:
+  void OnCreating(LPCREATESTRUCT lpcs) override {
+    ++nHookCalls;
+    bPropsAtHook = ::GetPropA(m_hWnd, "ODCtrl") != nullptr;
+    dwStyleAtHook = lpcs->style;
   }
 };
 
@@ -87,6 +103,8 @@ bool Near(COLORREF a, COLORREF b, int tolerance = 8) {
 class ControlsWinTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    // The pointer stays where the last program left it: away from the controls.
+    ::SetCursorPos(5, 5);
     ODCtrlInit((ProgramFolder() + "sample_share\\odctrls\\zendral_skn.ini").c_str(), 1);
     s_parent = new CRecordingParent;
     s_parent->CreateEx(0,
@@ -98,6 +116,8 @@ class ControlsWinTest : public ::testing::Test {
     s_edit->Create(0, RECT{10, 10, 210, 34}, s_parent, kIdEdit);
     s_password = new CODEdit;
     s_password->Create(ES_PASSWORD, RECT{10, 40, 210, 64}, s_parent, kIdPassword);
+    s_hooked = new CHookedEdit;
+    s_hooked->Create(WS_BORDER | ES_READONLY, RECT{215, 10, 315, 34}, s_parent, kIdHooked);
     s_push = new CODButton;
     s_push->Create("Push", ODButtonKind::kPush, RECT{10, 80, 110, 106}, s_parent, kIdPush);
     s_check = new CODButton;
@@ -116,8 +136,8 @@ class ControlsWinTest : public ::testing::Test {
     PumpPending();
   }
   static void TearDownTestSuite() {
-    for (CWnd* p :
-         std::vector<CWnd*>{s_edit, s_password, s_push, s_check, s_disabled, s_progress, s_parent})
+    for (CWnd* p : std::vector<CWnd*>{s_edit, s_password, s_hooked, s_push, s_check, s_disabled,
+                                      s_progress, s_parent})
       delete p;
     ODCtrlUninit();
   }
@@ -177,6 +197,7 @@ class ControlsWinTest : public ::testing::Test {
   static CRecordingParent* s_parent;
   static CODEdit* s_edit;
   static CODEdit* s_password;
+  static CHookedEdit* s_hooked;
   static CODButton* s_push;
   static CODButton* s_check;
   static CODButton* s_disabled;
@@ -191,6 +212,7 @@ CODToolTip* ControlsWinTest::s_tip = nullptr;
 CRecordingParent* ControlsWinTest::s_parent = nullptr;
 CODEdit* ControlsWinTest::s_edit = nullptr;
 CODEdit* ControlsWinTest::s_password = nullptr;
+CHookedEdit* ControlsWinTest::s_hooked = nullptr;
 CODButton* ControlsWinTest::s_push = nullptr;
 CODButton* ControlsWinTest::s_check = nullptr;
 CODButton* ControlsWinTest::s_disabled = nullptr;
@@ -203,6 +225,48 @@ TEST_F(ControlsWinTest, Edit_CarriesItsClassAndProperties) {
   EXPECT_EQ(::GetPropA(s_edit->GetSafeHwnd(), "ODCtrl"), reinterpret_cast<HANDLE>(0x1000));
   EXPECT_EQ(::GetPropA(s_edit->GetSafeHwnd(), "ODEdit"), reinterpret_cast<HANDLE>(0x1001));
   EXPECT_EQ(s_edit->SendMessage(WM_GETDLGCODE), LRESULT(DLGC_WANTARROWS | DLGC_WANTCHARS));
+}
+
+TEST_F(ControlsWinTest, Edit_CreationHookRunsFirst_ThenTheStyleIsKeptAndTheBorderGoes) {
+  EXPECT_EQ(s_hooked->nHookCalls, 1);
+  EXPECT_FALSE(s_hooked->bPropsAtHook);
+  EXPECT_TRUE(s_hooked->dwStyleAtHook & WS_BORDER);
+  EXPECT_FALSE(s_hooked->GetStyle() & WS_BORDER);
+  const DWORD dwAdded = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN;
+  EXPECT_EQ(s_hooked->GetCreatedStyle() & (dwAdded | ES_READONLY), dwAdded | ES_READONLY);
+  EXPECT_TRUE(s_hooked->GetModel().GetStyle().bReadOnly);
+}
+
+// The caret is drawn one pixel wide over the text's height, after the text.
+TEST_F(ControlsWinTest, Edit_ANewTextAfterALongScrolledOneKeepsTheCaretInSight) {
+  s_edit->SetFocus();
+  RECT rc;
+  s_edit->GetClientRect(&rc);
+  const int nLeft = 2, nRight = rc.right - 2;  // the text area inside the margins
+  auto caretColumn = [&] {
+    HDC hDC = ::GetDC(s_edit->GetSafeHwnd());
+    const HGDIOBJ hOld = ::SelectObject(hDC, ::GetStockObject(DEFAULT_GUI_FONT));
+    const int x = nLeft + s_edit->GetCaretX(hDC) - s_edit->GetScrollOffset() - 1;
+    ::SelectObject(hDC, hOld);
+    ::ReleaseDC(s_edit->GetSafeHwnd(), hDC);
+    return x;
+  };
+  struct Case {
+    const char* pszName;
+    size_t nLength;
+  };
+  const Case cases[] = {{"long", 150}, {"shorter, still scrolled", 60}, {"short", 4}};
+  for (const Case& c : cases) {
+    s_edit->SetText(std::string(c.nLength, 'x').c_str());
+    const int x = caretColumn();
+    EXPECT_GE(x, nLeft) << c.pszName;
+    EXPECT_LT(x, nRight) << c.pszName;
+    ASSERT_TRUE(s_edit->IsCaretShown());
+    Repaint(s_edit);
+    // Above the small letters only the caret has ink.
+    EXPECT_TRUE(Near(ScreenPixel(s_edit, x, 7), g_odEdit.crText)) << c.pszName;
+  }
+  EXPECT_EQ(s_edit->GetScrollOffset(), 0);
 }
 
 TEST_F(ControlsWinTest, Edit_Limit4With3Used_RefusesDoubleByteTakesSingleByte) {
