@@ -40,6 +40,7 @@ enum : UINT {
   kIdTab,
   kIdLabel,
   kIdHooked,
+  kIdModes,
 };
 
 constexpr COLORREF kCheckedImageGreen = RGB(0, 176, 80);  // the theme's image 102
@@ -126,6 +127,8 @@ class ControlsWinTest : public ::testing::Test {
     s_disabled->Create("Off", ODButtonKind::kPush, RECT{230, 80, 310, 106}, s_parent, kIdDisabled);
     s_progress = new CODProgress;
     s_progress->Create(WS_VISIBLE, RECT{10, 120, 210, 140}, s_parent, kIdProgress);
+    s_modes = new CODProgress;
+    s_modes->Create(WS_VISIBLE, RECT{10, 215, 210, 235}, s_parent, kIdModes);
     s_tab = new CODTabCtrl;
     s_tab->Create(WS_VISIBLE, RECT{10, 150, 170, 200}, s_parent, kIdTab);
     s_label = new CRecordingLabel;
@@ -137,7 +140,7 @@ class ControlsWinTest : public ::testing::Test {
   }
   static void TearDownTestSuite() {
     for (CWnd* p : std::vector<CWnd*>{s_edit, s_password, s_hooked, s_push, s_check, s_disabled,
-                                      s_progress, s_parent})
+                                      s_progress, s_modes, s_parent})
       delete p;
     ODCtrlUninit();
   }
@@ -193,7 +196,7 @@ class ControlsWinTest : public ::testing::Test {
   }
 
   static constexpr int kWidth = 320;
-  static constexpr int kHeight = 210;
+  static constexpr int kHeight = 250;
   static CRecordingParent* s_parent;
   static CODEdit* s_edit;
   static CODEdit* s_password;
@@ -202,6 +205,7 @@ class ControlsWinTest : public ::testing::Test {
   static CODButton* s_check;
   static CODButton* s_disabled;
   static CODProgress* s_progress;
+  static CODProgress* s_modes;
   static CODTabCtrl* s_tab;
   static CRecordingLabel* s_label;
   static CODToolTip* s_tip;
@@ -217,6 +221,7 @@ CODButton* ControlsWinTest::s_push = nullptr;
 CODButton* ControlsWinTest::s_check = nullptr;
 CODButton* ControlsWinTest::s_disabled = nullptr;
 CODProgress* ControlsWinTest::s_progress = nullptr;
+CODProgress* ControlsWinTest::s_modes = nullptr;
 
 TEST_F(ControlsWinTest, Edit_CarriesItsClassAndProperties) {
   char name[32] = "";
@@ -451,6 +456,106 @@ TEST_F(ControlsWinTest, Progress_ThemeChangeReloadsTheImages) {
   EXPECT_FALSE(s_progress->GetImage(CODProgress::kImgBack).IsEmpty());
   Repaint(s_progress);
   EXPECT_TRUE(Near(ScreenPixel(s_progress, 150, 10), kProgressBack));
+}
+
+TEST_F(ControlsWinTest, Progress_TheThemesBlockAndModeKeysMakeEachBarsLook) {
+  EXPECT_EQ(g_odProgress.nBlockCount, 12);
+  EXPECT_EQ(g_odProgress.nBlockSpace, 2);
+  EXPECT_EQ(g_odProgress.nBkMode, 1);
+  EXPECT_EQ(s_modes->GetLook().nBlockCount, 12);
+  ODProgressSettings look = g_odProgress;
+  look.nBlockCount = 3;
+  s_modes->SetLook(look);
+  EXPECT_EQ(s_modes->GetLook().nBlockCount, 3);
+  s_modes->SendMessage(g_nODChangeThemeMsg);  // the theme's look again
+  EXPECT_EQ(s_modes->GetLook().nBlockCount, 12);
+}
+
+// The bar is 200 x 20 with 1-pixel margins: 198 pixels stand for 0..100.
+TEST_F(ControlsWinTest, Progress_BlocksGradientAndPlainBackByTheModes) {
+  constexpr COLORREF kBack = RGB(250, 250, 250), kFace = RGB(120, 170, 220),
+                     kEdge = RGB(40, 70, 110), kStart = RGB(200, 0, 0), kEnd = RGB(0, 0, 200);
+  struct Case {
+    const char* pszName;
+    int nPrgMode;
+    int nBlockFill;
+    int nPos;
+    std::vector<std::pair<int, COLORREF>> probes;  // client x on the middle row, colour
+  };
+  // Ten blocks of 18 pixels, 2 apart, from client x 1: block n spans 1 + 20n .. 19 + 20n.
+  const Case cases[] = {
+      {"blocks", OD_PRG_BLOCKS, 0, 50,
+       {{50, kFace}, {41, kEdge}, {58, kEdge}, {20, kBack}, {90, kFace}, {105, kBack}}},
+      {"whole blocks only", OD_PRG_BLOCKS, 0, 55, {{105, kBack}}},
+      {"the last block cut", OD_PRG_BLOCKS, 1, 55, {{105, kFace}, {101, kEdge}, {115, kBack}}},
+      {"gradient", OD_PRG_GRADIENT, 0, 100,
+       {{2, kStart}, {197, kEnd}, {100, RGB(100, 0, 100)}}},
+      {"gradient shows its part", OD_PRG_GRADIENT, 0, 50, {{2, kStart}, {150, kBack}}},
+  };
+  ODProgressSettings look = g_odProgress;
+  look.nBkMode = 0;  // the colour, though the theme gives a back image
+  look.crBkgnd = kBack;
+  look.crBlockFace = kFace, look.crBlockEdge = kEdge;
+  look.nBlockCount = 10, look.nBlockSpace = 2;
+  look.crBarStart = kStart, look.crBarEnd = kEnd;
+  for (const Case& c : cases) {
+    look.nPrgMode = c.nPrgMode;
+    look.nBlockFill = c.nBlockFill;
+    s_modes->SetLook(look);
+    s_modes->SetPos(c.nPos);
+    Repaint(s_modes);
+    for (const auto& probe : c.probes) {
+      const COLORREF cr = ScreenPixel(s_modes, probe.first, 10);
+      EXPECT_TRUE(Near(cr, probe.second, 12))
+          << c.pszName << " x " << probe.first << " got " << std::hex << cr;
+    }
+  }
+  SaveShot(s_modes, "odctrl_progress_modes.png");
+}
+
+TEST_F(ControlsWinTest, Progress_PercentageChangesColourWhereTheBarEnds) {
+  constexpr COLORREF kOnBar = RGB(255, 255, 0);
+  ODProgressSettings look = g_odProgress;
+  look.nBkMode = 0;
+  look.crBkgnd = RGB(250, 250, 250);
+  look.nPrgMode = OD_PRG_GRADIENT | OD_PRG_TEXT;
+  look.crBarStart = look.crBarEnd = RGB(0, 90, 0);
+  look.crText = RGB(0, 0, 0), look.crTextOnBar = kOnBar;
+  s_modes->SetLook(look);
+  s_modes->SetPos(50);  // the bar ends at client x 100, in the middle of "50%"
+  Repaint(s_modes);
+  SaveShot(s_modes, "odctrl_progress_text.png");
+  // Thin strokes come out grey: ink is anything well darker than the back.
+  auto ink = [](COLORREF cr) {
+    return GetRValue(cr) < 170 && GetGValue(cr) < 170 && GetBValue(cr) < 170;
+  };
+  int nOnBar = 0, nOff = 0, nOnBarOff = 0;
+  for (int y = 2; y < 18; ++y)
+    for (int x = 70; x < 130; ++x) {
+      const COLORREF cr = ScreenPixel(s_modes, x, y);
+      if (x < 100) nOnBar += Near(cr, kOnBar, 40) ? 1 : 0;
+      if (x > 100) nOff += ink(cr) ? 1 : 0;
+      if (x > 101) nOnBarOff += Near(cr, kOnBar, 40) ? 1 : 0;
+    }
+  EXPECT_GT(nOnBar, 5);
+  EXPECT_GT(nOff, 5);
+  EXPECT_EQ(nOnBarOff, 0);
+}
+
+TEST_F(ControlsWinTest, Progress_ClipRegionKeepsThePaintingInside) {
+  s_modes->SetPos(50);
+  s_modes->ShowWindow(SW_HIDE);
+  Repaint(s_parent);  // the parent's white where the bar was
+  CRgn rgn;
+  rgn.CreateEllipticRgn(0, 0, 200, 20);
+  s_modes->SetClipRegion(rgn.Detach());
+  s_modes->ShowWindow(SW_SHOW);
+  Repaint(s_modes);
+  EXPECT_TRUE(Near(ScreenPixel(s_modes, 1, 1), RGB(255, 255, 255)));
+  EXPECT_FALSE(Near(ScreenPixel(s_modes, 100, 10), RGB(255, 255, 255)));
+  s_modes->SetClipRegion(nullptr);
+  Repaint(s_modes);
+  EXPECT_TRUE(Near(ScreenPixel(s_modes, 0, 0), s_modes->GetLook().crBorder));
 }
 
 TEST_F(ControlsWinTest, Tab_OverflowingTabsGetTheirArrowsCoveredOnce) {
