@@ -41,6 +41,7 @@ enum : UINT {
   kIdLabel,
   kIdHooked,
   kIdModes,
+  kIdTabWide,
 };
 
 constexpr COLORREF kCheckedImageGreen = RGB(0, 176, 80);  // the theme's image 102
@@ -131,6 +132,8 @@ class ControlsWinTest : public ::testing::Test {
     s_modes->Create(WS_VISIBLE, RECT{10, 215, 210, 235}, s_parent, kIdModes);
     s_tab = new CODTabCtrl;
     s_tab->Create(WS_VISIBLE, RECT{10, 150, 170, 200}, s_parent, kIdTab);
+    s_tabWide = new CODTabCtrl;
+    s_tabWide->Create(WS_VISIBLE, RECT{215, 205, 315, 245}, s_parent, kIdTabWide);
     s_label = new CRecordingLabel;
     s_label->Create("Zendral", RECT{180, 150, 310, 200}, s_parent, kIdLabel);
     s_tip = new CODToolTip;
@@ -207,10 +210,12 @@ class ControlsWinTest : public ::testing::Test {
   static CODProgress* s_progress;
   static CODProgress* s_modes;
   static CODTabCtrl* s_tab;
+  static CODTabCtrl* s_tabWide;
   static CRecordingLabel* s_label;
   static CODToolTip* s_tip;
 };
 CODTabCtrl* ControlsWinTest::s_tab = nullptr;
+CODTabCtrl* ControlsWinTest::s_tabWide = nullptr;
 CRecordingLabel* ControlsWinTest::s_label = nullptr;
 CODToolTip* ControlsWinTest::s_tip = nullptr;
 CRecordingParent* ControlsWinTest::s_parent = nullptr;
@@ -587,6 +592,56 @@ TEST_F(ControlsWinTest, Spin_AtTheUpperLimitAStepIsRefused) {
   nm.iDelta = -1;
   EXPECT_EQ(s_tab->SendMessage(WM_NOTIFY, nm.hdr.idFrom, LPARAM(&nm)), 0);
   EXPECT_EQ(spin.GetModel().GetPos(), 4);
+}
+
+TEST_F(ControlsWinTest, Tab_TheWideInsertAlsoCoversTheArrows) {
+  for (int i = 0; i < 6; ++i) {
+    wchar_t szText[] = L"Wide tab";
+    TCITEMW item = {};
+    item.mask = TCIF_TEXT;
+    item.pszText = szText;
+    EXPECT_EQ(s_tabWide->SendMessage(TCM_INSERTITEMW, WPARAM(i), LPARAM(&item)), i);
+  }
+  EXPECT_TRUE(s_tabWide->IsSpinReplaced());
+}
+
+TEST_F(ControlsWinTest, Spin_AButtonClickActsOnTheNativeArrowOfItsHalf) {
+  FillTabs();
+  ASSERT_TRUE(s_tab->IsSpinReplaced());
+  CODFlipSpin& spin = s_tab->GetSpin();
+  spin.SetRange(0, 7);
+  ::SetCursorPos(5, 5);  // not over the arrows: each click acts on the middle of its half
+  struct Step {
+    int nButton;
+    int nPos;
+  };
+  const Step steps[] = {{1, 1}, {1, 2}, {0, 1}};
+  for (const Step& step : steps) {
+    spin.GetButton(step.nButton).SendMessage(BM_CLICK);
+    PumpPending();
+    EXPECT_EQ(spin.GetModel().GetPos(), step.nPos) << "button " << step.nButton;
+  }
+}
+
+TEST_F(ControlsWinTest, Tab_ArrowsAndBodyShowTheThemesImages) {
+  constexpr COLORREF kLeftOut = RGB(150, 90, 40), kRightOut = RGB(40, 90, 150);
+  constexpr COLORREF kBody = RGB(214, 232, 200);
+  FillTabs();
+  ::SetCursorPos(5, 5);
+  Repaint(s_tab);
+  SaveShot(s_parent, "odctrl_tab.png");
+  CODFlipSpin& spin = s_tab->GetSpin();
+  for (int n : {0, 1}) {
+    CWnd& button = spin.GetButton(n);
+    RECT rc;
+    button.GetClientRect(&rc);
+    EXPECT_TRUE(Near(ScreenPixel(&button, rc.right / 2, rc.bottom / 2 + 2), n ? kRightOut : kLeftOut))
+        << n << " " << std::hex << ScreenPixel(&button, rc.right / 2, rc.bottom / 2 + 2);
+  }
+  RECT display;
+  s_tab->GetClientRect(&display);
+  s_tab->SendMessage(TCM_ADJUSTRECT, FALSE, LPARAM(&display));
+  EXPECT_TRUE(Near(ScreenPixel(s_tab, display.left + 5, display.top + 10), kBody));
 }
 
 TEST_F(ControlsWinTest, Label_LinksOpenOnlyWebAddressesAndBecomeVisited) {
