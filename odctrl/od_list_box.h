@@ -45,6 +45,7 @@ class CODListBox : public CODScrollCtrl {
   void ResetContent();
   BOOL SetItemImage(int nIndex, int nImage, ODListBoxImagePos pos);
   int GetCount() const { return m_model.GetCount(); }
+  const CODListBoxItem* GetItem(int nIndex) const { return m_model.GetItem(nIndex); }
   DWORD GetItemData(int nIndex) const;
   int GetItemHeight(int nIndex) const { return m_model.GetItemHeight(nIndex); }
   std::string GetText(int nIndex) const;
@@ -73,6 +74,7 @@ class CODListBox : public CODScrollCtrl {
   void SetItemWidth(int nWidth);  // 0: the client width
   int GetItemWidth() const { return m_nItemWidth; }
   void SetTextIndent(int nIndent);
+  int GetTextIndent() const { return m_nTextIndent; }
   // The owner's own colour: a theme change leaves it alone from then on.
   void SetColor(ODListBoxColor which, COLORREF cr);
   COLORREF GetColor(ODListBoxColor which) const { return m_crColors[int(which)]; }

@@ -33,6 +33,7 @@ constexpr COLORREF kOwnerBack = RGB(230, 230, 250);
 constexpr COLORREF kOwnerItem = RGB(255, 230, 180);
 constexpr COLORREF kOwnerSel = RGB(40, 140, 90);
 constexpr int kFixedHeight = 20;
+constexpr int kOwnerIndent = 60;
 
 bool Near(COLORREF a, COLORREF b, int nTolerance = 8) {
   return std::abs(int(GetRValue(a)) - int(GetRValue(b))) <= nTolerance &&
@@ -80,6 +81,7 @@ class COwnerListBox : public CODListBox {
     lpMIS->itemHeight = (GetStyle() & LBS_OWNERDRAWFIXED) ? UINT(nFixedAnswer)
                                                             : UINT(HeightOf(lpMIS->itemID));
   }
+  // The item in its colour, its image from the list box's strip after the indent.
   void DrawItem(LPDRAWITEMSTRUCT lpDIS) override {
     calls.push_back({lpDIS->itemAction, lpDIS->itemID, lpDIS->itemState, lpDIS->rcItem});
     COLORREF cr = kOwnerBack;
@@ -88,6 +90,11 @@ class COwnerListBox : public CODListBox {
     const COLORREF old = ::SetBkColor(lpDIS->hDC, cr);
     ::ExtTextOutA(lpDIS->hDC, 0, 0, ETO_OPAQUE, &lpDIS->rcItem, nullptr, 0, nullptr);
     ::SetBkColor(lpDIS->hDC, old);
+    const CODListBoxItem* pItem = GetItem(int(lpDIS->itemID));
+    if (lpDIS->itemAction == ODA_SELECT && pItem && (pItem->nFlags & OD_LBIF_IMAGE) &&
+        GetImageStrip())
+      GetImageStrip()->DrawFrame(lpDIS->hDC, pItem->nImage, lpDIS->rcItem.left + GetTextIndent(),
+                                 lpDIS->rcItem.top, 0);
   }
 };
 
@@ -105,7 +112,6 @@ class ListBoxWinTest : public ::testing::Test {
     s_plain->Create(dwChild, RECT{10, 10, 170, 130}, s_parent, kIdPlain);
     HBITMAP hStrip = ODThemeGetImage(kStripImage, kODImageType);
     s_plain->SetImageStrip(hStrip, kFrame);
-    ::DeleteObject(hStrip);
     s_plain->SetTextIndent(3);
     // Item 2's image lies under its text: an empty text leaves it to be seen.
     for (int i = 0; i < 6; ++i)
@@ -115,6 +121,9 @@ class ListBoxWinTest : public ::testing::Test {
     s_owner = new COwnerListBox;
     s_owner->Create(dwChild | LBS_OWNERDRAWVARIABLE | LBS_EXTENDEDSEL, RECT{180, 10, 340, 230},
                     s_parent, kIdOwner);
+    s_owner->SetImageStrip(hStrip, kFrame);
+    s_owner->SetTextIndent(kOwnerIndent);
+    ::DeleteObject(hStrip);
     FillOwner();
     s_fixed = new COwnerListBox;
     s_fixed->Create(dwChild | LBS_OWNERDRAWFIXED, RECT{350, 10, 470, 100}, s_parent, kIdFixed);
@@ -143,9 +152,13 @@ class ListBoxWinTest : public ::testing::Test {
     s_parent->commands.clear();
   }
 
+  // Six items, each with the strip's frame of its index after an indent of 60.
   static void FillOwner() {
     s_owner->ResetContent();
-    for (int i = 0; i < 6; ++i) s_owner->AddString(("owned " + std::to_string(i)).c_str(), 100 + i);
+    for (int i = 0; i < 6; ++i) {
+      s_owner->AddString(("owned " + std::to_string(i)).c_str(), 100 + i);
+      s_owner->SetItemImage(i, i % 3, ODListBoxImagePos::kLeft);
+    }
   }
   static void Repaint(CWnd* pWnd) {
     ::RedrawWindow(pWnd->GetSafeHwnd(), nullptr, nullptr,
@@ -335,9 +348,14 @@ TEST_F(ListBoxWinTest, RealClicks_WithCtrlAndShiftSelectByStyle_ShownByPixels) {
     for (int i = 0; i < 6; ++i) {
       const bool bSelected =
           std::find(c.selection.begin(), c.selection.end(), i) != c.selection.end();
-      const COLORREF cr = Pixel(s_owner, 40, ItemPoint(s_owner, i, 0).y);
+      const int y = ItemPoint(s_owner, i, 0).y;
+      const COLORREF cr = Pixel(s_owner, 40, y);
       EXPECT_TRUE(Near(cr, bSelected ? kOwnerSel : kOwnerItem))
           << c.pszName << " item " << i << " " << std::hex << cr;
+      RECT rcItem;
+      s_owner->GetItemRect(i, &rcItem);  // the image at the item's top
+      const COLORREF crImage = Pixel(s_owner, kOwnerIndent + kFrame / 2, rcItem.top + kFrame / 2);
+      EXPECT_TRUE(Near(crImage, kStripColors[i % 3])) << c.pszName << " image " << i;
     }
   }
   ASSERT_TRUE(WritePng(*CaptureWindow(h), ProgramFolder() + "odctrl_list_box_clicks.png"));
