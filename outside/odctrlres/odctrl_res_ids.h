@@ -16,7 +16,7 @@
 #define OD_RES_HEADER_SHADOW 131  // ZQImage: 6 x 24 header left shadow, RGB(180, 60, 140)
 #define OD_RES_DROP_OUT 132       // ZQImage: 12 x 16 combo drop button, RGB(60, 170, 90)
 #define OD_RES_DROP_IN 133        // ZQImage: 12 x 16 pressed drop button, RGB(230, 150, 30)
-#define OD_RES_LIST_STRIP 160       // ZQImage: 3 frames of 14 x 14, red, green, blue
+#define OD_RES_LIST_STRIP 160       // ZQImage: 3 frames of 12 x 12, red, green, blue
 #define OD_RES_BUTTON_OUT 161       // ZQImage: 24 x 12 push face, RGB(176, 140, 96), darker rim
 #define OD_RES_BUTTON_IN 162        // ZQImage: 26 x 12 push face under the mouse, RGB(224, 188, 128)
 #define OD_RES_CHECK_OFF 163        // ZQImage: 13 x 12 unchecked square, magenta corners

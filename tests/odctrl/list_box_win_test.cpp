@@ -26,7 +26,7 @@ namespace {
 
 enum : UINT { kIdPlain = 11, kIdOwner, kIdFixed, kIdThemed, kIdScrolled };
 constexpr int kStripImage = 160;  // the sample theme's strip: red, green, blue frames
-constexpr int kFrame = 14;
+constexpr int kFrame = 12;
 const COLORREF kStripColors[] = {RGB(200, 60, 60), RGB(60, 160, 60), RGB(60, 80, 200)};
 // The owner's paint of its items.
 constexpr COLORREF kOwnerBack = RGB(230, 230, 250);

@@ -139,7 +139,7 @@ DROP_OUT = (60, 170, 90)
 DROP_IN = (230, 150, 30)
 
 
-# The list box's image strip: three 14 x 14 frames.
+# The list box's image strip: three 12 x 12 frames, as high as its items.
 LIST_STRIP = [(200, 60, 60), (60, 160, 60), (60, 80, 200)]
 # The push button's faces, out and in, each with a darker rim.
 BUTTON_OUT = (176, 140, 96)
@@ -161,9 +161,9 @@ TAB_BACK = (214, 232, 200)
 
 
 def list_strip():
-    img = artlib.Image(14 * len(LIST_STRIP), 14)
+    img = artlib.Image(12 * len(LIST_STRIP), 12)
     for n, rgb in enumerate(LIST_STRIP):
-        img.fill_rect(n * 14, 0, n * 14 + 14, 14, rgb)
+        img.fill_rect(n * 12, 0, n * 12 + 12, 12, rgb)
     return img
 
 

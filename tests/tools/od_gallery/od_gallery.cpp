@@ -4,6 +4,7 @@
 // probes the theme's colours at rows, header and selection; the exit code is the number of failed
 // probes.
 #include "od_gallery_controls.h"
+#include "od_gallery_library.h"
 
 #include "odctrl/od_class_settings.h"
 #include "odctrl/od_combo.h"
@@ -188,6 +189,7 @@ int main() {
   std::printf("%s\n", path.c_str());
   list.EndEditSubItem(FALSE, nullptr);
   nFailed += RunControlsPage(ProgramFolder());
+  nFailed += RunLibraryPage(ProgramFolder());
   ::DestroyWindow(hGallery);
   ODCtrlUninit();
   return nFailed;
