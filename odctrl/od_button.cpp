@@ -475,9 +475,8 @@ void CODButton::DrawFace(HDC hDC, const RECT& rc, ODButtonFace face, const char*
     DrawMark(hDC, {rc.left + 2, y, rc.left + 2 + kCheckBox, y + kCheckBox}, face);
     text.left = rc.left + 2 + kCheckBox + 4;
   }
-  const COLORREF crText = face == ODButtonFace::kDisabled
-                              ? ::GetSysColor(COLOR_GRAYTEXT)
-                              : m_colors[kText[int(m_kind)][nState]];
+  const COLORREF crText = face == ODButtonFace::kDisabled ? ::GetSysColor(COLOR_GRAYTEXT)
+                                                          : m_colors[kText[int(m_kind)][nState]];
   ::SetBkMode(hDC, TRANSPARENT);
   ::SetTextColor(hDC, crText);
   const HGDIOBJ hOld = ::SelectObject(hDC, ::GetStockObject(DEFAULT_GUI_FONT));

@@ -126,9 +126,7 @@ int CODEdit::TextAreaWidth() const {
   return rc.right - rc.left;
 }
 
-void CODEdit::ScrollRight() {
-  m_nScroll = ODEditScrollRight(CaretX(), m_nScroll, TextAreaWidth());
-}
+void CODEdit::ScrollRight() { m_nScroll = ODEditScrollRight(CaretX(), m_nScroll, TextAreaWidth()); }
 
 void CODEdit::ScrollLeft() {
   m_nScroll = ODEditScrollLeft(CaretX(), m_nScroll, TextAreaWidth(), m_nTextOffset);

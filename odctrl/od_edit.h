@@ -83,7 +83,7 @@ class CODEdit : public CWnd {
   int PrefixWidth(HDC hDC, int nBytes) const;
   BOOL UsesPasswordImage() const;
   int PasswordImageStep() const;  // pixels per character of the password image
-  int CaretX() const;  // GetCaretX in the edit's font
+  int CaretX() const;             // GetCaretX in the edit's font
   int TextAreaWidth() const;
   void ScrollRight();
   void ScrollLeft();

@@ -92,8 +92,8 @@ int CODListBox::OnCreated() {
   m_model.SetVariable((GetStyle() & LBS_OWNERDRAWVARIABLE) != 0);
   if (GetStyle() & LBS_OWNERDRAWFIXED) {
     // The owner's answer becomes the height of every item.
-    MEASUREITEMSTRUCT mis = {ODT_LISTBOX, UINT(GetDlgCtrlID()), 0, UINT(rc.right),
-                             UINT(kDefaultItemHeight), 0};
+    MEASUREITEMSTRUCT mis = {ODT_LISTBOX,    UINT(GetDlgCtrlID()),     0,
+                             UINT(rc.right), UINT(kDefaultItemHeight), 0};
     MeasureItem(&mis);
     if (mis.itemHeight > 0) m_model.SetFixedHeight(int(mis.itemHeight));
   }
@@ -306,8 +306,8 @@ void CODListBox::SetTextIndent(int nIndent) {
 // ---- measuring ---------------------------------------------------------------------------------
 
 void CODListBox::MeasureOne(int nIndex) {
-  MEASUREITEMSTRUCT mis = {ODT_LISTBOX, UINT(GetDlgCtrlID()), UINT(nIndex), UINT(ClientWidth()), 0,
-                           GetItemData(nIndex)};
+  MEASUREITEMSTRUCT mis = {ODT_LISTBOX, UINT(GetDlgCtrlID()), UINT(nIndex), UINT(ClientWidth()),
+                           0,           GetItemData(nIndex)};
   MeasureItem(&mis);
   m_model.SetMeasuredHeight(nIndex, int(mis.itemHeight));
 }
@@ -358,8 +358,8 @@ void CODListBox::DrawOwnerItems(HDC hDC, const RECT& visible) {
     dis.itemID = UINT(i);
     dis.itemAction = ODA_SELECT;
     dis.itemData = GetItemData(i);
-    dis.itemState = (m_model.IsSelected(i) ? ODS_SELECTED : 0) |
-                    (i == m_model.GetHot() ? ODS_HOTLIGHT : 0);
+    dis.itemState =
+        (m_model.IsSelected(i) ? ODS_SELECTED : 0) | (i == m_model.GetHot() ? ODS_HOTLIGHT : 0);
     DrawItem(&dis);
   }
 }
@@ -400,7 +400,8 @@ void CODListBox::DrawOneItem(HDC hDC, int nIndex, const RECT& rcItem) {
               DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
 }
 
-// ---- input ---------------------------------------------------------------------------------------
+// ---- input
+// ---------------------------------------------------------------------------------------
 
 void CODListBox::ClickAt(UINT nFlags, CPoint pt) {
   ::SetFocus(m_hWnd);

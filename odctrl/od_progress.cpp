@@ -203,13 +203,13 @@ void CODProgress::DrawBlocks(HDC hDC, const RECT& inner, const RECT& bar) {
 void CODProgress::DrawGradient(HDC hDC, const RECT& inner, const RECT& bar) {
   const BOOL bVert = IsVertical();
   auto vertex = [](LONG x, LONG y, COLORREF cr) {
-    return TRIVERTEX{x, y, COLOR16(GetRValue(cr) << 8), COLOR16(GetGValue(cr) << 8),
-                     COLOR16(GetBValue(cr) << 8), 0};
+    return TRIVERTEX{
+        x, y, COLOR16(GetRValue(cr) << 8), COLOR16(GetGValue(cr) << 8), COLOR16(GetBValue(cr) << 8),
+        0};
   };
   // Upright bars grow from the bottom: the start colour sits there.
-  TRIVERTEX v[2] = {
-      vertex(inner.left, inner.top, bVert ? m_look.crBarEnd : m_look.crBarStart),
-      vertex(inner.right, inner.bottom, bVert ? m_look.crBarStart : m_look.crBarEnd)};
+  TRIVERTEX v[2] = {vertex(inner.left, inner.top, bVert ? m_look.crBarEnd : m_look.crBarStart),
+                    vertex(inner.right, inner.bottom, bVert ? m_look.crBarStart : m_look.crBarEnd)};
   GRADIENT_RECT gr = {0, 1};
   const int nSave = ::SaveDC(hDC);
   ::IntersectClipRect(hDC, bar.left, bar.top, bar.right, bar.bottom);

@@ -176,8 +176,7 @@ bool CODTextLayout::StartMoving() {
 
 bool CODTextLayout::StopMoving() {
 #ifdef _WIN32
-  if (m_hOwner && m_bRunTimer)
-    return ::KillTimer(static_cast<HWND>(m_hOwner), m_nTimerId) != FALSE;
+  if (m_hOwner && m_bRunTimer) return ::KillTimer(static_cast<HWND>(m_hOwner), m_nTimerId) != FALSE;
 #endif
   return true;
 }

@@ -11,6 +11,7 @@
 #include "tests/support/message_pump.h"
 #include "tests/support/real_mouse.h"
 #include "tests/support/recording_sound.h"
+#include "tests/support/thread_windows.h"
 #include "tests/support/win_temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +55,8 @@ class CRecordingWnd : public CWnd {
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_COMMAND || message == kMsgMenuOpening) heard.push_back({message, wParam, lParam});
+    if (message == WM_COMMAND || message == kMsgMenuOpening)
+      heard.push_back({message, wParam, lParam});
     return CWnd::WindowProc(message, wParam, lParam);
   }
 };
@@ -76,29 +78,6 @@ HMENU MakeMenu() {
   HMENU hBar = ::CreateMenu();
   ::AppendMenuA(hBar, MF_POPUP, reinterpret_cast<UINT_PTR>(hSub), "Table");
   return hBar;
-}
-
-// The open popup menu window of this thread, if any.
-HWND OpenMenuWindow() {
-  HWND hFound = nullptr;
-  ::EnumThreadWindows(
-      ::GetCurrentThreadId(),
-      [](HWND h, LPARAM p) {
-        char sz[16] = "";
-        ::GetClassNameA(h, sz, sizeof sz);
-        if (std::string(sz) == "#32768" && ::IsWindowVisible(h)) *reinterpret_cast<HWND*>(p) = h;
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&hFound));
-  return hFound;
-}
-
-int ThreadWindowCount() {
-  int n = 0;
-  ::EnumThreadWindows(
-      ::GetCurrentThreadId(), [](HWND, LPARAM p) { return ++*reinterpret_cast<int*>(p), TRUE; },
-      reinterpret_cast<LPARAM>(&n));
-  return n;
 }
 
 // A key pressed and let go through the input queue, for the menu's own loop.
@@ -129,8 +108,8 @@ class ButtonWinTest : public ::testing::Test {
     const LPCSTR pszClass = AfxRegisterWndClass(0, ::LoadCursorA(nullptr, IDC_ARROW),
                                                 HBRUSH(::GetStockObject(WHITE_BRUSH)));
     s_parent = new CRecordingWnd;
-    s_parent->CreateEx(WS_EX_CONTROLPARENT, pszClass, "buttons", WS_POPUP | WS_VISIBLE, 40, 40,
-                       420, 200, nullptr, nullptr);
+    s_parent->CreateEx(WS_EX_CONTROLPARENT, pszClass, "buttons", WS_POPUP | WS_VISIBLE, 40, 40, 420,
+                       200, nullptr, nullptr);
     s_target = new CRecordingWnd;
     s_target->CreateEx(0, pszClass, "target", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr);
     auto make = [](CODButton* p, const char* pszText, ODButtonKind kind, RECT rc, UINT nId) {
@@ -141,8 +120,8 @@ class ButtonWinTest : public ::testing::Test {
     s_radio[0] = make(new CODButton, "One", ODButtonKind::kRadio, {10, 10, 90, 34}, kIdRadio1);
     s_radio[1] = make(new CODButton, "Two", ODButtonKind::kRadio, {10, 40, 90, 64}, kIdRadio2);
     s_radio[2] = make(new CODButton, "Three", ODButtonKind::kRadio, {10, 70, 90, 94}, kIdRadio3);
-    s_radio[3] = make(new CODButton, "Other", ODButtonKind::kRadio, {10, 100, 90, 124},
-                      kIdRadioOther);
+    s_radio[3] =
+        make(new CODButton, "Other", ODButtonKind::kRadio, {10, 100, 90, 124}, kIdRadioOther);
     s_radio[0]->ModifyStyle(0, WS_GROUP);
     s_radio[3]->ModifyStyle(0, WS_GROUP);
     s_first = make(new CODButton, "First", ODButtonKind::kPush, {100, 10, 180, 34}, kIdFirst);
@@ -232,11 +211,9 @@ TEST_F(ButtonWinTest, RadioGroup_AClickChecksItAndUnchecksTheOthersOfItsGroupOnl
     std::vector<int> states;
   };
   const Step steps[] = {
-      {-1, {1, 0, 1, 1}},  // two of the group checked, and the other group's one
-      {1, {0, 1, 0, 1}},
-      {1, {0, 1, 0, 1}},  // a checked radio button stays checked
-      {2, {0, 0, 1, 1}},
-      {3, {0, 0, 1, 1}},
+      {-1, {1, 0, 1, 1}},                     // two of the group checked, and the other group's one
+      {1, {0, 1, 0, 1}},  {1, {0, 1, 0, 1}},  // a checked radio button stays checked
+      {2, {0, 0, 1, 1}},  {3, {0, 0, 1, 1}},
   };
   for (const Step& step : steps) {
     if (step.nClicked < 0) {
@@ -361,17 +338,17 @@ TEST_F(ButtonWinTest, MenuChar_FindsTheMnemonicOfTheConvertedSubMenuOnly) {
       {"another menu", 'l', MF_POPUP, hOther, 0},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(s_menu->SendMessage(WM_MENUCHAR, MAKEWPARAM(WORD(c.cKey), WORD(c.nFlags)),
-                                  LPARAM(c.hMenu)),
-              c.nAnswer)
+    EXPECT_EQ(
+        s_menu->SendMessage(WM_MENUCHAR, MAKEWPARAM(WORD(c.cKey), WORD(c.nFlags)), LPARAM(c.hMenu)),
+        c.nAnswer)
         << c.pszName;
   ::DestroyMenu(hOther);
 }
 
 TEST_F(ButtonWinTest, MeasureItem_TheMenusItemsAreMeasuredByTheMenu) {
   const CODBitmapMenu* pSub = s_menu->GetMenu()->GetSubMenuAt(0);
-  MEASUREITEMSTRUCT mine = {ODT_MENU, 0, kCmdDeal, 0, 0,
-                            reinterpret_cast<ULONG_PTR>(pSub->GetRecord(0))};
+  MEASUREITEMSTRUCT mine = {ODT_MENU, 0, kCmdDeal,
+                            0,        0, reinterpret_cast<ULONG_PTR>(pSub->GetRecord(0))};
   s_menu->SendMessage(WM_MEASUREITEM, 0, LPARAM(&mine));
   EXPECT_GT(mine.itemHeight, 0u);
   EXPECT_GT(mine.itemWidth, 0u);

@@ -147,8 +147,8 @@ TEST_F(ComboWinTest, ListBoxDropDown_KeysChangeTheTextWithoutClosing_EnterCloses
   EXPECT_FALSE(s_box->IsDropped());
   const WORD id = 1;
   const std::vector<std::pair<WORD, WORD>> expected = {
-      {id, WORD(CBN_DROPDOWN)}, {id, WORD(CBN_SELCHANGE)}, {id, WORD(CBN_SELCHANGE)},
-      {id, WORD(CBN_SELCHANGE)}, {id, WORD(CBN_SELENDOK)}, {id, WORD(CBN_CLOSEUP)}};
+      {id, WORD(CBN_DROPDOWN)},  {id, WORD(CBN_SELCHANGE)}, {id, WORD(CBN_SELCHANGE)},
+      {id, WORD(CBN_SELCHANGE)}, {id, WORD(CBN_SELENDOK)},  {id, WORD(CBN_CLOSEUP)}};
   EXPECT_EQ(g_commands, expected);
 }
 

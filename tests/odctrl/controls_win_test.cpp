@@ -489,12 +489,14 @@ TEST_F(ControlsWinTest, Progress_BlocksGradientAndPlainBackByTheModes) {
   };
   // Ten blocks of 18 pixels, 2 apart, from client x 1: block n spans 1 + 20n .. 19 + 20n.
   const Case cases[] = {
-      {"blocks", OD_PRG_BLOCKS, 0, 50,
+      {"blocks",
+       OD_PRG_BLOCKS,
+       0,
+       50,
        {{50, kFace}, {41, kEdge}, {58, kEdge}, {20, kBack}, {90, kFace}, {105, kBack}}},
       {"whole blocks only", OD_PRG_BLOCKS, 0, 55, {{105, kBack}}},
       {"the last block cut", OD_PRG_BLOCKS, 1, 55, {{105, kFace}, {101, kEdge}, {115, kBack}}},
-      {"gradient", OD_PRG_GRADIENT, 0, 100,
-       {{2, kStart}, {197, kEnd}, {100, RGB(100, 0, 100)}}},
+      {"gradient", OD_PRG_GRADIENT, 0, 100, {{2, kStart}, {197, kEnd}, {100, RGB(100, 0, 100)}}},
       {"gradient shows its part", OD_PRG_GRADIENT, 0, 50, {{2, kStart}, {150, kBack}}},
   };
   ODProgressSettings look = g_odProgress;
@@ -635,7 +637,8 @@ TEST_F(ControlsWinTest, Tab_ArrowsAndBodyShowTheThemesImages) {
     CWnd& button = spin.GetButton(n);
     RECT rc;
     button.GetClientRect(&rc);
-    EXPECT_TRUE(Near(ScreenPixel(&button, rc.right / 2, rc.bottom / 2 + 2), n ? kRightOut : kLeftOut))
+    EXPECT_TRUE(
+        Near(ScreenPixel(&button, rc.right / 2, rc.bottom / 2 + 2), n ? kRightOut : kLeftOut))
         << n << " " << std::hex << ScreenPixel(&button, rc.right / 2, rc.bottom / 2 + 2);
   }
   RECT display;
@@ -703,7 +706,8 @@ TEST_F(ControlsWinTest, Label_CellAttributesColourFillAndEmbolden) {
   EXPECT_TRUE(Near(ScreenPixel(s_label, bold.nLeft, bold.nTop), kBack));
   int nInk = 0;
   for (int y = bold.nTop; y < bold.nBottom; ++y)
-    for (int x = bold.nLeft; x < bold.nRight; ++x) nInk += Near(ScreenPixel(s_label, x, y), kInk, 40);
+    for (int x = bold.nLeft; x < bold.nRight; ++x)
+      nInk += Near(ScreenPixel(s_label, x, y), kInk, 40);
   EXPECT_GT(nInk, 10);
 }
 

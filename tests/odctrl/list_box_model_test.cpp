@@ -92,7 +92,7 @@ TEST(ListBoxModel, VariableHeightsPlaceAndFindItemsByHalving) {
     int y;
     int nItem;
   };
-  const Probe probes[] = {{-1, -1}, {0, 0}, {9, 0}, {10, 1}, {39, 1},
+  const Probe probes[] = {{-1, -1}, {0, 0},  {9, 0},  {10, 1}, {39, 1},
                           {40, 3},  {59, 3}, {60, 4}, {64, 4}, {65, -1}};
   for (const Probe& p : probes) EXPECT_EQ(model.ItemAtY(p.y), p.nItem) << "y " << p.y;
   EXPECT_EQ(model.FirstIntersecting(0, 5), 0);

@@ -78,8 +78,8 @@ class COwnerListBox : public CODListBox {
 
   void MeasureItem(LPMEASUREITEMSTRUCT lpMIS) override {
     ++nMeasures;
-    lpMIS->itemHeight = (GetStyle() & LBS_OWNERDRAWFIXED) ? UINT(nFixedAnswer)
-                                                            : UINT(HeightOf(lpMIS->itemID));
+    lpMIS->itemHeight =
+        (GetStyle() & LBS_OWNERDRAWFIXED) ? UINT(nFixedAnswer) : UINT(HeightOf(lpMIS->itemID));
   }
   // The item in its colour, its image from the list box's strip after the indent.
   void DrawItem(LPDRAWITEMSTRUCT lpDIS) override {
@@ -142,8 +142,8 @@ class ListBoxWinTest : public ::testing::Test {
     PumpPending();
   }
   static void TearDownTestSuite() {
-    for (CWnd* p : std::vector<CWnd*>{s_plain, s_owner, s_fixed, s_themed, s_scrolled,
-                                      s_container, s_parent})
+    for (CWnd* p :
+         std::vector<CWnd*>{s_plain, s_owner, s_fixed, s_themed, s_scrolled, s_container, s_parent})
       delete p;
     ODCtrlUninit();
   }
@@ -369,8 +369,10 @@ TEST_F(ListBoxWinTest, Clicks_NotifyClickThenSelChangeEvenUnchanged_OutsideNothi
   ::SendMessageA(h, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
   ::SendMessageA(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 50));  // below the items
   const WORD id = WORD(kIdThemed);
-  const std::vector<Command> expected = {{id, ODLBN_CLICK},         {id, WORD(LBN_SELCHANGE)},
-                                         {id, ODLBN_CLICK},         {id, WORD(LBN_SELCHANGE)},
+  const std::vector<Command> expected = {{id, ODLBN_CLICK},
+                                         {id, WORD(LBN_SELCHANGE)},
+                                         {id, ODLBN_CLICK},
+                                         {id, WORD(LBN_SELCHANGE)},
                                          {id, WORD(LBN_DBLCLK)}};
   EXPECT_EQ(s_parent->commands, expected);
   EXPECT_EQ(s_themed->GetCurSel(), 1);

@@ -154,9 +154,11 @@ TEST(TextLayout, SetMovingTakesTheStartAndStopOperationsWord) {
   const Case cases[] = {
       {"start and stop", {{true, true, true}, {false, true, false}}, {"start", "stop"}},
       {"a start that fails leaves it still", {{true, false, false}}, {"start"}},
-      {"the same state asks nobody", {{true, true, true}, {true, true, true}, {false, true, false},
-        {false, true, false}}, {"start", "stop"}},
-      {"a stop that fails keeps it moving", {{true, true, true}, {false, false, true}},
+      {"the same state asks nobody",
+       {{true, true, true}, {true, true, true}, {false, true, false}, {false, true, false}},
+       {"start", "stop"}},
+      {"a stop that fails keeps it moving",
+       {{true, true, true}, {false, false, true}},
        {"start", "stop"}},
   };
   for (const Case& c : cases) {
@@ -193,10 +195,11 @@ TEST(TextLayout, AddCellKeepsItsFiveAttributesAndTheGapSpacesTheCells) {
   EXPECT_EQ(pRow->cells[0].nAttr, bold);
   EXPECT_EQ(pRow->cells[1].nAttr, kODCellPlain);
   // Bold cells measure two pixels wider a byte here.
-  const ODTextSize size = layout.Arrange(0, 0, CODTextLayout::CellMeasure([](const ODTextCell& c) {
-    const int nByte = (c.nAttr[OD_CELL_STYLE] & OD_CELL_BOLD) ? 10 : 8;
-    return ODTextSize{static_cast<int>(c.strText.size()) * nByte, 16};
-  }));
+  const ODTextSize size =
+      layout.Arrange(0, 0, CODTextLayout::CellMeasure([](const ODTextCell& c) {
+                       const int nByte = (c.nAttr[OD_CELL_STYLE] & OD_CELL_BOLD) ? 10 : 8;
+                       return ODTextSize{static_cast<int>(c.strText.size()) * nByte, 16};
+                     }));
   EXPECT_EQ(pRow->cells[0].nRight, 20);
   EXPECT_EQ(pRow->cells[1].nLeft, 26);
   EXPECT_EQ(size.cx, 42);

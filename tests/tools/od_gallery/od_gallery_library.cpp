@@ -19,6 +19,7 @@
 
 #include "tests/art/screen_capture.h"
 #include "tests/support/message_pump.h"
+#include "tests/support/thread_windows.h"
 
 #include <commctrl.h>
 
@@ -80,7 +81,8 @@ class CGalleryListBox : public CODListBox {
   void DrawItem(LPDRAWITEMSTRUCT lpDIS) override {
     const bool bItem = lpDIS->itemAction == ODA_SELECT;
     const bool bSelected = bItem && (lpDIS->itemState & ODS_SELECTED);
-    const COLORREF crBack = GetColor(bSelected ? ODListBoxColor::kSelBk : ODListBoxColor::kNormalBk);
+    const COLORREF crBack =
+        GetColor(bSelected ? ODListBoxColor::kSelBk : ODListBoxColor::kNormalBk);
     const COLORREF old = ::SetBkColor(lpDIS->hDC, crBack);
     ::ExtTextOutA(lpDIS->hDC, 0, 0, ETO_OPAQUE, &lpDIS->rcItem, nullptr, 0, nullptr);
     ::SetBkColor(lpDIS->hDC, old);
@@ -112,8 +114,8 @@ class CLibraryPage : public CWnd {
   BOOL Make() {
     const LPCSTR pszClass = AfxRegisterWndClass(0, ::LoadCursorA(nullptr, IDC_ARROW),
                                                 HBRUSH(::GetStockObject(WHITE_BRUSH)));
-    if (!CreateEx(0, pszClass, "library", WS_POPUP | WS_VISIBLE, kPageAt.x, kPageAt.y,
-                  kPageSize.cx, kPageSize.cy, nullptr, nullptr))
+    if (!CreateEx(0, pszClass, "library", WS_POPUP | WS_VISIBLE, kPageAt.x, kPageAt.y, kPageSize.cx,
+                  kPageSize.cy, nullptr, nullptr))
       return FALSE;
     MakeLists();
     MakeButtons();
@@ -146,7 +148,8 @@ class CLibraryPage : public CWnd {
       p->SetTextIndent(kIndent);
       for (int i = 0; i < 5; ++i) {
         p->AddString(names[i]);
-        p->SetItemImage(i, i % 3, i == 4 ? ODListBoxImagePos::kUnderText : ODListBoxImagePos::kLeft);
+        p->SetItemImage(i, i % 3,
+                        i == 4 ? ODListBoxImagePos::kUnderText : ODListBoxImagePos::kLeft);
       }
     }
     ::DeleteObject(hStrip);
@@ -280,20 +283,6 @@ struct MenuShot {
   std::unique_ptr<DibSurface> shot;
 };
 MenuShot* g_pShot = nullptr;
-
-HWND OpenMenuWindow() {
-  HWND hFound = nullptr;
-  ::EnumThreadWindows(
-      ::GetCurrentThreadId(),
-      [](HWND h, LPARAM p) {
-        char sz[16] = "";
-        ::GetClassNameA(h, sz, sizeof sz);
-        if (std::string(sz) == "#32768" && ::IsWindowVisible(h)) *reinterpret_cast<HWND*>(p) = h;
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&hFound));
-  return hFound;
-}
 
 void CALLBACK ShootWhileOpen(HWND, UINT, UINT_PTR nId, DWORD) {
   MenuShot& s = *g_pShot;
