@@ -5,6 +5,7 @@
 #include "odctrl/od_class_settings.h"
 #include "odctrl/od_list_box.h"
 #include "odctrl/od_sb_container.h"
+#include "odctrl/od_skin_image.h"
 #include "odctrl/od_theme_wnd.h"
 
 #include "tests/art/screen_capture.h"
@@ -251,6 +252,29 @@ TEST_F(ListBoxWinTest, ThemeChange_KeepsTheOwnersColourAndTakesTheRest) {
   EXPECT_EQ(s_themed->GetColor(ODListBoxColor::kNormalBk), kOwnersBack);
   Repaint(s_themed);
   EXPECT_TRUE(Near(Pixel(s_themed, 60, 40), kOwnersBack));
+}
+
+TEST_F(ListBoxWinTest, Paint_TheBasesBackgroundPictureLiesUnderTheItems) {
+  constexpr COLORREF kPicture = RGB(40, 90, 200);
+  HDC hScreen = ::GetDC(nullptr);
+  HBITMAP hBitmap = ::CreateCompatibleBitmap(hScreen, 8, 8);
+  HDC hDC = ::CreateCompatibleDC(hScreen);
+  const HGDIOBJ hOld = ::SelectObject(hDC, hBitmap);
+  const RECT rc = {0, 0, 8, 8};
+  HBRUSH hBrush = ::CreateSolidBrush(kPicture);
+  ::FillRect(hDC, &rc, hBrush);
+  ::DeleteObject(hBrush);
+  ::SelectObject(hDC, hOld);
+  ::DeleteDC(hDC);
+  ::ReleaseDC(nullptr, hScreen);
+  s_themed->SetBkImage(hBitmap, OD_BITMAP_TILE, TRUE);
+  Repaint(s_themed);
+  EXPECT_TRUE(Near(Pixel(s_themed, 60, 40), kPicture));  // below the items
+  EXPECT_TRUE(Near(Pixel(s_themed, 100, ItemPoint(s_themed, 0, 0).y),
+                   s_themed->GetColor(ODListBoxColor::kNormalBk)));  // an item's own fill
+  s_themed->SetBkImage(nullptr, OD_BITMAP_TILE, FALSE);
+  Repaint(s_themed);
+  EXPECT_TRUE(Near(Pixel(s_themed, 60, 40), s_themed->GetColor(ODListBoxColor::kNormalBk)));
 }
 
 TEST_F(ListBoxWinTest, GetItemRect_BeforeTheWindowExistsUsesTheItemWidthOnly) {
