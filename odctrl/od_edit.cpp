@@ -47,17 +47,19 @@ BOOL CODEdit::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID
 void CODEdit::LoadThemeSettings() { ODEditSettings::LoadThemeSettings(); }
 
 int CODEdit::OnCreate(LPCREATESTRUCT lpcs) {
+  OnCreating(lpcs);
+  m_dwStyle = lpcs->style | WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN;
   if (CWnd::OnCreate(lpcs) == -1) return -1;
   ODEditStyle style;
-  style.bPassword = (lpcs->style & ES_PASSWORD) != 0;
-  style.bReadOnly = (lpcs->style & ES_READONLY) != 0;
-  style.bNumber = (lpcs->style & ES_NUMBER) != 0;
+  style.bPassword = (m_dwStyle & ES_PASSWORD) != 0;
+  style.bReadOnly = (m_dwStyle & ES_READONLY) != 0;
+  style.bNumber = (m_dwStyle & ES_NUMBER) != 0;
   m_text.SetStyle(style);
+  m_hFont = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+  LoadImages();
   ModifyStyle(WS_BORDER, 0);
   ODSetProp(m_hWnd, kODPropCtrl, kODPropCtrlValue);
   ODSetProp(m_hWnd, kODEditClass, kPropEditValue);
-  m_hFont = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
-  LoadImages();
   return 0;
 }
 
@@ -110,22 +112,24 @@ int CODEdit::CharFromPoint(int x) const {
   return n;
 }
 
-void CODEdit::ScrollRight() {
+int CODEdit::CaretX() const {
   HDC hDC = ::GetDC(m_hWnd);
   const HGDIOBJ hOld = ::SelectObject(hDC, m_hFont);
-  const RECT rc = TextArea();
-  m_nScroll = ODEditScrollRight(GetCaretX(hDC), m_nScroll, rc.right - rc.left);
+  const int x = GetCaretX(hDC);
   ::SelectObject(hDC, hOld);
   ::ReleaseDC(m_hWnd, hDC);
+  return x;
 }
 
-void CODEdit::ScrollLeft() {
-  HDC hDC = ::GetDC(m_hWnd);
-  const HGDIOBJ hOld = ::SelectObject(hDC, m_hFont);
+int CODEdit::TextAreaWidth() const {
   const RECT rc = TextArea();
-  m_nScroll = ODEditScrollLeft(GetCaretX(hDC), m_nScroll, rc.right - rc.left, m_nTextOffset);
-  ::SelectObject(hDC, hOld);
-  ::ReleaseDC(m_hWnd, hDC);
+  return rc.right - rc.left;
+}
+
+void CODEdit::ScrollRight() { m_nScroll = ODEditScrollRight(CaretX(), m_nScroll, TextAreaWidth()); }
+
+void CODEdit::ScrollLeft() {
+  m_nScroll = ODEditScrollLeft(CaretX(), m_nScroll, TextAreaWidth(), m_nTextOffset);
 }
 
 void CODEdit::Changed(const std::string& strBefore) {
@@ -135,7 +139,9 @@ void CODEdit::Changed(const std::string& strBefore) {
 void CODEdit::SetText(const char* pszText) {
   if (pszText == nullptr || m_hWnd == nullptr) return;
   m_text.SetText(pszText);
-  ScrollRight();
+  // The text area's width, not the client's: the caret at the end of a long
+  // text stays inside the margins.
+  m_nScroll = ODEditScrollForText(CaretX(), m_nScroll, TextAreaWidth(), m_nTextOffset);
   Invalidate(FALSE);
 }
 

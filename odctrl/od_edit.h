@@ -42,6 +42,8 @@ class CODEdit : public CWnd {
   // attributes
   const CODEditText& GetModel() const { return m_text; }
   BOOL IsCaretShown() const { return m_bCaretVisible; }
+  int GetScrollOffset() const { return m_nScroll; }
+  DWORD GetCreatedStyle() const { return m_dwStyle; }
   CODMenu& GetContextMenu() { return m_menu; }
   const CODSkinImage& GetBackgroundImage() const { return m_bkImage; }
 
@@ -50,6 +52,8 @@ class CODEdit : public CWnd {
  protected:
   // overridables
   virtual void OnChange() {}
+  // Called first when the window is being created, before anything is set up.
+  virtual void OnCreating(LPCREATESTRUCT /*lpcs*/) {}
   virtual void DrawText(HDC hDC, const RECT& rect);
   virtual void DrawBorder(HDC hDC, const RECT& rect);
   virtual void DrawBackground(HDC hDC, const RECT& rect);
@@ -79,6 +83,8 @@ class CODEdit : public CWnd {
   int PrefixWidth(HDC hDC, int nBytes) const;
   BOOL UsesPasswordImage() const;
   int PasswordImageStep() const;  // pixels per character of the password image
+  int CaretX() const;             // GetCaretX in the edit's font
+  int TextAreaWidth() const;
   void ScrollRight();
   void ScrollLeft();
   void Changed(const std::string& strBefore);
@@ -87,8 +93,9 @@ class CODEdit : public CWnd {
 
   static ODLeadByteState s_lead;  // shared by every edit, as typing is
   CODEditText m_text;
+  DWORD m_dwStyle = 0;  // as created, with WS_CHILD, WS_VISIBLE and WS_CLIPCHILDREN
   RECT m_margins = {2, 2, 2, 2};
-  int m_nTextOffset = 0;
+  int m_nTextOffset = 1;  // the caret before the first character keeps a pixel of its own
   int m_nCharGap = 0;
   int m_nPwdSpacing = 1;
   int m_nScroll = 0;

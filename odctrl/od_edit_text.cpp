@@ -265,3 +265,10 @@ int ODEditScrollLeft(int nCaretX, int nOffset, int nWidth, int nTextOffset) {
   if (nCaretX < nWidth) nOffset = 0;
   return nOffset;
 }
+
+int ODEditScrollForText(int nCaretX, int nOffset, int nWidth, int nTextOffset) {
+  if (nCaretX - nOffset > nWidth) nOffset = nCaretX - nWidth;
+  if (nCaretX - nOffset < nTextOffset) nOffset = nCaretX - nTextOffset;
+  if (nCaretX < nWidth) nOffset = 0;
+  return nOffset;
+}

@@ -97,3 +97,6 @@ class CODEditText {
 // area of width nWidth after the caret moved right or left.
 int ODEditScrollRight(int nCaretX, int nOffset, int nWidth);
 int ODEditScrollLeft(int nCaretX, int nOffset, int nWidth, int nTextOffset);
+// After a new text: by the right edge, then by the left one, so that a text
+// shorter than the one before never leaves the caret out of sight.
+int ODEditScrollForText(int nCaretX, int nOffset, int nWidth, int nTextOffset);

@@ -2,7 +2,6 @@
 #include "odctrl/od_list_box.h"
 
 #include "odctrl/od_class_settings.h"
-#include "odctrl/od_scrollbar.h"
 #include "odctrl/od_theme_wnd.h"
 
 #include "afx/module.h"
@@ -10,57 +9,35 @@
 #include <algorithm>
 #include <stdexcept>
 
+IMPLEMENT_DYNCREATE(CODListBox, CODScrollCtrl)
+
 namespace {
 
-constexpr int kLineSize = 14;
-constexpr COLORREF kNoFill = 0xFFFFFFFFu;
+constexpr UINT_PTR kPropListBoxValue = 0x1006;
+constexpr int kDefaultItemHeight = 12;
+constexpr int kImageTextGap = 2;
+constexpr UINT kOwnerDrawStyles = LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE;
 
+// The scroll control's look under the list box's own name.
 void RegisterListBoxClass() {
   WNDCLASSA wc = {};
-  wc.style = CS_DBLCLKS;
+  wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
   wc.lpfnWndProc = ::DefWindowProcA;
   wc.hInstance = AfxGetInstanceHandle();
   wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   wc.lpszClassName = kODListBoxClass;
   if (!AfxRegisterClass(&wc)) throw std::runtime_error("ODListBox class");
 }
 
 void Fill(HDC hDC, const RECT& rc, COLORREF cr) {
-  if (cr == kNoFill) return;
-  HBRUSH h = ::CreateSolidBrush(cr);
-  ::FillRect(hDC, &rc, h);
-  ::DeleteObject(h);
+  if (cr == kODListBoxNoFill || ::IsRectEmpty(&rc)) return;
+  const COLORREF old = ::SetBkColor(hDC, cr);
+  ::ExtTextOutA(hDC, 0, 0, ETO_OPAQUE, &rc, nullptr, 0, nullptr);
+  ::SetBkColor(hDC, old);
 }
 
-}  // namespace
-
-// ---- list box -------------------------------------------------------------------------
-
-CODListBox::CODListBox() {
-  RegisterListBoxClass();
-  ApplyThemeColors();
-}
-
-CODListBox::~CODListBox() {
-  if (m_hWnd) DestroyWindow();
-  if (m_hFont) ::DeleteObject(m_hFont);
-}
-
-void CODListBox::LoadThemeSettings() { ODListBoxSettings::LoadThemeSettings(); }
-
-void CODListBox::ApplyThemeColors() {
-  const COLORREF theme[kColorCount] = {g_odListBox.crNormalBk, g_odListBox.crSelBk,
-                                       g_odListBox.crNormalText, g_odListBox.crSelText,
-                                       g_odListBox.crHotText};
-  for (int i = 0; i < kColorCount; ++i) {
-    if (!m_bFixed[i]) m_crColors[i] = theme[i];
-  }
-  if (m_hWnd) Invalidate(TRUE);
-}
-
-BOOL CODListBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT nID) {
-  if (!CreateEx(0, kODListBoxClass, "", dwStyle | WS_VSCROLL, rect, pParent, nID)) return FALSE;
-  ApplyThemeColors();
+LOGFONTA DefaultFont() {
   LOGFONTA lf = {};
   lf.lfHeight = -12;
   lf.lfWeight = FW_NORMAL;
@@ -70,109 +47,179 @@ BOOL CODListBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT nID
   lf.lfQuality = DRAFT_QUALITY;
   lf.lfPitchAndFamily = VARIABLE_PITCH;
   lstrcpyA(lf.lfFaceName, "宋体");
-  m_hFont = ::CreateFontIndirectA(&lf);
-  m_nItemHeight = 12;
-  ::SetPropA(m_hWnd, "ODCtrl", reinterpret_cast<HANDLE>(0x1000));
-  ::SetPropA(m_hWnd, "ODListBox", reinterpret_cast<HANDLE>(0x1006));
-  ScrollTo(0);
+  return lf;
+}
+
+}  // namespace
+
+CODListBox::CODListBox() {
+  RegisterListBoxClass();
+  m_model.SetFixedHeight(kDefaultItemHeight);
+  ApplyThemeColors();
+}
+
+CODListBox::~CODListBox() {
+  // The window goes while this class still answers its last messages.
+  if (m_hWnd) DestroyWindow();
+}
+
+void CODListBox::LoadThemeSettings() { ODListBoxSettings::LoadThemeSettings(); }
+
+void CODListBox::ApplyThemeColors() {
+  const ODListBoxSettings& s = g_odListBox;
+  const COLORREF theme[] = {s.crNormalBk, s.crSelBk, s.crNormalText, s.crSelText, s.crHotText};
+  for (int i = 0; i < int(ODListBoxColor::kCount); ++i)
+    if (!m_bFixed[i]) m_crColors[i] = theme[i];
+  if (m_hWnd) Invalidate(TRUE);
+}
+
+void CODListBox::SetColor(ODListBoxColor which, COLORREF cr) {
+  m_crColors[int(which)] = cr;
+  m_bFixed[int(which)] = TRUE;
+  if (m_hWnd) Invalidate(FALSE);
+}
+
+// ---- creation ---------------------------------------------------------------------------
+
+int CODListBox::OnCreated() {
+  ApplyThemeColors();
+  RECT rc;
+  GetClientRect(&rc);
+  m_pageSize = CSize(rc.right, rc.bottom);
+  m_lineSize = CSize(kLineSize, kLineSize);
+  m_font = DefaultFont();
+  m_model.SetFixedHeight(kDefaultItemHeight);
+  m_model.SetVariable((GetStyle() & LBS_OWNERDRAWVARIABLE) != 0);
+  if (GetStyle() & LBS_OWNERDRAWFIXED) {
+    // The owner's answer becomes the height of every item.
+    MEASUREITEMSTRUCT mis = {ODT_LISTBOX,    UINT(GetDlgCtrlID()),     0,
+                             UINT(rc.right), UINT(kDefaultItemHeight), 0};
+    MeasureItem(&mis);
+    if (mis.itemHeight > 0) m_model.SetFixedHeight(int(mis.itemHeight));
+  }
+  UpdateScrollSizes();
+  ODSetProp(m_hWnd, kODPropCtrl, kODPropCtrlValue);
+  ODSetProp(m_hWnd, kODListBoxClass, kPropListBoxValue);
+  return 0;
+}
+
+// ---- items --------------------------------------------------------------------------------
+
+int CODListBox::AddString(const char* pszText, DWORD dwData) {
+  return InsertString(-1, pszText, dwData);
+}
+
+int CODListBox::InsertString(int nIndex, const char* pszText, DWORD dwData) {
+  const int n = m_model.Insert(nIndex, pszText, dwData);
+  if (m_hWnd) {
+    if (m_model.IsVariable()) MeasureOne(n);
+    UpdateScrollSizes();
+    Invalidate(FALSE);
+  }
+  return n;
+}
+
+BOOL CODListBox::DeleteString(int nIndex) {
+  if (!m_model.Delete(nIndex)) return FALSE;
+  if (m_hWnd) {
+    UpdateScrollSizes();
+    Invalidate(FALSE);
+  }
   return TRUE;
 }
 
-int CODListBox::AddString(const char* pszText, DWORD dwData) {
-  m_items.push_back(Item{m_nItemHeight, pszText ? pszText : "", dwData, 0});
+void CODListBox::ResetContent() {
+  m_model.Clear();
   if (m_hWnd) {
-    ScrollTo(m_nScrollPos);
+    UpdateScrollSizes();
     Invalidate(FALSE);
   }
-  return GetCount() - 1;
 }
 
-DWORD CODListBox::GetItemData(int n) const {
-  return n >= 0 && n < GetCount() ? m_items[size_t(n)].dwData : 0;
+BOOL CODListBox::SetItemImage(int nIndex, int nImage, ODListBoxImagePos pos) {
+  if (!m_model.SetImage(nIndex, nImage, pos)) return FALSE;
+  if (m_hWnd) Invalidate(FALSE);
+  return TRUE;
 }
 
-int CODListBox::GetItemHeight(int n) const { return n >= 0 && n < GetCount() ? m_nItemHeight : 0; }
-
-std::string CODListBox::GetText(int n) const {
-  return n >= 0 && n < GetCount() ? m_items[size_t(n)].strText : std::string();
+DWORD CODListBox::GetItemData(int nIndex) const {
+  const CODListBoxItem* pItem = m_model.GetItem(nIndex);
+  return pItem ? pItem->dwData : 0;
 }
 
-bool CODListBox::GetItemRect(int n, RECT* pRect) const {
-  if (n < 0 || n >= GetCount()) return false;
-  RECT rc;
-  ::GetClientRect(m_hWnd, &rc);
-  *pRect = RECT{0, n * m_nItemHeight, rc.right, (n + 1) * m_nItemHeight};
-  return true;
+std::string CODListBox::GetText(int nIndex) const {
+  const CODListBoxItem* pItem = m_model.GetItem(nIndex);
+  return pItem ? pItem->strText : std::string();
 }
 
-BOOL CODListBox::IsItemVisible(int n, RECT* pRect, BOOL bPartial) const {
+int CODListBox::ClientWidth() const {
+  RECT rc = {};
+  if (m_hWnd) ::GetClientRect(m_hWnd, &rc);
+  return rc.right - rc.left;
+}
+
+BOOL CODListBox::GetItemRect(int nIndex, RECT* pRect) const {
+  if (!pRect || !m_model.GetItem(nIndex)) return FALSE;
+  const int nTop = m_model.GetItemTop(nIndex);
+  const int nWidth = m_nItemWidth > 0 ? m_nItemWidth : ClientWidth();
+  *pRect = RECT{0, nTop, nWidth, nTop + m_model.GetItemHeight(nIndex)};
+  return TRUE;
+}
+
+BOOL CODListBox::IsItemVisible(int nIndex, RECT* pRect, BOOL bPartial) {
   RECT rcItem;
-  if (!GetItemRect(n, &rcItem)) return FALSE;
+  if (!GetItemRect(nIndex, &rcItem)) return FALSE;
   if (pRect) *pRect = rcItem;
+  const CPoint pos = GetScrollPosition();
+  ::OffsetRect(&rcItem, -pos.x, -pos.y);
+  RECT rcClient, rcBoth;
+  GetClientRect(&rcClient);
+  if (bPartial) return ::IntersectRect(&rcBoth, &rcItem, &rcClient);
+  return rcItem.top >= rcClient.top && rcItem.bottom <= rcClient.bottom &&
+         rcItem.left >= rcClient.left && rcItem.right <= rcClient.right;
+}
+
+RECT CODListBox::VisibleArea() {
   RECT rc;
-  ::GetClientRect(m_hWnd, &rc);
-  ::OffsetRect(&rcItem, 0, -m_nScrollPos);
-  if (bPartial) return rcItem.bottom > rc.top && rcItem.top < rc.bottom;
-  return rcItem.top >= rc.top && rcItem.bottom <= rc.bottom;
+  GetClientRect(&rc);
+  if (m_nItemWidth > 0) rc.right = std::min<LONG>(rc.right, m_nItemWidth);
+  const CPoint pos = GetScrollPosition();
+  ::OffsetRect(&rc, pos.x, pos.y);
+  return rc;
 }
 
-int CODListBox::GetFirstVisible() const {
-  for (int i = std::max(0, m_nScrollPos / std::max(1, m_nItemHeight)); i < GetCount(); ++i) {
-    if (IsItemVisible(i, nullptr, TRUE)) return i;
-  }
-  return -1;
+int CODListBox::GetFirstVisible() {
+  const RECT rc = VisibleArea();
+  return m_model.FirstIntersecting(rc.top, rc.bottom);
 }
 
-int CODListBox::ItemFromPoint(int, int y) const {
-  const int n = (y + m_nScrollPos) / std::max(1, m_nItemHeight);
-  return y >= 0 && n >= 0 && n < GetCount() ? n : -1;
+int CODListBox::ItemFromPoint(int x, int y) {
+  const CPoint pos = GetScrollPosition();
+  const int n = m_model.ItemAtY(y + pos.y);
+  RECT rc;
+  if (!GetItemRect(n, &rc)) return CODListBoxModel::kNone;
+  return x + pos.x >= rc.left && x + pos.x < rc.right ? n : CODListBoxModel::kNone;
 }
 
-int CODListBox::GetCurSel() const {
-  for (int i = 0; i < GetCount(); ++i) {
-    if (m_items[size_t(i)].nState & 0x02) return i;
-  }
-  return -1;
+// ---- selection ------------------------------------------------------------------------------
+
+ODListBoxSelMode CODListBox::SelMode() const {
+  const DWORD dwStyle = m_hWnd ? GetStyle() : 0;
+  if (dwStyle & LBS_MULTIPLESEL) return ODListBoxSelMode::kMultiple;
+  if (dwStyle & LBS_EXTENDEDSEL) return ODListBoxSelMode::kExtended;
+  return ODListBoxSelMode::kSingle;
 }
 
-void CODListBox::SetCurSel(int n) {
-  if (m_hWnd && (GetStyle() & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL))) return;
-  ClearSelection();
-  if (n >= 0 && n < GetCount()) m_items[size_t(n)].nState |= 0x02;
+void CODListBox::SetCurSel(int nIndex) {
+  if (SelMode() != ODListBoxSelMode::kSingle) return;
+  m_model.SelectOnly(nIndex);
   if (m_bNotify) Notify(LBN_SELCHANGE);
   if (m_hWnd) Invalidate(FALSE);
 }
 
-void CODListBox::SetSel(int n, BOOL bSelect) {
-  if (n < 0 || n >= GetCount()) return;
-  UINT& s = m_items[size_t(n)].nState;
-  s = bSelect ? (s | 0x02) : (s & ~0x02u);
-  if (m_hWnd) Invalidate(FALSE);
+void CODListBox::SetSel(int nIndex, BOOL bSelect) {
+  if (m_model.SetSel(nIndex, bSelect != FALSE) && m_hWnd) Invalidate(FALSE);
 }
-
-void CODListBox::ClearSelection() {
-  for (Item& item : m_items) item.nState &= ~0x02u;
-}
-
-int CODListBox::ContentHeight() const { return GetCount() * m_nItemHeight; }
-
-void CODListBox::ScrollTo(int nPos) {
-  RECT rc;
-  ::GetClientRect(m_hWnd, &rc);
-  const int nMax = std::max<int>(0, ContentHeight() - rc.bottom);
-  m_nScrollPos = std::max(0, std::min(nPos, nMax));
-  SCROLLINFO si = {sizeof si,
-                   SIF_RANGE | SIF_PAGE | SIF_POS,
-                   0,
-                   std::max(0, ContentHeight() - 1),
-                   UINT(rc.bottom),
-                   m_nScrollPos,
-                   0};
-  ::SetScrollInfo(m_hWnd, SB_VERT, &si, TRUE);
-  Invalidate(FALSE);
-}
-
-void CODListBox::SetTopIndex(int n) { ScrollTo(std::max(0, n) * m_nItemHeight); }
 
 void CODListBox::Notify(WORD nCode) {
   HWND hParent = m_hWnd ? ::GetParent(m_hWnd) : nullptr;
@@ -180,154 +227,269 @@ void CODListBox::Notify(WORD nCode) {
   ::SendMessageA(hParent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), nCode), LPARAM(m_hWnd));
 }
 
-void CODListBox::Paint() {
-  PAINTSTRUCT ps;
-  HDC hTarget = ::BeginPaint(m_hWnd, &ps);
-  RECT rcClient;
-  GetClientRect(&rcClient);
-  {
-    CODOffscreenDC dc;
-    dc.Begin(hTarget, rcClient);
-    HDC hDC = dc.m_hDC;
-    Fill(hDC, rcClient, m_crColors[kNormalBk]);
-    ::SetBkMode(hDC, TRANSPARENT);
-    HGDIOBJ hOldFont = ::SelectObject(hDC, m_hFont);
-    for (int i = std::max(GetFirstVisible(), 0); i < GetCount(); ++i) {
-      RECT rc;
-      if (!IsItemVisible(i, &rc, TRUE)) break;
-      ::OffsetRect(&rc, 0, -m_nScrollPos);
-      const bool bHot = i == m_nHot || (m_items[size_t(i)].nState & 0x02);
-      Fill(hDC, rc, m_crColors[bHot ? kSelBk : kNormalBk]);
-      ::SetTextColor(hDC, m_crColors[bHot ? kSelText : kNormalText]);
-      ::DrawTextA(hDC, m_items[size_t(i)].strText.c_str(), -1, &rc,
-                  DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    }
-    ::SelectObject(hDC, hOldFont);
+// ---- scrolling -------------------------------------------------------------------------------
+
+int CODListBox::GetScrollPos32(int nBar, BOOL bTrack) {
+  SCROLLINFO si = {};
+  const UINT nMask = bTrack ? SIF_TRACKPOS : SIF_POS;
+  si.fMask = nMask;
+  if (!GetScrollInfo(nBar, &si, nMask)) return 0;
+  return bTrack ? si.nTrackPos : si.nPos;
+}
+
+int CODListBox::SetScrollPos32(int nBar, int nPos, BOOL bRedraw) {
+  const int nOld = GetScrollPos32(nBar);
+  SCROLLINFO si = {};
+  si.fMask = SIF_POS;
+  si.nPos = nPos;
+  SetScrollInfo(nBar, &si, bRedraw);
+  return nOld;
+}
+
+void CODListBox::SetTopIndex(int nIndex) {
+  int nPos = m_model.GetItemTop(std::max(nIndex, 0));
+  // A container whose vertical bar is hidden keeps the list at its top.
+  if (CSBContainerWnd* pContainer = m_hWnd ? ODGetSBContainer(::GetParent(m_hWnd)) : nullptr) {
+    CODScrollBarCtrl* pBar = pContainer->GetScrollBarCtrl(SB_VERT);
+    if (!pBar || !pBar->GetSafeHwnd() || !(pBar->GetStyle() & WS_VISIBLE)) nPos = 0;
   }
-  ::EndPaint(m_hWnd, &ps);
+  if (!m_hWnd) return;
+  SetScrollPos32(SB_VERT, nPos, TRUE);
+  Invalidate(FALSE);
+}
+
+void CODListBox::UpdateScrollSizes() {
+  if (!m_hWnd) return;
+  SetScrollSizes(MM_TEXT, SIZE{m_nItemWidth, m_model.GetTotalHeight()}, m_pageSize, m_lineSize);
+}
+
+void CODListBox::ScrollMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  HWND hFrom = HWND(lParam);
+  const UINT nCode = LOWORD(wParam);
+  // Positions past 16 bits come from the thumb's 32-bit tracking position.
+  if (nCode == SB_THUMBTRACK && !(hFrom && ::IsChild(m_hWnd, hFrom))) {
+    const int nBar = message == WM_HSCROLL ? SB_HORZ : SB_VERT;
+    const UINT nScroll = message == WM_HSCROLL ? MAKEWORD(nCode, 0xFF) : MAKEWORD(0xFF, nCode);
+    OnScroll(nScroll, UINT(GetScrollPos32(nBar, TRUE)), TRUE);
+    return;
+  }
+  CODScrollCtrl::WindowProc(message, wParam, lParam);
+}
+
+// ---- looks ------------------------------------------------------------------------------------
+
+BOOL CODListBox::SetImageStrip(HBITMAP hStrip, int nFrameWidth) {
+  m_pStrip.reset();
+  if (m_hWnd) Invalidate(FALSE);
+  if (!hStrip) return TRUE;
+  auto pStrip = std::make_unique<CZQSpriteSheet>();
+  pStrip->m_pSurface = std::make_unique<CZQDibSurface>();
+  if (nFrameWidth <= 0 || !pStrip->m_pSurface->CreateFromBitmap(hStrip)) return FALSE;
+  pStrip->m_nFrameWidth = nFrameWidth;
+  pStrip->m_nFrameHeight = pStrip->m_pSurface->GetHeight();
+  pStrip->m_nFrameCount = pStrip->m_pSurface->GetWidth() / nFrameWidth;
+  m_pStrip = std::move(pStrip);
+  return TRUE;
+}
+
+void CODListBox::SetItemWidth(int nWidth) {
+  m_nItemWidth = std::max(nWidth, 0);
+  UpdateScrollSizes();
+  if (m_hWnd) Invalidate(FALSE);
+}
+
+void CODListBox::SetTextIndent(int nIndent) {
+  m_nTextIndent = nIndent;
+  if (m_hWnd) Invalidate(FALSE);
+}
+
+// ---- measuring ---------------------------------------------------------------------------------
+
+void CODListBox::MeasureOne(int nIndex) {
+  MEASUREITEMSTRUCT mis = {ODT_LISTBOX, UINT(GetDlgCtrlID()), UINT(nIndex), UINT(ClientWidth()),
+                           0,           GetItemData(nIndex)};
+  MeasureItem(&mis);
+  m_model.SetMeasuredHeight(nIndex, int(mis.itemHeight));
+}
+
+void CODListBox::MeasureAll() {
+  for (int i = 0; i < GetCount(); ++i) m_model.SetMeasuredHeight(i, 0);
+  for (int i = 0; i < GetCount(); ++i) MeasureOne(i);
+}
+
+void CODListBox::Resized() {
+  if (!(GetStyle() & LBS_OWNERDRAWVARIABLE) || ClientWidth() == m_nMeasuredWidth) return;
+  m_nMeasuredWidth = ClientWidth();
+  MeasureAll();
+  RECT rc;
+  GetClientRect(&rc);
+  m_pageSize = CSize(rc.right, rc.bottom);
+  UpdateScrollSizes();
+}
+
+// ---- drawing -----------------------------------------------------------------------------------
+
+bool CODListBox::IsOwnerDraw() const { return (GetStyle() & kOwnerDrawStyles) != 0; }
+
+void CODListBox::OnDraw(HDC hDC) {
+  if (!m_bRedraw) return;
+  const int nOldMode = ::SetBkMode(hDC, TRANSPARENT);
+  const COLORREF crOldText = ::GetTextColor(hDC);
+  const RECT visible = VisibleArea();
+  if (IsOwnerDraw())
+    DrawOwnerItems(hDC, visible);
+  else
+    DrawItems(hDC, visible);
+  ::SetTextColor(hDC, crOldText);
+  ::SetBkMode(hDC, nOldMode);
+}
+
+void CODListBox::DrawOwnerItems(HDC hDC, const RECT& visible) {
+  DRAWITEMSTRUCT dis = {};
+  dis.CtlType = ODT_LISTBOX;
+  dis.CtlID = UINT(GetDlgCtrlID());
+  dis.itemAction = ODA_DRAWENTIRE;
+  dis.hwndItem = m_hWnd;
+  dis.hDC = hDC;
+  dis.rcItem = visible;
+  DrawItem(&dis);
+  for (int i = std::max(GetFirstVisible(), 0); i < GetCount(); ++i) {
+    if (!IsItemVisible(i, &dis.rcItem, TRUE)) break;
+    dis.itemID = UINT(i);
+    dis.itemAction = ODA_SELECT;
+    dis.itemData = GetItemData(i);
+    dis.itemState =
+        (m_model.IsSelected(i) ? ODS_SELECTED : 0) | (i == m_model.GetHot() ? ODS_HOTLIGHT : 0);
+    DrawItem(&dis);
+  }
+}
+
+void CODListBox::DrawItems(HDC hDC, const RECT& visible) {
+  if (!DrawBkImage(hDC, visible)) Fill(hDC, visible, GetColor(ODListBoxColor::kNormalBk));
+  HFONT hFont = ::CreateFontIndirectA(&m_font);
+  const HGDIOBJ hOldFont = ::SelectObject(hDC, hFont);
+  for (int i = std::max(GetFirstVisible(), 0); i < GetCount(); ++i) {
+    RECT rc;
+    if (!IsItemVisible(i, &rc, TRUE)) break;
+    DrawOneItem(hDC, i, rc);
+  }
+  ::SelectObject(hDC, hOldFont);
+  ::DeleteObject(hFont);
+}
+
+void CODListBox::DrawOneItem(HDC hDC, int nIndex, const RECT& rcItem) {
+  const CODListBoxItem& item = *m_model.GetItem(nIndex);
+  RECT rcText = rcItem;
+  rcText.left += m_nTextIndent;
+  RECT rcFill = rcText;
+  if ((item.nFlags & OD_LBIF_IMAGE) && m_pStrip) {
+    // A selected item's image takes on the selection colour.
+    const UINT nFlags = item.IsSelected() ? UINT(CZQSpriteSheet::DRAW_TINT_LIGHT) : 0u;
+    m_pStrip->m_crTint = GetColor(ODListBoxColor::kSelBk);
+    m_pStrip->DrawFrame(hDC, item.nImage, rcText.left, rcText.top, nFlags);
+    rcFill.left = rcText.left + m_pStrip->m_nFrameWidth;
+    if (item.imagePos == ODListBoxImagePos::kLeft) rcText.left = rcFill.left + kImageTextGap;
+  }
+  if (!(item.nFlags & OD_LBIF_TEXT)) return;
+  // Only the hot item shows the selection colours.
+  const bool bHot = nIndex == m_model.GetHot();
+  Fill(hDC, rcFill, GetColor(bHot ? ODListBoxColor::kSelBk : ODListBoxColor::kNormalBk));
+  ::SetTextColor(hDC, GetColor(bHot ? ODListBoxColor::kSelText : ODListBoxColor::kNormalText));
+  ::SetBkMode(hDC, TRANSPARENT);
+  ::DrawTextA(hDC, item.strText.c_str(), int(item.strText.size()), &rcText,
+              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+}
+
+// ---- input
+// ---------------------------------------------------------------------------------------
+
+void CODListBox::ClickAt(UINT nFlags, CPoint pt) {
+  ::SetFocus(m_hWnd);
+  const int n = ItemFromPoint(pt.x, pt.y);
+  if (n != CODListBoxModel::kNone) {
+    m_model.Click(n, SelMode(), (nFlags & MK_CONTROL) != 0, (nFlags & MK_SHIFT) != 0);
+    if (m_bNotify) {
+      Notify(ODLBN_CLICK);
+      Notify(LBN_SELCHANGE);
+    }
+  }
+  Invalidate(FALSE);
+}
+
+void CODListBox::HoverAt(CPoint pt) {
+  // Only a single selection follows the mouse: a multiple one stays as clicked.
+  if (m_model.Hover(ItemFromPoint(pt.x, pt.y), SelMode() == ODListBoxSelMode::kSingle))
+    Invalidate(FALSE);
 }
 
 void CODListBox::KeyDown(UINT nKey) {
-  const int nCurrent = GetCurSel();
-  // Any key starts from a clean selection: only the moved-to item stays selected.
-  ClearSelection();
-  int nNew = nCurrent;
-  if (nKey == VK_UP) nNew = nCurrent - 1;
-  if (nKey == VK_DOWN) nNew = nCurrent + 1;
-  if (GetCount() > 0) {
-    if (nNew < 0) nNew = GetCount() - 1;
-    if (nNew >= GetCount()) nNew = 0;
-    m_nHot = nNew;
-    m_items[size_t(nNew)].nState |= 0x02;
-    if (!IsItemVisible(nNew, nullptr, TRUE)) {
-      if (nNew == 0) {
-        ScrollTo(0);
-      } else if (nNew == GetCount() - 1) {
-        ScrollTo(m_nItemHeight * nNew);
-      } else if (nKey == VK_UP) {
-        ScrollTo(m_nScrollPos - 2 * m_nItemHeight);
-      } else if (nKey == VK_DOWN) {
-        ScrollTo(m_nScrollPos + 2 * m_nItemHeight);
-      }
-    }
+  // The keys held for a Ctrl- or Shift-click must not undo a multiple selection.
+  if (SelMode() != ODListBoxSelMode::kSingle && (nKey == VK_CONTROL || nKey == VK_SHIFT)) return;
+  const ODListBoxKey key = nKey == VK_UP     ? ODListBoxKey::kUp
+                           : nKey == VK_DOWN ? ODListBoxKey::kDown
+                                             : ODListBoxKey::kOther;
+  const ODListBoxKeyMove move = m_model.Key(key);
+  if (move.nNew != CODListBoxModel::kNone && !IsItemVisible(move.nNew, nullptr, TRUE)) {
+    const int nStep = 2 * m_model.GetItemHeight(move.nNew);
+    int nPos = GetScrollPos32(SB_VERT);
+    if (move.nNew == 0)
+      nPos = 0;
+    else if (move.nNew == GetCount() - 1)
+      nPos = m_model.GetItemTop(move.nNew);
+    else if (key == ODListBoxKey::kUp)
+      nPos -= nStep;
+    else if (key == ODListBoxKey::kDown)
+      nPos += nStep;
+    SetScrollPos32(SB_VERT, nPos, TRUE);
   }
   Invalidate(FALSE);
-  if (nNew != nCurrent && m_bNotify) Notify(LBN_SELCHANGE);
-}
-
-void CODListBox::ButtonDown(UINT nFlags, CPoint pt) {
-  ::SetFocus(m_hWnd);
-  const int n = ItemFromPoint(pt.x, pt.y);
-  Invalidate(FALSE);
-  if (n < 0) return;
-  if ((nFlags & MK_SHIFT) && (GetStyle() & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL))) {
-    const int nFrom = m_nAnchor < 0 ? 0 : m_nAnchor;
-    ClearSelection();
-    for (int i = std::min(nFrom, n); i <= std::max(nFrom, n); ++i) m_items[size_t(i)].nState |= 2;
-  } else {
-    ClearSelection();
-    m_items[size_t(n)].nState |= 0x02;
-    m_nAnchor = n;
-  }
-  if (m_bNotify) {
-    Notify(ODLBN_CLICK);
-    Notify(LBN_SELCHANGE);
-  }
-}
-
-void CODListBox::MouseMove(CPoint pt) {
-  const int n = ItemFromPoint(pt.x, pt.y);
-  if (n == m_nHot) return;
-  m_nHot = n;
-  if (n >= 0) {
-    ClearSelection();
-    m_items[size_t(n)].nState |= 0x02;
-  }
-  Invalidate(FALSE);
+  if (move.bMoved && m_bNotify) Notify(LBN_SELCHANGE);
 }
 
 LRESULT CODListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   const CPoint pt(short(LOWORD(lParam)), short(HIWORD(lParam)));
-  if (message == g_nODChangeThemeMsg) {
-    LoadThemeSettings();
-    ApplyThemeColors();
-  }
   switch (message) {
-    case WM_PAINT:
-      Paint();
-      return 0;
+    case WM_CREATE:
+      if (CODScrollCtrl::WindowProc(message, wParam, lParam) == -1) return -1;
+      return OnCreated();
     case WM_ERASEBKGND:
       return TRUE;
     case WM_GETDLGCODE:
-      return DLGC_WANTARROWS;
-    case WM_KEYDOWN:
-      KeyDown(UINT(wParam));
-      return 0;
+      return CODScrollCtrl::WindowProc(message, wParam, lParam) | DLGC_WANTARROWS;
     case WM_LBUTTONDOWN:
-      ButtonDown(UINT(wParam), pt);
+      CODScrollCtrl::WindowProc(message, wParam, lParam);
+      ClickAt(UINT(wParam), pt);
       return 0;
     case WM_LBUTTONDBLCLK:
       if (m_bNotify) Notify(LBN_DBLCLK);
       break;
     case WM_MOUSEMOVE:
-      MouseMove(pt);
-      break;
-    case WM_SIZE:
-      ScrollTo(m_nScrollPos);
-      break;
-    case WM_MOUSEWHEEL:
-      ScrollTo(m_nScrollPos - short(HIWORD(wParam)) / 120 * 3 * kLineSize);
+      CODScrollCtrl::WindowProc(message, wParam, lParam);
+      HoverAt(pt);
       return 0;
-    case WM_VSCROLL: {
-      RECT rc;
-      GetClientRect(&rc);
-      switch (LOWORD(wParam)) {
-        case SB_LINEUP:
-          ScrollTo(m_nScrollPos - kLineSize);
-          break;
-        case SB_LINEDOWN:
-          ScrollTo(m_nScrollPos + kLineSize);
-          break;
-        case SB_PAGEUP:
-          ScrollTo(m_nScrollPos - rc.bottom);
-          break;
-        case SB_PAGEDOWN:
-          ScrollTo(m_nScrollPos + rc.bottom);
-          break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: {
-          SCROLLINFO si = {sizeof si, SIF_TRACKPOS, 0, 0, 0, 0, 0};
-          ::GetScrollInfo(m_hWnd, SB_VERT, &si);
-          ScrollTo(si.nTrackPos);
-          break;
-        }
-        default:
-          break;
-      }
+    case WM_KEYDOWN:
+      CODScrollCtrl::WindowProc(message, wParam, lParam);
+      KeyDown(UINT(wParam));
       return 0;
+    case WM_SIZE: {
+      const LRESULT r = CODScrollCtrl::WindowProc(message, wParam, lParam);
+      Resized();
+      return r;
     }
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+      ScrollMessage(message, wParam, lParam);
+      return 0;
     default:
       break;
   }
-  return CWnd::WindowProc(message, wParam, lParam);
+  return CODScrollCtrl::WindowProc(message, wParam, lParam);
+}
+
+LRESULT CODListBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (g_nODChangeThemeMsg && message == g_nODChangeThemeMsg) {
+    LoadThemeSettings();
+    ApplyThemeColors();
+  }
+  return CODScrollCtrl::DefWindowProc(message, wParam, lParam);
 }

@@ -1,8 +1,15 @@
 // CODProgress: the library's skinned progress bar, a window over
 // CODProgressModel that paints itself off screen in three layers and lights
-// up under the mouse.
+// up under the mouse. Its look is its own copy of the theme's "ODProgress"
+// values: "BkMode" 0 fills the back with "BkgndColor", else draws "BkImg";
+// "PrgMode" 0 draws "BarImg" (a plain "BarStartColor" bar without one), 1
+// "BlockCount" blocks "BlockSpace" apart in the block colours ("BlockFill"
+// draws the last one cut where the bar ends), 2 a blend from "BarStartColor"
+// to "BarEndColor"; 16 added writes the percentage over it, in "TextColor" and
+// on the bar in "TextOnBarColor".
 #pragma once
 
+#include "odctrl/od_class_settings.h"
 #include "odctrl/od_progress_model.h"
 #include "odctrl/od_skin_draw.h"
 
@@ -11,6 +18,11 @@
 #include <windows.h>
 
 constexpr const char* kODProgressClass = "ODProgress";
+
+// What "PrgMode" asks for.
+enum ODProgressBarKind : int { OD_PRG_IMAGE = 0, OD_PRG_BLOCKS = 1, OD_PRG_GRADIENT = 2 };
+constexpr int OD_PRG_KIND_MASK = 0x0F;
+constexpr int OD_PRG_TEXT = 0x10;
 
 class CODProgress : public CWnd, public CODProgressModel {
   DECLARE_DYNAMIC(CODProgress)
@@ -22,6 +34,13 @@ class CODProgress : public CWnd, public CODProgressModel {
   void ModifyStyle(DWORD dwRemove, DWORD dwAdd) override;
   void SetMargins(const RECT& margins) { m_margins = margins; }
   BOOL IsHover() const { return m_bHover; }
+  // The bar's own look, taken from the theme when it is made and again when
+  // the theme changes; an owner may give it another.
+  const ODProgressSettings& GetLook() const { return m_look; }
+  void SetLook(const ODProgressSettings& look);
+  // The painting keeps inside this region of client coordinates (the bar
+  // takes it over; none paints everywhere).
+  void SetClipRegion(HRGN hRgn);
 
   static void LoadThemeSettings();
 
@@ -52,8 +71,14 @@ class CODProgress : public CWnd, public CODProgressModel {
   void LoadImages();
   BOOL IsVertical() const;
   RECT BarRect(const RECT& inner) const;
+  void DrawImageBar(HDC hDC, const RECT& bar);
+  void DrawBlocks(HDC hDC, const RECT& inner, const RECT& bar);
+  void DrawGradient(HDC hDC, const RECT& inner, const RECT& bar);
+  void DrawPercentage(HDC hDC, const RECT& inner);
 
   CODWndSkinImage m_images[kImageCount];
   RECT m_margins = {1, 1, 1, 1};
+  ODProgressSettings m_look = g_odProgress;
+  CRgn m_clipRgn;
   BOOL m_bHover = FALSE;
 };

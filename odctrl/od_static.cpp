@@ -21,7 +21,36 @@ void Fill(HDC hDC, const RECT& rc, COLORREF cr) {
   ::SetBkColor(hDC, old);
 }
 
+// The label's font in each of the cells' eight styles, made when first needed.
+class CCellFonts {
+ public:
+  CCellFonts() { ::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof m_base, &m_base); }
+  ~CCellFonts() {
+    for (HFONT h : m_fonts)
+      if (h) ::DeleteObject(h);
+  }
+  CCellFonts(const CCellFonts&) = delete;
+  CCellFonts& operator=(const CCellFonts&) = delete;
+  HFONT For(const ODTextCell& cell) {
+    const int nStyle = cell.nAttr[OD_CELL_STYLE] & 7;
+    if (!m_fonts[nStyle]) {
+      LOGFONTA lf = m_base;
+      if (nStyle & OD_CELL_BOLD) lf.lfWeight = FW_BOLD;
+      lf.lfItalic = (nStyle & OD_CELL_ITALIC) ? TRUE : FALSE;
+      lf.lfUnderline = (nStyle & OD_CELL_UNDERLINE) ? TRUE : FALSE;
+      m_fonts[nStyle] = ::CreateFontIndirectA(&lf);
+    }
+    return m_fonts[nStyle];
+  }
+
+ private:
+  LOGFONTA m_base = {};
+  HFONT m_fonts[8] = {};
+};
+
 COLORREF CellColor(const ODTextCell& cell, bool bHover) {
+  const int nOwn = cell.nAttr[bHover ? OD_CELL_HOVER_COLOR : OD_CELL_COLOR];
+  if (nOwn != OD_CELL_NO_COLOR) return COLORREF(nOwn);
   switch (cell.kind) {
     case ODCellKind::kLink:
       return bHover ? g_odTxtMov.crLinkerFocus : g_odTxtMov.crLinker;
@@ -49,6 +78,7 @@ void CODStatic::LoadThemeSettings() {
 
 void CODStatic::PreSubclassWindow() {
   CStatic::PreSubclassWindow();
+  m_layout.SetTimerOwner(m_hWnd, kTimerMove, true);
   ODSetProp(m_hWnd, kODPropCtrl, kODPropCtrlValue);
   ODSetProp(m_hWnd, "CODStatic", kODPropCtrlValue + 1);
   LoadImages();
@@ -80,12 +110,16 @@ LRESULT CODStatic::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void CODStatic::Arrange(HDC hDC) {
-  const HGDIOBJ hOld = ::SelectObject(hDC, ::GetStockObject(DEFAULT_GUI_FONT));
-  m_layout.Arrange(m_margins.left, m_margins.top, [hDC](const std::string& s) {
-    SIZE size = {};
-    ::GetTextExtentPoint32A(hDC, s.data(), int(s.size()), &size);
-    return ODTextSize{size.cx, size.cy};
-  });
+  CCellFonts fonts;
+  const HGDIOBJ hOld = ::GetCurrentObject(hDC, OBJ_FONT);
+  m_layout.Arrange(m_margins.left, m_margins.top,
+                   CODTextLayout::CellMeasure([hDC, &fonts](const ODTextCell& cell) {
+                     ::SelectObject(hDC, fonts.For(cell));
+                     SIZE size = {};
+                     ::GetTextExtentPoint32A(hDC, cell.strText.data(), int(cell.strText.size()),
+                                             &size);
+                     return ODTextSize{size.cx, size.cy};
+                   }));
   ::SelectObject(hDC, hOld);
 }
 
@@ -129,15 +163,19 @@ void CODStatic::DrawBorder(HDC hDC, const RECT&) {
 
 void CODStatic::DrawContent(HDC hDC, const RECT& rect) {
   Arrange(hDC);
+  CCellFonts fonts;
   const int nSave = ::SaveDC(hDC);
   ::IntersectClipRect(hDC, rect.left, rect.top, rect.right, rect.bottom);
-  ::SelectObject(hDC, ::GetStockObject(DEFAULT_GUI_FONT));
   ::SetBkMode(hDC, TRANSPARENT);
   for (int r = 0; r < m_layout.GetRowCount(); ++r) {
     const ODTextRow* pRow = m_layout.GetRow(r);
     for (size_t c = 0; c < pRow->cells.size(); ++c) {
       const ODTextCell& cell = pRow->cells[c];
       const bool bHover = r == m_layout.GetHoverRow() && int(c) == m_layout.GetHoverColumn();
+      if (cell.nAttr[OD_CELL_BACK_COLOR] != OD_CELL_NO_COLOR)
+        Fill(hDC, {cell.nLeft, cell.nTop, cell.nRight, cell.nBottom},
+             COLORREF(cell.nAttr[OD_CELL_BACK_COLOR]));
+      ::SelectObject(hDC, fonts.For(cell));
       ::SetTextColor(hDC, CellColor(cell, bHover));
       ::TextOutA(hDC, cell.nLeft, cell.nTop, cell.strText.data(), int(cell.strText.size()));
     }
@@ -234,6 +272,7 @@ void CODStatic::OnClicked() {
 }
 
 void CODStatic::OnDestroy() {
+  m_layout.SetMoving(false);
   CStatic::OnDestroy();
   if (m_hNormalCursor) ::DestroyCursor(m_hNormalCursor), m_hNormalCursor = nullptr;
   if (m_hFocusCursor) ::DestroyCursor(m_hFocusCursor), m_hFocusCursor = nullptr;

@@ -34,23 +34,40 @@ void Frame(HDC hDC, const RECT& rc, COLORREF cr) {
 BOOL CODFlipSpin::Attach(HWND hUpDown) {
   if (!SubclassWindow(hUpDown)) return FALSE;
   RECT rc = {};
-  m_first.Create("<", ODButtonKind::kPush, rc, this, kIdFirst);
-  m_second.Create(">", ODButtonKind::kPush, rc, this, kIdSecond);
+  m_first.Create("", ODButtonKind::kPush, rc, this, kIdFirst);
+  m_second.Create("", ODButtonKind::kPush, rc, this, kIdSecond);
+  ApplyTheme();
   PlaceButtons();
   return TRUE;
 }
 
-void CODFlipSpin::PlaceButtons() {
+void CODFlipSpin::ApplyTheme() {
+  const ODTabCtrlSettings& s = g_odTabCtrl;
+  if (GetStyle() & UDS_HORZ) {
+    m_first.SetFaceImages(s.nFlipLeftOutImage, s.nFlipLeftInImage);
+    m_second.SetFaceImages(s.nFlipRightOutImage, s.nFlipRightInImage);
+  } else {
+    m_first.SetFaceImages(s.nFlipTopOutImage, s.nFlipTopInImage);
+    m_second.SetFaceImages(s.nFlipBottomOutImage, s.nFlipBottomInImage);
+  }
+}
+
+RECT CODFlipSpin::HalfOf(UINT nId) const {
   RECT rc;
   ::GetClientRect(m_hWnd, &rc);
   ODHalf first{}, second{};
   ODSplitSpin(rc.left, rc.top, rc.right, rc.bottom, (GetStyle() & UDS_HORZ) != 0, first, second);
-  if (m_first.GetSafeHwnd())
-    ::MoveWindow(m_first, first.nLeft, first.nTop, first.nRight - first.nLeft,
-                 first.nBottom - first.nTop, TRUE);
-  if (m_second.GetSafeHwnd())
-    ::MoveWindow(m_second, second.nLeft, second.nTop, second.nRight - second.nLeft,
-                 second.nBottom - second.nTop, TRUE);
+  const ODHalf& half = nId == kIdFirst ? first : second;
+  return RECT{half.nLeft, half.nTop, half.nRight, half.nBottom};
+}
+
+void CODFlipSpin::PlaceButtons() {
+  for (UINT nId : {UINT(kIdFirst), UINT(kIdSecond)}) {
+    CODButton& button = nId == kIdFirst ? m_first : m_second;
+    const RECT rc = HalfOf(nId);
+    if (button.GetSafeHwnd())
+      ::MoveWindow(button, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, TRUE);
+  }
 }
 
 void CODFlipSpin::OnMove(int x, int y) {
@@ -74,15 +91,29 @@ BOOL CODFlipSpin::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRES
 BOOL CODFlipSpin::OnCommand(WPARAM wParam, LPARAM lParam) {
   const UINT nId = LOWORD(wParam);
   if (HIWORD(wParam) == BN_CLICKED && (nId == kIdFirst || nId == kIdSecond)) {
-    // The native arrow under the cursor does the work.
-    POINT pt;
-    ::GetCursorPos(&pt);
-    ::ScreenToClient(m_hWnd, &pt);
-    SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
-    SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+    OnFlipButton(nId);
     return TRUE;
   }
   return CWnd::OnCommand(wParam, lParam);
+}
+
+// The native arrow under the cursor does the work; a click that did not come
+// from the mouse over the button (a key) acts on the middle of its half.
+void CODFlipSpin::OnFlipButton(UINT nId) {
+  m_rcPressed = HalfOf(nId);
+  POINT pt;
+  ::GetCursorPos(&pt);
+  ::ScreenToClient(m_hWnd, &pt);
+  if (!::PtInRect(&m_rcPressed, pt))
+    pt = POINT{(m_rcPressed.left + m_rcPressed.right) / 2,
+               (m_rcPressed.top + m_rcPressed.bottom) / 2};
+  SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+  SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+}
+
+void CODFlipSpin::OnLButtonDown(UINT nFlags, CPoint point) {
+  ::SetRectEmpty(&m_rcPressed);
+  CWnd::OnLButtonDown(nFlags, point);
 }
 
 void CODFlipSpin::OnLButtonUp(UINT nFlags, CPoint point) {
@@ -92,6 +123,17 @@ void CODFlipSpin::OnLButtonUp(UINT nFlags, CPoint point) {
 
 // ---- the tab control -------------------------------------------------------------
 
+CODTabCtrl::~CODTabCtrl() {
+  if (m_hWnd) DestroyWindow();
+  if (m_hBodyImage) ::DeleteObject(m_hBodyImage);
+}
+
+void CODTabCtrl::LoadImages() {
+  if (m_hBodyImage) ::DeleteObject(m_hBodyImage);
+  m_hBodyImage =
+      g_odTabCtrl.nDefBkImage ? ODThemeGetImage(g_odTabCtrl.nDefBkImage, kODImageType) : nullptr;
+}
+
 BOOL CODTabCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
   INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_TAB_CLASSES | ICC_UPDOWN_CLASS};
   ::InitCommonControlsEx(&icc);
@@ -100,6 +142,7 @@ BOOL CODTabCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT 
   ODSetProp(m_hWnd, kODPropCtrl, kODPropCtrlValue);
   ODSetProp(m_hWnd, "CODTabCtrl", kODPropCtrlValue + 1);
   SendMessage(WM_SETFONT, WPARAM(::GetStockObject(DEFAULT_GUI_FONT)));
+  LoadImages();
   return TRUE;
 }
 
@@ -115,10 +158,12 @@ int CODTabCtrl::InsertItem(int nItem, const char* pszText) {
 LRESULT CODTabCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (g_nODChangeThemeMsg && message == g_nODChangeThemeMsg) {
     LoadThemeSettings();
+    LoadImages();
+    if (m_bSpinReplaced) m_spin.ApplyTheme();
     Invalidate(TRUE);
     return CWnd::WindowProc(message, wParam, lParam);
   }
-  if (message == TCM_INSERTITEMA || message == WM_SIZE) {
+  if (message == TCM_INSERTITEMA || message == TCM_INSERTITEMW || message == WM_SIZE) {
     const LRESULT r = CWnd::WindowProc(message, wParam, lParam);
     SubclassSpin();
     return r;
@@ -182,8 +227,11 @@ void CODTabCtrl::OnPaint() {
 }
 
 void CODTabCtrl::DrawMainBorder(LPDRAWITEMSTRUCT lpDIS) {
-  Fill(lpDIS->hDC, lpDIS->rcItem, g_odTabCtrl.crSelTab);
   const RECT& rc = lpDIS->rcItem;
+  if (m_hBodyImage)
+    ODDrawBitmap(lpDIS->hDC, rc, m_hBodyImage, OD_BITMAP_TILE);
+  else
+    Fill(lpDIS->hDC, rc, g_odTabCtrl.crSelTab);
   Frame(lpDIS->hDC, rc, g_odTabCtrl.crBorder);
   Fill(lpDIS->hDC, {rc.left, rc.bottom - 1, rc.right, rc.bottom}, g_odTabCtrl.crBorder);
 }

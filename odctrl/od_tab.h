@@ -21,27 +21,37 @@ class CODFlipSpin : public CWnd {
   void SetRange(int nLower, int nUpper) { m_model.SetRange(nLower, nUpper); }
   const CODSpinModel& GetModel() const { return m_model; }
   CODButton& GetButton(int n) { return n == 0 ? m_first : m_second; }
+  // The buttons' faces: the theme's left and right, or top and bottom, arrows.
+  void ApplyTheme();
 
  protected:
   BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  void OnLButtonDown(UINT nFlags, CPoint point) override;
   void OnLButtonUp(UINT nFlags, CPoint point) override;
   void OnMove(int x, int y) override;
-  void OnPaint() override { ::ValidateRect(m_hWnd, nullptr); }
+  // Only the spin itself: its arrow buttons paint on their own.
+  void OnPaint() override {
+    ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_VALIDATE | RDW_NOCHILDREN);
+  }
   BOOL OnEraseBkgnd(CDCHandle*) override { return TRUE; }
 
  private:
   void PlaceButtons();
+  RECT HalfOf(UINT nId) const;
+  void OnFlipButton(UINT nId);
 
   CODButton m_first;
   CODButton m_second;
   CODSpinModel m_model;
+  RECT m_rcPressed = {};  // the half a button press acts on
 };
 
 class CODTabCtrl : public CWnd {
   DECLARE_DYNAMIC(CODTabCtrl)
 
  public:
+  ~CODTabCtrl() override;
   BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
   int InsertItem(int nItem, const char* pszText);
   BOOL IsSpinReplaced() const { return m_bSpinReplaced; }
@@ -61,7 +71,9 @@ class CODTabCtrl : public CWnd {
 
  private:
   void SubclassSpin();
+  void LoadImages();
 
   BOOL m_bSpinReplaced = FALSE;
   CODFlipSpin m_spin;
+  HBITMAP m_hBodyImage = nullptr;  // the theme's "DefBkImage", owned
 };

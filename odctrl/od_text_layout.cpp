@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 int CODTextLayout::GetCellCount(int nRow) const {
   const ODTextRow* pRow = GetRow(nRow);
   return pRow ? static_cast<int>(pRow->cells.size()) : 0;
@@ -50,12 +54,13 @@ ODCellKind CODTextLayout::KindOf(const ODTextCell& cell) {
 }
 
 void CODTextLayout::AddCell(int nRow, const std::string& strText, const std::string& strLink,
-                            const std::string& strTip) {
+                            const std::string& strTip, const ODCellAttrs& attrs) {
   if (GetRow(nRow) == nullptr) return;
   ODTextCell cell;
   cell.strText = strText;
   cell.strLink = strLink;
   cell.strTip = strTip;
+  cell.nAttr = attrs;
   cell.kind = KindOf(cell);
   m_rows[static_cast<size_t>(nRow)].cells.push_back(cell);
 }
@@ -73,15 +78,19 @@ void CODTextLayout::SetCell(int nRow, int nColumn, const ODTextCell& cell) {
 }
 
 ODTextSize CODTextLayout::Arrange(int nLeft, int nTop, const Measure& measure) {
+  return Arrange(nLeft, nTop, CellMeasure([&](const ODTextCell& c) { return measure(c.strText); }));
+}
+
+ODTextSize CODTextLayout::Arrange(int nLeft, int nTop, const CellMeasure& measure) {
   ODTextSize whole;
   int y = nTop;
   for (ODTextRow& row : m_rows) {
     int x = nLeft + m_nMoveOffset;
     int nHeight = 0;
     for (ODTextCell& cell : row.cells) {
-      const ODTextSize size = measure(cell.strText);
+      const ODTextSize size = measure(cell);
       cell.nLeft = x, cell.nTop = y, cell.nRight = x + size.cx, cell.nBottom = y + size.cy;
-      x += size.cx;
+      x += size.cx + std::max(cell.nAttr[OD_CELL_GAP], 0);
       nHeight = std::max(nHeight, size.cy);
     }
     for (ODTextCell& cell : row.cells) cell.nBottom = y + nHeight;
@@ -141,6 +150,35 @@ void CODTextLayout::MarkHoverVisited() {
       m_rows[static_cast<size_t>(m_nHoverRow)].cells[static_cast<size_t>(m_nHoverColumn)];
   if (static_cast<int>(cell.kind) & static_cast<int>(ODCellKind::kLink))
     cell.kind = ODCellKind::kVisited;
+}
+
+void CODTextLayout::SetTimerOwner(void* hOwner, UINT nTimerId, bool bRunTimer) {
+  m_hOwner = hOwner;
+  m_nTimerId = nTimerId;
+  m_bRunTimer = bRunTimer;
+}
+
+void CODTextLayout::SetMoving(bool bOn) {
+  if (bOn == m_bMoving) return;
+  if (bOn)
+    m_bMoving = StartMoving();
+  else if (StopMoving())
+    m_bMoving = false;
+}
+
+bool CODTextLayout::StartMoving() {
+#ifdef _WIN32
+  if (m_hOwner && m_bRunTimer)
+    return ::SetTimer(static_cast<HWND>(m_hOwner), m_nTimerId, kMoveStepMs, nullptr) != 0;
+#endif
+  return true;
+}
+
+bool CODTextLayout::StopMoving() {
+#ifdef _WIN32
+  if (m_hOwner && m_bRunTimer) return ::KillTimer(static_cast<HWND>(m_hOwner), m_nTimerId) != FALSE;
+#endif
+  return true;
 }
 
 void CODTextLayout::StepMoving(int nWidth) {

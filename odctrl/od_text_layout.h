@@ -6,11 +6,30 @@
 
 #include "afx/types.h"
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
 
 enum class ODCellKind : int { kText = 1, kLink = 2, kVisited = 32 };
+
+// A cell's five attributes as the drawing uses them: the font style bits,
+// the text colour and its colour under the mouse (-1: the theme's colour for
+// the cell's kind), the colour filled behind the cell (-1: none) and the
+// pixels left free after it.
+enum ODCellAttr : int {
+  OD_CELL_STYLE = 0,
+  OD_CELL_COLOR = 1,
+  OD_CELL_HOVER_COLOR = 2,
+  OD_CELL_BACK_COLOR = 3,
+  OD_CELL_GAP = 4,
+};
+constexpr int OD_CELL_BOLD = 0x01;
+constexpr int OD_CELL_ITALIC = 0x02;
+constexpr int OD_CELL_UNDERLINE = 0x04;
+constexpr int OD_CELL_NO_COLOR = -1;
+using ODCellAttrs = std::array<int, 5>;
+constexpr ODCellAttrs kODCellPlain = {0, OD_CELL_NO_COLOR, OD_CELL_NO_COLOR, OD_CELL_NO_COLOR, 0};
 
 enum class ODHoverString : int { kText = 0, kLink = 1, kTip = 2 };
 
@@ -18,7 +37,7 @@ struct ODTextCell {
   std::string strText;
   std::string strLink;
   std::string strTip;
-  int nAttr[5] = {0, -1, -1, -1, 0};
+  ODCellAttrs nAttr = kODCellPlain;
   ODCellKind kind = ODCellKind::kText;
   // Where the last arrangement put it.
   int nLeft = 0, nTop = 0, nRight = 0, nBottom = 0;
@@ -37,6 +56,12 @@ struct ODTextSize {
 class CODTextLayout {
  public:
   using Measure = std::function<ODTextSize(const std::string&)>;
+  // A measure that also sees the cell's attributes (its font style).
+  using CellMeasure = std::function<ODTextSize(const ODTextCell&)>;
+  // The moving text's step period on the owner's timer.
+  static constexpr UINT kMoveStepMs = 40;
+
+  virtual ~CODTextLayout() = default;
 
   // Attributes
   int GetRowCount() const { return static_cast<int>(m_rows.size()); }
@@ -53,7 +78,7 @@ class CODTextLayout {
   void Clear();
   int AddRow(DWORD dw1, DWORD dw2, DWORD dw3, DWORD dw4);
   void AddCell(int nRow, const std::string& strText, const std::string& strLink,
-               const std::string& strTip);
+               const std::string& strTip, const ODCellAttrs& attrs = kODCellPlain);
   void GetCell(int nRow, int nColumn, ODTextCell& out) const;
   void SetCell(int nRow, int nColumn, const ODTextCell& cell);
   void HitTest(bool bEnable, int x, int y);
@@ -61,12 +86,26 @@ class CODTextLayout {
   void MarkHoverVisited();
 
   // Places every cell inside the rectangle from its top-left corner, the
-  // moving offset applied; returns the whole extent.
+  // moving offset applied, each cell's gap after it; returns the whole extent.
   ODTextSize Arrange(int nLeft, int nTop, const Measure& measure);
+  ODTextSize Arrange(int nLeft, int nTop, const CellMeasure& measure);
+  // The owner window's timer nTimerId advances the moving text; with
+  // bRunTimer the layout sets and kills that timer itself as it starts and
+  // stops (every kMoveStepMs), else the owner runs it.
+  void SetTimerOwner(void* hOwner, UINT nTimerId, bool bRunTimer);
+  void* GetTimerOwner() const { return m_hOwner; }
+  UINT GetTimerId() const { return m_nTimerId; }
+  // Starting takes the start operation's word for it; stopping ends the
+  // movement when the stop operation succeeds; the same state again does nothing.
+  void SetMoving(bool bOn);
   // Moving text: one pixel to the left per step, starting over from nWidth
   // once the whole text has passed the left edge.
-  void SetMoving(bool bOn) { m_bMoving = bOn; }
   void StepMoving(int nWidth);
+
+ protected:
+  // overridables: TRUE when the text may move, or has stopped.
+  virtual bool StartMoving();
+  virtual bool StopMoving();
 
  private:
   static ODCellKind KindOf(const ODTextCell& cell);
@@ -79,6 +118,9 @@ class CODTextLayout {
   int m_nHoverColumn = -1;
   bool m_bHitTest = false;
   int m_nHitX = 0, m_nHitY = 0;
+  void* m_hOwner = nullptr;
+  UINT m_nTimerId = 0;
+  bool m_bRunTimer = false;
   bool m_bMoving = false;
   int m_nMoveOffset = 0;
   int m_nExtent = 0;

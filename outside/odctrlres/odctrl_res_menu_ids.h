@@ -13,5 +13,5 @@
 #define OD_RES_MENU_EDGE_RIGHTBOTTOM 157  // 4 x 5, RGB(90, 60, 20)
 #define OD_RES_MENU_STRIP 158  // ZQImage: 18 x 16 tile, RGB(60, 40, 110) with a light mark
 #define OD_RES_MENU_ICON 159   // ZQImage: 2 frames of 14 x 14, RGB(220, 60, 40), RGB(40, 200, 230)
-#define OD_RES_MENU_ARROW 160  // ZQImage: 6 x 9 arrow RGB(16, 96, 48) on magenta
-#define OD_RES_TIP_ICON 161    // ICON: 24 x 24, RGB(250, 140, 200)
+#define OD_RES_MENU_ARROW 180  // ZQImage: 6 x 9 arrow RGB(16, 96, 48) on magenta
+#define OD_RES_TIP_ICON 181    // ICON: 24 x 24, RGB(250, 140, 200)

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -20,6 +22,14 @@ constexpr COLORREF kDropOut = RGB(60, 170, 90);
 constexpr COLORREF kDropIn = RGB(230, 150, 30);
 constexpr COLORREF kComboBk = RGB(255, 250, 240);
 constexpr COLORREF kPicture = RGB(40, 90, 200);
+
+// What the parent hears: control id and code of each WM_COMMAND, in order.
+std::vector<std::pair<WORD, WORD>> g_commands;
+
+LRESULT CALLBACK ParentProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND) g_commands.emplace_back(LOWORD(wParam), HIWORD(wParam));
+  return ::DefWindowProcA(hWnd, message, wParam, lParam);
+}
 
 bool Near(COLORREF a, COLORREF b) {
   return std::abs(int(GetRValue(a)) - int(GetRValue(b))) <= 8 &&
@@ -47,7 +57,7 @@ class ComboWinTest : public ::testing::Test {
   static void SetUpTestSuite() {
     ODCtrlInit((ProgramFolder() + "sample_share\\odctrls\\zendral_skn.ini").c_str(), 1);
     WNDCLASSA wc = {};
-    wc.lpfnWndProc = ::DefWindowProcA;
+    wc.lpfnWndProc = ParentProc;
     wc.hInstance = ::GetModuleHandleA(nullptr);
     wc.lpszClassName = "ODComboTestParent";
     ::RegisterClassA(&wc);
@@ -104,6 +114,42 @@ TEST_F(ComboWinTest, Face_ThemeColourWithoutAPicture_ThePictureWhenOneIsSet) {
   EXPECT_FALSE(s_box->HasBkImage());
   shot = CaptureWindow(s_box->GetSafeHwnd());
   EXPECT_TRUE(Near(shot->Pixel(3, 3), kComboBk));
+}
+
+TEST_F(ComboWinTest, ListBoxDropDown_KeysChangeTheTextWithoutClosing_EnterCloses) {
+  CODListBox& list = s_box->List();
+  for (int i = 0; i < 12; ++i) list.AddString(("item " + std::to_string(i)).c_str());
+  g_commands.clear();
+  ::SendMessageA(s_box->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(kODComboDropButtonId, BN_CLICKED),
+                 LPARAM(s_box->GetDropButton()));
+  ASSERT_TRUE(s_box->IsDropped());
+  // The list scrolls with the container's skinned bar.
+  EXPECT_TRUE(s_box->DropDown().Container().IsVBarVisible());
+  std::vector<std::string> texts;
+  for (WPARAM vk : {VK_DOWN, VK_DOWN, VK_UP}) {
+    MSG msg = {list.GetSafeHwnd(), WM_KEYDOWN, vk, 0, 0, {0, 0}};
+    s_box->DropDown().PreTranslateMessage(&msg);
+    char sz[16] = {};
+    ::SendMessageA(s_box->GetSafeHwnd(), WM_GETTEXT, sizeof sz, LPARAM(sz));
+    texts.push_back(sz);
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"item 0", "item 1", "item 0"}));
+  EXPECT_TRUE(s_box->IsDropped());
+  EXPECT_TRUE(list.GetNotify());
+  // The moved-to item is the hot one, painted in the selection colours.
+  RECT rc;
+  list.GetItemRect(0, &rc);
+  auto shot = CaptureWindow(list.GetSafeHwnd());
+  EXPECT_TRUE(Near(shot->Pixel(rc.right - 4, (rc.top + rc.bottom) / 2),
+                   list.GetColor(ODListBoxColor::kSelBk)));
+  MSG enter = {list.GetSafeHwnd(), WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};
+  s_box->DropDown().PreTranslateMessage(&enter);
+  EXPECT_FALSE(s_box->IsDropped());
+  const WORD id = 1;
+  const std::vector<std::pair<WORD, WORD>> expected = {
+      {id, WORD(CBN_DROPDOWN)},  {id, WORD(CBN_SELCHANGE)}, {id, WORD(CBN_SELCHANGE)},
+      {id, WORD(CBN_SELCHANGE)}, {id, WORD(CBN_SELENDOK)},  {id, WORD(CBN_CLOSEUP)}};
+  EXPECT_EQ(g_commands, expected);
 }
 
 }  // namespace

@@ -39,6 +39,9 @@ enum : UINT {
   kIdProgress,
   kIdTab,
   kIdLabel,
+  kIdHooked,
+  kIdModes,
+  kIdTabWide,
 };
 
 constexpr COLORREF kCheckedImageGreen = RGB(0, 176, 80);  // the theme's image 102
@@ -55,6 +58,21 @@ class CRecordingLabel : public CODStatic {
   BOOL OpenLink(const std::string& strTarget) override {
     opened.push_back(strTarget);
     return TRUE;
+  }
+};
+
+// An edit that notes what its creation hook saw: nothing of the window set up yet.
+class CHookedEdit : public CODEdit {
+ public:
+  int nHookCalls = 0;
+  BOOL bPropsAtHook = TRUE;
+  DWORD dwStyleAtHook = 0;
+
+ protected:
+  void OnCreating(LPCREATESTRUCT lpcs) override {
+    ++nHookCalls;
+    bPropsAtHook = ::GetPropA(m_hWnd, "ODCtrl") != nullptr;
+    dwStyleAtHook = lpcs->style;
   }
 };
 
@@ -87,6 +105,8 @@ bool Near(COLORREF a, COLORREF b, int tolerance = 8) {
 class ControlsWinTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    // The pointer stays where the last program left it: away from the controls.
+    ::SetCursorPos(5, 5);
     ODCtrlInit((ProgramFolder() + "sample_share\\odctrls\\zendral_skn.ini").c_str(), 1);
     s_parent = new CRecordingParent;
     s_parent->CreateEx(0,
@@ -98,6 +118,8 @@ class ControlsWinTest : public ::testing::Test {
     s_edit->Create(0, RECT{10, 10, 210, 34}, s_parent, kIdEdit);
     s_password = new CODEdit;
     s_password->Create(ES_PASSWORD, RECT{10, 40, 210, 64}, s_parent, kIdPassword);
+    s_hooked = new CHookedEdit;
+    s_hooked->Create(WS_BORDER | ES_READONLY, RECT{215, 10, 315, 34}, s_parent, kIdHooked);
     s_push = new CODButton;
     s_push->Create("Push", ODButtonKind::kPush, RECT{10, 80, 110, 106}, s_parent, kIdPush);
     s_check = new CODButton;
@@ -106,8 +128,12 @@ class ControlsWinTest : public ::testing::Test {
     s_disabled->Create("Off", ODButtonKind::kPush, RECT{230, 80, 310, 106}, s_parent, kIdDisabled);
     s_progress = new CODProgress;
     s_progress->Create(WS_VISIBLE, RECT{10, 120, 210, 140}, s_parent, kIdProgress);
+    s_modes = new CODProgress;
+    s_modes->Create(WS_VISIBLE, RECT{10, 215, 210, 235}, s_parent, kIdModes);
     s_tab = new CODTabCtrl;
     s_tab->Create(WS_VISIBLE, RECT{10, 150, 170, 200}, s_parent, kIdTab);
+    s_tabWide = new CODTabCtrl;
+    s_tabWide->Create(WS_VISIBLE, RECT{215, 205, 315, 245}, s_parent, kIdTabWide);
     s_label = new CRecordingLabel;
     s_label->Create("Zendral", RECT{180, 150, 310, 200}, s_parent, kIdLabel);
     s_tip = new CODToolTip;
@@ -116,8 +142,8 @@ class ControlsWinTest : public ::testing::Test {
     PumpPending();
   }
   static void TearDownTestSuite() {
-    for (CWnd* p :
-         std::vector<CWnd*>{s_edit, s_password, s_push, s_check, s_disabled, s_progress, s_parent})
+    for (CWnd* p : std::vector<CWnd*>{s_edit, s_password, s_hooked, s_push, s_check, s_disabled,
+                                      s_progress, s_modes, s_parent})
       delete p;
     ODCtrlUninit();
   }
@@ -173,28 +199,34 @@ class ControlsWinTest : public ::testing::Test {
   }
 
   static constexpr int kWidth = 320;
-  static constexpr int kHeight = 210;
+  static constexpr int kHeight = 250;
   static CRecordingParent* s_parent;
   static CODEdit* s_edit;
   static CODEdit* s_password;
+  static CHookedEdit* s_hooked;
   static CODButton* s_push;
   static CODButton* s_check;
   static CODButton* s_disabled;
   static CODProgress* s_progress;
+  static CODProgress* s_modes;
   static CODTabCtrl* s_tab;
+  static CODTabCtrl* s_tabWide;
   static CRecordingLabel* s_label;
   static CODToolTip* s_tip;
 };
 CODTabCtrl* ControlsWinTest::s_tab = nullptr;
+CODTabCtrl* ControlsWinTest::s_tabWide = nullptr;
 CRecordingLabel* ControlsWinTest::s_label = nullptr;
 CODToolTip* ControlsWinTest::s_tip = nullptr;
 CRecordingParent* ControlsWinTest::s_parent = nullptr;
 CODEdit* ControlsWinTest::s_edit = nullptr;
 CODEdit* ControlsWinTest::s_password = nullptr;
+CHookedEdit* ControlsWinTest::s_hooked = nullptr;
 CODButton* ControlsWinTest::s_push = nullptr;
 CODButton* ControlsWinTest::s_check = nullptr;
 CODButton* ControlsWinTest::s_disabled = nullptr;
 CODProgress* ControlsWinTest::s_progress = nullptr;
+CODProgress* ControlsWinTest::s_modes = nullptr;
 
 TEST_F(ControlsWinTest, Edit_CarriesItsClassAndProperties) {
   char name[32] = "";
@@ -203,6 +235,48 @@ TEST_F(ControlsWinTest, Edit_CarriesItsClassAndProperties) {
   EXPECT_EQ(::GetPropA(s_edit->GetSafeHwnd(), "ODCtrl"), reinterpret_cast<HANDLE>(0x1000));
   EXPECT_EQ(::GetPropA(s_edit->GetSafeHwnd(), "ODEdit"), reinterpret_cast<HANDLE>(0x1001));
   EXPECT_EQ(s_edit->SendMessage(WM_GETDLGCODE), LRESULT(DLGC_WANTARROWS | DLGC_WANTCHARS));
+}
+
+TEST_F(ControlsWinTest, Edit_CreationHookRunsFirst_ThenTheStyleIsKeptAndTheBorderGoes) {
+  EXPECT_EQ(s_hooked->nHookCalls, 1);
+  EXPECT_FALSE(s_hooked->bPropsAtHook);
+  EXPECT_TRUE(s_hooked->dwStyleAtHook & WS_BORDER);
+  EXPECT_FALSE(s_hooked->GetStyle() & WS_BORDER);
+  const DWORD dwAdded = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN;
+  EXPECT_EQ(s_hooked->GetCreatedStyle() & (dwAdded | ES_READONLY), dwAdded | ES_READONLY);
+  EXPECT_TRUE(s_hooked->GetModel().GetStyle().bReadOnly);
+}
+
+// The caret is drawn one pixel wide over the text's height, after the text.
+TEST_F(ControlsWinTest, Edit_ANewTextAfterALongScrolledOneKeepsTheCaretInSight) {
+  s_edit->SetFocus();
+  RECT rc;
+  s_edit->GetClientRect(&rc);
+  const int nLeft = 2, nRight = rc.right - 2;  // the text area inside the margins
+  auto caretColumn = [&] {
+    HDC hDC = ::GetDC(s_edit->GetSafeHwnd());
+    const HGDIOBJ hOld = ::SelectObject(hDC, ::GetStockObject(DEFAULT_GUI_FONT));
+    const int x = nLeft + s_edit->GetCaretX(hDC) - s_edit->GetScrollOffset() - 1;
+    ::SelectObject(hDC, hOld);
+    ::ReleaseDC(s_edit->GetSafeHwnd(), hDC);
+    return x;
+  };
+  struct Case {
+    const char* pszName;
+    size_t nLength;
+  };
+  const Case cases[] = {{"long", 150}, {"shorter, still scrolled", 60}, {"short", 4}};
+  for (const Case& c : cases) {
+    s_edit->SetText(std::string(c.nLength, 'x').c_str());
+    const int x = caretColumn();
+    EXPECT_GE(x, nLeft) << c.pszName;
+    EXPECT_LT(x, nRight) << c.pszName;
+    ASSERT_TRUE(s_edit->IsCaretShown());
+    Repaint(s_edit);
+    // Above the small letters only the caret has ink.
+    EXPECT_TRUE(Near(ScreenPixel(s_edit, x, 7), g_odEdit.crText)) << c.pszName;
+  }
+  EXPECT_EQ(s_edit->GetScrollOffset(), 0);
 }
 
 TEST_F(ControlsWinTest, Edit_Limit4With3Used_RefusesDoubleByteTakesSingleByte) {
@@ -389,6 +463,108 @@ TEST_F(ControlsWinTest, Progress_ThemeChangeReloadsTheImages) {
   EXPECT_TRUE(Near(ScreenPixel(s_progress, 150, 10), kProgressBack));
 }
 
+TEST_F(ControlsWinTest, Progress_TheThemesBlockAndModeKeysMakeEachBarsLook) {
+  EXPECT_EQ(g_odProgress.nBlockCount, 12);
+  EXPECT_EQ(g_odProgress.nBlockSpace, 2);
+  EXPECT_EQ(g_odProgress.nBkMode, 1);
+  EXPECT_EQ(s_modes->GetLook().nBlockCount, 12);
+  ODProgressSettings look = g_odProgress;
+  look.nBlockCount = 3;
+  s_modes->SetLook(look);
+  EXPECT_EQ(s_modes->GetLook().nBlockCount, 3);
+  s_modes->SendMessage(g_nODChangeThemeMsg);  // the theme's look again
+  EXPECT_EQ(s_modes->GetLook().nBlockCount, 12);
+}
+
+// The bar is 200 x 20 with 1-pixel margins: 198 pixels stand for 0..100.
+TEST_F(ControlsWinTest, Progress_BlocksGradientAndPlainBackByTheModes) {
+  constexpr COLORREF kBack = RGB(250, 250, 250), kFace = RGB(120, 170, 220),
+                     kEdge = RGB(40, 70, 110), kStart = RGB(200, 0, 0), kEnd = RGB(0, 0, 200);
+  struct Case {
+    const char* pszName;
+    int nPrgMode;
+    int nBlockFill;
+    int nPos;
+    std::vector<std::pair<int, COLORREF>> probes;  // client x on the middle row, colour
+  };
+  // Ten blocks of 18 pixels, 2 apart, from client x 1: block n spans 1 + 20n .. 19 + 20n.
+  const Case cases[] = {
+      {"blocks",
+       OD_PRG_BLOCKS,
+       0,
+       50,
+       {{50, kFace}, {41, kEdge}, {58, kEdge}, {20, kBack}, {90, kFace}, {105, kBack}}},
+      {"whole blocks only", OD_PRG_BLOCKS, 0, 55, {{105, kBack}}},
+      {"the last block cut", OD_PRG_BLOCKS, 1, 55, {{105, kFace}, {101, kEdge}, {115, kBack}}},
+      {"gradient", OD_PRG_GRADIENT, 0, 100, {{2, kStart}, {197, kEnd}, {100, RGB(100, 0, 100)}}},
+      {"gradient shows its part", OD_PRG_GRADIENT, 0, 50, {{2, kStart}, {150, kBack}}},
+  };
+  ODProgressSettings look = g_odProgress;
+  look.nBkMode = 0;  // the colour, though the theme gives a back image
+  look.crBkgnd = kBack;
+  look.crBlockFace = kFace, look.crBlockEdge = kEdge;
+  look.nBlockCount = 10, look.nBlockSpace = 2;
+  look.crBarStart = kStart, look.crBarEnd = kEnd;
+  for (const Case& c : cases) {
+    look.nPrgMode = c.nPrgMode;
+    look.nBlockFill = c.nBlockFill;
+    s_modes->SetLook(look);
+    s_modes->SetPos(c.nPos);
+    Repaint(s_modes);
+    for (const auto& probe : c.probes) {
+      const COLORREF cr = ScreenPixel(s_modes, probe.first, 10);
+      EXPECT_TRUE(Near(cr, probe.second, 12))
+          << c.pszName << " x " << probe.first << " got " << std::hex << cr;
+    }
+  }
+  SaveShot(s_modes, "odctrl_progress_modes.png");
+}
+
+TEST_F(ControlsWinTest, Progress_PercentageChangesColourWhereTheBarEnds) {
+  constexpr COLORREF kOnBar = RGB(255, 255, 0);
+  ODProgressSettings look = g_odProgress;
+  look.nBkMode = 0;
+  look.crBkgnd = RGB(250, 250, 250);
+  look.nPrgMode = OD_PRG_GRADIENT | OD_PRG_TEXT;
+  look.crBarStart = look.crBarEnd = RGB(0, 90, 0);
+  look.crText = RGB(0, 0, 0), look.crTextOnBar = kOnBar;
+  s_modes->SetLook(look);
+  s_modes->SetPos(50);  // the bar ends at client x 100, in the middle of "50%"
+  Repaint(s_modes);
+  SaveShot(s_modes, "odctrl_progress_text.png");
+  // Thin strokes come out grey: ink is anything well darker than the back.
+  auto ink = [](COLORREF cr) {
+    return GetRValue(cr) < 170 && GetGValue(cr) < 170 && GetBValue(cr) < 170;
+  };
+  int nOnBar = 0, nOff = 0, nOnBarOff = 0;
+  for (int y = 2; y < 18; ++y)
+    for (int x = 70; x < 130; ++x) {
+      const COLORREF cr = ScreenPixel(s_modes, x, y);
+      if (x < 100) nOnBar += Near(cr, kOnBar, 40) ? 1 : 0;
+      if (x > 100) nOff += ink(cr) ? 1 : 0;
+      if (x > 101) nOnBarOff += Near(cr, kOnBar, 40) ? 1 : 0;
+    }
+  EXPECT_GT(nOnBar, 5);
+  EXPECT_GT(nOff, 5);
+  EXPECT_EQ(nOnBarOff, 0);
+}
+
+TEST_F(ControlsWinTest, Progress_ClipRegionKeepsThePaintingInside) {
+  s_modes->SetPos(50);
+  s_modes->ShowWindow(SW_HIDE);
+  Repaint(s_parent);  // the parent's white where the bar was
+  CRgn rgn;
+  rgn.CreateEllipticRgn(0, 0, 200, 20);
+  s_modes->SetClipRegion(rgn.Detach());
+  s_modes->ShowWindow(SW_SHOW);
+  Repaint(s_modes);
+  EXPECT_TRUE(Near(ScreenPixel(s_modes, 1, 1), RGB(255, 255, 255)));
+  EXPECT_FALSE(Near(ScreenPixel(s_modes, 100, 10), RGB(255, 255, 255)));
+  s_modes->SetClipRegion(nullptr);
+  Repaint(s_modes);
+  EXPECT_TRUE(Near(ScreenPixel(s_modes, 0, 0), s_modes->GetLook().crBorder));
+}
+
 TEST_F(ControlsWinTest, Tab_OverflowingTabsGetTheirArrowsCoveredOnce) {
   EXPECT_FALSE(s_tab->IsSpinReplaced());  // no tab, no arrows
   for (int i = 0; i < 8; ++i) EXPECT_EQ(s_tab->InsertItem(i, "Tab page"), i);
@@ -420,6 +596,57 @@ TEST_F(ControlsWinTest, Spin_AtTheUpperLimitAStepIsRefused) {
   EXPECT_EQ(spin.GetModel().GetPos(), 4);
 }
 
+TEST_F(ControlsWinTest, Tab_TheWideInsertAlsoCoversTheArrows) {
+  for (int i = 0; i < 6; ++i) {
+    wchar_t szText[] = L"Wide tab";
+    TCITEMW item = {};
+    item.mask = TCIF_TEXT;
+    item.pszText = szText;
+    EXPECT_EQ(s_tabWide->SendMessage(TCM_INSERTITEMW, WPARAM(i), LPARAM(&item)), i);
+  }
+  EXPECT_TRUE(s_tabWide->IsSpinReplaced());
+}
+
+TEST_F(ControlsWinTest, Spin_AButtonClickActsOnTheNativeArrowOfItsHalf) {
+  FillTabs();
+  ASSERT_TRUE(s_tab->IsSpinReplaced());
+  CODFlipSpin& spin = s_tab->GetSpin();
+  spin.SetRange(0, 7);
+  ::SetCursorPos(5, 5);  // not over the arrows: each click acts on the middle of its half
+  struct Step {
+    int nButton;
+    int nPos;
+  };
+  const Step steps[] = {{1, 1}, {1, 2}, {0, 1}};
+  for (const Step& step : steps) {
+    spin.GetButton(step.nButton).SendMessage(BM_CLICK);
+    PumpPending();
+    EXPECT_EQ(spin.GetModel().GetPos(), step.nPos) << "button " << step.nButton;
+  }
+}
+
+TEST_F(ControlsWinTest, Tab_ArrowsAndBodyShowTheThemesImages) {
+  constexpr COLORREF kLeftOut = RGB(150, 90, 40), kRightOut = RGB(40, 90, 150);
+  constexpr COLORREF kBody = RGB(214, 232, 200);
+  FillTabs();
+  ::SetCursorPos(5, 5);
+  Repaint(s_tab);
+  SaveShot(s_parent, "odctrl_tab.png");
+  CODFlipSpin& spin = s_tab->GetSpin();
+  for (int n : {0, 1}) {
+    CWnd& button = spin.GetButton(n);
+    RECT rc;
+    button.GetClientRect(&rc);
+    EXPECT_TRUE(
+        Near(ScreenPixel(&button, rc.right / 2, rc.bottom / 2 + 2), n ? kRightOut : kLeftOut))
+        << n << " " << std::hex << ScreenPixel(&button, rc.right / 2, rc.bottom / 2 + 2);
+  }
+  RECT display;
+  s_tab->GetClientRect(&display);
+  s_tab->SendMessage(TCM_ADJUSTRECT, FALSE, LPARAM(&display));
+  EXPECT_TRUE(Near(ScreenPixel(s_tab, display.left + 5, display.top + 10), kBody));
+}
+
 TEST_F(ControlsWinTest, Label_LinksOpenOnlyWebAddressesAndBecomeVisited) {
   s_label->SendMessage(WM_SETTEXT, 0, LPARAM("Zendral\n"));
   CODTextLayout& layout = s_label->GetLayout();
@@ -444,6 +671,44 @@ TEST_F(ControlsWinTest, Label_LinksOpenOnlyWebAddressesAndBecomeVisited) {
   EXPECT_EQ(s_label->opened,
             (std::vector<std::string>{"https://example.org/", "https://example.org/"}));
   EXPECT_EQ(layout.GetRow(0)->cells[0].kind, ODCellKind::kVisited);
+}
+
+TEST_F(ControlsWinTest, Label_MovingTextRunsOnItsTimer_StopsUnderTheMouse_GoesOnAfter) {
+  CODTextLayout& layout = s_label->GetLayout();
+  s_label->SendMessage(WM_MOUSELEAVE);  // wherever the pointer was, it is out now
+  layout.SetText("Zendral card club");
+  layout.SetMoving(true);
+  ASSERT_TRUE(layout.IsMoving());
+  const int nStart = layout.GetMoveOffset();
+  EXPECT_TRUE(PumpUntil([&] { return layout.GetMoveOffset() <= nStart - 3; }, 5000));
+  MoveMouse(s_label, 10, 8);  // the mouse comes in: the text stops and its timer goes
+  EXPECT_FALSE(layout.IsMoving());
+  EXPECT_FALSE(::KillTimer(s_label->GetSafeHwnd(), CODStatic::kTimerMove));
+  MoveMouse(s_parent, 1, 1);  // and goes out again: the label hears of it and goes on
+  EXPECT_TRUE(PumpUntil([&] { return layout.IsMoving(); }, 5000));
+  const int nResumed = layout.GetMoveOffset();
+  EXPECT_TRUE(PumpUntil([&] { return layout.GetMoveOffset() != nResumed; }, 5000));
+  layout.SetMoving(false);
+}
+
+TEST_F(ControlsWinTest, Label_CellAttributesColourFillAndEmbolden) {
+  constexpr COLORREF kInk = RGB(200, 0, 0), kBack = RGB(0, 200, 200);
+  CODTextLayout& layout = s_label->GetLayout();
+  layout.Clear();
+  const int nRow = layout.AddRow(0, 0, 0, 0);
+  layout.AddCell(nRow, "MMM", "", "", {OD_CELL_BOLD, int(kInk), -1, int(kBack), 4});
+  layout.AddCell(nRow, "MMM", "", "");
+  Repaint(s_label);
+  const ODTextCell& bold = layout.GetRow(nRow)->cells[0];
+  const ODTextCell& plain = layout.GetRow(nRow)->cells[1];
+  EXPECT_GT(bold.nRight - bold.nLeft, plain.nRight - plain.nLeft);
+  EXPECT_EQ(plain.nLeft, bold.nRight + 4);
+  EXPECT_TRUE(Near(ScreenPixel(s_label, bold.nLeft, bold.nTop), kBack));
+  int nInk = 0;
+  for (int y = bold.nTop; y < bold.nBottom; ++y)
+    for (int x = bold.nLeft; x < bold.nRight; ++x)
+      nInk += Near(ScreenPixel(s_label, x, y), kInk, 40);
+  EXPECT_GT(nInk, 10);
 }
 
 TEST_F(ControlsWinTest, Label_MouseMovesFetchNoCursorsAndLeakNoHandles) {

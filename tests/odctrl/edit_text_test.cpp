@@ -186,4 +186,27 @@ TEST(EditText, ScrollKeepsTheCaretInsideTheTextArea) {
   EXPECT_EQ(ODEditScrollLeft(130, 140, 100, 2), 128);
 }
 
+TEST(EditText, ScrollForANewText_KeepsTheCaretInSight) {
+  struct Case {
+    const char* pszName;
+    int nCaretX, nOffset;
+    int nExpected;
+  };
+  // A text area 100 wide whose text starts 2 pixels in.
+  const Case cases[] = {
+      {"long text from the start: the end shows", 250, 0, 150},
+      {"shorter, still long, after a longer scrolled one", 180, 400, 178},
+      {"short after a scrolled one: from the start", 40, 400, 0},
+      {"a scrolled text that still fits its place", 150, 60, 60},
+  };
+  for (const Case& c : cases) {
+    const int nOffset = ODEditScrollForText(c.nCaretX, c.nOffset, 100, 2);
+    EXPECT_EQ(nOffset, c.nExpected) << c.pszName;
+    EXPECT_GE(c.nCaretX - nOffset, 0) << c.pszName;
+    EXPECT_LE(c.nCaretX - nOffset, 100) << c.pszName;
+  }
+  // What the right-only rule kept: the caret far left of the field.
+  EXPECT_LT(180 - ODEditScrollRight(180, 400, 100), 0);
+}
+
 }  // namespace

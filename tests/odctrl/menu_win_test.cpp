@@ -441,7 +441,7 @@ CODMenu* MakeSkinnedMenu(CWnd* pOwner, int* pnIcon) {
   pMenu->GetStrip(CODMenu::kStripLeft).m_image.LoadSpec("0,158", OD_DRAW_CELL);
   pMenu->SetBackImage("0,105");
   *pnIcon = pMenu->AddImage("0,159,-1,2,1,2,60");
-  const int nArrow = pMenu->AddImage("0,160,0");
+  const int nArrow = pMenu->AddImage("0,180,0");
   const int nKeyed = pMenu->AddImage("0,102,0");
   pMenu->GetStrip(CODMenu::kStripLeft).m_extras.push_back({pMenu->GetOwnedImage(nKeyed), kExtraAt});
   pMenu->AddItem("Deal again", kCmdOpen, kDealTip, FALSE, 0);

@@ -122,6 +122,89 @@ TEST(TextLayout, ArrangeStacksRowsAndMovingTextStartsOver) {
   EXPECT_EQ(layout.GetMoveOffset(), 100);
 }
 
+// A layout whose start and stop operations answer as told and are counted.
+class CScriptedLayout : public CODTextLayout {
+ public:
+  bool bStartWorks = true;
+  bool bStopWorks = true;
+  std::vector<std::string> calls;
+
+ protected:
+  bool StartMoving() override {
+    calls.push_back("start");
+    return bStartWorks;
+  }
+  bool StopMoving() override {
+    calls.push_back("stop");
+    return bStopWorks;
+  }
+};
+
+TEST(TextLayout, SetMovingTakesTheStartAndStopOperationsWord) {
+  struct Step {
+    bool bOn;
+    bool bWorks;
+    bool bMovingAfter;
+  };
+  struct Case {
+    const char* pszName;
+    std::vector<Step> steps;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {"start and stop", {{true, true, true}, {false, true, false}}, {"start", "stop"}},
+      {"a start that fails leaves it still", {{true, false, false}}, {"start"}},
+      {"the same state asks nobody",
+       {{true, true, true}, {true, true, true}, {false, true, false}, {false, true, false}},
+       {"start", "stop"}},
+      {"a stop that fails keeps it moving",
+       {{true, true, true}, {false, false, true}},
+       {"start", "stop"}},
+  };
+  for (const Case& c : cases) {
+    CScriptedLayout layout;
+    for (const Step& step : c.steps) {
+      if (step.bOn)
+        layout.bStartWorks = step.bWorks;
+      else
+        layout.bStopWorks = step.bWorks;
+      layout.SetMoving(step.bOn);
+      EXPECT_EQ(layout.IsMoving(), step.bMovingAfter) << c.pszName;
+    }
+    EXPECT_EQ(layout.calls, c.calls) << c.pszName;
+  }
+}
+
+TEST(TextLayout, TimerOwnerIsKeptWithItsIdAndFlag) {
+  CODTextLayout layout;
+  int owner = 0;
+  layout.SetTimerOwner(&owner, 7, false);
+  EXPECT_EQ(layout.GetTimerOwner(), &owner);
+  EXPECT_EQ(layout.GetTimerId(), 7u);
+  layout.SetMoving(true);  // the owner runs the timer: nothing to fail
+  EXPECT_TRUE(layout.IsMoving());
+}
+
+TEST(TextLayout, AddCellKeepsItsFiveAttributesAndTheGapSpacesTheCells) {
+  CODTextLayout layout;
+  const int nRow = layout.AddRow(0, 0, 0, 0);
+  const ODCellAttrs bold = {OD_CELL_BOLD, 0x0000FF, -1, 0x00FFFF, 6};
+  layout.AddCell(nRow, "ab", "", "", bold);
+  layout.AddCell(nRow, "cd", "", "");
+  const ODTextRow* pRow = layout.GetRow(nRow);
+  EXPECT_EQ(pRow->cells[0].nAttr, bold);
+  EXPECT_EQ(pRow->cells[1].nAttr, kODCellPlain);
+  // Bold cells measure two pixels wider a byte here.
+  const ODTextSize size =
+      layout.Arrange(0, 0, CODTextLayout::CellMeasure([](const ODTextCell& c) {
+                       const int nByte = (c.nAttr[OD_CELL_STYLE] & OD_CELL_BOLD) ? 10 : 8;
+                       return ODTextSize{static_cast<int>(c.strText.size()) * nByte, 16};
+                     }));
+  EXPECT_EQ(pRow->cells[0].nRight, 20);
+  EXPECT_EQ(pRow->cells[1].nLeft, 26);
+  EXPECT_EQ(size.cx, 42);
+}
+
 TEST(TextLayout, OnlyWebAddressesAreLinksToOpen) {
   EXPECT_TRUE(ODIsWebAddress("http://example.org/"));
   EXPECT_TRUE(ODIsWebAddress("HTTPS://example.org/"));

@@ -177,9 +177,9 @@ TEST_F(TooltipWinTest, IconTag_IsTwiceItsHotSpotOrTheAskedSizeAndNothingWhenMiss
     int nSide;  // of the icon drawn; 0 none
   };
   const IconCase cases[] = {
-      {"a<icon=161>b", kIconSide},
-      {"a<icon=161 cx=0 cy=0>b", kIconSide},
-      {"a<icon=161 cx=40 cy=40>b", 40},
+      {"a<icon=181>b", kIconSide},
+      {"a<icon=181 cx=0 cy=0>b", kIconSide},
+      {"a<icon=181 cx=40 cy=40>b", 40},
       {"a<icon=999>b", 0},  // no such icon
       {"a<icon=0>b", 0},
       {"a<icon>b", 0},
@@ -193,7 +193,7 @@ TEST_F(TooltipWinTest, IconTag_IsTwiceItsHotSpotOrTheAskedSizeAndNothingWhenMiss
   }
   EXPECT_EQ(got, want);
   // The tip is as tall as the icon it holds, and a missing one takes no room.
-  EXPECT_GE(ShowNow("a<icon=161 cx=40 cy=40>")->height() - ShowNow("a")->height(), 40 - 16);
+  EXPECT_GE(ShowNow("a<icon=181 cx=40 cy=40>")->height() - ShowNow("a")->height(), 40 - 16);
   EXPECT_EQ(ShowNow("a<icon=999>")->height(), ShowNow("a")->height());
 }
 

@@ -7,10 +7,12 @@ resource library ODCtrlRes.dll and the theme ini that names them.
                             field_105.bmp, progress_back_120.bmp,
                             progress_bar_121.bmp, progress_grow_122.bmp,
                             header_130.bmp, shadow_131.bmp, dropout_132.bmp,
-                            dropin_133.bmp and zendral_skn.ini into OUTDIR
+                            dropin_133.bmp, the list box's, buttons', spin's
+                            and tab's images 160 to 174 (CONTROL_IMAGES) and
+                            zendral_skn.ini into OUTDIR
 
 The menu block adds the popup menu's edge, strip, icon and arrow images
-(menu_*_150.bmp to menu_arrow_160.bmp) and the tooltip's icon tip_icon_161.ico.
+(menu_*_150.bmp to menu_arrow_180.bmp) and the tooltip's icon tip_icon_181.ico.
 
 Each image has its own size and colours, so a pixel read tells which one was
 drawn where. The scroll-bar skin is one strip of nine 16 x 17 cells (vertical
@@ -147,8 +149,8 @@ def write_menu_art(out):
         artlib.write_file(os.path.join(out, name), artlib.bmp_bytes(artlib.Image(w, h, rgb), 24))
     artlib.write_file(os.path.join(out, 'menu_strip_158.bmp'), artlib.bmp_bytes(menu_strip(), 24))
     artlib.write_file(os.path.join(out, 'menu_icon_159.bmp'), artlib.bmp_bytes(menu_icon(), 24))
-    artlib.write_file(os.path.join(out, 'menu_arrow_160.bmp'), artlib.bmp_bytes(menu_arrow(), 24))
-    artlib.write_file(os.path.join(out, 'tip_icon_161.ico'), tip_icon())
+    artlib.write_file(os.path.join(out, 'menu_arrow_180.bmp'), artlib.bmp_bytes(menu_arrow(), 24))
+    artlib.write_file(os.path.join(out, 'tip_icon_181.ico'), tip_icon())
 # ---- end of the menu's and tooltip's images ----
 
 
@@ -197,6 +199,81 @@ HEADER_SHADOW = (180, 60, 140)
 # The combo boxes' drop button, out and pressed in.
 DROP_OUT = (60, 170, 90)
 DROP_IN = (230, 150, 30)
+
+
+# The list box's image strip: three 12 x 12 frames, as high as its items.
+LIST_STRIP = [(200, 60, 60), (60, 160, 60), (60, 80, 200)]
+# The push button's faces, out and in, each with a darker rim.
+BUTTON_OUT = (176, 140, 96)
+BUTTON_IN = (224, 188, 128)
+# The check box's unchecked square and the radio button's two faces, keyed
+# by their magenta corners.
+CHECK_OFF = (250, 240, 215)
+RADIO_ON = (30, 110, 190)
+RADIO_OFF = (200, 210, 230)
+# The spin's arrow faces: left, right, top, bottom; out and in.
+FLIP = {
+    'left': ((10, 16), (150, 90, 40), (230, 140, 60)),
+    'right': ((11, 16), (40, 90, 150), (60, 140, 230)),
+    'top': ((16, 10), (90, 150, 40), (140, 230, 60)),
+    'bottom': ((16, 11), (150, 40, 90), (230, 60, 140)),
+}
+# The tab control's body tile.
+TAB_BACK = (214, 232, 200)
+
+
+def list_strip():
+    img = artlib.Image(12 * len(LIST_STRIP), 12)
+    for n, rgb in enumerate(LIST_STRIP):
+        img.fill_rect(n * 12, 0, n * 12 + 12, 12, rgb)
+    return img
+
+
+def rimmed(width, height, rgb):
+    img = artlib.Image(width, height, tuple(c * 2 // 3 for c in rgb))
+    img.fill_rect(1, 1, width - 1, height - 1, rgb)
+    return img
+
+
+def keyed_face(width, height, rgb, disk):
+    """A magenta-cornered face: a disk for a radio button, else a square."""
+    img = artlib.Image(width, height, MAGENTA)
+    cx, cy, r = (width - 1) / 2, (height - 1) / 2, min(width, height) / 2 - 1
+    for y in range(height):
+        for x in range(width):
+            inside = (x - cx) ** 2 + (y - cy) ** 2 <= r * r if disk else 1 <= x < width - 1 and 1 <= y < height - 1
+            if inside:
+                img.set(x, y, rgb)
+    return img
+
+
+def flip_face(size, rgb):
+    img = artlib.Image(size[0], size[1], rgb)
+    img.fill_rect(0, 0, size[0], 1, WHITE)
+    return img
+
+
+def control_images():
+    """File name -> image of the list box, buttons, spin and tab control."""
+    images = {
+        'listbox_strip_160.bmp': list_strip(),
+        'button_out_161.bmp': rimmed(24, 12, BUTTON_OUT),
+        'button_in_162.bmp': rimmed(26, 12, BUTTON_IN),
+        'check_off_163.bmp': keyed_face(13, 12, CHECK_OFF, False),
+        'radio_on_164.bmp': keyed_face(12, 13, RADIO_ON, True),
+        'radio_off_165.bmp': keyed_face(13, 13, RADIO_OFF, True),
+        'tab_back_174.bmp': artlib.Image(8, 8, TAB_BACK),
+    }
+    number = 166
+    for side in ('left', 'right', 'top', 'bottom'):
+        size, out, hot = FLIP[side]
+        images['flip_%s_out_%d.bmp' % (side, number)] = flip_face(size, out)
+        images['flip_%s_in_%d.bmp' % (side, number + 1)] = flip_face(size, hot)
+        number += 2
+    return images
+
+
+CONTROL_IMAGES = sorted(control_images())
 
 
 def cur_bytes(size, rgba, hot_x, hot_y):
@@ -255,6 +332,14 @@ ColorBorder=#96#64#32
 [ODButton]
 ImageBtnChecked=102
 TransBtnChecked=0
+ImageBtnUnchecked=163
+ImageBtnRadioed=164
+ImageBtnUnradioed=165
+; The push faces are opaque.
+ImageBtnOut=161
+ImageBtnIn=162
+TransBtnOut=-1
+TransBtnIn=-1
 
 [ODTxtMov]
 TxtMovNormalColor=#32#24#16
@@ -280,6 +365,19 @@ BkImg=0,105
 BorderColor=#96#64#32
 
 [ODProgress]
+; BkMode 1: the back is BkImg. PrgMode 0: the bar is BarImg; 1: BlockCount
+; blocks BlockSpace apart in the block colours; 2: a blend from BarStartColor
+; to BarEndColor; plus 16: the percentage on the bar.
+BkMode=1
+PrgMode=0
+BlockCount=12
+BlockSpace=2
+BlockEdgeColor=#40#70#110
+BlockFaceColor=#120#170#220
+BarStartColor=#200#80#40
+BarEndColor=#250#210#90
+TextColor=#60#40#20
+TextOnBarColor=#255#255#255
 BkImg=0,120
 BarImg=0,121,-1,2,2,1
 GrowImg=0,122
@@ -294,6 +392,17 @@ EdgeLeftTopImg=0,154
 EdgeRightTopImg=0,155
 EdgeLeftBottomImg=0,156
 EdgeRightBottomImg=0,157
+
+[ODTabCtrl]
+DefBkImage=174
+FlipLeftOutImage=166
+FlipLeftInImage=167
+FlipRightOutImage=168
+FlipRightInImage=169
+FlipTopOutImage=170
+FlipTopInImage=171
+FlipBottomOutImage=172
+FlipBottomInImage=173
 
 [ODComboBox]
 ColorBk=#255#250#240
@@ -328,6 +437,8 @@ def main():
                       artlib.bmp_bytes(artlib.Image(12, 16, DROP_OUT), 24))
     artlib.write_file(os.path.join(out, 'dropin_133.bmp'),
                       artlib.bmp_bytes(artlib.Image(12, 16, DROP_IN), 24))
+    for name, img in control_images().items():
+        artlib.write_file(os.path.join(out, name), artlib.bmp_bytes(img, 24))
     artlib.write_file(os.path.join(out, 'zendral_skn.ini'), INI.replace('\n', '\r\n').encode('ascii'))
 
 

@@ -4,6 +4,7 @@
 // probes the theme's colours at rows, header and selection; the exit code is the number of failed
 // probes.
 #include "od_gallery_controls.h"
+#include "od_gallery_library.h"
 
 #include "odctrl/od_class_settings.h"
 #include "odctrl/od_combo.h"
@@ -115,7 +116,9 @@ int main() {
   box.Create(WS_CHILD | WS_VISIBLE, RECT{340, 78, 540, 240}, parent, 3);
   for (const char* p : {"Two decks", "Four players", "Wild cards", "Tribute", "Double score"})
     box.AddString(p);
-  box.SetCurSel(2);
+  RECT rcHot;
+  box.GetItemRect(2, &rcHot);  // the item under the mouse shows the selection colours
+  box.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(20, (rcHot.top + rcHot.bottom) / 2));
 
   ::SetForegroundWindow(hGallery);
   PumpPending();
@@ -186,6 +189,7 @@ int main() {
   std::printf("%s\n", path.c_str());
   list.EndEditSubItem(FALSE, nullptr);
   nFailed += RunControlsPage(ProgramFolder());
+  nFailed += RunLibraryPage(ProgramFolder());
   ::DestroyWindow(hGallery);
   ODCtrlUninit();
   return nFailed;

@@ -128,7 +128,7 @@ void CGalleryMenus::Open(CWnd* pOwner, POINT ptAt) {
   top.m_painter = {kTopStrip, kTopStrip};
   pMenu->SetStripText(CODMenu::kStripTop, "Zendral", RGB(255, 255, 255), 0);
   const int nIcon = pMenu->AddImage("0,159,-1,2,1,2,300");
-  const int nArrow = pMenu->AddImage("0,160,0");
+  const int nArrow = pMenu->AddImage("0,180,0");
   pMenu->AddItem("Deal again", kCmdDeal, "<b>Deal</b> the cards again", FALSE, 0);
   pMenu->GetItem(0, 0)->SetIcon(pMenu->GetOwnedImage(nIcon));
   pMenu->AddItem("", 0, "", FALSE, 0);
