@@ -194,8 +194,7 @@ TEST_F(ViewLogic, ClickSound_GoesBeforeOrAfterTheRequestAsEachButtonHasIt) {
   // One sequence of what the click sounds, sends and posts.
   std::vector<std::string> seen;
   sounds.calls.echo = [&](const std::string& line) {
-    if (line.find("1.按钮音效1.wav") != std::string::npos)
-      seen.push_back("Click");
+    if (line.find("1.按钮音效1.wav") != std::string::npos) seen.push_back("Click");
   };
   socket.echo = [&](const ZQMsgHeader* p) {
     char sz[32];
