@@ -10,6 +10,13 @@ TableClickResult Do(TableClick a, bool bSound, int nSuit = -1) {
   return r;
 }
 
+// The buttons that sound as they are pressed, before what they do.
+TableClickResult SoundFirst(TableClick a) {
+  TableClickResult r = Do(a, true);
+  r.bSoundFirst = true;
+  return r;
+}
+
 bool Shown(int nState) { return nState == 1 || nState == 2; }
 
 // The flush buttons, then arrange and restore; kNone when the point is on none.
@@ -29,15 +36,15 @@ TableClickResult ResolveClick(const TableLayout& l, const TableHotRects& hot,
   const bool bPlayer = s.bPlayer, bFree = s.bFree;
   const ZQRect& rcTakeOut = l.rcButton[kLayTakeOut];
   const ZQRect& rcSearch = l.rcButton[kLaySearch];
-  if (s.bOnTrust && bPlayer && hot.rcDetrust.Contains(pt)) return Do(TableClick::kDetrust, true);
+  if (s.bOnTrust && bPlayer && hot.rcDetrust.Contains(pt)) return SoundFirst(TableClick::kDetrust);
   if (s.bPlateChoice && bPlayer && bFree) {
     if (rcSearch.Contains(pt)) return Do(TableClick::kPlateTriples, false);
     if (rcTakeOut.Contains(pt)) return Do(TableClick::kPlatePairs, false);
   }
   if (hot.rcIconToggle.Contains(pt))
     return Do(s.bIconBarOpen ? TableClick::kIconBarClose : TableClick::kIconBarOpen, false);
-  if (hot.rcWatch.Contains(pt) && bPlayer && bFree) return Do(TableClick::kWatch, true);
-  if (hot.rcSetup.Contains(pt)) return Do(TableClick::kSetup, true);
+  if (hot.rcWatch.Contains(pt) && bPlayer && bFree) return SoundFirst(TableClick::kWatch);
+  if (hot.rcSetup.Contains(pt)) return SoundFirst(TableClick::kSetup);
   if (s.bTimedCounterOwned && !s.bCounterInUse && hot.rcUseItem.Contains(pt) && bPlayer)
     return Do(TableClick::kUseCounter, false);
   if (hot.rcCounterIcon.Contains(pt) && bPlayer)
@@ -65,10 +72,10 @@ TableClickResult ResolveClick(const TableLayout& l, const TableHotRects& hot,
       s.nHuanGong == 1 && s.nSelected == 1)
     return Do(TableClick::kReturnTribute, true);
   if (s.nPhase == kPhaseResult && bPlayer && s.bResultButtons) {
-    if (hot.rcContinue.Contains(pt)) return Do(TableClick::kContinue, true);
-    if (hot.rcExit.Contains(pt)) return Do(TableClick::kExit, true);
+    if (hot.rcContinue.Contains(pt)) return SoundFirst(TableClick::kContinue);
+    if (hot.rcExit.Contains(pt)) return SoundFirst(TableClick::kExit);
   }
-  if (hot.rcStart.Contains(pt) && s.bShowStart && bPlayer) return Do(TableClick::kStart, true);
+  if (hot.rcStart.Contains(pt) && s.bShowStart && bPlayer) return SoundFirst(TableClick::kStart);
   const bool bMayAct = bPlayer && s.bMyTurn && bFree;
   if (bMayAct && Shown(s.anButton[kLayTakeOut]) && rcTakeOut.Contains(pt))
     return Do(TableClick::kTakeOut, true);

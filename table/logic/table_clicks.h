@@ -71,7 +71,8 @@ struct TableClickState {
 struct TableClickResult {
   TableClick action = TableClick::kNone;
   int nSuit = -1;
-  bool bSound = false;  // the click sound goes with it
+  bool bSound = false;       // the click sound goes with it
+  bool bSoundFirst = false;  // ... before the action rather than after it
 };
 
 TableClickResult ResolveClick(const TableLayout& layout, const TableHotRects& hot,

@@ -39,6 +39,9 @@ constexpr UINT ID_ZQ_FEEDBACK = 1029;
 constexpr UINT ID_ZQ_IGNORED = 1033;     // Alt+R: taken and dropped
 constexpr UINT ID_ZQ_SCREENSHOT = 1036;  // Alt+C
 constexpr UINT ID_ZQ_HINT = 1038;
+// Alt+O (1007), F1 (57670) and Shift+F1 (57669) of the same table have no
+// handler at the table, its document, the frame or the application: they
+// reach the frame and nothing happens.
 
 class CTableViewLogic : public CZQTableView {
  public:

@@ -168,11 +168,10 @@ void CTableViewLogic::OnLButtonUp(ZQPt pt) {
     ClickOutsideTheButtons(pt);
     return;
   }
-  // The setup button sounds before its dialog runs, with the switches it opens with.
-  const bool bSoundFirst = r.action == TableClick::kSetup;
-  if (r.bSound && bSoundFirst) PlayClickSound();
+  // Some buttons sound as they are pressed: the setup button before its dialog runs.
+  if (r.bSound && r.bSoundFirst) PlayClickSound();
   ExecuteClick(r);
-  if (r.bSound && !bSoundFirst) PlayClickSound();
+  if (r.bSound && !r.bSoundFirst) PlayClickSound();
 }
 
 namespace {

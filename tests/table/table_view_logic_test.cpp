@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace {
 
 using ViewLogic = DocFixture;
@@ -179,6 +184,71 @@ TEST_F(ViewLogic, ResultExitButton_SaysGoodByeThenClosesTheFrameWithoutAQuestion
   EXPECT_FALSE(socket.IsOpen());
   EXPECT_FALSE(view->m_bResultButtons);
   EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(ViewLogic, ClickSound_GoesBeforeOrAfterTheRequestAsEachButtonHasIt) {
+  ASSERT_TRUE(ZQSocketInit());
+  socket.m_hSocket = ::socket(AF_INET, SOCK_STREAM, 0);
+  Start();
+  doc->m_bSound = TRUE;
+  // One sequence of what the click sounds, sends and posts.
+  std::vector<std::string> seen;
+  sounds.calls.echo = [&](const std::string& line) {
+    if (line.find("1.按钮音效1.wav") != std::string::npos) seen.push_back("Click");
+  };
+  socket.echo = [&](const ZQMsgHeader* p) {
+    char sz[32];
+    std::snprintf(sz, sizeof sz, "Send %X", unsigned(p->dwMsgID));
+    seen.push_back(sz);
+  };
+  frame.calls.echo = [&](const std::string& line) {
+    if (line == "DeferredClose") seen.push_back(line);
+  };
+  const ZQRect rcPicture{400, 500, 500, 540};
+  const ZQPt at{450, 520};
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    std::vector<std::string> want;
+  } cases[] = {
+      {"start",
+       [&] {
+         doc->SetSchedule(SCHEDULE_READY);
+         view->m_bShowStart = TRUE;
+         view->m_hot.rcStart = rcPicture;
+       },
+       {"Click", "Send 80050000"}},
+      {"continue",
+       [&] {
+         doc->SetSchedule(SCHEDULE_RESULT);
+         view->m_bResultButtons = TRUE;
+         view->m_hot.rcContinue = rcPicture;
+       },
+       {"Click", "Send 80050000"}},
+      // Last: the connection is closed after it.
+      {"exit",
+       [&] {
+         doc->SetSchedule(SCHEDULE_RESULT);
+         view->m_bResultButtons = TRUE;
+         view->m_hot.rcExit = rcPicture;
+       },
+       {"Click", "Send 202", "DeferredClose"}},
+  };
+  for (const Case& c : cases) {
+    view->m_hot = TableHotRects();
+    c.arrange();
+    seen.clear();
+    view->OnLButtonUp(at);
+    EXPECT_EQ(c.want, seen) << c.what;
+  }
+  // The pass button sounds after its request.
+  view->m_hot = TableHotRects();
+  OwnTurnAfter("c3 c5 c7", "d4");
+  ASSERT_EQ(ZQBS_NORMAL, view->m_anButtonState[ZQBTN_PASS]);
+  const ZQRect& rcPass = view->Layout().rcButton[kLayPass];
+  seen.clear();
+  view->OnLButtonUp(ZQPt{rcPass.left + 4, rcPass.top + 4});
+  EXPECT_EQ((std::vector<std::string>{"Send 50015", "Click"}), seen);
 }
 
 }  // namespace

@@ -703,8 +703,9 @@ TEST_F(TableWindows, KeysOfTableOneTwentyEight_ReachTheirCommandsAndTheTable) {
     expected.push_back(k.nCommand);
     EXPECT_TRUE(PumpAppUntil([&] { return g_frameCommands.size() >= expected.size(); }, 5000))
         << k.nCommand;
-    // Everything the key brought (its release too) handled before the next.
-    PumpAppUntil([] { return false; }, 100);
+    // Everything the key brought handled before the next: its release too.
+    auto up = [](WORD vk) { return vk == 0 || (::GetKeyState(vk) & 0x8000) == 0; };
+    EXPECT_TRUE(PumpAppUntil([&] { return up(k.wVk) && up(k.wModifier); }, 5000)) << k.nCommand;
   }
   ::RemoveWindowSubclass(f.hFrame, RecordCommands, 1);
   EXPECT_EQ(expected, g_frameCommands);
