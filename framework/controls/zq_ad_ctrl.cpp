@@ -114,10 +114,6 @@ std::unique_ptr<ZQPreparedAd> ParseAdRecord(const BYTE* pRecord, size_t cbRecord
   return pAd;
 }
 
-void GetDefaultAdPage(DWORD dwSlotId, std::string* pstrPage, const std::string& strShareFolder) {
-  if (pstrPage) *pstrPage = ZQDefaultAdPage(dwSlotId, strShareFolder);
-}
-
 namespace {
 
 void ShowBannerAd(ZQPreparedAd& ad, CZQAdCtrl* pControl) {

@@ -45,8 +45,6 @@ class CZQAdCtrl : public CWnd {
 // The prepared record; none without a record or for one that is cut short.
 std::unique_ptr<ZQPreparedAd> ParseAdRecord(const BYTE* pRecord, size_t cbRecord,
                                             LPCSTR pszReplace1, LPCSTR pszReplace2);
-// The slot's default page formatted with the shared folder.
-void GetDefaultAdPage(DWORD dwSlotId, std::string* pstrPage, const std::string& strShareFolder);
 void ShowAd(const BYTE* pRecord, size_t cbRecord, LPCSTR pszReplace1, LPCSTR pszReplace2,
             CZQAdCtrl* pControl);
 // Asks each existing control for its slot and shows the record in those that match.

@@ -71,7 +71,7 @@ std::string LocalPage(const std::string& strText, const ZQPreparedAd& ad,
   std::snprintf(szAd, sizeof szAd, "%lu", static_cast<unsigned long>(ad.dwAdId));
   std::string strPath = strShare + "\\Advert\\" + szAd + "\\" + strFile;
   if (!IsPlainFileName(strFile) || !pfnExists || !pfnExists(strPath))
-    return ZQDefaultAdPage(ad.dwSlotId, strShare);
+    return GetDefaultAdPage(ad.dwSlotId, strShare);
   return "file://" + strShare + "\\Advert\\" + szAd + "\\" + strLower;
 }
 
@@ -106,7 +106,7 @@ std::string ZQPercentEncode(const std::string& strText) {
   return out;
 }
 
-std::string ZQDefaultAdPage(DWORD dwSlotId, const std::string& strShareFolder) {
+std::string GetDefaultAdPage(DWORD dwSlotId, const std::string& strShareFolder) {
   const char* pszPage;
   switch (dwSlotId) {
     case 1003:
@@ -162,7 +162,7 @@ BOOL ZQPrepareAd(const BYTE* pRecord, size_t cbRecord, const std::string& strSha
       texts[i] = LocalPage(texts[i], ad, strShareFolder, pfnExists);
   }
   if (texts[ZQ_AD_IMAGE].empty() && ad.dwSlotId <= 2)
-    texts[ZQ_AD_IMAGE] = ZQDefaultAdPage(ad.dwSlotId, strShareFolder);
+    texts[ZQ_AD_IMAGE] = GetDefaultAdPage(ad.dwSlotId, strShareFolder);
   if (pszReplace1 && pszReplace2) {
     for (int i = 0; i < ZQ_AD_TEXT_COUNT; ++i) {
       bool bAddress = i != ZQ_AD_CAPTION;

@@ -40,7 +40,7 @@ struct ZQPreparedAd {
 typedef bool (*ZQFileExistsFn)(const std::string& strPath);
 
 // The slot's default page in the shared folder ("file://<share>\gg.htm", ...).
-std::string ZQDefaultAdPage(DWORD dwSlotId, const std::string& strShareFolder);
+std::string GetDefaultAdPage(DWORD dwSlotId, const std::string& strShareFolder);
 
 // Prepares a record of cbRecord bytes; FALSE for a record too short for its
 // head or for the text lengths it gives. A server file name that would leave

@@ -309,6 +309,9 @@ HRGN CZQSkinDialog::CreateWindowRgn() {
     ::DeleteObject(hCell);
   };
   addCorner(0, 0, 0, 0);
+  // The right-hand cells lie exactly where the nine-grid paints them (w - cw),
+  // as the frame's corners do: one pixel further right would let the image's
+  // key colour show at the rounding.
   addCorner(2, 0, w - cw, 0);
   addCorner(0, 2, 0, h - ch);
   addCorner(2, 2, w - cw, h - ch);

@@ -212,7 +212,7 @@ TEST(AdRecord, DefaultPages_BySlot) {
   } cases[] = {{1003, "default_vkq.htm"}, {1009, "default_vkq.htm"}, {1004, "warning60.htm"},
                {1006, "exitad.htm"},      {1007, "exdlgad.htm"},     {1005, "gg.htm"}};
   for (const Case& c : cases)
-    EXPECT_EQ(std::string("file://C:\\Share\\") + c.pszPage, ZQDefaultAdPage(c.dwSlot, kShare));
+    EXPECT_EQ(std::string("file://C:\\Share\\") + c.pszPage, GetDefaultAdPage(c.dwSlot, kShare));
 }
 
 TEST(AdRecord, EmptyImage_OfSlotTwoOrLessTakesTheDefaultPage) {

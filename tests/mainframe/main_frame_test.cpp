@@ -105,6 +105,8 @@ TEST_F(MainFrameTest, Creation_SplitsTableAndChatWithTheModesRightPaneAndMarksTh
   EXPECT_EQ(ZQ_MAIN_FRAME_MARK, ::GetWindowLongPtrA(pFrame->m_hWnd, GWLP_USERDATA));
   EXPECT_EQ(ZQ_AD_KEY1, DWORD(app->GetProfileInt("", "KeyValue1", 0)));
   EXPECT_EQ(ZQ_AD_KEY2, DWORD(app->GetProfileInt("", "KeyValue2", 0)));
+  // The table view's mark: the frame writes the value the view keeps there.
+  EXPECT_EQ(73729, app->GetProfileInt("", "KeyValue3", 0));
   EXPECT_EQ(static_cast<CZQGameFrame*>(pFrame), app->m_pFrame);
   EXPECT_FALSE(pFrame->GetExStyle() & WS_EX_CLIENTEDGE);
 
