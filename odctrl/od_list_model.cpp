@@ -119,10 +119,12 @@ BOOL ODListModel::RemoveColumn(int nColumn) {
   if (nPosition < 0) return FALSE;
   const int nItem = GetColumnOrder()[nPosition];
   const int nSort = m_pHeader->GetSortIndicator();
+  const bool bAscending = m_pHeader->IsSortAscending();
   if (nSort == nItem) {
-    m_pHeader->SetSortIndicator(-1, true);
+    m_pHeader->SetSortIndicator(-1, bAscending);
   } else if (nSort > nItem) {
-    m_pHeader->SetSortIndicator(nSort - 1, true);
+    // The later items move down one index; the mark goes with its column.
+    m_pHeader->SetSortIndicator(nSort - 1, bAscending);
   }
   const int nWidth = m_pHeader->GetItemWidth(nItem);
   const BOOL bDone = m_pHeader->DeleteItem(nItem) ? TRUE : FALSE;
@@ -148,6 +150,13 @@ BOOL ODListModel::SetColumnWidth(int nColumn, int nWidth) {
     m_nTotalWidth += nWidth - nOld;
   }
   return TRUE;
+}
+
+void ODListModel::SetColumnAlignment(int nColumn, UINT nAlign) {
+  if (nColumn < 0 || nColumn >= GetColumnCount()) return;
+  UINT& nFormat = m_columns[size_t(nColumn)].nFormat;
+  nFormat = (nFormat & ~UINT(ODLCF_ALIGNMASK)) | (nAlign & ODLCF_ALIGNMASK);
+  OnInvalidateAll();
 }
 
 void ODListModel::ColumnWidthChanged(int nColumn, int nWidth) {

@@ -38,21 +38,27 @@ UINT ODListModel::GetRowState(int nRow) {
 }
 
 void ODListModel::SetItemState(int nItem, UINT nValue, UINT nMask) {
-  const int nRow = ItemToDisplayIndex(nItem);
-  if (!IsVirtual() && nItem >= 0 && nItem < static_cast<int>(m_items.size())) {
-    UINT& state = m_items[nItem].nState;
-    state = (state & ~nMask) | (nValue & nMask);
-    if (nMask & ODLIS_SELECTED) {
-      if (state & ODLIS_SELECTED) {
-        if (!Listed(m_selected, nItem)) m_selected.push_back(nItem);
-      } else {
-        Unlist(m_selected, nItem);
-      }
+  // The list of selected items follows the selected bit only when the bit is
+  // written, so it always agrees with the rows.
+  if (nMask & ODLIS_SELECTED) {
+    if (nValue & ODLIS_SELECTED) {
+      if (!Listed(m_selected, nItem)) m_selected.push_back(nItem);
+    } else {
+      Unlist(m_selected, nItem);
     }
   }
-  InvalidateCacheEntry(nItem);
-  if (nRow != kODNoRow) InvalidateRow(nRow);
+  const int nRow = ItemToDisplayIndex(nItem);
+  if (nRow != kODNoRow) {
+    SetRowState(nRow, nValue, nMask);
+    InvalidateRow(nRow);
+  } else if (!IsVirtual() && nItem >= 0 && nItem < static_cast<int>(m_items.size())) {
+    // An item under a collapsed node keeps its state for when it shows again.
+    UINT& state = m_items[nItem].nState;
+    state = (state & ~nMask) | (nValue & nMask);
+  }
 }
+
+UINT ODListModel::GetItemState(int nItem) { return GetRowState(ItemToDisplayIndex(nItem)); }
 
 int ODListModel::GetFocusCell(int* pColumn) const {
   if (pColumn) *pColumn = m_nFocusColumn;
@@ -77,6 +83,35 @@ BOOL ODListModel::SetFocusCell(int nRow, int nPosition) {
   return TRUE;
 }
 
+int ODListModel::MoveFocusColumn(bool bLeft) {
+  const int nCount = GetShownColumnCount();
+  auto focusable = [this](int nPosition) {
+    const ODListColumn* pColumn = GetColumn(ColumnIndexAt(nPosition));
+    return pColumn && !(pColumn->nFormat & ODLCF_NOFOCUS);
+  };
+  int nTo = m_nFocusColumn;
+  if (bLeft) {
+    nTo = -1;
+    for (int p = m_nFocusColumn - 1; p >= 0; --p) {
+      if (focusable(p)) {
+        nTo = p;
+        break;
+      }
+    }
+  } else if (m_nFocusColumn >= nCount - 1) {
+    nTo = nCount - 1;
+  } else {
+    for (int p = m_nFocusColumn + 1; p < nCount; ++p) {
+      if (focusable(p)) {
+        nTo = p;
+        break;
+      }
+    }
+  }
+  m_nFocusColumn = nTo;
+  return nTo;
+}
+
 BOOL ODListModel::SelectRange(int nFocus, int nAnchor, bool bSelect, bool bKeepOthers, bool bToggle,
                               bool bNotify) {
   if ((m_dwStyle & ODLS_SINGLESEL) && bSelect) {
@@ -95,7 +130,9 @@ BOOL ODListModel::SelectRange(int nFocus, int nAnchor, bool bSelect, bool bKeepO
   if (nFocus >= kODTopRow) SetRowState(nFocus, ODLIS_FOCUSED, ODLIS_FOCUSED);
   const int nLow = std::min(nFocus, nAnchor), nHigh = std::max(nFocus, nAnchor);
   if (bSelect) {
-    for (int nRow = std::max(nLow, 0); nRow <= nHigh && nRow < m_nRowCount; ++nRow) {
+    // The top row is a row of the range when the list has one.
+    const int nFirstRow = (m_dwStyle & ODLS_TOPROW) ? kODTopRow : 0;
+    for (int nRow = std::max(nLow, nFirstRow); nRow <= nHigh && nRow < m_nRowCount; ++nRow) {
       const int nItem = GetItemAtRow(nRow);
       const UINT nOld = GetRowState(nRow);
       const UINT nNew = bToggle ? (nOld ^ ODLIS_SELECTED) : (nOld | ODLIS_SELECTED);

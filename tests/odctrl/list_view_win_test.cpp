@@ -486,7 +486,7 @@ TEST_F(ListViewWinTest, TitleTip_ShownOverACutCellOnly_AndFadesIn) {
   ASSERT_TRUE(::IsWindowVisible(hTip));
   EXPECT_EQ(s_list->m_tip.GetText(), "a name far too long for its column");
   CRect rcLabel;
-  ASSERT_TRUE(s_list->GetSubItemRect(1, 0, &rcLabel, true));
+  ASSERT_TRUE(s_list->Model().GetSubItemRect(s_list->Model().GetItemAtRow(1), 0, &rcLabel, 3));
   POINT corner = {rcLabel.left, rcLabel.top};
   ::ClientToScreen(hList, &corner);
   RECT rcTip;
