@@ -559,8 +559,8 @@ BOOL ODListModel::SortItems(int nColumn, bool bAscending) {
   const int nPosition = GetColumnDisplayIndex(nColumn);
   if (nPosition < 0) return FALSE;
   if (!IsTree() && m_nRowCount == 0) return FALSE;
-  if (m_pHeader && !(m_dwStyle & ODLS_NOSORT))
-    m_pHeader->SetSortIndicator(GetColumnOrder()[nPosition], bAscending);
+  // With the no-sort style the header keeps the mark but draws no arrow.
+  if (m_pHeader) m_pHeader->SetSortIndicator(GetColumnOrder()[nPosition], bAscending);
   if (IsTree()) {
     ODListTreeNode* pFocus = TakeFocusNode();
     SortChildren(nColumn, &m_root, bAscending, true);
