@@ -283,20 +283,25 @@ void CODListCtrl::PushScrollBar(ODScrollBarId bar) {
       0};
   const int nBar = bar == ODScrollBarId::kHorizontal ? SB_HORZ : SB_VERT;
   const BOOL bShow = info.Shown() && (nBar == SB_VERT || m_bHorzBar);
+  // A bar kept hidden gets no range: a range would show it again by itself.
+  if (!bShow) si = SCROLLINFO{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 0, 0, 0, 0};
   const BOOL bRedraw = m_model.IsRedrawOn() ? TRUE : FALSE;
   if (CSBContainerWnd* pContainer = ODGetSBContainer(::GetParent(m_hWnd))) {
-    // The bar shows or hides by the range; the container lays out on the change.
-    const BOOL bVisible =
-        nBar == SB_HORZ ? pContainer->IsHBarVisible() : pContainer->IsVBarVisible();
+    // The bar shows or hides itself by the range, but only the container's own
+    // showing lays the child out again: it is asked whenever the bar changed or
+    // is not as it should be.
+    auto visible = [pContainer, nBar] {
+      return nBar == SB_HORZ ? pContainer->IsHBarVisible() : pContainer->IsVBarVisible();
+    };
+    const BOOL bBefore = visible();
     SetBarInfo(nBar, &si, bRedraw);
-    if (bVisible != bShow && !m_bInLayout) {
+    if ((bBefore != bShow || visible() != bShow) && !m_bInLayout) {
       m_bInLayout = TRUE;
       ShowBar(nBar, bShow);
       m_bInLayout = FALSE;
     }
   } else {
     SetBarInfo(nBar, &si, bRedraw);  // our own bars show by their range
-    if (!bShow && info.Shown()) ShowBar(nBar, FALSE);
   }
   if (bar == ODScrollBarId::kHorizontal && m_header.GetSafeHwnd()) {
     const CRect& area = m_model.GetItemArea();

@@ -385,6 +385,14 @@ TEST_F(ListViewWinTest, HeaderDrag_ShowsPictureAndMarker_AndGivesTheNewOrder) {
   ASSERT_NE(hMarker, nullptr);
   EXPECT_TRUE(::IsWindowVisible(hDrag));
   EXPECT_TRUE(::IsWindowVisible(hMarker));
+  // The picture is the item over the header's own background image.
+  ::RedrawWindow(hDrag, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  RECT rcDrag;
+  ::GetClientRect(hDrag, &rcDrag);
+  HDC dcDrag = ::GetDC(hDrag);
+  const COLORREF crDragBack = ::GetPixel(dcDrag, rcDrag.right - 3, 1);
+  ::ReleaseDC(hDrag, dcDrag);
+  EXPECT_TRUE(Near(crDragBack, RGB(70, 130, 180))) << Hex(crDragBack);
   EXPECT_EQ(s_list->Header().GetDropPosition(), 2);
   // The marker stands on the left edge of column 2, over the middle of the header.
   RECT rcMarker, rcItem;
