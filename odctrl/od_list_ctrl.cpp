@@ -58,8 +58,8 @@ void CODListCtrl::Core::OnInvalidateAll() {
   if (m_pOwner->m_hWnd) m_pOwner->Invalidate(FALSE);
 }
 
-void CODListCtrl::Core::OnScrollChanged(ODScrollBarId bar) {
-  if (m_pOwner->m_hWnd) m_pOwner->PushScrollBar(bar);
+void CODListCtrl::Core::OnScrollChanged(ODScrollBarId bar, bool bRedraw) {
+  if (m_pOwner->m_hWnd) m_pOwner->PushScrollBar(bar, bRedraw);
 }
 
 void CODListCtrl::Core::OnColumnOrderRead() { m_pOwner->RefreshColumnChooser(); }
@@ -276,7 +276,7 @@ int CODListCtrl::GetScrollPos(ODScrollBarId bar, bool bTrack) {
   return std::max(0, std::min(bTrack ? si.nTrackPos : si.nPos, nLimit));
 }
 
-void CODListCtrl::PushScrollBar(ODScrollBarId bar) {
+void CODListCtrl::PushScrollBar(ODScrollBarId bar, bool bRedraw) {
   const ODListScrollInfo& info = m_model.GetScrollInfo(bar);
   SCROLLINFO si = {
       sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, info.nMin, info.nMax, UINT(info.nPage), info.nPos,
@@ -285,7 +285,7 @@ void CODListCtrl::PushScrollBar(ODScrollBarId bar) {
   const BOOL bShow = info.Shown() && (nBar == SB_VERT || m_bHorzBar);
   // A bar kept hidden gets no range: a range would show it again by itself.
   if (!bShow) si = SCROLLINFO{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 0, 0, 0, 0};
-  const BOOL bRedraw = m_model.IsRedrawOn() ? TRUE : FALSE;
+  const BOOL bDraw = bRedraw && m_model.IsRedrawOn() ? TRUE : FALSE;
   if (CSBContainerWnd* pContainer = ODGetSBContainer(::GetParent(m_hWnd))) {
     // The bar shows or hides itself by the range, but only the container's own
     // showing lays the child out again: it is asked whenever the bar changed or
@@ -294,14 +294,14 @@ void CODListCtrl::PushScrollBar(ODScrollBarId bar) {
       return nBar == SB_HORZ ? pContainer->IsHBarVisible() : pContainer->IsVBarVisible();
     };
     const BOOL bBefore = visible();
-    SetBarInfo(nBar, &si, bRedraw);
+    SetBarInfo(nBar, &si, bDraw);
     if ((bBefore != bShow || visible() != bShow) && !m_bInLayout) {
       m_bInLayout = TRUE;
       ShowBar(nBar, bShow);
       m_bInLayout = FALSE;
     }
   } else {
-    SetBarInfo(nBar, &si, bRedraw);  // our own bars show by their range
+    SetBarInfo(nBar, &si, bDraw);  // our own bars show by their range
   }
   if (bar == ODScrollBarId::kHorizontal && m_header.GetSafeHwnd()) {
     const CRect& area = m_model.GetItemArea();
@@ -658,7 +658,8 @@ void CODListCtrl::VScroll(UINT nCode) {
   if (nCode == SB_THUMBTRACK || nCode == SB_THUMBPOSITION) {
     // The bar's own 32-bit position: the message carries only 16 bits.
     nTrack = GetScrollPos(ODScrollBarId::kVertical, true);
-    m_model.SetScrollPosOnly(ODScrollBarId::kVertical, nTrack);
+    // Written back without a repaint: the step's own scroll draws the bar.
+    m_model.SetScrollPosOnly(ODScrollBarId::kVertical, nTrack, false);
   }
   int nTo = 0;
   if (m_model.VScrollTarget(int(nCode), nTrack, &nTo)) m_model.ScrollTo(ODScrollBarId::kVertical, nTo);

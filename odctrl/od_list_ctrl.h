@@ -457,7 +457,7 @@ class CODListCtrl : public CWnd, private IODListParent, private IODListMeasurer 
     explicit Core(CODListCtrl* pOwner) : m_pOwner(pOwner) {}
     void OnInvalidateRows(int nRow1, int nRow2) override;
     void OnInvalidateAll() override;
-    void OnScrollChanged(ODScrollBarId bar) override;
+    void OnScrollChanged(ODScrollBarId bar, bool bRedraw) override;
     BOOL OnUpdateWindow() override;
     void OnColumnOrderRead() override;
     std::string GetRowText(int nItem, char chSeparator) override {
@@ -484,6 +484,8 @@ class CODListCtrl : public CWnd, private IODListParent, private IODListMeasurer 
 
   void Paint();
   bool Focused() const;
+  // Width and column index shown at a display position.
+  std::pair<int, int> ShownColumn(const std::vector<int>& order, size_t nPosition);
   COLORREF PaletteColor(int nIndex, COLORREF crDefault) const;
   COLORREF BackColor() const;
   void DrawTopRow(HDC hDC, const CRect& rcPaint, COLORREF crBack);
@@ -519,7 +521,7 @@ class CODListCtrl : public CWnd, private IODListParent, private IODListMeasurer 
   void NcCalcSize(LPARAM lParam);
   void NcPaint();
   void Layout();
-  void PushScrollBar(ODScrollBarId bar);
+  void PushScrollBar(ODScrollBarId bar, bool bRedraw = true);
   // The scrolling routes: a container's skinned bars when the parent is one,
   // else the window's own bars.
   BOOL SetBarInfo(int nBar, SCROLLINFO* pInfo, BOOL bRedraw);
@@ -555,6 +557,13 @@ class CODListCtrl : public CWnd, private IODListParent, private IODListMeasurer 
   UINT m_nCheckFrameState = DFCS_FLAT;
   int m_nImageHighlight = 0;
   BOOL m_bDoubleBuffer = TRUE;
+  // What every row of one paint asks alike, read once when the paint starts:
+  // the focus and each shown column's width and index (from the header).
+  struct PaintSnapshot {
+    bool bActive = false;
+    bool bFocus = false;
+    std::vector<std::pair<int, int>> columns;  // by display position
+  } m_paint;
   BOOL m_bHorzBar = TRUE;
   BOOL m_bInLayout = FALSE;
   BOOL m_bInPosChange = FALSE;

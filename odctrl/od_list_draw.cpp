@@ -12,10 +12,11 @@
 
 namespace {
 
+// An opaque empty text output fills without making a brush for every rectangle.
 void Fill(HDC hDC, const RECT& rc, COLORREF cr) {
-  HBRUSH h = ::CreateSolidBrush(cr);
-  ::FillRect(hDC, &rc, h);
-  ::DeleteObject(h);
+  const COLORREF crOld = ::SetBkColor(hDC, cr);
+  ::ExtTextOutA(hDC, 0, 0, ETO_OPAQUE, &rc, nullptr, 0, nullptr);
+  ::SetBkColor(hDC, crOld);
 }
 
 void Line(HDC hDC, int x0, int y0, int x1, int y1) {
@@ -51,7 +52,15 @@ enum CheckKind : int {
 
 }  // namespace
 
-bool CODListCtrl::Focused() const { return m_bHasFocus || ::GetFocus() == m_hWnd; }
+bool CODListCtrl::Focused() const {
+  if (m_paint.bActive) return m_paint.bFocus;
+  return m_bHasFocus || ::GetFocus() == m_hWnd;
+}
+
+std::pair<int, int> CODListCtrl::ShownColumn(const std::vector<int>& order, size_t nPosition) {
+  if (m_paint.bActive && nPosition < m_paint.columns.size()) return m_paint.columns[nPosition];
+  return {m_header.GetItemWidth(order[nPosition]), m_header.GetItemData(order[nPosition])};
+}
 
 COLORREF CODListCtrl::BackColor() const {
   return (GetListStyle() & WS_DISABLED) ? m_crColors[7] : m_crColors[0];
@@ -150,7 +159,12 @@ int CODListCtrl::DrawItems(HDC hDC) {
   HGDIOBJ hOldPen = ::SelectObject(hDC, hGrid);
   HGDIOBJ hOldFont = ::SelectObject(hDC, m_hFont);
   ::SetBkMode(hDC, TRANSPARENT);
-  m_model.GetColumnOrder();  // re-read when a drop made it stale
+  m_paint.bActive = false;
+  m_paint.bFocus = Focused();
+  m_paint.columns.clear();
+  for (int nItem : m_model.GetColumnOrder())  // re-read when a drop made it stale
+    m_paint.columns.push_back({m_header.GetItemWidth(nItem), m_header.GetItemData(nItem)});
+  m_paint.bActive = true;
   const DWORD dwStyle = m_model.GetStyle();
   if (dwStyle & ODLS_TOPROW) DrawTopRow(hDC, rcPaint, crBack);
 
@@ -193,6 +207,7 @@ int CODListCtrl::DrawItems(HDC hDC) {
   }
   DrawGridAndEmptyText(hDC, rcPaint, std::min<int>(y, area.bottom), r >= nRows);
   if (DrawTreeLines(hDC)) RedrawExpandButtons(hDC);  // the buttons sit on the lines' ends
+  m_paint.bActive = false;
   ::SelectObject(hDC, hOldFont);
   ::SelectObject(hDC, hOldPen);
   ::DeleteObject(hGrid);
@@ -271,8 +286,9 @@ void CODListCtrl::DrawRow(HDC hDC, const CRect& rcRow, const CRect& rcPaint, int
   const int m = m_model.GetMargin();
   int x = rcRow.left;
   for (size_t p = 0; p < order.size() && x < rcPaint.right; ++p) {
-    const int w = m_header.GetItemWidth(order[p]);
-    int nColumn = m_header.GetItemData(order[p]);
+    const std::pair<int, int> shown = ShownColumn(order, p);
+    const int w = shown.first;
+    int nColumn = shown.second;
     const int k = (p == 0 && record.nIndent >= 0) ? record.nIndent * nRowHeight : 0;
     CRect rcCell(x, rcRow.top, x + w - k, rcRow.top + nRowHeight);
     if (pNode && pNode->nSpanColumn >= 0) {  // one cell across the row

@@ -37,10 +37,10 @@ int ODListModel::GetScrollPos(ODScrollBarId bar) const {
   return std::max(0, std::min(nPos, nLimit));
 }
 
-void ODListModel::SetScrollPosOnly(ODScrollBarId bar, int nPos) {
+void ODListModel::SetScrollPosOnly(ODScrollBarId bar, int nPos, bool bRedraw) {
   ODListScrollInfo& info = m_scroll[static_cast<int>(bar)];
   info.nPos = std::max(info.nMin, std::min(nPos, std::max(info.nMin, info.nMax - info.nPage + 1)));
-  OnScrollChanged(bar);
+  OnScrollChanged(bar, bRedraw);
 }
 
 void ODListModel::ScrollTo(ODScrollBarId bar, int nPos) {
@@ -61,7 +61,7 @@ void ODListModel::ScrollTo(ODScrollBarId bar, int nPos) {
   if (bar == ODScrollBarId::kHorizontal)
     info.nPos = std::min(info.nPos, std::max(0, info.nMax - info.nPage + 1));
   if (info.nMax <= info.nMin) info.nPos = 0;
-  OnScrollChanged(bar);
+  OnScrollChanged(bar, true);
   OnInvalidateAll();
   OnUpdateWindow();
 }

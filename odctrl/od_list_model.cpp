@@ -198,8 +198,33 @@ ODListTreeNode* ODListModel::InsertTreeItem(const char* pszText, ODListTreeNode*
   pNode->bExpanded = FALSE;
   m_items[nItem].pNode = pNode;
   InsertNodeAt(0, pParent, nInsertAfter, pNode, true);
-  RebuildTreeRows();
+  if (!AppendTreeRow(pNode)) RebuildTreeRows();
   return pNode;
+}
+
+// A node that lands after every shown row, or under a hidden one, changes the
+// rows only at their end: building a tree in order stays linear.
+bool ODListModel::AppendTreeRow(ODListTreeNode* pNode) {
+  for (const ODListTreeNode* p = pNode; p != &m_root; p = p->pParent) {
+    if (p->pNextSibling) return false;  // rows follow it: they move down
+  }
+  bool bShown = true;
+  for (const ODListTreeNode* p = pNode->pParent; p != &m_root; p = p->pParent)
+    bShown = bShown && p->bExpanded;
+  ODListTreeNode* pParent = pNode->pParent;
+  if (pParent != &m_root && pParent->nItem >= 0 && pParent->nItem < GetItemCount()) {
+    UINT& nState = m_items[size_t(pParent->nItem)].nState;
+    nState = (nState & ~UINT(ODLIS_COLLAPSED | ODLIS_EXPANDED)) |
+             (pParent->bExpanded ? ODLIS_EXPANDED : ODLIS_COLLAPSED);
+  }
+  if (!bShown) return true;
+  ODListItem& item = m_items[size_t(pNode->nItem)];
+  item.nIndent = pNode->nDepth;
+  item.nState &= ~UINT(ODLIS_COLLAPSED | ODLIS_EXPANDED);
+  m_rows.push_back(pNode->nItem);
+  m_nRowCount = static_cast<int>(m_rows.size());
+  if (!m_bDisplayStale && !m_itemToRow.empty()) m_itemToRow.emplace(pNode->nItem, m_nRowCount - 1);
+  return true;
 }
 
 BOOL ODListModel::GetItem(ODListItemInfo* pInfo) {

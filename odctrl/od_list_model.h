@@ -420,7 +420,8 @@ class ODListModel {
   const CRect& GetHeaderRect() const { return m_rcHeader; }
   const CRect& GetTopRowRect() const { return m_rcTopRow; }
   int GetScrollPos(ODScrollBarId bar) const;
-  void SetScrollPosOnly(ODScrollBarId bar, int nPos);
+  // The bar's position alone (range and page stay), drawn again when asked.
+  void SetScrollPosOnly(ODScrollBarId bar, int nPos, bool bRedraw = true);
   void ScrollTo(ODScrollBarId bar, int nPos);
   const ODListScrollInfo& GetScrollInfo(ODScrollBarId bar) const {
     return m_scroll[static_cast<int>(bar)];
@@ -464,7 +465,7 @@ class ODListModel {
   // Seams for the window: repaint requests; the model only says what changed.
   virtual void OnInvalidateRows(int /*nRow1*/, int /*nRow2*/) {}
   virtual void OnInvalidateAll() {}
-  virtual void OnScrollChanged(ODScrollBarId /*bar*/) {}
+  virtual void OnScrollChanged(ODScrollBarId /*bar*/, bool /*bRedraw*/) {}
   virtual BOOL OnUpdateWindow() { return TRUE; }
   // The column order was read from the header again.
   virtual void OnColumnOrderRead() {}
@@ -475,8 +476,10 @@ class ODListModel {
   void KeepFocusInView();
   void MarkDisplayStale() { m_bDisplayStale = TRUE; }
   void AddBlankFieldToItems();
+  bool AppendTreeRow(ODListTreeNode* pNode);
   void FreeNodes(ODListTreeNode* pNode);
-  void RenumberNodes(ODListTreeNode* pNode, int nAbove);
+  void AnnounceTreeDeletion();
+  void DeleteNodeItems(ODListTreeNode* pNode, bool bChildrenOnly);
   void DeselectDescendantsOf(ODListTreeNode* pNode);
   int ColumnOf(const ODListTreeNode* pNode, int nColumn) const;
   bool CellHits(int nItem, int nColumn, const CRect& rcCell, int nIndent, ODListHitTest* pHit);

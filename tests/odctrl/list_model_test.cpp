@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -419,6 +420,42 @@ TEST(ListModelTree, DeleteAll_AnnouncesChildrenBeforeTheirParent) {
   // a11 (item 2) goes first; later items are renumbered as earlier ones leave.
   EXPECT_EQ(deleted, (std::vector<int>{2, 1, 0, 0}));
   EXPECT_EQ(t.list.GetRowCount(), 0);
+}
+
+TEST(ListModelTree, DeleteAllOfALargeTree_AnnouncesAsDeletingOneByOneDoes) {
+  // The same uneven tree twice: one emptied at once, one node by node.
+  struct Announced : RecordingParent {
+    std::vector<std::pair<int, DWORD>> deleted;  // index and data
+    intptr_t OnListNotify(const ODListNotify& n) override {
+      if (n.nCode == ODLN_DELETEITEM) deleted.push_back({n.nItem, n.dwValueB});
+      return 0;
+    }
+  };
+  Announced parents[2];
+  std::vector<std::unique_ptr<ListFixture>> lists;
+  for (Announced& parent : parents) {
+    lists.push_back(std::make_unique<ListFixture>(1, ODLS_TREE));
+    ODListModel& m = lists.back()->list;
+    m.SetParent(&parent);
+    std::vector<ODListTreeNode*> nodes = {nullptr};
+    for (int i = 0; i < 300; ++i) {
+      ODListTreeNode* pParent = nodes[size_t((i * 7919) % int(nodes.size()))];
+      const uintptr_t nWhere = i % 3 ? kODInsertLast : kODInsertFirst;
+      ODListTreeNode* pNode = m.InsertTreeItem(std::to_string(i).c_str(), pParent, nWhere);
+      ODListItemInfo data;
+      data.mask = ODLIF_DATA;
+      data.iItem = m.GetNodeItem(pNode);
+      data.dwData = DWORD(1000 + i);
+      m.SetItem(&data);
+      nodes.push_back(pNode);
+    }
+  }
+  lists[0]->list.DeleteAllItems();
+  lists[1]->list.DeleteNode(kODTreeRoot, true);
+  ASSERT_EQ(parents[0].deleted.size(), 300u);
+  EXPECT_EQ(parents[0].deleted, parents[1].deleted);
+  EXPECT_EQ(lists[0]->list.GetItemCount(), 0);
+  EXPECT_EQ(lists[0]->list.GetRowCount(), 0);
 }
 
 TEST(ListModelTree, DeletingANode_RebuildsTheRowsWithRenumberedItems) {
