@@ -458,6 +458,27 @@ TEST(ListModelTree, DeleteAllOfALargeTree_AnnouncesAsDeletingOneByOneDoes) {
   EXPECT_EQ(lists[0]->list.GetRowCount(), 0);
 }
 
+TEST(ListModelTree, RowsOfNodesAddedOneByOne_AreTheRowsOfAWholeRebuild) {
+  ListFixture f(1, ODLS_TREE);
+  std::vector<ODListTreeNode*> nodes = {nullptr};
+  for (int i = 0; i < 60; ++i) {
+    ODListTreeNode* pParent = nodes[size_t((i * 31) % int(nodes.size()))];
+    const uintptr_t nWhere = i % 4 ? kODInsertLast : kODInsertFirst;
+    ODListTreeNode* pNode = f.list.InsertTreeItem(std::to_string(i).c_str(), pParent, nWhere);
+    pNode->bExpanded = i % 5 != 0;  // some stay collapsed
+    nodes.push_back(pNode);
+  }
+  // What the last insertions left, against the rows built afresh from the tree.
+  std::vector<std::string> added = f.RowTexts();
+  std::vector<UINT> addedStates;
+  for (int r = 0; r < f.list.GetRowCount(); ++r) addedStates.push_back(f.list.GetRowState(r));
+  f.list.RebuildTreeRows();
+  EXPECT_EQ(added, f.RowTexts());
+  std::vector<UINT> rebuiltStates;
+  for (int r = 0; r < f.list.GetRowCount(); ++r) rebuiltStates.push_back(f.list.GetRowState(r));
+  EXPECT_EQ(addedStates, rebuiltStates);
+}
+
 TEST(ListModelTree, DeletingANode_RebuildsTheRowsWithRenumberedItems) {
   TreeFixture t;
   t.list.DeleteNode(t.a1, false);

@@ -690,6 +690,24 @@ TEST_F(ListWinTest, SizeChange_EndsAnOpenEditSavingItsText) {
   PumpPending();
 }
 
+TEST_F(ListWinTest, HeaderFittingItsColumns_TheListsColumnsAndTotalFollow) {
+  ODListModel& m = s_list->Model();
+  CODListHeaderCtrl& h = s_list->Header();
+  h.FitColumns(-1);  // share the list's width
+  int nTotal = 0;
+  for (int c = 0; c < 2; ++c) {
+    EXPECT_EQ(m.GetColumn(c)->nWidth, h.GetItemWidth(c)) << c;
+    nTotal += h.GetItemWidth(c);
+  }
+  EXPECT_EQ(m.GetTotalWidth(), nTotal);
+  RECT rc;
+  s_list->GetClientRect(&rc);
+  EXPECT_EQ(nTotal, rc.right);
+  m.SetColumnWidth(0, 120);
+  m.SetColumnWidth(1, 100);
+  EXPECT_EQ(m.GetTotalWidth(), 220);
+}
+
 TEST_F(ListWinTest, DialogCode_TheArrowsOnly) {
   EXPECT_EQ(::SendMessageA(s_list->GetSafeHwnd(), WM_GETDLGCODE, 0, 0), LRESULT(DLGC_WANTARROWS));
 }
