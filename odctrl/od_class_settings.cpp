@@ -62,10 +62,11 @@ enum class ODLoader : unsigned char {
   kCount
 };
 
-const char* const kSections[] = {
-    "ODTxtMov",   "ODEdit",   "ODProgress", "ODProgress",  "ODStatic",   "ODDialog",   "ODDialog",
-    "ODMsgDlg",   "ODWaitDlg", "ODMenu",    "ODNcMgrWnd",  "ODButton",   "ODListBox",  "ODToolTip",
-    "ODListCtrl", "ODComboBox", "SBContainer", "ODHeaderCtrl", "ODTabCtrl", "ScrollBarEx"};
+const char* const kSections[] = {"ODTxtMov",    "ODEdit",       "ODProgress", "ODProgress",
+                                 "ODStatic",    "ODDialog",     "ODDialog",   "ODMsgDlg",
+                                 "ODWaitDlg",   "ODMenu",       "ODNcMgrWnd", "ODButton",
+                                 "ODListBox",   "ODToolTip",    "ODListCtrl", "ODComboBox",
+                                 "SBContainer", "ODHeaderCtrl", "ODTabCtrl",  "ScrollBarEx"};
 static_assert(sizeof kSections / sizeof kSections[0] == size_t(ODLoader::kCount),
               "a section for every loader");
 

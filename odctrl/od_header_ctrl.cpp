@@ -370,7 +370,8 @@ BOOL CODHeaderCtrl::DrawImagePart(HDC hDC, RECT* pRoom, const HDITEMA& item, boo
 
 BOOL CODHeaderCtrl::DrawBitmapPart(HDC hDC, RECT* pRoom, const HDITEMA& item, bool bRight) const {
   BITMAP bm = {};
-  if (!(item.fmt & HDF_BITMAP) || !item.hbm || !::GetObjectA(item.hbm, sizeof bm, &bm)) return FALSE;
+  if (!(item.fmt & HDF_BITMAP) || !item.hbm || !::GetObjectA(item.hbm, sizeof bm, &bm))
+    return FALSE;
   if (bm.bmWidth > pRoom->right - pRoom->left) return FALSE;
   const int x = bRight ? pRoom->right - bm.bmWidth : pRoom->left;
   const int y = pRoom->top + (pRoom->bottom - pRoom->top - bm.bmHeight) / 2;

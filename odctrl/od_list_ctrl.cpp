@@ -488,7 +488,8 @@ void CODListCtrl::NotifyKey(UINT nKey, UINT nFlags, int nFocus, int nFocusColumn
   n.nItem = m_model.GetItemAtRow(nFocus);
   n.nSubItem = m_model.ColumnIndexAt(nFocusColumn);
   ODListItem record;
-  if (nFocus != kODNoRow && !m_model.IsVirtual() && m_model.GetRowRecord(nFocus, &record) != kODNoRow)
+  if (nFocus != kODNoRow && !m_model.IsVirtual() &&
+      m_model.GetRowRecord(nFocus, &record) != kODNoRow)
     n.dwValueB = record.dwData;
   *pAnswer = m_model.SendNotify(n);
 }
@@ -621,8 +622,7 @@ void CODListCtrl::MouseMove(UINT nFlags, CPoint pt) {
   m_model.GetRowRecord(hit.nRow, &record);
   // A row spanned by one cell takes its label from the first position.
   ODListTreeNode* pNode = m_model.IsTree() ? m_model.GetItemNode(hit.nItem) : nullptr;
-  const int nColumn =
-      (pNode && pNode->nSpanColumn >= 0) ? m_model.ColumnIndexAt(0) : hit.nColumn;
+  const int nColumn = (pNode && pNode->nSpanColumn >= 0) ? m_model.ColumnIndexAt(0) : hit.nColumn;
   CRect rcLabel;
   if (!m_model.GetSubItemRect(hit.nItem, nColumn, &rcLabel, 3)) return;
   OnTitleTip(record, hit.nColumn, rcLabel);
@@ -662,7 +662,8 @@ void CODListCtrl::VScroll(UINT nCode) {
     m_model.SetScrollPosOnly(ODScrollBarId::kVertical, nTrack, false);
   }
   int nTo = 0;
-  if (m_model.VScrollTarget(int(nCode), nTrack, &nTo)) m_model.ScrollTo(ODScrollBarId::kVertical, nTo);
+  if (m_model.VScrollTarget(int(nCode), nTrack, &nTo))
+    m_model.ScrollTo(ODScrollBarId::kVertical, nTo);
 }
 
 void CODListCtrl::HScroll(UINT nCode, int nPos) {
@@ -676,7 +677,8 @@ LRESULT CODListCtrl::HeaderItemChanged(const NMHEADERA* pNm, int nColumn) {
   if (m_hEditor) EndEditSubItem(TRUE, nullptr);
   const HDITEMA* pItem = pNm->pitem;
   if (!pItem || nColumn < 0 || !(pItem->mask & (HDI_FORMAT | HDI_WIDTH))) return 0;
-  if (pItem->mask & HDI_FORMAT) m_model.SetColumnAlignment(nColumn, UINT(pItem->fmt) & ODLCF_ALIGNMASK);
+  if (pItem->mask & HDI_FORMAT)
+    m_model.SetColumnAlignment(nColumn, UINT(pItem->fmt) & ODLCF_ALIGNMASK);
   // The list's own writes come back here too; the record already holds them.
   if (pItem->mask & HDI_WIDTH) m_model.ColumnWidthChanged(nColumn, pItem->cxy);
   if (!m_header.IsFitting())

@@ -435,7 +435,6 @@ BOOL ODListModel::DeleteAllItems() {
   return TRUE;
 }
 
-
 BOOL ODListModel::DeleteItemAt(int nItem) {
   if (IsVirtual() || nItem < 0 || nItem >= static_cast<int>(m_items.size())) return FALSE;
   NotifyItem(ODLN_DELETEITEM, nItem, 0, 0, m_items[nItem].dwData);

@@ -372,7 +372,8 @@ LRESULT CSBContainerWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
   switch (message) {
     case WM_CREATE: {
       const LRESULT r = CODNcMgrWnd::WindowProc(message, wParam, lParam);
-      if (r != -1) ::SetPropA(m_hWnd, kContainerProp, reinterpret_cast<HANDLE>(kContainerPropValue));
+      if (r != -1)
+        ::SetPropA(m_hWnd, kContainerProp, reinterpret_cast<HANDLE>(kContainerPropValue));
       return r;
     }
     case WM_SIZE:

@@ -186,7 +186,7 @@ class ContainerWinTest : public ::testing::Test {
     FillList(*s_madeInner, 20);
 
     // The template's list and container, taken over once the dialog exists.
-    s_templList = new CODListCtrl;        // registers "ODListCtrl" for the dialog
+    s_templList = new CODListCtrl;           // registers "ODListCtrl" for the dialog
     s_templContainer = new CSBContainerWnd;  // and "MFCSBContainerWnd"
     s_dialog = ::CreateDialogParamA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kTemplateId),
                                     s_parent, TemplateProc, 0);
@@ -305,8 +305,10 @@ TEST_F(ContainerWinTest, Border_TheThemeColourOnlyWithWSBorderAndNoWindowRegion)
     for (const POINT& pt : ring) {
       const COLORREF cr = WindowPixel(h, pt.x, pt.y);
       EXPECT_EQ(Near(cr, kThemeBorder), c.bColoured)
-          << (c.p == s_bordered ? "bordered" : c.p == s_plain ? "plain" : "region") << " at "
-          << pt.x << "," << pt.y << ": " << Hex(cr);
+          << (c.p == s_bordered ? "bordered"
+              : c.p == s_plain  ? "plain"
+                                : "region")
+          << " at " << pt.x << "," << pt.y << ": " << Hex(cr);
     }
   }
   // Inside the ring the window is its own.
@@ -482,7 +484,7 @@ TEST_F(ContainerWinTest, ScrollCtrlRedrawSwitch_StopsItsPaintingAndItsContainers
   EXPECT_EQ(s_counting->nDraws, nBefore);
   EXPECT_FALSE(s_counting->IsRedrawOn());
   EXPECT_FALSE(::GetWindowLongA(hBar, GWL_STYLE) & WS_VISIBLE);  // WM_SETREDRAW went to the bar
-  s_counting->SetRedraw(TRUE);  // repaints at once
+  s_counting->SetRedraw(TRUE);                                   // repaints at once
   EXPECT_EQ(s_counting->nDraws, nBefore + 1);
   EXPECT_TRUE(::GetWindowLongA(hBar, GWL_STYLE) & WS_VISIBLE);
 }

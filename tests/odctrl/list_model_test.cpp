@@ -322,8 +322,7 @@ TEST(ListModelSelection, RangeFromTheTopRow_TakesItFirstOnlyWithTheTopRowStyle) 
     DWORD dwStyle;
     std::vector<int> selected;
   } cases[] = {
-      {ODLS_TOPROW, {-1, 0, 1}},
-      {0, {0, 1}},  // no top row: the range starts at row 0
+      {ODLS_TOPROW, {-1, 0, 1}}, {0, {0, 1}},  // no top row: the range starts at row 0
   };
   for (const Case& c : cases) {
     ListFixture f(1, c.dwStyle);
@@ -626,15 +625,15 @@ TEST(ListModelLayout, ItemRectKinds_CellPartsOfVisibleRows) {
     int nLeft;
     int nRight;
   } cases[] = {
-      {0, 0, TRUE, 0, 100},             // the cell, without the indent
-      {0, 1, TRUE, 26, 42},             // the image after indent and margin
-      {0, 2, TRUE, 48, 56},             // the check box after the image
-      {0, 3, TRUE, 62, 94},             // the label to the margin
-      {0, 4, TRUE, 62, 194},            // the label to the row's end
-      {1, 1, FALSE, 0, 0},              // column 1 has no image
-      {1, 3, TRUE, 106, 194},           //   and its label starts at the margin
-      {-1, 0, TRUE, 0, 300},            // the row across the item area
-      {-1, 3, FALSE, 0, 0},             // a part needs a column
+      {0, 0, TRUE, 0, 100},    // the cell, without the indent
+      {0, 1, TRUE, 26, 42},    // the image after indent and margin
+      {0, 2, TRUE, 48, 56},    // the check box after the image
+      {0, 3, TRUE, 62, 94},    // the label to the margin
+      {0, 4, TRUE, 62, 194},   // the label to the row's end
+      {1, 1, FALSE, 0, 0},     // column 1 has no image
+      {1, 3, TRUE, 106, 194},  //   and its label starts at the margin
+      {-1, 0, TRUE, 0, 300},   // the row across the item area
+      {-1, 3, FALSE, 0, 0},    // a part needs a column
   };
   for (const Case& c : cases) {
     CRect rc;
@@ -717,7 +716,7 @@ TEST(ListModelScroll, HorizontalCodes_StepAnEighthAndStopAtTheLastPage) {
     int nCode;
     int nTo;
   } cases[] = {
-      {50, OD_SB_LINEUP, 38},   {0, OD_SB_LINEUP, 0},     {50, OD_SB_LINEDOWN, 62},
+      {50, OD_SB_LINEUP, 38},     {0, OD_SB_LINEUP, 0},       {50, OD_SB_LINEDOWN, 62},
       {295, OD_SB_LINEDOWN, 300}, {250, OD_SB_PAGEDOWN, 350}, {50, OD_SB_PAGEUP, 0},
   };
   for (const Case& c : cases) {
@@ -788,7 +787,7 @@ TEST(ListModelCompare, Records_TextsFirstThenChecksThenImages) {
     int nSign;
   } cases[] = {
       {a, ODLIF_TEXT, -1, -1, b, ODLIF_TEXT, -1, -1, -1},
-      {none, 0, -1, 5, b, ODLIF_TEXT, -1, 1, -1},              // the text decides
+      {none, 0, -1, 5, b, ODLIF_TEXT, -1, 1, -1},               // the text decides
       {none, ODLIF_CHECK, 2, 0, none, ODLIF_CHECK, 1, 9, 1},    // then the checks
       {none, ODLIF_CHECK, 2, 0, none, 0, -1, 9, 1},             // a missing check is -1
       {none, ODLIF_IMAGE, -1, 3, none, ODLIF_IMAGE, -1, 3, 0},  // then the images

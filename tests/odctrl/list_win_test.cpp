@@ -546,7 +546,7 @@ TEST_F(ListWinTest, UpAndDown_ReachTheTopRowOnlyWhereThereIsOne) {
     UINT nKey;
     int nTo;
   } cases[] = {
-      {s_cells, 0, VK_UP, kODTopRow},   // with the top row
+      {s_cells, 0, VK_UP, kODTopRow},  // with the top row
       {s_cells, kODTopRow, VK_UP, kODTopRow},
       {s_cells, kODTopRow, VK_DOWN, 0},
       {s_cells, kODNoRow, VK_DOWN, kODTopRow},  // no focus: the first row is the top row
@@ -580,16 +580,13 @@ TEST_F(ListWinTest, TreeLines_ThreeSiblingsOf18_SegmentsReach10PixelsIntoTheNext
     int dx, dy;
     bool bLine;
   } probes[] = {
-      {0, 1, true},          // row 0's segment starts at its top, dotted
-      {0, 2, false},
-      {0, 27, true},         // down to 10 below row 1's top (its last dot at + 9)
-      {0, 18 + 27, true},    // row 1's down to 10 below row 2's top
-      {0, 18 + 28, false},   // and no further
-      {0, 18 + 29, false},
-      {0, 36 + 17, false},   // the last sibling has no segment
-      {15, 9, true},         // row 0's connector across to the label
-      {15, 18 + 9, true},
-      {15, 36 + 9, true},
+      {0, 1, true},                        // row 0's segment starts at its top, dotted
+      {0, 2, false},       {0, 27, true},  // down to 10 below row 1's top (its last dot at + 9)
+      {0, 18 + 27, true},                  // row 1's down to 10 below row 2's top
+      {0, 18 + 28, false},                 // and no further
+      {0, 18 + 29, false}, {0, 36 + 17, false},  // the last sibling has no segment
+      {15, 9, true},                             // row 0's connector across to the label
+      {15, 18 + 9, true},  {15, 36 + 9, true},
   };
   for (const auto& p : probes) {
     HDC dc = ::GetDC(h);

@@ -1,8 +1,8 @@
 // A gallery of the owner-drawn list controls in the sample theme: a list view
 // (a list in a scroll-bar container) with a header (sorted, an image in a
-// title), striped tree rows and one cell being edited, the two combo boxes and a list box. It writes od_gallery.png beside itself and
-// probes the theme's colours at rows, header and selection; the exit code is the number of failed
-// probes.
+// title), striped tree rows and one cell being edited, the two combo boxes and a list box. It
+// writes od_gallery.png beside itself and probes the theme's colours at rows, header and selection;
+// the exit code is the number of failed probes.
 #include "od_gallery_controls.h"
 
 #include "odctrl/od_class_settings.h"
@@ -198,8 +198,8 @@ int main() {
   RECT rcPlayer, rcScore;
   ::SendMessageA(hHeader, HDM_GETITEMRECT, 0, LPARAM(&rcPlayer));
   ::SendMessageA(hHeader, HDM_GETITEMRECT, 1, LPARAM(&rcScore));
-  const int nArrowX = rcPlayer.left + kHeaderMargin + HeaderTextWidth(hHeader, "Player") +
-                      kHeaderMargin + 4;
+  const int nArrowX =
+      rcPlayer.left + kHeaderMargin + HeaderTextWidth(hHeader, "Player") + kHeaderMargin + 4;
   const int nArrowY = (rcPlayer.bottom - rcPlayer.top - 8 - 1) / 2 + 7;
   const HWND hList = list.GetSafeHwnd();
   const Probe probes[] = {
@@ -211,8 +211,9 @@ int main() {
       {"below the rows", InGallery(hGallery, hList, 300, rcLast.bottom + 20), RGB(255, 250, 240)},
       {"header", InGallery(hGallery, list.Header().GetSafeHwnd(), 300, 3), RGB(70, 130, 180)},
       {"sort arrow", InGallery(hGallery, hHeader, nArrowX, nArrowY), kArrow},
-      {"header image", InGallery(hGallery, hHeader, rcScore.left + kHeaderMargin + 5,
-                                 (rcScore.bottom - rcScore.top) / 2),
+      {"header image",
+       InGallery(hGallery, hHeader, rcScore.left + kHeaderMargin + 5,
+                 (rcScore.bottom - rcScore.top) / 2),
        kScoreImage},
       {"list box selection", InGallery(hGallery, box.GetSafeHwnd(), 150, rcBox.top + 2),
        RGB(156, 125, 93)},
