@@ -43,6 +43,20 @@ void ReplaceSurface(CZQDibSurface* pSurface, BOOL bDelete, HBITMAP hBitmap) {
 
 HBITMAP ThemeImage(int nId) { return nId ? ODThemeGetImage(nId, kODImageType) : nullptr; }
 
+// Paints into an off-screen bitmap of rc while the header double-buffers,
+// else straight into the target.
+class HeaderPaintBuffer {
+ public:
+  HeaderPaintBuffer(HDC hTarget, const RECT& rc, BOOL bBuffer) : m_hTarget(hTarget) {
+    if (bBuffer && !::IsRectEmpty(&rc)) m_pBuffer = std::make_unique<CODMemDC>(hTarget, &rc, FALSE);
+  }
+  HDC dc() const { return m_pBuffer ? m_pBuffer->m_hDC : m_hTarget; }
+
+ private:
+  HDC m_hTarget;
+  std::unique_ptr<CODMemDC> m_pBuffer;
+};
+
 void Line(HDC hDC, int x0, int y0, int x1, int y1) {
   ::MoveToEx(hDC, x0, y0, nullptr);
   ::LineTo(hDC, x1, y1);
@@ -520,10 +534,8 @@ void CODHeaderCtrl::Paint() {
   RECT rcClient;
   GetClientRect(&rcClient);
   {
-    std::unique_ptr<CODMemDC> pBuffer;
-    if (m_bDoubleBuffer && !::IsRectEmpty(&ps.rcPaint))
-      pBuffer.reset(new CODMemDC(hTarget, &ps.rcPaint, FALSE));
-    HDC hDC = pBuffer ? pBuffer->m_hDC : hTarget;
+    const HeaderPaintBuffer buffer(hTarget, ps.rcPaint, m_bDoubleBuffer);
+    HDC hDC = buffer.dc();
     DrawBackground(hDC, rcClient);
     if (m_shadowImage.HasPixels()) {
       const RECT rcShadow = {0, 0, m_shadowImage.GetWidth(), m_shadowImage.GetHeight()};
@@ -894,9 +906,8 @@ void CODFHDragWnd::Paint() {
   RECT rc;
   GetClientRect(&rc);
   {
-    std::unique_ptr<CODMemDC> pBuffer;
-    if (m_pHeader->IsDoubleBuffer()) pBuffer.reset(new CODMemDC(hTarget, &rc, FALSE));
-    HDC hDC = pBuffer ? pBuffer->m_hDC : hTarget;
+    const HeaderPaintBuffer buffer(hTarget, rc, m_pHeader->IsDoubleBuffer());
+    HDC hDC = buffer.dc();
     HBRUSH hBack = ::CreateSolidBrush(m_pHeader->GetBackColor());
     ::FillRect(hDC, &rc, hBack);
     ::DeleteObject(hBack);

@@ -1,6 +1,8 @@
 // Layout, scrolling numbers, hit testing, searching and sorting.
 #include "odctrl/od_list_model.h"
 
+#include "odctrl/od_scroll_model.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -155,34 +157,11 @@ bool ODListModel::VScrollTarget(int nCode, int nTrack, int* pTarget) {
 }
 
 bool ODListModel::HScrollTarget(int nCode, int nPos, int* pTarget) {
-  const int p = GetScrollPos(ODScrollBarId::kHorizontal);
-  const int w = m_rcItems.Width(), t = m_nTotalWidth;
-  switch (nCode) {
-    case OD_SB_LINEUP:
-      *pTarget = std::max(p - w / 8, 0);
-      return true;
-    case OD_SB_LINEDOWN:
-      *pTarget = t - w - p < w / 8 ? t - w : p + w / 8;
-      return true;
-    case OD_SB_PAGEUP:
-      *pTarget = std::max(p - w, 0);
-      return true;
-    case OD_SB_PAGEDOWN:
-      *pTarget = p + w > t ? t : p + w;
-      return true;
-    case kODScrollThumbPosition:
-    case OD_SB_THUMBTRACK:
-      *pTarget = nPos;
-      return true;
-    case OD_SB_TOP:
-      *pTarget = 0;
-      return true;
-    case OD_SB_BOTTOM:
-      *pTarget = t;
-      return true;
-    default:
-      return false;
-  }
+  // Lines are an eighth of the item area, pages the area; the scroll itself
+  // holds the position to the columns' last page.
+  const int w = m_rcItems.Width();
+  return ODScrollCodeTarget(nCode == kODScrollThumbPosition ? int(OD_SB_THUMBTRACK) : nCode,
+                            GetScrollPos(ODScrollBarId::kHorizontal), w / 8, w, nPos, pTarget);
 }
 
 BOOL ODListModel::EnsureVisible(int nItem, bool bFully) {

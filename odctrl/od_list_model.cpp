@@ -181,7 +181,13 @@ int ODListModel::InsertItem(const char* pszText, DWORD dwData) {
   if (!IsTree()) {
     m_rows.push_back(nItem);
     m_nRowCount = static_cast<int>(m_rows.size());
-    MarkDisplayStale();
+    // The new last row joins a map that is up to date; building it again for
+    // each new item would make filling a list cost the square of its rows.
+    if (!m_bDisplayStale && !m_itemToRow.empty()) {
+      m_itemToRow.emplace(nItem, m_nRowCount - 1);
+    } else {
+      MarkDisplayStale();
+    }
   }
   if (pszText && GetColumnCount() > 0) SetItemText(nItem, 0, pszText);
   return nItem;

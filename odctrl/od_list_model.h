@@ -432,8 +432,8 @@ class ODListModel {
   // from nFirst: at the end of the rows the page moves up until it is full.
   int FullPageTop(int nFirst);
   // Where a scroll code moves: the first row (vertical; nTrack is the bar's
-  // track position) or the pixel position (horizontal; nPos the message's).
-  // False for codes that move nothing.
+  // track position) or the pixel position before the scroll holds it to the
+  // last page (horizontal; nPos the message's). False for codes that move nothing.
   bool VScrollTarget(int nCode, int nTrack, int* pTarget);
   bool HScrollTarget(int nCode, int nPos, int* pTarget);
   BOOL EnsureVisible(int nItem, bool bFully);

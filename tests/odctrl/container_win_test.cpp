@@ -13,6 +13,7 @@
 #include "odctrl/od_theme_wnd.h"
 
 #include "tests/art/screen_capture.h"
+#include "tests/odctrl/od_pixels.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/win_temp_dir.h"
 
@@ -27,6 +28,9 @@
 #include <vector>
 
 namespace {
+
+using od_test::Hex;
+using od_test::Near;
 
 // The dialog of container_win_test.rc.
 constexpr int kTemplateId = 710;
@@ -43,18 +47,6 @@ constexpr COLORREF kGripRight = RGB(96, 96, 96);
 constexpr COLORREF kGripLeft = RGB(168, 168, 168);
 constexpr COLORREF kThemeBorder = RGB(96, 64, 32);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
-
-bool Near(COLORREF a, COLORREF b, int tolerance = 8) {
-  return std::abs(int(GetRValue(a)) - int(GetRValue(b))) <= tolerance &&
-         std::abs(int(GetGValue(a)) - int(GetGValue(b))) <= tolerance &&
-         std::abs(int(GetBValue(a)) - int(GetBValue(b))) <= tolerance;
-}
-
-std::string Hex(COLORREF c) {
-  char s[16];
-  std::snprintf(s, sizeof s, "%02x%02x%02x", GetRValue(c), GetGValue(c), GetBValue(c));
-  return s;
-}
 
 // The pixel at a point of hWnd's window rectangle, border included.
 COLORREF WindowPixel(HWND hWnd, int x, int y) {
@@ -148,17 +140,12 @@ class ContainerWinTest : public ::testing::Test {
     s_right = new CSBContainerWnd;
     s_right->Create(RECT{10, 60, 210, 180}, parent, 2);
     s_counting = new CCountingScrollCtrl;
-    s_counting->Create(WS_CHILD | WS_VISIBLE, RECT{0, 0, 200, 120}, s_right, 1);
-    s_right->SetChild(s_counting);
-    s_counting->SetScrollSizes(MM_TEXT, SIZE{1000, 500});
-
+    HostDocument(s_right, s_counting);
     s_left = new CSBContainerWnd;
     s_left->Create(RECT{220, 60, 420, 180}, parent, 3);
     s_left->ModifyStyleEx(0, WS_EX_LEFTSCROLLBAR);
     s_leftChild = new CODScrollCtrl;
-    s_leftChild->Create(WS_CHILD | WS_VISIBLE, RECT{0, 0, 200, 120}, s_left, 1);
-    s_left->SetChild(s_leftChild);
-    s_leftChild->SetScrollSizes(MM_TEXT, SIZE{1000, 500});
+    HostDocument(s_left, s_leftChild);
 
     s_childless = new CSBContainerWnd;
     s_childless->Create(RECT{430, 60, 630, 180}, parent, 4);
@@ -229,6 +216,12 @@ class ContainerWinTest : public ::testing::Test {
     delete s_dir;
   }
 
+  // A scroll control with a document larger than the container, both bars shown.
+  static void HostDocument(CSBContainerWnd* pContainer, CODScrollCtrl* pCtrl) {
+    pCtrl->Create(WS_CHILD | WS_VISIBLE, RECT{0, 0, 200, 120}, pContainer, 1);
+    pContainer->SetChild(pCtrl);
+    pCtrl->SetScrollSizes(MM_TEXT, SIZE{1000, 500});
+  }
   // The sample theme with a list background image and the given border colour.
   static void WriteTheme(const char* pszBorder) {
     std::string ini =

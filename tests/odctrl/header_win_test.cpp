@@ -8,6 +8,7 @@
 #include "odctrl/od_theme_wnd.h"
 
 #include "tests/art/screen_capture.h"
+#include "tests/odctrl/od_pixels.h"
 #include "tests/support/win_temp_dir.h"
 
 #include <commctrl.h>
@@ -20,18 +21,15 @@
 
 namespace {
 
+using od_test::Near;
+using od_test::SolidBitmap;
+
 constexpr int kWidth = 300;
 constexpr int kHeight = 24;
 constexpr int kColumn = 80;
 // The sample theme's header images.
 constexpr COLORREF kBackImage = RGB(70, 130, 180);
 constexpr COLORREF kShadowImage = RGB(180, 60, 140);
-
-bool Near(COLORREF a, COLORREF b) {
-  return std::abs(int(GetRValue(a)) - int(GetRValue(b))) <= 8 &&
-         std::abs(int(GetGValue(a)) - int(GetGValue(b))) <= 8 &&
-         std::abs(int(GetBValue(a)) - int(GetBValue(b))) <= 8;
-}
 
 // Item parts: an image, a bitmap on the right, an owner-drawn item, the
 // fourth alignment and a sort item, each in an item of its own.
@@ -53,21 +51,6 @@ const struct PartItem {
     {90, HDF_LEFT | HDF_STRING, "Gh"},
 };
 constexpr int kSortPart = 4;
-
-HBITMAP Solid(int cx, int cy, COLORREF cr) {
-  HDC hScreen = ::GetDC(nullptr);
-  HBITMAP h = ::CreateCompatibleBitmap(hScreen, cx, cy);
-  HDC hDC = ::CreateCompatibleDC(hScreen);
-  HGDIOBJ hOld = ::SelectObject(hDC, h);
-  HBRUSH hBrush = ::CreateSolidBrush(cr);
-  RECT rc = {0, 0, cx, cy};
-  ::FillRect(hDC, &rc, hBrush);
-  ::DeleteObject(hBrush);
-  ::SelectObject(hDC, hOld);
-  ::DeleteDC(hDC);
-  ::ReleaseDC(nullptr, hScreen);
-  return h;
-}
 
 // A header whose owner-drawn items it paints itself, recording what it was given.
 class COwnerDrawHeader : public CODHeaderCtrl {
@@ -104,11 +87,11 @@ class HeaderWinTest : public ::testing::Test {
     s_parts->Create(WS_VISIBLE | HDS_HORZ, RECT{0, 0, 420, kPartsHeight},
                     CWnd::FromHandle(s_partsParent), 2);
     s_images = ::ImageList_Create(12, 12, ILC_COLOR24, 1, 0);
-    HBITMAP hImage = Solid(12, 12, kImage);
+    HBITMAP hImage = SolidBitmap(12, 12, kImage);
     ::ImageList_Add(s_images, hImage, nullptr);
     ::DeleteObject(hImage);
     ::SendMessageA(s_parts->GetSafeHwnd(), HDM_SETIMAGELIST, 0, LPARAM(s_images));
-    s_bitmap = Solid(10, 10, kBitmap);
+    s_bitmap = SolidBitmap(10, 10, kBitmap);
     for (int i = 0; i < int(sizeof kParts / sizeof kParts[0]); ++i) {
       HDITEMA item = {};
       // An image or a bitmap only where the format asks for one (the system

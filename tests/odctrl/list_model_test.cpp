@@ -217,6 +217,18 @@ TEST(ListModel, SetStateOnFocusedRow_TakesBoldKeepsFocusRefusesSelection) {
   EXPECT_EQ(f.list.GetRowState(0), UINT(ODLIS_FOCUSED | ODLIS_BOLD));
 }
 
+TEST(ListModel, ItemsAddedAfterTheMapWasBuilt_MapToTheirRows) {
+  ListFixture f(1);
+  f.Texts({"a", "b", "c"});
+  EXPECT_EQ(f.list.ItemToDisplayIndex(2), 2);  // the map is built
+  f.Texts({"d", "e"});                         // and grows with each new row
+  for (int nItem = 0; nItem < 5; ++nItem) EXPECT_EQ(f.list.ItemToDisplayIndex(nItem), nItem);
+  f.list.DeleteItemAt(1);  // the later items move down one index, and so their rows
+  EXPECT_EQ(f.RowTexts(), (std::vector<std::string>{"a", "c", "d", "e"}));
+  EXPECT_EQ(f.list.ItemToDisplayIndex(3), 3);
+  EXPECT_EQ(f.list.ItemToDisplayIndex(4), kODNoRow);
+}
+
 TEST(ListModel, SetColumnWidthBelowZero_TakesDefaultRaisedToMinimum) {
   ListFixture f(0);
   f.list.AddColumn("wide", 300, 0, 250, 0);
@@ -717,16 +729,20 @@ TEST(ListModelScroll, HorizontalCodes_StepAnEighthAndStopAtTheLastPage) {
     int nTo;
   } cases[] = {
       {50, OD_SB_LINEUP, 38},     {0, OD_SB_LINEUP, 0},       {50, OD_SB_LINEDOWN, 62},
-      {295, OD_SB_LINEDOWN, 300}, {250, OD_SB_PAGEDOWN, 350}, {50, OD_SB_PAGEUP, 0},
+      {295, OD_SB_LINEDOWN, 300}, {250, OD_SB_PAGEDOWN, 300}, {50, OD_SB_PAGEUP, 0},
+      {120, OD_SB_BOTTOM, 300},   {120, OD_SB_TOP, 0},
   };
   for (const Case& c : cases) {
     f.list.ScrollTo(ODScrollBarId::kHorizontal, c.nFrom);
     int nTo = -1;
     ASSERT_TRUE(f.list.HScrollTarget(c.nCode, 0, &nTo));
-    EXPECT_EQ(nTo, c.nTo) << "code " << c.nCode << " from " << c.nFrom;
+    f.list.ScrollTo(ODScrollBarId::kHorizontal, nTo);
+    EXPECT_EQ(f.list.GetScrollPos(ODScrollBarId::kHorizontal), c.nTo)
+        << "code " << c.nCode << " from " << c.nFrom;
   }
-  f.list.ScrollTo(ODScrollBarId::kHorizontal, 400);  // past the last page: held there
-  EXPECT_EQ(f.list.GetScrollPos(ODScrollBarId::kHorizontal), 300);
+  int nTo = -1;
+  ASSERT_TRUE(f.list.HScrollTarget(kODScrollThumbPosition, 77, &nTo));
+  EXPECT_EQ(nTo, 77);  // the message's position
 }
 
 TEST(ListModelFind, WrapFromMinus2ForAbsentText_TriesEveryIndexOnceAndFails) {

@@ -11,6 +11,7 @@
 
 #include "tests/art/dib_surface.h"
 #include "tests/art/png_writer.h"
+#include "tests/odctrl/od_pixels.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/win_temp_dir.h"
 
@@ -22,6 +23,9 @@
 #include <vector>
 
 namespace {
+
+using od_test::Hex;
+using od_test::Near;
 
 struct Notice {
   int nCode;
@@ -69,18 +73,6 @@ LRESULT CALLBACK ParentProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     return 0;
   }
   return ::DefWindowProcA(h, m, w, l);
-}
-
-bool Near(COLORREF a, COLORREF b, int tolerance = 8) {
-  return std::abs(int(GetRValue(a)) - int(GetRValue(b))) <= tolerance &&
-         std::abs(int(GetGValue(a)) - int(GetGValue(b))) <= tolerance &&
-         std::abs(int(GetBValue(a)) - int(GetBValue(b))) <= tolerance;
-}
-
-std::string Hex(COLORREF c) {
-  char s[16];
-  std::snprintf(s, sizeof s, "%02x%02x%02x", GetRValue(c), GetGValue(c), GetBValue(c));
-  return s;
 }
 
 bool HasNotice(int nCode) {
@@ -205,24 +197,9 @@ class ListWinTest : public ::testing::Test {
                        kBorderedId);
     s_bordered->Model().AddColumn("b", 100);
 
-    // Many rows in a container's skinned bars.
-    s_bigContainer = new CSBContainerWnd;
-    s_bigContainer->Create(RECT{210, 300, 410, 420}, parent, 0);
-    s_big = new CODListCtrl;
-    s_big->Create(WS_CHILD | WS_VISIBLE, RECT{0, 0, 200, 120}, s_bigContainer, kBigId);
-    s_bigContainer->SetChild(s_big);
-    s_big->Model().AddColumn("n", 100);
-    for (int i = 0; i < kBigRows; ++i) s_big->Model().InsertItem(nullptr);
-    s_big->Model().ScrollTo(ODScrollBarId::kVertical, 0);
-
-    s_headedContainer = new CSBContainerWnd;
-    s_headedContainer->Create(RECT{420, 300, 620, 420}, parent, 0);
-    s_headed = new CODListCtrl;
-    s_headed->Create(WS_CHILD | WS_VISIBLE, RECT{0, 0, 200, 120}, s_headedContainer, kHeadedId);
-    s_headedContainer->SetChild(s_headed);
-    s_headed->Model().AddColumn("h", 100);
-    for (int i = 0; i < 30; ++i) s_headed->Model().InsertItem(std::to_string(i).c_str());
-    s_headed->Model().ScrollTo(ODScrollBarId::kVertical, 0);
+    // Many rows in a container's skinned bars, and a container whose list has a header.
+    ListInContainer(&s_bigContainer, &s_big, RECT{210, 300, 410, 420}, kBigId, kBigRows);
+    ListInContainer(&s_headedContainer, &s_headed, RECT{420, 300, 620, 420}, kHeadedId, 30);
 
     s_derived = new CRecordList;
     s_derived->Create(WS_CHILD | WS_VISIBLE | ODLS_VIRTUAL, RECT{630, 310, 890, 420}, parent,
@@ -279,6 +256,29 @@ class ListWinTest : public ::testing::Test {
     ::SendMessageA(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
     ::SendMessageA(h, WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
     PumpPending();
+  }
+  // A container over rc with a list of nRows rows (their texts their numbers).
+  static void ListInContainer(CSBContainerWnd** ppContainer, CODListCtrl** ppList, const RECT& rc,
+                              UINT nId, int nRows) {
+    *ppContainer = new CSBContainerWnd;
+    (*ppContainer)->Create(rc, CWnd::FromHandle(s_parent), 0);
+    *ppList = new CODListCtrl;
+    (*ppList)->Create(WS_CHILD | WS_VISIBLE, RECT{0, 0, rc.right - rc.left, rc.bottom - rc.top},
+                      *ppContainer, nId);
+    (*ppContainer)->SetChild(*ppList);
+    ODListModel& m = (*ppList)->Model();
+    m.AddColumn("n", 100);
+    m.SetRedraw(false);  // filled at once, painted once
+    for (int i = 0; i < nRows; ++i) m.InsertItem(std::to_string(i).c_str());
+    m.SetRedraw(true);
+    m.ScrollTo(ODScrollBarId::kVertical, 0);
+  }
+  // The editor of column 1 of a row of s_list, opened by two clicks on the cell.
+  static HWND OpenEditor(int nRow) {
+    const CPoint pt = RowPoint(s_list, nRow, 160);
+    Click(s_list->GetSafeHwnd(), pt);
+    Click(s_list->GetSafeHwnd(), pt);
+    return s_list->GetEditor();
   }
   static RECT ChildOf(HWND h) {
     RECT rc;
@@ -650,11 +650,7 @@ TEST_F(ListWinTest, KeyAndFocusRecords_CarryTheItemsDataAndTheWindowTakingTheFoc
 }
 
 TEST_F(ListWinTest, HeaderFormatChange_EndsTheEditAndAlignsTheColumn) {
-  HWND hList = s_list->GetSafeHwnd();
-  const CPoint pt = RowPoint(s_list, 0, 160);
-  Click(hList, pt);
-  Click(hList, pt);
-  ASSERT_NE(s_list->GetEditor(), nullptr);
+  ASSERT_NE(OpenEditor(0), nullptr);
   HDITEMA item = {};
   item.mask = HDI_FORMAT;
   item.fmt = HDF_RIGHT | HDF_STRING;
@@ -671,10 +667,7 @@ TEST_F(ListWinTest, HeaderFormatChange_EndsTheEditAndAlignsTheColumn) {
 
 TEST_F(ListWinTest, SizeChange_EndsAnOpenEditSavingItsText) {
   HWND hList = s_list->GetSafeHwnd();
-  const CPoint pt = RowPoint(s_list, 2, 160);
-  Click(hList, pt);
-  Click(hList, pt);
-  HWND hEdit = s_list->GetEditor();
+  HWND hEdit = OpenEditor(2);
   ASSERT_NE(hEdit, nullptr);
   const int nItem = s_list->Model().GetItemAtRow(2);
   const std::string before = s_list->Model().GetItemText(nItem, 1);

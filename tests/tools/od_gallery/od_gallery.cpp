@@ -14,6 +14,7 @@
 
 #include "tests/art/dib_surface.h"
 #include "tests/art/png_writer.h"
+#include "tests/odctrl/od_pixels.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/win_temp_dir.h"
 
@@ -26,6 +27,9 @@
 #include <vector>
 
 namespace {
+
+using od_test::Near;
+using od_test::SolidBitmap;
 
 constexpr COLORREF kStripe = RGB(246, 236, 214);
 // The header's sort arrow (its first colour) and the Score column's image.
@@ -45,31 +49,10 @@ struct Probe {
   COLORREF crExpected;
 };
 
-bool Near(COLORREF a, COLORREF b) {
-  return std::abs(int(GetRValue(a)) - int(GetRValue(b))) <= 8 &&
-         std::abs(int(GetGValue(a)) - int(GetGValue(b))) <= 8 &&
-         std::abs(int(GetBValue(a)) - int(GetBValue(b))) <= 8;
-}
-
 POINT InGallery(HWND hGallery, HWND hChild, int x, int y) {
   POINT pt = {x, y};
   ::MapWindowPoints(hChild, hGallery, &pt, 1);
   return pt;
-}
-
-HBITMAP SolidBitmap(int cx, int cy, COLORREF cr) {
-  HDC hScreen = ::GetDC(nullptr);
-  HBITMAP hBitmap = ::CreateCompatibleBitmap(hScreen, cx, cy);
-  HDC hDC = ::CreateCompatibleDC(hScreen);
-  HGDIOBJ hOld = ::SelectObject(hDC, hBitmap);
-  HBRUSH hBrush = ::CreateSolidBrush(cr);
-  const RECT rc = {0, 0, cx, cy};
-  ::FillRect(hDC, &rc, hBrush);
-  ::DeleteObject(hBrush);
-  ::SelectObject(hDC, hOld);
-  ::DeleteDC(hDC);
-  ::ReleaseDC(nullptr, hScreen);
-  return hBitmap;
 }
 
 int HeaderTextWidth(HWND hHeader, const char* psz) {
