@@ -55,7 +55,9 @@ void CODListCtrl::Core::OnInvalidateRows(int nRow1, int nRow2) {
 }
 
 void CODListCtrl::Core::OnInvalidateAll() {
-  if (m_pOwner->m_hWnd) m_pOwner->Invalidate(FALSE);
+  // The rows only: the header and the editor draw themselves when they change.
+  if (m_pOwner->m_hWnd)
+    ::RedrawWindow(m_pOwner->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_NOCHILDREN);
 }
 
 void CODListCtrl::Core::OnScrollChanged(ODScrollBarId bar, bool bRedraw) {

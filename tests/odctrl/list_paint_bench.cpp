@@ -105,8 +105,10 @@ int main() {
     HWND hList = p->list.GetSafeHwnd();
     char szWhat[64];
     std::snprintf(szWhat, sizeof szWhat, "paint 800x600, %d rows", nRows);
+    // The list's rows as the list itself asks for them: the header is a window
+    // of its own that draws when it changes.
     Report(szWhat, [hList](int) {
-      ::InvalidateRect(hList, nullptr, FALSE);
+      ::RedrawWindow(hList, nullptr, nullptr, RDW_INVALIDATE | RDW_NOCHILDREN);
       ::UpdateWindow(hList);
     });
     if (nRows == 100000) {

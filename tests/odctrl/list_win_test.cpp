@@ -723,16 +723,30 @@ TEST_F(ListWinTest, ThumbTrackPast32767Rows_GoesWhereTheBarsTrackPositionIs) {
 
 TEST_F(ListWinTest, ContainerHidingTheVerticalBar_RepaintsTheWholeHeader) {
   HWND hHeader = s_headed->Header().GetSafeHwnd();
+  // Columns wider than the list: the header keeps its width when the list widens.
+  s_headed->Model().SetColumnWidth(0, 500);
+  s_headed->Model().ScrollTo(ODScrollBarId::kHorizontal, 0);
   ASSERT_TRUE(s_headedContainer->IsVBarVisible());
   PumpPending();
-  ::ValidateRect(hHeader, nullptr);
+  // A mark over the painted header stays unless the whole header is drawn again.
+  constexpr COLORREF kMark = RGB(255, 0, 255);
+  RECT rc;
+  ::GetClientRect(hHeader, &rc);
+  HDC dc = ::GetDC(hHeader);
+  HBRUSH hMark = ::CreateSolidBrush(kMark);
+  ::FillRect(dc, &rc, hMark);
+  ::DeleteObject(hMark);
+  ::ReleaseDC(hHeader, dc);
   s_headed->Model().DeleteAllItems();
   EXPECT_FALSE(s_headedContainer->IsVBarVisible());
-  RECT rcUpdate = {}, rcHeader = {};
-  ASSERT_TRUE(::GetUpdateRect(hHeader, &rcUpdate, FALSE));
-  ::GetClientRect(hHeader, &rcHeader);
-  EXPECT_TRUE(::EqualRect(&rcUpdate, &rcHeader));
+  PumpPending();
+  dc = ::GetDC(hHeader);
+  for (int x : {2, int(rc.right) / 2, int(rc.right) - 30})
+    EXPECT_NE(::GetPixel(dc, x, rc.bottom / 2), kMark) << x;
+  ::ReleaseDC(hHeader, dc);
   for (int i = 0; i < 30; ++i) s_headed->Model().InsertItem(std::to_string(i).c_str());
+  s_headed->Model().SetColumnWidth(0, 100);
+  s_headed->Model().ScrollTo(ODScrollBarId::kHorizontal, 0);
   s_headed->Model().ScrollTo(ODScrollBarId::kVertical, 0);
 }
 
