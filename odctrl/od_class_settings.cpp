@@ -2,6 +2,7 @@
 
 #include "odctrl/od_theme.h"
 
+#include <cstddef>
 #include <cstring>
 
 ODTxtMovSettings g_odTxtMov;
@@ -27,339 +28,404 @@ ODComboListSettings g_odComboList;
 
 namespace {
 
-// One section's reader: each key with the setting's current value as default.
-class SectionReader {
- public:
-  explicit SectionReader(const char* pszSection) : m_pszSection(pszSection) {}
-  template <class T>
-  const SectionReader& Value(const char* pszKey, T& value) const {
-    ODThemeReadValue(m_pszSection, pszKey, value);
-    return *this;
-  }
-  const SectionReader& Text(const char* pszKey, ODSpecText& szValue) const {
-    ODThemeReadText(m_pszSection, pszKey, szValue);
-    return *this;
-  }
-  const SectionReader& Point(const char* pszKey, ODPoint& pt) const {
-    ODThemeReadPoint(m_pszSection, pszKey, &pt.x, &pt.y);
-    return *this;
-  }
-
- private:
-  const char* m_pszSection;
+// How a key's value is read into its setting.
+enum class ODKind : unsigned char {
+  kInt,    // an int
+  kColor,  // a COLORREF
+  kText,   // an ODSpecText
+  kPoint,  // an ODPoint
+  kChar,   // one char, given as a text (an empty text keeps it)
 };
 
-const char* const kEdgeKeys[] = {"EdgeLeftImg",       "EdgeRightImg",      "EdgeTopImg",
-                                 "EdgeBottomImg",     "EdgeLeftTopImg",    "EdgeRightTopImg",
-                                 "EdgeLeftBottomImg", "EdgeRightBottomImg"};
-const char* const kBorderKeys[] = {
-    "BorderLeftImg",    "BorderRightImg",    "BorderTopImg",        "BorderBottomImg",
-    "BorderLeftTopImg", "BorderRightTopImg", "BorderLeftBottomImg", "BorderRightBottomImg"};
+// The loaders, each reading one section into one set of settings.
+enum class ODLoader : unsigned char {
+  kTxtMov,
+  kEdit,
+  kProgressBlock,
+  kProgress,
+  kStatic,
+  kDialogCaption,
+  kDialog,
+  kMsgDlg,
+  kWaitDlg,
+  kMenu,
+  kNcMgr,
+  kButton,
+  kListBox,
+  kToolTip,
+  kListCtrl,
+  kCombo,
+  kSBContainer,
+  kHeaderCtrl,
+  kTabCtrl,
+  kScrollBar,
+  kCount
+};
+
+const char* const kSections[] = {"ODTxtMov",    "ODEdit",       "ODProgress", "ODProgress",
+                                 "ODStatic",    "ODDialog",     "ODDialog",   "ODMsgDlg",
+                                 "ODWaitDlg",   "ODMenu",       "ODNcMgrWnd", "ODButton",
+                                 "ODListBox",   "ODToolTip",    "ODListCtrl", "ODComboBox",
+                                 "SBContainer", "ODHeaderCtrl", "ODTabCtrl",  "ScrollBarEx"};
+static_assert(sizeof kSections / sizeof kSections[0] == size_t(ODLoader::kCount),
+              "a section for every loader");
+
+// One key of a section: the setting it fills, whose current value is its
+// default. The keys of a loader are read in the order of this table.
+struct ODSettingKey {
+  ODLoader loader;
+  const char* pszKey;
+  ODKind kind;
+  size_t nOffset;  // of the setting in its loader's settings
+};
+
+#define OD_KEY(loader, key, kind, type, member) \
+  { ODLoader::loader, key, ODKind::kind, offsetof(type, member) }
+
+const ODSettingKey kSettingKeys[] = {
+    OD_KEY(kTxtMov, "TxtMovNormalColor", kColor, ODTxtMovSettings, crNormal),
+    OD_KEY(kTxtMov, "TxtMovFocusColor", kColor, ODTxtMovSettings, crFocus),
+    OD_KEY(kTxtMov, "TxtMovLinkerColor", kColor, ODTxtMovSettings, crLinker),
+    OD_KEY(kTxtMov, "TxtMovLinkerFocusColor", kColor, ODTxtMovSettings, crLinkerFocus),
+    OD_KEY(kTxtMov, "TxtMovVisitedColor", kColor, ODTxtMovSettings, crVisited),
+
+    OD_KEY(kEdit, "DisableTextColor", kColor, ODEditSettings, crDisableText),
+    OD_KEY(kEdit, "TextColor", kColor, ODEditSettings, crText),
+    OD_KEY(kEdit, "BkgndColor", kColor, ODEditSettings, crBkgnd),
+    OD_KEY(kEdit, "DisableBkgndColor", kColor, ODEditSettings, crDisableBkgnd),
+    OD_KEY(kEdit, "SelTextColor", kColor, ODEditSettings, crSelText),
+    OD_KEY(kEdit, "SelBkgndColor", kColor, ODEditSettings, crSelBkgnd),
+    OD_KEY(kEdit, "BorderColor", kColor, ODEditSettings, crBorder),
+    OD_KEY(kEdit, "BorderWidth", kInt, ODEditSettings, nBorderWidth),
+    OD_KEY(kEdit, "UsePwdImg", kInt, ODEditSettings, bUsePwdImg),
+    OD_KEY(kEdit, "BkMode", kInt, ODEditSettings, nBkMode),
+    OD_KEY(kEdit, "PwdChar", kChar, ODEditSettings, cPwdChar),
+    OD_KEY(kEdit, "TextFont", kText, ODEditSettings, szTextFont),
+    OD_KEY(kEdit, "BkImg", kText, ODEditSettings, szBkImg),
+    OD_KEY(kEdit, "PwdImg", kText, ODEditSettings, szPwdImg),
+    OD_KEY(kEdit, "MenuCut", kText, ODEditSettings, szMenuCut),
+    OD_KEY(kEdit, "MenuCopy", kText, ODEditSettings, szMenuCopy),
+    OD_KEY(kEdit, "MenuPaste", kText, ODEditSettings, szMenuPaste),
+    OD_KEY(kEdit, "MenuClear", kText, ODEditSettings, szMenuClear),
+    OD_KEY(kEdit, "MenuSelAll", kText, ODEditSettings, szMenuSelAll),
+
+    OD_KEY(kProgressBlock, "BlockEdgeColor", kColor, ODProgressSettings, crBlockEdge),
+    OD_KEY(kProgressBlock, "BlockFaceColor", kColor, ODProgressSettings, crBlockFace),
+    OD_KEY(kProgressBlock, "BlockEdgeHIColor", kColor, ODProgressSettings, crBlockEdgeHI),
+    OD_KEY(kProgressBlock, "BlockFaceHIColor", kColor, ODProgressSettings, crBlockFaceHI),
+    OD_KEY(kProgressBlock, "BlockFill", kInt, ODProgressSettings, nBlockFill),
+    OD_KEY(kProgressBlock, "BlockCount", kInt, ODProgressSettings, nBlockCount),
+    OD_KEY(kProgressBlock, "BlockSmooth", kInt, ODProgressSettings, nBlockSmooth),
+    OD_KEY(kProgressBlock, "BlockSpace", kInt, ODProgressSettings, nBlockSpace),
+    // Read a second time after BlockSpace, the first reading as its default.
+    OD_KEY(kProgressBlock, "BlockFill", kInt, ODProgressSettings, nBlockFill),
+    OD_KEY(kProgressBlock, "BlockMode", kInt, ODProgressSettings, nBlockMode),
+    OD_KEY(kProgressBlock, "BlockImg", kText, ODProgressSettings, szBlockImg),
+    OD_KEY(kProgressBlock, "VertBlockImg", kText, ODProgressSettings, szVertBlockImg),
+
+    OD_KEY(kProgress, "BkgndColor", kColor, ODProgressSettings, crBkgnd),
+    OD_KEY(kProgress, "TextColor", kColor, ODProgressSettings, crText),
+    OD_KEY(kProgress, "TextOnBarColor", kColor, ODProgressSettings, crTextOnBar),
+    OD_KEY(kProgress, "BarStartColor", kColor, ODProgressSettings, crBarStart),
+    OD_KEY(kProgress, "BarEndColor", kColor, ODProgressSettings, crBarEnd),
+    OD_KEY(kProgress, "BkMode", kInt, ODProgressSettings, nBkMode),
+    OD_KEY(kProgress, "PrgMode", kInt, ODProgressSettings, nPrgMode),
+    OD_KEY(kProgress, "BorderColor", kColor, ODProgressSettings, crBorder),
+    OD_KEY(kProgress, "BorderWidth", kInt, ODProgressSettings, nBorderWidth),
+    OD_KEY(kProgress, "BkImg", kText, ODProgressSettings, szBkImg),
+    OD_KEY(kProgress, "VertBkImg", kText, ODProgressSettings, szVertBkImg),
+    OD_KEY(kProgress, "BarImg", kText, ODProgressSettings, szBarImg),
+    OD_KEY(kProgress, "VertBarImg", kText, ODProgressSettings, szVertBarImg),
+    OD_KEY(kProgress, "GrowImg", kText, ODProgressSettings, szGrowImg),
+    OD_KEY(kProgress, "VertGrowImg", kText, ODProgressSettings, szVertGrowImg),
+
+    OD_KEY(kStatic, "BorderColor", kColor, ODStaticSettings, crBorder),
+    OD_KEY(kStatic, "BorderWidth", kInt, ODStaticSettings, nBorderWidth),
+    OD_KEY(kStatic, "BkStartColor", kColor, ODStaticSettings, crBkStart),
+    OD_KEY(kStatic, "BkEndColor", kColor, ODStaticSettings, crBkEnd),
+    OD_KEY(kStatic, "TxtMovStopOnFocus", kInt, ODStaticSettings, bTxtMovStopOnFocus),
+    OD_KEY(kStatic, "BkMode", kInt, ODStaticSettings, nBkMode),
+    OD_KEY(kStatic, "BkImg", kText, ODStaticSettings, szBkImg),
+    OD_KEY(kStatic, "NormalCursor", kInt, ODStaticSettings, nNormalCursor),
+    OD_KEY(kStatic, "FocusCursor", kInt, ODStaticSettings, nFocusCursor),
+
+    OD_KEY(kDialogCaption, "TxtMovNormalColor", kColor, ODDialogCaptionSettings, crTitleText),
+    OD_KEY(kDialogCaption, "TitleStartColor", kColor, ODDialogCaptionSettings, crTitleStart),
+    OD_KEY(kDialogCaption, "TitleEndColor", kColor, ODDialogCaptionSettings, crTitleEnd),
+    OD_KEY(kDialogCaption, "TitleBkMode", kInt, ODDialogCaptionSettings, nTitleBkMode),
+    OD_KEY(kDialogCaption, "TitleAlign", kInt, ODDialogCaptionSettings, nTitleAlign),
+    OD_KEY(kDialogCaption, "TitleMove", kText, ODDialogCaptionSettings, szTitleMove),
+    OD_KEY(kDialogCaption, "TitleStartImg", kText, ODDialogCaptionSettings, szTitleStartImg),
+    OD_KEY(kDialogCaption, "TitleCenterImg", kText, ODDialogCaptionSettings, szTitleCenterImg),
+    OD_KEY(kDialogCaption, "TitleEndImg", kText, ODDialogCaptionSettings, szTitleEndImg),
+    OD_KEY(kDialogCaption, "TitleSyeMenuImg", kText, ODDialogCaptionSettings, szTitleSysMenuImg),
+    OD_KEY(kDialogCaption, "TitleMinBtnImg", kText, ODDialogCaptionSettings, szTitleMinBtnImg),
+    OD_KEY(kDialogCaption, "TitleMaxBtnImg", kText, ODDialogCaptionSettings, szTitleMaxBtnImg),
+    OD_KEY(kDialogCaption, "TitleExitBtnImg", kText, ODDialogCaptionSettings, szTitleExitBtnImg),
+    OD_KEY(kDialogCaption, "TitleZoomBtnImg", kText, ODDialogCaptionSettings, szTitleZoomBtnImg),
+    OD_KEY(kDialogCaption, "TitleSyeMenuPos", kPoint, ODDialogCaptionSettings, ptTitleSysMenu),
+    OD_KEY(kDialogCaption, "TitleMinBtnPos", kPoint, ODDialogCaptionSettings, ptTitleMinBtn),
+    OD_KEY(kDialogCaption, "TitleMaxBtnPos", kPoint, ODDialogCaptionSettings, ptTitleMaxBtn),
+    OD_KEY(kDialogCaption, "TitleExitBtnPos", kPoint, ODDialogCaptionSettings, ptTitleExitBtn),
+    OD_KEY(kDialogCaption, "TitleTextPos", kPoint, ODDialogCaptionSettings, ptTitleText),
+
+    OD_KEY(kDialog, "ClientBkImg", kText, ODDialogSettings, szClientBkImg),
+    OD_KEY(kDialog, "BorderColor", kColor, ODDialogSettings, crBorder),
+    OD_KEY(kDialog, "ClientStartColor", kColor, ODDialogSettings, crClientStart),
+    OD_KEY(kDialog, "ClientEndColor", kColor, ODDialogSettings, crClientEnd),
+    OD_KEY(kDialog, "ClientBkMode", kInt, ODDialogSettings, nClientBkMode),
+    OD_KEY(kDialog, "EdgeLeftImg", kText, ODDialogSettings, szEdgeImg[0]),
+    OD_KEY(kDialog, "EdgeRightImg", kText, ODDialogSettings, szEdgeImg[1]),
+    OD_KEY(kDialog, "EdgeTopImg", kText, ODDialogSettings, szEdgeImg[2]),
+    OD_KEY(kDialog, "EdgeBottomImg", kText, ODDialogSettings, szEdgeImg[3]),
+    OD_KEY(kDialog, "EdgeLeftTopImg", kText, ODDialogSettings, szEdgeImg[4]),
+    OD_KEY(kDialog, "EdgeRightTopImg", kText, ODDialogSettings, szEdgeImg[5]),
+    OD_KEY(kDialog, "EdgeLeftBottomImg", kText, ODDialogSettings, szEdgeImg[6]),
+    OD_KEY(kDialog, "EdgeRightBottomImg", kText, ODDialogSettings, szEdgeImg[7]),
+    OD_KEY(kDialog, "BorderLeftImg", kText, ODDialogSettings, szBorderImg[0]),
+    OD_KEY(kDialog, "BorderRightImg", kText, ODDialogSettings, szBorderImg[1]),
+    OD_KEY(kDialog, "BorderTopImg", kText, ODDialogSettings, szBorderImg[2]),
+    OD_KEY(kDialog, "BorderBottomImg", kText, ODDialogSettings, szBorderImg[3]),
+    OD_KEY(kDialog, "BorderLeftTopImg", kText, ODDialogSettings, szBorderImg[4]),
+    OD_KEY(kDialog, "BorderRightTopImg", kText, ODDialogSettings, szBorderImg[5]),
+    OD_KEY(kDialog, "BorderLeftBottomImg", kText, ODDialogSettings, szBorderImg[6]),
+    OD_KEY(kDialog, "BorderRightBottomImg", kText, ODDialogSettings, szBorderImg[7]),
+
+    OD_KEY(kMsgDlg, "ImageID", kInt, ODMsgDlgSettings, nImageID),
+    OD_KEY(kMsgDlg, "TextID", kInt, ODMsgDlgSettings, nTextID),
+    OD_KEY(kMsgDlg, "DialogID", kInt, ODMsgDlgSettings, nDialogID),
+    OD_KEY(kMsgDlg, "Btn1ID", kInt, ODMsgDlgSettings, nBtnID[0]),
+    OD_KEY(kMsgDlg, "Btn2ID", kInt, ODMsgDlgSettings, nBtnID[1]),
+    OD_KEY(kMsgDlg, "Btn3ID", kInt, ODMsgDlgSettings, nBtnID[2]),
+    OD_KEY(kMsgDlg, "Btn4ID", kInt, ODMsgDlgSettings, nBtnID[3]),
+    OD_KEY(kMsgDlg, "MB_ICONWARNING", kText, ODMsgDlgSettings, szIconText[0]),
+    OD_KEY(kMsgDlg, "MB_ICONINFORMATION", kText, ODMsgDlgSettings, szIconText[1]),
+    OD_KEY(kMsgDlg, "MB_ICONQUESTION", kText, ODMsgDlgSettings, szIconText[2]),
+    OD_KEY(kMsgDlg, "MB_ICONSTOP", kText, ODMsgDlgSettings, szIconText[3]),
+    OD_KEY(kMsgDlg, "MB_ABORTRETRYIGNORE", kText, ODMsgDlgSettings, szButtonsText[0]),
+    OD_KEY(kMsgDlg, "MB_OKCANCEL", kText, ODMsgDlgSettings, szButtonsText[1]),
+    OD_KEY(kMsgDlg, "MB_RETRYCANCEL", kText, ODMsgDlgSettings, szButtonsText[2]),
+    OD_KEY(kMsgDlg, "MB_YESNO", kText, ODMsgDlgSettings, szButtonsText[3]),
+    OD_KEY(kMsgDlg, "MB_YESNOCANCEL", kText, ODMsgDlgSettings, szButtonsText[4]),
+    OD_KEY(kMsgDlg, "MB_OK", kText, ODMsgDlgSettings, szButtonsText[5]),
+
+    OD_KEY(kWaitDlg, "ImageID", kInt, ODWaitDlgSettings, nImageID),
+    OD_KEY(kWaitDlg, "TextID", kInt, ODWaitDlgSettings, nTextID),
+    OD_KEY(kWaitDlg, "DialogID", kInt, ODWaitDlgSettings, nDialogID),
+    OD_KEY(kWaitDlg, "BtnID", kInt, ODWaitDlgSettings, nBtnID),
+    OD_KEY(kWaitDlg, "ProgressID", kInt, ODWaitDlgSettings, nProgressID),
+    OD_KEY(kWaitDlg, "Image", kText, ODWaitDlgSettings, szImage),
+    OD_KEY(kWaitDlg, "Mode", kInt, ODWaitDlgSettings, nMode),
+
+    OD_KEY(kMenu, "EdgeLeftImg", kText, ODMenuSettings, szEdgeImg[0]),
+    OD_KEY(kMenu, "EdgeRightImg", kText, ODMenuSettings, szEdgeImg[1]),
+    OD_KEY(kMenu, "EdgeTopImg", kText, ODMenuSettings, szEdgeImg[2]),
+    OD_KEY(kMenu, "EdgeBottomImg", kText, ODMenuSettings, szEdgeImg[3]),
+    OD_KEY(kMenu, "EdgeLeftTopImg", kText, ODMenuSettings, szEdgeImg[4]),
+    OD_KEY(kMenu, "EdgeRightTopImg", kText, ODMenuSettings, szEdgeImg[5]),
+    OD_KEY(kMenu, "EdgeLeftBottomImg", kText, ODMenuSettings, szEdgeImg[6]),
+    OD_KEY(kMenu, "EdgeRightBottomImg", kText, ODMenuSettings, szEdgeImg[7]),
+    OD_KEY(kMenu, "ColumnColor", kColor, ODMenuSettings, crColumn),
+    OD_KEY(kMenu, "TextBkColor", kColor, ODMenuSettings, crTextBk),
+    OD_KEY(kMenu, "ImageBkColor", kColor, ODMenuSettings, crImageBk),
+    OD_KEY(kMenu, "SepHiLightColor", kColor, ODMenuSettings, crSepHiLight),
+    OD_KEY(kMenu, "SepShadowColor", kColor, ODMenuSettings, crSepShadow),
+    OD_KEY(kMenu, "ItemBkNormalColor", kColor, ODMenuSettings, crItemBkNormal),
+    OD_KEY(kMenu, "ItemBkMoveColor", kColor, ODMenuSettings, crItemBkMove),
+    OD_KEY(kMenu, "ItemEdgeMoveColor", kColor, ODMenuSettings, crItemEdgeMove),
+    OD_KEY(kMenu, "ItemTextNormalColor", kColor, ODMenuSettings, crItemTextNormal),
+    OD_KEY(kMenu, "ItemTextDisableColor", kColor, ODMenuSettings, crItemTextDisable),
+
+    OD_KEY(kNcMgr, "ColorBorder", kColor, ODNcMgrSettings, crBorder),
+
+    OD_KEY(kButton, "ColorBkIn", kColor, ODButtonSettings, crBkIn),
+    OD_KEY(kButton, "ColorFgIn", kColor, ODButtonSettings, crFgIn),
+    OD_KEY(kButton, "ColorBkOut", kColor, ODButtonSettings, crBkOut),
+    OD_KEY(kButton, "ColorFgOut", kColor, ODButtonSettings, crFgOut),
+    OD_KEY(kButton, "ColorBkFocus", kColor, ODButtonSettings, crBkFocus),
+    OD_KEY(kButton, "ColorFgFocus", kColor, ODButtonSettings, crFgFocus),
+    OD_KEY(kButton, "ColorSolidBorder", kColor, ODButtonSettings, crSolidBorder),
+    OD_KEY(kButton, "Color3DTopLeft", kColor, ODButtonSettings, cr3DTopLeft),
+    OD_KEY(kButton, "Color3DBottomRight", kColor, ODButtonSettings, cr3DBottomRight),
+    OD_KEY(kButton, "ColorCheckFgIn", kColor, ODButtonSettings, crCheckFgIn),
+    OD_KEY(kButton, "ColorCheckFgOut", kColor, ODButtonSettings, crCheckFgOut),
+    OD_KEY(kButton, "ColorCheckFgFocus", kColor, ODButtonSettings, crCheckFgFocus),
+    OD_KEY(kButton, "ColorRadioFgIn", kColor, ODButtonSettings, crRadioFgIn),
+    OD_KEY(kButton, "ColorRadioFgOut", kColor, ODButtonSettings, crRadioFgOut),
+    OD_KEY(kButton, "ColorRadioFgFocus", kColor, ODButtonSettings, crRadioFgFocus),
+    OD_KEY(kButton, "ImageBtnChecked", kInt, ODButtonSettings, nImageBtnChecked),
+    OD_KEY(kButton, "ImageBtnUnchecked", kInt, ODButtonSettings, nImageBtnUnchecked),
+    OD_KEY(kButton, "TransBtnChecked", kColor, ODButtonSettings, crTransBtnChecked),
+    OD_KEY(kButton, "TransBtnUnchecked", kColor, ODButtonSettings, crTransBtnUnchecked),
+    OD_KEY(kButton, "TransBtnRadioed", kColor, ODButtonSettings, crTransBtnRadioed),
+    OD_KEY(kButton, "TransBtnUnradioed", kColor, ODButtonSettings, crTransBtnUnradioed),
+    OD_KEY(kButton, "TransBtnOut", kColor, ODButtonSettings, crTransBtnOut),
+    OD_KEY(kButton, "TransBtnIn", kColor, ODButtonSettings, crTransBtnIn),
+    OD_KEY(kButton, "ImageBtnRadioed", kInt, ODButtonSettings, nImageBtnRadioed),
+    OD_KEY(kButton, "ImageBtnUnradioed", kInt, ODButtonSettings, nImageBtnUnradioed),
+    OD_KEY(kButton, "ImageBtnOut", kInt, ODButtonSettings, nImageBtnOut),
+    OD_KEY(kButton, "ImageBtnIn", kInt, ODButtonSettings, nImageBtnIn),
+    OD_KEY(kButton, "SetSizeToContent", kInt, ODButtonSettings, bSetSizeToContent),
+    OD_KEY(kButton, "DefaultMakeIrregular", kInt, ODButtonSettings, bDefaultMakeIrregular),
+
+    OD_KEY(kListBox, "ColorNormalBk", kColor, ODListBoxSettings, crNormalBk),
+    OD_KEY(kListBox, "ColorSelBk", kColor, ODListBoxSettings, crSelBk),
+    OD_KEY(kListBox, "ColorNormalText", kColor, ODListBoxSettings, crNormalText),
+    OD_KEY(kListBox, "ColorSelText", kColor, ODListBoxSettings, crSelText),
+    OD_KEY(kListBox, "ColorHotText", kColor, ODListBoxSettings, crHotText),
+
+    OD_KEY(kToolTip, "ColorFg", kColor, ODToolTipSettings, crFg),
+    OD_KEY(kToolTip, "ColorBkBegin", kColor, ODToolTipSettings, crBkBegin),
+    OD_KEY(kToolTip, "ColorBkMid", kColor, ODToolTipSettings, crBkMid),
+    OD_KEY(kToolTip, "ColorBkEnd", kColor, ODToolTipSettings, crBkEnd),
+    OD_KEY(kToolTip, "ColorLink", kColor, ODToolTipSettings, crLink),
+    OD_KEY(kToolTip, "ColorVisited", kColor, ODToolTipSettings, crVisited),
+    OD_KEY(kToolTip, "ColorHover", kColor, ODToolTipSettings, crHover),
+    OD_KEY(kToolTip, "ColorShadow", kColor, ODToolTipSettings, crShadow),
+    OD_KEY(kToolTip, "ColorBorder", kColor, ODToolTipSettings, crBorder),
+
+    // Index 12, the tree-line colour, has no key.
+    OD_KEY(kListCtrl, "ColorBackground", kColor, ODListCtrlSettings, crColors[0]),
+    OD_KEY(kListCtrl, "ColorBkSelected", kColor, ODListCtrlSettings, crColors[1]),
+    OD_KEY(kListCtrl, "ColorBkSelectedNoFocus", kColor, ODListCtrlSettings, crColors[2]),
+    OD_KEY(kListCtrl, "ColorText", kColor, ODListCtrlSettings, crColors[3]),
+    OD_KEY(kListCtrl, "ColorTextSelected", kColor, ODListCtrlSettings, crColors[4]),
+    OD_KEY(kListCtrl, "ColorTextSelectedNoFocus", kColor, ODListCtrlSettings, crColors[5]),
+    OD_KEY(kListCtrl, "ColorGrid", kColor, ODListCtrlSettings, crColors[6]),
+    OD_KEY(kListCtrl, "Color3DFace", kColor, ODListCtrlSettings, crColors[7]),
+    OD_KEY(kListCtrl, "Color3DLight", kColor, ODListCtrlSettings, crColors[8]),
+    OD_KEY(kListCtrl, "Color3DShadow", kColor, ODListCtrlSettings, crColors[9]),
+    OD_KEY(kListCtrl, "Color3DHilight", kColor, ODListCtrlSettings, crColors[10]),
+    OD_KEY(kListCtrl, "Color3DDarkShadow", kColor, ODListCtrlSettings, crColors[11]),
+    OD_KEY(kListCtrl, "BkImageID", kInt, ODListCtrlSettings, nBkImageID),
+    OD_KEY(kListCtrl, "TopLeftImageID", kInt, ODListCtrlSettings, nTopLeftImageID),
+    OD_KEY(kListCtrl, "TopImageID", kInt, ODListCtrlSettings, nTopImageID),
+    OD_KEY(kListCtrl, "LeftImageID", kInt, ODListCtrlSettings, nLeftImageID),
+
+    OD_KEY(kCombo, "ColorBk", kColor, ODComboSettings, crBk),
+    OD_KEY(kCombo, "ImageDropBtnIn", kInt, ODComboSettings, nImageDropBtnIn),
+    OD_KEY(kCombo, "ImageDropBtnOut", kInt, ODComboSettings, nImageDropBtnOut),
+
+    OD_KEY(kSBContainer, "ScrollSize", kInt, ODSBContainerSettings, nScrollSize),
+    OD_KEY(kSBContainer, "ScrollImageID", kInt, ODSBContainerSettings, nScrollImageID),
+    OD_KEY(kSBContainer, "MinSliderSize", kInt, ODSBContainerSettings, nMinSliderSize),
+
+    OD_KEY(kHeaderCtrl, "ColorText", kColor, ODHeaderCtrlSettings, crText),
+    OD_KEY(kHeaderCtrl, "ColorDividerLight", kColor, ODHeaderCtrlSettings, crDividerLight),
+    OD_KEY(kHeaderCtrl, "ColorDividerDark", kColor, ODHeaderCtrlSettings, crDividerDark),
+    OD_KEY(kHeaderCtrl, "HeaderImageID", kInt, ODHeaderCtrlSettings, nHeaderImageID),
+    OD_KEY(kHeaderCtrl, "LeftShadowImageID", kInt, ODHeaderCtrlSettings, nLeftShadowImageID),
+
+    OD_KEY(kTabCtrl, "ColorBorder", kColor, ODTabCtrlSettings, crBorder),
+    OD_KEY(kTabCtrl, "ColorSelTab", kColor, ODTabCtrlSettings, crSelTab),
+    OD_KEY(kTabCtrl, "ColorBackTab", kColor, ODTabCtrlSettings, crBackTab),
+    OD_KEY(kTabCtrl, "ColorTabText", kColor, ODTabCtrlSettings, crTabText),
+    OD_KEY(kTabCtrl, "ColorBackTabText", kColor, ODTabCtrlSettings, crBackTabText),
+    OD_KEY(kTabCtrl, "DefBkImage", kInt, ODTabCtrlSettings, nDefBkImage),
+    OD_KEY(kTabCtrl, "FlipLeftOutImage", kInt, ODTabCtrlSettings, nFlipLeftOutImage),
+    OD_KEY(kTabCtrl, "FlipLeftInImage", kInt, ODTabCtrlSettings, nFlipLeftInImage),
+    OD_KEY(kTabCtrl, "FlipRightOutImage", kInt, ODTabCtrlSettings, nFlipRightOutImage),
+    OD_KEY(kTabCtrl, "FlipRightInImage", kInt, ODTabCtrlSettings, nFlipRightInImage),
+    OD_KEY(kTabCtrl, "FlipTopOutImage", kInt, ODTabCtrlSettings, nFlipTopOutImage),
+    OD_KEY(kTabCtrl, "FlipTopInImage", kInt, ODTabCtrlSettings, nFlipTopInImage),
+    OD_KEY(kTabCtrl, "FlipBottomOutImage", kInt, ODTabCtrlSettings, nFlipBottomOutImage),
+    OD_KEY(kTabCtrl, "FlipBottomInImage", kInt, ODTabCtrlSettings, nFlipBottomInImage),
+
+    OD_KEY(kScrollBar, "FixedSliderSize", kInt, ODScrollBarSettings, nFixedSliderSize),
+};
+
+#undef OD_KEY
+
+// Reads the loader's keys from its section into the settings at pSettings.
+void ReadKeys(ODLoader loader, void* pSettings) {
+  const char* pszSection = kSections[size_t(loader)];
+  char* pBase = static_cast<char*>(pSettings);
+  for (const ODSettingKey& key : kSettingKeys) {
+    if (key.loader != loader) continue;
+    void* pValue = pBase + key.nOffset;
+    switch (key.kind) {
+      case ODKind::kInt:
+        ODThemeReadValue(pszSection, key.pszKey, *static_cast<int*>(pValue));
+        break;
+      case ODKind::kColor:
+        ODThemeReadValue(pszSection, key.pszKey, *static_cast<COLORREF*>(pValue));
+        break;
+      case ODKind::kText:
+        ODThemeReadText(pszSection, key.pszKey, static_cast<char*>(pValue), OD_SPEC_TEXT_SIZE);
+        break;
+      case ODKind::kPoint: {
+        ODPoint& pt = *static_cast<ODPoint*>(pValue);
+        ODThemeReadPoint(pszSection, key.pszKey, &pt.x, &pt.y);
+        break;
+      }
+      case ODKind::kChar: {
+        char& c = *static_cast<char*>(pValue);
+        ODSpecText sz = {c, '\0'};
+        ODThemeReadText(pszSection, key.pszKey, sz);
+        if (sz[0]) c = sz[0];
+        break;
+      }
+    }
+  }
+}
 
 }  // namespace
 
-void ODTxtMovSettings::LoadMoverSettings() {
-  ODTxtMovSettings& s = g_odTxtMov;
-  SectionReader("ODTxtMov")
-      .Value("TxtMovNormalColor", s.crNormal)
-      .Value("TxtMovFocusColor", s.crFocus)
-      .Value("TxtMovLinkerColor", s.crLinker)
-      .Value("TxtMovLinkerFocusColor", s.crLinkerFocus)
-      .Value("TxtMovVisitedColor", s.crVisited);
-}
+void ODTxtMovSettings::LoadMoverSettings() { ReadKeys(ODLoader::kTxtMov, &g_odTxtMov); }
 
-void ODEditSettings::LoadThemeSettings() {
-  ODEditSettings& s = g_odEdit;
-  SectionReader r("ODEdit");
-  r.Value("DisableTextColor", s.crDisableText)
-      .Value("TextColor", s.crText)
-      .Value("BkgndColor", s.crBkgnd)
-      .Value("DisableBkgndColor", s.crDisableBkgnd)
-      .Value("SelTextColor", s.crSelText)
-      .Value("SelBkgndColor", s.crSelBkgnd)
-      .Value("BorderColor", s.crBorder)
-      .Value("BorderWidth", s.nBorderWidth)
-      .Value("UsePwdImg", s.bUsePwdImg)
-      .Value("BkMode", s.nBkMode);
-  ODSpecText szPwd = {s.cPwdChar, '\0'};
-  r.Text("PwdChar", szPwd);
-  if (szPwd[0]) s.cPwdChar = szPwd[0];
-  r.Text("TextFont", s.szTextFont)
-      .Text("BkImg", s.szBkImg)
-      .Text("PwdImg", s.szPwdImg)
-      .Text("MenuCut", s.szMenuCut)
-      .Text("MenuCopy", s.szMenuCopy)
-      .Text("MenuPaste", s.szMenuPaste)
-      .Text("MenuClear", s.szMenuClear)
-      .Text("MenuSelAll", s.szMenuSelAll);
-}
+void ODEditSettings::LoadThemeSettings() { ReadKeys(ODLoader::kEdit, &g_odEdit); }
 
-void ODProgressSettings::LoadBlockSettings() {
-  ODProgressSettings& s = g_odProgress;
-  // BlockFill is read a second time after BlockSpace, the first reading as its default.
-  SectionReader("ODProgress")
-      .Value("BlockEdgeColor", s.crBlockEdge)
-      .Value("BlockFaceColor", s.crBlockFace)
-      .Value("BlockEdgeHIColor", s.crBlockEdgeHI)
-      .Value("BlockFaceHIColor", s.crBlockFaceHI)
-      .Value("BlockFill", s.nBlockFill)
-      .Value("BlockCount", s.nBlockCount)
-      .Value("BlockSmooth", s.nBlockSmooth)
-      .Value("BlockSpace", s.nBlockSpace)
-      .Value("BlockFill", s.nBlockFill)
-      .Value("BlockMode", s.nBlockMode)
-      .Text("BlockImg", s.szBlockImg)
-      .Text("VertBlockImg", s.szVertBlockImg);
-}
+void ODProgressSettings::LoadBlockSettings() { ReadKeys(ODLoader::kProgressBlock, &g_odProgress); }
 
 void ODProgressSettings::LoadThemeSettings() {
   LoadBlockSettings();
-  ODProgressSettings& s = g_odProgress;
-  SectionReader("ODProgress")
-      .Value("BkgndColor", s.crBkgnd)
-      .Value("TextColor", s.crText)
-      .Value("TextOnBarColor", s.crTextOnBar)
-      .Value("BarStartColor", s.crBarStart)
-      .Value("BarEndColor", s.crBarEnd)
-      .Value("BkMode", s.nBkMode)
-      .Value("PrgMode", s.nPrgMode)
-      .Value("BorderColor", s.crBorder)
-      .Value("BorderWidth", s.nBorderWidth)
-      .Text("BkImg", s.szBkImg)
-      .Text("VertBkImg", s.szVertBkImg)
-      .Text("BarImg", s.szBarImg)
-      .Text("VertBarImg", s.szVertBarImg)
-      .Text("GrowImg", s.szGrowImg)
-      .Text("VertGrowImg", s.szVertGrowImg);
+  ReadKeys(ODLoader::kProgress, &g_odProgress);
 }
 
 void ODStaticSettings::LoadThemeSettings() {
   ODTxtMovSettings::LoadMoverSettings();
-  ODStaticSettings& s = g_odStatic;
-  SectionReader("ODStatic")
-      .Value("BorderColor", s.crBorder)
-      .Value("BorderWidth", s.nBorderWidth)
-      .Value("BkStartColor", s.crBkStart)
-      .Value("BkEndColor", s.crBkEnd)
-      .Value("TxtMovStopOnFocus", s.bTxtMovStopOnFocus)
-      .Value("BkMode", s.nBkMode)
-      .Text("BkImg", s.szBkImg)
-      .Value("NormalCursor", s.nNormalCursor)
-      .Value("FocusCursor", s.nFocusCursor);
+  ReadKeys(ODLoader::kStatic, &g_odStatic);
 }
 
 void ODDialogCaptionSettings::LoadThemeSettings() {
   ODTxtMovSettings::LoadMoverSettings();
-  ODDialogCaptionSettings& s = g_odDialogCaption;
-  SectionReader("ODDialog")
-      .Value("TxtMovNormalColor", s.crTitleText)
-      .Value("TitleStartColor", s.crTitleStart)
-      .Value("TitleEndColor", s.crTitleEnd)
-      .Value("TitleBkMode", s.nTitleBkMode)
-      .Value("TitleAlign", s.nTitleAlign)
-      .Text("TitleMove", s.szTitleMove)
-      .Text("TitleStartImg", s.szTitleStartImg)
-      .Text("TitleCenterImg", s.szTitleCenterImg)
-      .Text("TitleEndImg", s.szTitleEndImg)
-      .Text("TitleSyeMenuImg", s.szTitleSysMenuImg)
-      .Text("TitleMinBtnImg", s.szTitleMinBtnImg)
-      .Text("TitleMaxBtnImg", s.szTitleMaxBtnImg)
-      .Text("TitleExitBtnImg", s.szTitleExitBtnImg)
-      .Text("TitleZoomBtnImg", s.szTitleZoomBtnImg)
-      .Point("TitleSyeMenuPos", s.ptTitleSysMenu)
-      .Point("TitleMinBtnPos", s.ptTitleMinBtn)
-      .Point("TitleMaxBtnPos", s.ptTitleMaxBtn)
-      .Point("TitleExitBtnPos", s.ptTitleExitBtn)
-      .Point("TitleTextPos", s.ptTitleText);
+  ReadKeys(ODLoader::kDialogCaption, &g_odDialogCaption);
 }
 
 void ODDialogSettings::LoadThemeSettings() {
   ODDialogCaptionSettings::LoadThemeSettings();
-  ODDialogSettings& s = g_odDialog;
-  SectionReader r("ODDialog");
-  r.Text("ClientBkImg", s.szClientBkImg)
-      .Value("BorderColor", s.crBorder)
-      .Value("ClientStartColor", s.crClientStart)
-      .Value("ClientEndColor", s.crClientEnd)
-      .Value("ClientBkMode", s.nClientBkMode);
-  for (int i = 0; i < kEdgeCount; ++i) r.Text(kEdgeKeys[i], s.szEdgeImg[i]);
-  for (int i = 0; i < kEdgeCount; ++i) r.Text(kBorderKeys[i], s.szBorderImg[i]);
+  ReadKeys(ODLoader::kDialog, &g_odDialog);
 }
 
-void ODMsgDlgSettings::LoadThemeSettings() {
-  static const char* const kIconKeys[] = {"MB_ICONWARNING", "MB_ICONINFORMATION", "MB_ICONQUESTION",
-                                          "MB_ICONSTOP"};
-  static const char* const kButtonsKeys[] = {"MB_ABORTRETRYIGNORE", "MB_OKCANCEL",
-                                             "MB_RETRYCANCEL",      "MB_YESNO",
-                                             "MB_YESNOCANCEL",      "MB_OK"};
-  ODMsgDlgSettings& s = g_odMsgDlg;
-  SectionReader r("ODMsgDlg");
-  r.Value("ImageID", s.nImageID)
-      .Value("TextID", s.nTextID)
-      .Value("DialogID", s.nDialogID)
-      .Value("Btn1ID", s.nBtnID[0])
-      .Value("Btn2ID", s.nBtnID[1])
-      .Value("Btn3ID", s.nBtnID[2])
-      .Value("Btn4ID", s.nBtnID[3]);
-  for (int i = 0; i < kIconCount; ++i) r.Text(kIconKeys[i], s.szIconText[i]);
-  for (int i = 0; i < kButtonsCount; ++i) r.Text(kButtonsKeys[i], s.szButtonsText[i]);
-}
+void ODMsgDlgSettings::LoadThemeSettings() { ReadKeys(ODLoader::kMsgDlg, &g_odMsgDlg); }
 
-void ODWaitDlgSettings::LoadThemeSettings() {
-  ODWaitDlgSettings& s = g_odWaitDlg;
-  SectionReader("ODWaitDlg")
-      .Value("ImageID", s.nImageID)
-      .Value("TextID", s.nTextID)
-      .Value("DialogID", s.nDialogID)
-      .Value("BtnID", s.nBtnID)
-      .Value("ProgressID", s.nProgressID)
-      .Text("Image", s.szImage)
-      .Value("Mode", s.nMode);
-}
+void ODWaitDlgSettings::LoadThemeSettings() { ReadKeys(ODLoader::kWaitDlg, &g_odWaitDlg); }
 
-void ODMenuSettings::LoadThemeSettings() {
-  ODMenuSettings& s = g_odMenu;
-  SectionReader r("ODMenu");
-  for (int i = 0; i < kCount; ++i) r.Text(kEdgeKeys[i], s.szEdgeImg[i]);
-  r.Value("ColumnColor", s.crColumn)
-      .Value("TextBkColor", s.crTextBk)
-      .Value("ImageBkColor", s.crImageBk)
-      .Value("SepHiLightColor", s.crSepHiLight)
-      .Value("SepShadowColor", s.crSepShadow)
-      .Value("ItemBkNormalColor", s.crItemBkNormal)
-      .Value("ItemBkMoveColor", s.crItemBkMove)
-      .Value("ItemEdgeMoveColor", s.crItemEdgeMove)
-      .Value("ItemTextNormalColor", s.crItemTextNormal)
-      .Value("ItemTextDisableColor", s.crItemTextDisable);
-}
+void ODMenuSettings::LoadThemeSettings() { ReadKeys(ODLoader::kMenu, &g_odMenu); }
 
-void ODNcMgrSettings::LoadThemeSettings() {
-  SectionReader("ODNcMgrWnd").Value("ColorBorder", g_odNcMgr.crBorder);
-}
+void ODNcMgrSettings::LoadThemeSettings() { ReadKeys(ODLoader::kNcMgr, &g_odNcMgr); }
 
-void ODButtonSettings::LoadThemeSettings() {
-  ODButtonSettings& s = g_odButton;
-  SectionReader("ODButton")
-      .Value("ColorBkIn", s.crBkIn)
-      .Value("ColorFgIn", s.crFgIn)
-      .Value("ColorBkOut", s.crBkOut)
-      .Value("ColorFgOut", s.crFgOut)
-      .Value("ColorBkFocus", s.crBkFocus)
-      .Value("ColorFgFocus", s.crFgFocus)
-      .Value("ColorSolidBorder", s.crSolidBorder)
-      .Value("Color3DTopLeft", s.cr3DTopLeft)
-      .Value("Color3DBottomRight", s.cr3DBottomRight)
-      .Value("ColorCheckFgIn", s.crCheckFgIn)
-      .Value("ColorCheckFgOut", s.crCheckFgOut)
-      .Value("ColorCheckFgFocus", s.crCheckFgFocus)
-      .Value("ColorRadioFgIn", s.crRadioFgIn)
-      .Value("ColorRadioFgOut", s.crRadioFgOut)
-      .Value("ColorRadioFgFocus", s.crRadioFgFocus)
-      .Value("ImageBtnChecked", s.nImageBtnChecked)
-      .Value("ImageBtnUnchecked", s.nImageBtnUnchecked)
-      .Value("TransBtnChecked", s.crTransBtnChecked)
-      .Value("TransBtnUnchecked", s.crTransBtnUnchecked)
-      .Value("TransBtnRadioed", s.crTransBtnRadioed)
-      .Value("TransBtnUnradioed", s.crTransBtnUnradioed)
-      .Value("TransBtnOut", s.crTransBtnOut)
-      .Value("TransBtnIn", s.crTransBtnIn)
-      .Value("ImageBtnRadioed", s.nImageBtnRadioed)
-      .Value("ImageBtnUnradioed", s.nImageBtnUnradioed)
-      .Value("ImageBtnOut", s.nImageBtnOut)
-      .Value("ImageBtnIn", s.nImageBtnIn)
-      .Value("SetSizeToContent", s.bSetSizeToContent)
-      .Value("DefaultMakeIrregular", s.bDefaultMakeIrregular);
-}
+void ODButtonSettings::LoadThemeSettings() { ReadKeys(ODLoader::kButton, &g_odButton); }
 
-void ODListBoxSettings::LoadThemeSettings() {
-  ODListBoxSettings& s = g_odListBox;
-  SectionReader("ODListBox")
-      .Value("ColorNormalBk", s.crNormalBk)
-      .Value("ColorSelBk", s.crSelBk)
-      .Value("ColorNormalText", s.crNormalText)
-      .Value("ColorSelText", s.crSelText)
-      .Value("ColorHotText", s.crHotText);
-}
+void ODListBoxSettings::LoadThemeSettings() { ReadKeys(ODLoader::kListBox, &g_odListBox); }
 
-void ODToolTipSettings::LoadThemeSettings() {
-  ODToolTipSettings& s = g_odToolTip;
-  SectionReader("ODToolTip")
-      .Value("ColorFg", s.crFg)
-      .Value("ColorBkBegin", s.crBkBegin)
-      .Value("ColorBkMid", s.crBkMid)
-      .Value("ColorBkEnd", s.crBkEnd)
-      .Value("ColorLink", s.crLink)
-      .Value("ColorVisited", s.crVisited)
-      .Value("ColorHover", s.crHover)
-      .Value("ColorShadow", s.crShadow)
-      .Value("ColorBorder", s.crBorder);
-}
+void ODToolTipSettings::LoadThemeSettings() { ReadKeys(ODLoader::kToolTip, &g_odToolTip); }
 
-void ODListCtrlSettings::LoadThemeSettings() {
-  // Index 12, the tree-line colour, has no key.
-  static const char* const kColorKeys[kColorCount - 1] = {
-      "ColorBackground", "ColorBkSelected",   "ColorBkSelectedNoFocus",
-      "ColorText",       "ColorTextSelected", "ColorTextSelectedNoFocus",
-      "ColorGrid",       "Color3DFace",       "Color3DLight",
-      "Color3DShadow",   "Color3DHilight",    "Color3DDarkShadow"};
-  ODListCtrlSettings& s = g_odListCtrl;
-  SectionReader r("ODListCtrl");
-  for (int i = 0; i < kColorCount - 1; ++i) r.Value(kColorKeys[i], s.crColors[i]);
-  r.Value("BkImageID", s.nBkImageID)
-      .Value("TopLeftImageID", s.nTopLeftImageID)
-      .Value("TopImageID", s.nTopImageID)
-      .Value("LeftImageID", s.nLeftImageID);
-}
+void ODListCtrlSettings::LoadThemeSettings() { ReadKeys(ODLoader::kListCtrl, &g_odListCtrl); }
 
-void ODComboSettings::Load() {
-  SectionReader("ODComboBox")
-      .Value("ColorBk", crBk)
-      .Value("ImageDropBtnIn", nImageDropBtnIn)
-      .Value("ImageDropBtnOut", nImageDropBtnOut);
-}
+void ODComboSettings::Load() { ReadKeys(ODLoader::kCombo, this); }
 void ODComboBoxSettings::LoadThemeSettings() { g_odComboBox.Load(); }
 void ODComboListSettings::LoadThemeSettings() { g_odComboList.Load(); }
 
 void ODSBContainerSettings::LoadThemeSettings() {
-  ODSBContainerSettings& s = g_odSBContainer;
-  SectionReader("SBContainer")
-      .Value("ScrollSize", s.nScrollSize)
-      .Value("ScrollImageID", s.nScrollImageID)
-      .Value("MinSliderSize", s.nMinSliderSize);
+  ReadKeys(ODLoader::kSBContainer, &g_odSBContainer);
 }
 
-void ODHeaderCtrlSettings::LoadThemeSettings() {
-  ODHeaderCtrlSettings& s = g_odHeaderCtrl;
-  SectionReader("ODHeaderCtrl")
-      .Value("ColorText", s.crText)
-      .Value("ColorDividerLight", s.crDividerLight)
-      .Value("ColorDividerDark", s.crDividerDark)
-      .Value("HeaderImageID", s.nHeaderImageID)
-      .Value("LeftShadowImageID", s.nLeftShadowImageID);
-}
+void ODHeaderCtrlSettings::LoadThemeSettings() { ReadKeys(ODLoader::kHeaderCtrl, &g_odHeaderCtrl); }
 
-void ODTabCtrlSettings::LoadThemeSettings() {
-  ODTabCtrlSettings& s = g_odTabCtrl;
-  SectionReader("ODTabCtrl")
-      .Value("ColorBorder", s.crBorder)
-      .Value("ColorSelTab", s.crSelTab)
-      .Value("ColorBackTab", s.crBackTab)
-      .Value("ColorTabText", s.crTabText)
-      .Value("ColorBackTabText", s.crBackTabText)
-      .Value("DefBkImage", s.nDefBkImage)
-      .Value("FlipLeftOutImage", s.nFlipLeftOutImage)
-      .Value("FlipLeftInImage", s.nFlipLeftInImage)
-      .Value("FlipRightOutImage", s.nFlipRightOutImage)
-      .Value("FlipRightInImage", s.nFlipRightInImage)
-      .Value("FlipTopOutImage", s.nFlipTopOutImage)
-      .Value("FlipTopInImage", s.nFlipTopInImage)
-      .Value("FlipBottomOutImage", s.nFlipBottomOutImage)
-      .Value("FlipBottomInImage", s.nFlipBottomInImage);
-}
+void ODTabCtrlSettings::LoadThemeSettings() { ReadKeys(ODLoader::kTabCtrl, &g_odTabCtrl); }
 
-void ODScrollBarSettings::LoadThemeSettings() {
-  SectionReader("ScrollBarEx").Value("FixedSliderSize", g_odScrollBar.nFixedSliderSize);
-}
+void ODScrollBarSettings::LoadThemeSettings() { ReadKeys(ODLoader::kScrollBar, &g_odScrollBar); }
 
 void ODRunClassLoaders() {
   static void (*const kLoaders[])() = {

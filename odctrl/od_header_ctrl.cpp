@@ -10,6 +10,7 @@
 #include "afx/module.h"
 
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 
 #include <commctrl.h>
@@ -41,6 +42,20 @@ void ReplaceSurface(CZQDibSurface* pSurface, BOOL bDelete, HBITMAP hBitmap) {
 }
 
 HBITMAP ThemeImage(int nId) { return nId ? ODThemeGetImage(nId, kODImageType) : nullptr; }
+
+// Paints into an off-screen bitmap of rc while the header double-buffers,
+// else straight into the target.
+class HeaderPaintBuffer {
+ public:
+  HeaderPaintBuffer(HDC hTarget, const RECT& rc, BOOL bBuffer) : m_hTarget(hTarget) {
+    if (bBuffer && !::IsRectEmpty(&rc)) m_pBuffer = std::make_unique<CODMemDC>(hTarget, &rc, FALSE);
+  }
+  HDC dc() const { return m_pBuffer ? m_pBuffer->m_hDC : m_hTarget; }
+
+ private:
+  HDC m_hTarget;
+  std::unique_ptr<CODMemDC> m_pBuffer;
+};
 
 void Line(HDC hDC, int x0, int y0, int x1, int y1) {
   ::MoveToEx(hDC, x0, y0, nullptr);
@@ -176,28 +191,19 @@ int CODHeaderCtrl::InsertItem(int nIndex, int nWidth, int nData) {
   item.lParam = nData;
   item.fmt = HDF_LEFT | HDF_STRING;
   item.pszText = const_cast<char*>("");
-  m_bWriting = TRUE;
-  const int n = int(::SendMessageA(m_hWnd, HDM_INSERTITEMA, WPARAM(nIndex), LPARAM(&item)));
-  m_bWriting = FALSE;
-  return n;
+  return int(::SendMessageA(m_hWnd, HDM_INSERTITEMA, WPARAM(nIndex), LPARAM(&item)));
 }
 
 bool CODHeaderCtrl::DeleteItem(int nItem) {
   if (m_nSortItem == nItem) m_nSortItem = -1;
-  m_bWriting = TRUE;
-  const bool bDone = ::SendMessageA(m_hWnd, HDM_DELETEITEM, WPARAM(nItem), 0) != 0;
-  m_bWriting = FALSE;
-  return bDone;
+  return ::SendMessageA(m_hWnd, HDM_DELETEITEM, WPARAM(nItem), 0) != 0;
 }
 
 bool CODHeaderCtrl::SetItemWidth(int nItem, int nWidth) {
   HDITEMA item = {};
   item.mask = HDI_WIDTH;
   item.cxy = nWidth;
-  m_bWriting = TRUE;
-  const bool bDone = ::SendMessageA(m_hWnd, HDM_SETITEMA, WPARAM(nItem), LPARAM(&item)) != 0;
-  m_bWriting = FALSE;
-  return bDone;
+  return ::SendMessageA(m_hWnd, HDM_SETITEMA, WPARAM(nItem), LPARAM(&item)) != 0;
 }
 
 int CODHeaderCtrl::GetItemWidth(int nItem) const {
@@ -219,6 +225,11 @@ void CODHeaderCtrl::SetSortIndicator(int nItem, bool bAscending) {
   m_nSortItem = nItem;
   m_bSortAscending = bAscending;
   if (m_hWnd) Invalidate(FALSE);
+}
+
+void CODHeaderCtrl::SetSortArrowVisible(BOOL bOn, BOOL bRepaint) {
+  m_bSortArrow = bOn;
+  if (bRepaint && m_hWnd) Invalidate(FALSE);
 }
 
 void CODHeaderCtrl::SetItemText(int nItem, const char* pszText) {
@@ -345,45 +356,175 @@ void CODHeaderCtrl::DividerUp() {
 
 // ---- painting -----------------------------------------------------------------------
 
-void CODHeaderCtrl::DrawItem(HDC hDC, const RECT& rcItem, int nItem) {
-  char szText[81] = {};
-  HDITEMA item = {};
-  item.mask = HDI_TEXT | HDI_FORMAT;
-  item.pszText = szText;
-  item.cchTextMax = sizeof szText;
-  ::SendMessageA(m_hWnd, HDM_GETITEMA, WPARAM(nItem), LPARAM(&item));
-  RECT rc = rcItem;
-  rc.left += m_nMargin;
-  rc.right -= m_nMargin;
-  const bool bSort = nItem == m_nSortItem;
-  if (bSort) rc.right -= kSortArrowSize + m_nMargin;
+BOOL CODHeaderCtrl::ReadItem(int nItem, HDITEMA* pItem, char* pszText, int nSize) const {
+  *pItem = HDITEMA{};
+  pItem->mask = HDI_WIDTH | HDI_TEXT | HDI_FORMAT | HDI_BITMAP | HDI_IMAGE | HDI_LPARAM;
+  pItem->pszText = pszText;
+  pItem->cchTextMax = nSize;
+  pszText[0] = '\0';
+  return ::SendMessageA(m_hWnd, HDM_GETITEMA, WPARAM(nItem), LPARAM(pItem)) != 0;
+}
+
+BOOL CODHeaderCtrl::DrawImagePart(HDC hDC, RECT* pRoom, const HDITEMA& item, bool bRight) const {
+  HIMAGELIST hImages = HIMAGELIST(::SendMessageA(m_hWnd, HDM_GETIMAGELIST, 0, 0));
+  const int nRoom = pRoom->right - pRoom->left;
+  if (!hImages || m_nImageWidth <= 0 || m_nImageHeight <= 0 || nRoom <= 0) return FALSE;
+  const int w = std::min(m_nImageWidth, nRoom);
+  const int x = bRight ? pRoom->right - w : pRoom->left;
+  const int y = pRoom->top + (pRoom->bottom - pRoom->top - m_nImageHeight) / 2;
+  ::ImageList_DrawEx(hImages, item.iImage, hDC, x, y, w, m_nImageHeight, CLR_NONE, CLR_NONE,
+                     ILD_TRANSPARENT);
+  if (bRight) {
+    pRoom->right -= m_nImageWidth + m_nMargin;
+  } else {
+    pRoom->left += m_nImageWidth + m_nMargin;
+  }
+  return TRUE;
+}
+
+BOOL CODHeaderCtrl::DrawBitmapPart(HDC hDC, RECT* pRoom, const HDITEMA& item, bool bRight) const {
+  BITMAP bm = {};
+  if (!(item.fmt & HDF_BITMAP) || !item.hbm || !::GetObjectA(item.hbm, sizeof bm, &bm))
+    return FALSE;
+  if (bm.bmWidth > pRoom->right - pRoom->left) return FALSE;
+  const int x = bRight ? pRoom->right - bm.bmWidth : pRoom->left;
+  const int y = pRoom->top + (pRoom->bottom - pRoom->top - bm.bmHeight) / 2;
+  HDC hMem = ::CreateCompatibleDC(hDC);
+  HGDIOBJ hOld = ::SelectObject(hMem, item.hbm);
+  ::BitBlt(hDC, x, y, bm.bmWidth, bm.bmHeight, hMem, 0, 0, SRCCOPY);
+  ::SelectObject(hMem, hOld);
+  ::DeleteDC(hMem);
+  if (bRight) {
+    pRoom->right -= bm.bmWidth + m_nMargin;
+  } else {
+    pRoom->left += bm.bmWidth + m_nMargin;
+  }
+  return TRUE;
+}
+
+// The text's counted width: its extent, at most the room; 0 without text.
+int CODHeaderCtrl::DrawTextPart(HDC hDC, RECT* pRoom, const HDITEMA& item, UINT nAlign) const {
+  if (!(item.mask & HDI_TEXT) || !(item.fmt & HDF_STRING) || !item.pszText) return 0;
+  const int nRoom = pRoom->right - pRoom->left;
+  if (nRoom <= 0) return 0;
+  const int nLength = int(std::strlen(item.pszText));
+  SIZE size = {};
+  ::GetTextExtentPoint32A(hDC, item.pszText, nLength, &size);
+  RECT rc = *pRoom;
+  ::DrawTextA(hDC, item.pszText, nLength, &rc,
+              nAlign | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+  return std::min<int>(size.cx, nRoom);
+}
+
+void CODHeaderCtrl::DrawSortArrow(HDC hDC, int x0, const RECT& rcItem, BOOL bAscending) const {
+  const int y0 = rcItem.top + ((rcItem.bottom - rcItem.top - kSortArrowSize - 1) >> 1);
+  HPEN hFirst = ::CreatePen(PS_SOLID, 1, kArrowFirst);
+  HPEN hSecond = ::CreatePen(PS_SOLID, 1, kArrowSecond);
+  HGDIOBJ hOld = ::SelectObject(hDC, hFirst);
+  if (bAscending) {
+    Line(hDC, x0 + 4, y0, x0 + 7, y0 + 7);
+    ::LineTo(hDC, x0, y0 + 7);
+    ::SelectObject(hDC, hSecond);
+    Line(hDC, x0 + 3, y0, x0, y0 + 7);
+  } else {
+    Line(hDC, x0 + 4, y0 + 7, x0 + 7, y0);
+    ::SelectObject(hDC, hSecond);
+    Line(hDC, x0 + 3, y0 + 7, x0, y0);
+    ::LineTo(hDC, x0 + 8, y0);
+  }
+  ::SelectObject(hDC, hOld);
+  ::DeleteObject(hFirst);
+  ::DeleteObject(hSecond);
+}
+
+void CODHeaderCtrl::DrawItem(HDC hDC, const RECT& rcItem, const HDITEMA& item, BOOL bSortItem,
+                             BOOL bAscending) {
+  const int m = m_nMargin, a = kSortArrowSize;
+  const UINT nAlign = UINT(item.fmt & HDF_JUSTIFYMASK);
+  if (nAlign > HDF_CENTER) return;  // the fourth alignment shows nothing
   ::SetBkMode(hDC, TRANSPARENT);
   ::SetTextColor(hDC, m_crText);
-  UINT nAlign = DT_LEFT;
-  if ((item.fmt & HDF_JUSTIFYMASK) == HDF_RIGHT) nAlign = DT_RIGHT;
-  if ((item.fmt & HDF_JUSTIFYMASK) == HDF_CENTER) nAlign = DT_CENTER;
-  ::DrawTextA(hDC, szText, -1, &rc,
-              nAlign | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
-  if (bSort && rc.right + m_nMargin + kSortArrowSize <= rcItem.right) {
-    const int x0 = rc.right + m_nMargin;
-    const int y0 = rcItem.top + (rcItem.bottom - rcItem.top - kSortArrowSize - 1) / 2;
-    HPEN hFirst = ::CreatePen(PS_SOLID, 1, kArrowFirst);
-    HPEN hSecond = ::CreatePen(PS_SOLID, 1, kArrowSecond);
-    HGDIOBJ hOld = ::SelectObject(hDC, hFirst);
-    if (m_bSortAscending) {
-      Line(hDC, x0 + 4, y0, x0 + 7, y0 + 7);
-      ::LineTo(hDC, x0, y0 + 7);
-      ::SelectObject(hDC, hSecond);
-      Line(hDC, x0 + 3, y0, x0, y0 + 7);
-    } else {
-      Line(hDC, x0 + 4, y0 + 7, x0 + 7, y0);
-      ::SelectObject(hDC, hSecond);
-      Line(hDC, x0 + 3, y0 + 7, x0, y0);
-      ::LineTo(hDC, x0 + 8, y0);
+  const bool bArrow = bSortItem && m_bSortArrow;
+  const bool bWantsImage = (item.mask & HDI_IMAGE) && (item.fmt & HDF_IMAGE);
+  const bool bBitmapRight = (item.fmt & HDF_BITMAP_ON_RIGHT) != 0;
+  RECT room = rcItem;
+  if (nAlign == HDF_RIGHT && !bBitmapRight) DrawBitmapPart(hDC, &room, item, false);
+  // An image asked for but not drawn leaves the item empty.
+  if (bWantsImage && !DrawImagePart(hDC, &room, item, false)) return;
+  switch (nAlign) {
+    case HDF_LEFT: {
+      if (bArrow) room.right -= a + m;
+      room.left += DrawTextPart(hDC, &room, item, DT_LEFT) + m;
+      if (bArrow) {
+        room.right += a + m;  // the arrow right after the text
+        if (room.right - room.left >= a) {
+          DrawSortArrow(hDC, room.left, rcItem, bAscending);
+          room.left += a + m;
+        }
+      }
+      DrawBitmapPart(hDC, &room, item, true);
+      break;
     }
-    ::SelectObject(hDC, hOld);
-    ::DeleteObject(hFirst);
-    ::DeleteObject(hSecond);
+    case HDF_RIGHT:
+    case HDF_CENTER:
+      if (nAlign == HDF_CENTER || bBitmapRight) DrawBitmapPart(hDC, &room, item, true);
+      if (bArrow && room.right - room.left >= a) {
+        DrawSortArrow(hDC, room.right - a, rcItem, bAscending);
+        room.right -= a + 2 * m;
+      }
+      DrawTextPart(hDC, &room, item, nAlign == HDF_RIGHT ? DT_RIGHT : DT_CENTER);
+      break;
+    default:
+      break;
+  }
+}
+
+void CODHeaderCtrl::DrawBackground(HDC hDC, const RECT& rc) const {
+  if (m_bkImage.HasPixels()) {
+    DrawSurface(hDC, m_bkImage, rc, m_nBkMode);
+    return;
+  }
+  HBRUSH hBack = ::CreateSolidBrush(m_crBack);
+  ::FillRect(hDC, &rc, hBack);
+  ::DeleteObject(hBack);
+}
+
+void CODHeaderCtrl::DrawEachItem(HDC hDC, const RECT& rcPaint) {
+  const int nCount = GetItemCount();
+  for (int nOrder = 0; nOrder < nCount; ++nOrder) {
+    const int nItem = int(::SendMessageA(m_hWnd, HDM_ORDERTOINDEX, WPARAM(nOrder), 0));
+    char szText[81];
+    HDITEMA item;
+    CRect rc;
+    if (!ReadItem(nItem, &item, szText, sizeof szText) || !GetItemRect(nItem, &rc)) continue;
+    if (rc.right <= rcPaint.left || rc.left >= rcPaint.right) continue;
+    if (item.fmt & HDF_OWNERDRAW) {
+      DRAWITEMSTRUCT dis = {};
+      dis.CtlType = ODT_HEADER;
+      dis.CtlID = UINT(GetDlgCtrlID());
+      dis.itemID = UINT(nItem);
+      dis.itemAction = ODA_DRAWENTIRE;
+      dis.hwndItem = m_hWnd;
+      dis.hDC = hDC;
+      dis.rcItem = rc;
+      dis.itemData = ULONG_PTR(item.lParam);
+      DrawItem(&dis);
+    } else {
+      const RECT rcInner = {rc.left + m_nMargin, rc.top, rc.right - m_nMargin, rc.bottom};
+      DrawItem(hDC, rcInner, item, nItem == m_nSortItem, m_bSortAscending);
+    }
+    const struct {
+      COLORREF cr;
+      int x;
+    } dividers[2] = {{m_crDividerDark, rc.right - 1}, {m_crDividerLight, rc.right}};
+    for (const auto& d : dividers) {
+      if (d.cr == kNoColor) continue;
+      HPEN hPen = ::CreatePen(PS_SOLID, 1, d.cr);
+      HGDIOBJ hOld = ::SelectObject(hDC, hPen);
+      Line(hDC, d.x, rc.top + 2, d.x, rc.bottom - 2);
+      ::SelectObject(hDC, hOld);
+      ::DeleteObject(hPen);
+    }
   }
 }
 
@@ -393,40 +534,17 @@ void CODHeaderCtrl::Paint() {
   RECT rcClient;
   GetClientRect(&rcClient);
   {
-    CODOffscreenDC dc;
-    dc.Begin(hTarget, rcClient);
-    HDC hDC = dc.m_hDC;
-    if (m_bkImage.HasPixels()) {
-      DrawSurface(hDC, m_bkImage, rcClient, m_nBkMode);
-    } else {
-      HBRUSH hBack = ::CreateSolidBrush(m_crBack);
-      ::FillRect(hDC, &rcClient, hBack);
-      ::DeleteObject(hBack);
-    }
+    const HeaderPaintBuffer buffer(hTarget, ps.rcPaint, m_bDoubleBuffer);
+    HDC hDC = buffer.dc();
+    DrawBackground(hDC, rcClient);
     if (m_shadowImage.HasPixels()) {
       const RECT rcShadow = {0, 0, m_shadowImage.GetWidth(), m_shadowImage.GetHeight()};
       DrawSurface(hDC, m_shadowImage, rcShadow, OD_BITMAP_COPY);
     }
     HGDIOBJ hOldFont = ::SelectObject(hDC, DrawFont());
-    std::vector<int> order;
-    GetOrderArray(&order);
-    for (int nItem : order) {
-      CRect rc;
-      if (!GetItemRect(nItem, &rc)) continue;
-      DrawItem(hDC, rc, nItem);
-      const struct {
-        COLORREF cr;
-        int x;
-      } dividers[2] = {{m_crDividerDark, rc.right - 1}, {m_crDividerLight, rc.right}};
-      for (const auto& d : dividers) {
-        if (d.cr == kNoColor) continue;
-        HPEN hPen = ::CreatePen(PS_SOLID, 1, d.cr);
-        HGDIOBJ hOld = ::SelectObject(hDC, hPen);
-        Line(hDC, d.x, rc.top + 2, d.x, rc.bottom - 2);
-        ::SelectObject(hDC, hOld);
-        ::DeleteObject(hPen);
-      }
-    }
+    ::SetBkColor(hDC, m_crBack);
+    ::SetTextColor(hDC, m_crText);
+    DrawEachItem(hDC, ps.rcPaint);
     ::SelectObject(hDC, hOldFont);
   }
   ::EndPaint(m_hWnd, &ps);
@@ -461,6 +579,9 @@ void CODHeaderCtrl::ButtonDown(CPoint pt) {
   m_nPressedItem = m_nPressedOrder >= 0 ? order[size_t(m_nPressedOrder)] : -1;
   ItemInfo info;
   m_nPressedFlags = GetItemInfo(m_nPressedItem, &info) ? info.nFlags : 0;
+  if (m_nPressedItem < 0 ||
+      !ReadItem(m_nPressedItem, &m_pressed, m_szPressedText, sizeof m_szPressedText))
+    m_pressed = HDITEMA{};
   m_nDropPosition = -1;
   ::SetCapture(m_hWnd);
 }
@@ -471,6 +592,7 @@ void CODHeaderCtrl::MouseMove(UINT nFlags, CPoint pt) {
   nm.hdr.hwndFrom = m_hWnd;
   nm.hdr.idFrom = UINT_PTR(GetDlgCtrlID());
   nm.iItem = m_nPressedItem;
+  nm.pitem = &m_pressed;
   if (!m_bDragging) {
     const int cx = ::GetSystemMetrics(SM_CXDRAG), cy = ::GetSystemMetrics(SM_CYDRAG);
     if (std::abs(pt.x - m_ptPress.x) <= cx && std::abs(pt.y - m_ptPress.y) <= cy) return;
@@ -526,7 +648,7 @@ void CODHeaderCtrl::BeginDragPicture() {
   RECT rc = rcItem;
   ::MapWindowPoints(m_hWnd, nullptr, reinterpret_cast<POINT*>(&rc), 2);
   m_pDragWnd = new CODFHDragWnd;
-  if (!m_pDragWnd->Create(rc, this, m_nPressedItem)) {
+  if (!m_pDragWnd->Create(rc, this, m_nPressedItem, m_pressed)) {
     delete m_pDragWnd;
     m_pDragWnd = nullptr;
   }
@@ -597,6 +719,7 @@ void CODHeaderCtrl::ButtonUp(CPoint pt) {
   HWND hParent = ::GetParent(m_hWnd);
   if (m_bDragging) {
     nm.hdr.code = HDN_ENDDRAG;
+    nm.pitem = &m_pressed;
     const LRESULT nAnswer = ::SendMessageA(hParent, WM_NOTIFY, nm.hdr.idFrom, LPARAM(&nm));
     if (nAnswer == 0 && m_nDropPosition >= 0) {
       std::vector<int> order;
@@ -688,6 +811,14 @@ LRESULT CODHeaderCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case HDM_SETHOTDIVIDER:
       return SetHotDivider(BOOL(wParam), lParam);
+    case HDM_SETIMAGELIST: {
+      IMAGEINFO info = {};
+      if (lParam && ::ImageList_GetImageInfo(HIMAGELIST(lParam), 0, &info)) {
+        m_nImageWidth = info.rcImage.right - info.rcImage.left;
+        m_nImageHeight = info.rcImage.bottom - info.rcImage.top;
+      }
+      break;
+    }
     case HDM_INSERTITEMA:
     case HDM_INSERTITEMW: {
       const int nCount = GetItemCount();
@@ -758,32 +889,44 @@ void RegisterPopupClass(const char* pszName, HBRUSH hBack) {
 
 CODFHDragWnd::CODFHDragWnd() { RegisterPopupClass(kDragClass, HBRUSH(COLOR_BTNFACE + 1)); }
 
-BOOL CODFHDragWnd::Create(const RECT& rcScreen, CODHeaderCtrl* pHeader, int nItem) {
+BOOL CODFHDragWnd::Create(const RECT& rcScreen, CODHeaderCtrl* pHeader, int nItem,
+                          const HDITEMA& item) {
   m_pHeader = pHeader;
   m_nItem = nItem;
+  m_item = item;
+  if (item.pszText) lstrcpynA(m_szText, item.pszText, sizeof m_szText);
+  m_item.pszText = m_szText;
   return CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kDragClass, "", WS_POPUP | WS_DISABLED,
                   rcScreen, nullptr, 0);
+}
+
+void CODFHDragWnd::Paint() {
+  PAINTSTRUCT ps;
+  HDC hTarget = ::BeginPaint(m_hWnd, &ps);
+  RECT rc;
+  GetClientRect(&rc);
+  {
+    const HeaderPaintBuffer buffer(hTarget, rc, m_pHeader->IsDoubleBuffer());
+    HDC hDC = buffer.dc();
+    HBRUSH hBack = ::CreateSolidBrush(m_pHeader->GetBackColor());
+    ::FillRect(hDC, &rc, hBack);
+    ::DeleteObject(hBack);
+    HGDIOBJ hOldFont =
+        ::SelectObject(hDC, HFONT(::SendMessageA(m_pHeader->GetSafeHwnd(), WM_GETFONT, 0, 0)));
+    ::SetBkColor(hDC, m_pHeader->GetBackColor());
+    ::SetTextColor(hDC, m_pHeader->GetTextColor());
+    m_pHeader->DrawBackground(hDC, rc);
+    m_pHeader->DrawItem(hDC, rc, m_item, m_nItem == m_pHeader->GetSortIndicator(),
+                        m_pHeader->IsSortAscending());
+    ::SelectObject(hDC, hOldFont);
+  }
+  ::EndPaint(m_hWnd, &ps);
 }
 
 LRESULT CODFHDragWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_ERASEBKGND) return TRUE;
   if (message == WM_PAINT) {
-    PAINTSTRUCT ps;
-    HDC hTarget = ::BeginPaint(m_hWnd, &ps);
-    RECT rc;
-    GetClientRect(&rc);
-    {
-      CODOffscreenDC dc;
-      dc.Begin(hTarget, rc);
-      HBRUSH hBack = ::CreateSolidBrush(m_pHeader->GetBackColor());
-      ::FillRect(dc.m_hDC, &rc, hBack);
-      ::DeleteObject(hBack);
-      HGDIOBJ hOldFont = ::SelectObject(
-          dc.m_hDC, HFONT(::SendMessageA(m_pHeader->GetSafeHwnd(), WM_GETFONT, 0, 0)));
-      m_pHeader->DrawItem(dc.m_hDC, rc, m_nItem);
-      ::SelectObject(dc.m_hDC, hOldFont);
-    }
-    ::EndPaint(m_hWnd, &ps);
+    Paint();
     return 0;
   }
   return CWnd::WindowProc(message, wParam, lParam);

@@ -53,7 +53,7 @@ class ODHeaderColumns : public IODListHeader {
     m_bSortAscending = bAscending;
   }
   int GetSortIndicator() const override { return m_nSortItem; }
-  bool IsSortAscending() const { return m_bSortAscending; }
+  bool IsSortAscending() const override { return m_bSortAscending; }
   // Order position of the item under x (header coordinates), -1 none.
   int OrderAt(int x, bool* pRightOfCentre) const;
 

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <stdexcept>
 
 namespace {
@@ -54,11 +55,13 @@ void CODListCtrl::Core::OnInvalidateRows(int nRow1, int nRow2) {
 }
 
 void CODListCtrl::Core::OnInvalidateAll() {
-  if (m_pOwner->m_hWnd) m_pOwner->Invalidate(FALSE);
+  // The rows only: the header and the editor draw themselves when they change.
+  if (m_pOwner->m_hWnd)
+    ::RedrawWindow(m_pOwner->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_NOCHILDREN);
 }
 
-void CODListCtrl::Core::OnScrollChanged(ODScrollBarId bar) {
-  if (m_pOwner->m_hWnd) m_pOwner->PushScrollBar(bar);
+void CODListCtrl::Core::OnScrollChanged(ODScrollBarId bar, bool bRedraw) {
+  if (m_pOwner->m_hWnd) m_pOwner->PushScrollBar(bar, bRedraw);
 }
 
 void CODListCtrl::Core::OnColumnOrderRead() { m_pOwner->RefreshColumnChooser(); }
@@ -145,32 +148,37 @@ int CODListCtrl::GetWheelScrollLines() {
 }
 
 BOOL CODListCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT nID) {
+  m_bCreated = TRUE;
   if (!CreateEx(0, kODListCtrlClass, "", dwStyle, rect, pParent, nID)) return FALSE;
+  return Initialize();
+}
+
+void CODListCtrl::PreSubclassWindow() {
+  CWnd::PreSubclassWindow();
+  // A list from a dialog template sets itself up here, as Create does.
+  if (!m_bCreated && !Initialize()) throw std::bad_alloc();
+  if (GetStyle() & ODLS_NOSORT) m_header.SetSortArrowVisible(FALSE, TRUE);
+}
+
+BOOL CODListCtrl::Initialize() {
   ::SetPropA(m_hWnd, "ODCtrl", reinterpret_cast<HANDLE>(0x1000));
   ::SetPropA(m_hWnd, "ODListCtrl", reinterpret_cast<HANDLE>(0x1009));
   if (!m_header.Create(kHeaderStyles | WS_VISIBLE, RECT{0, 0, 0, 0}, this, 0)) return FALSE;
-  LOGFONTA lf = {};
-  HFONT hParentFont = HFONT(::SendMessageA(pParent->GetSafeHwnd(), WM_GETFONT, 0, 0));
-  ::GetObjectA(hParentFont ? hParentFont : ::GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf);
-  m_hFont = ::CreateFontIndirectA(&lf);
-  lf.lfWeight = FW_BOLD;
-  m_hBoldFont = ::CreateFontIndirectA(&lf);
-  ::SendMessageA(m_header.GetSafeHwnd(), WM_SETFONT, WPARAM(m_hFont), FALSE);
-  // One row is the font's height and a little air; a grid line takes one more pixel.
-  HDC hDC = ::GetDC(m_hWnd);
-  HGDIOBJ hOld = ::SelectObject(hDC, m_hFont);
-  TEXTMETRICA tm = {};
-  ::GetTextMetricsA(hDC, &tm);
-  ::SelectObject(hDC, hOld);
-  ::ReleaseDC(m_hWnd, hDC);
-  m_model.SetRowHeight(tm.tmHeight + 4 + ((dwStyle & ODLS_HGRID) ? 1 : 0));
-  m_model.SetCheckSize(tm.tmHeight + 2, tm.tmHeight + 2);
-  m_model.SetStyle(dwStyle);
+  // The style first: the row height of a font counts the grid line.
+  m_model.SetStyle(GetStyle());
   m_model.SetDialogFrame(::GetSystemMetrics(SM_CYDLGFRAME));
+  HWND hParent = ::GetParent(m_hWnd);
+  HFONT hParentFont = hParent ? HFONT(::SendMessageA(hParent, WM_GETFONT, 0, 0)) : nullptr;
+  SetFonts(hParentFont ? hParentFont : HFONT(::GetStockObject(DEFAULT_GUI_FONT)), false);
+  ::SendMessageA(m_header.GetSafeHwnd(), WM_SETFONT, WPARAM(m_hFont), FALSE);
+  Layout();
   InitColors();
   ApplyThemeImages();
-  Layout();
   return TRUE;
+}
+
+DWORD CODListCtrl::GetListStyle() const {
+  return (m_model.GetStyle() & 0xFFFFu) | (m_hWnd ? (GetStyle() & 0xFFFF0000u) : 0u);
 }
 
 void CODListCtrl::SetFonts(HFONT hFont, bool bRedraw) {
@@ -194,6 +202,11 @@ void CODListCtrl::SetFonts(HFONT hFont, bool bRedraw) {
   m_model.SetRowHeight(nHeight);
   m_model.SetCheckSize(nHeight - 2, nHeight - 2);
   if (bRedraw && m_hWnd) Layout();
+}
+
+void CODListCtrl::SetHorzBarAllowed(BOOL bOn) {
+  m_bHorzBar = bOn;
+  if (m_hWnd) PushScrollBar(ODScrollBarId::kHorizontal);
 }
 
 int CODListCtrl::FindItemMessage(int nStart, const LVFINDINFOA* pInfo) {
@@ -228,25 +241,69 @@ void CODListCtrl::Layout() {
   PushScrollBar(ODScrollBarId::kHorizontal);
 }
 
-void CODListCtrl::PushScrollBar(ODScrollBarId bar) {
+BOOL CODListCtrl::SetBarInfo(int nBar, SCROLLINFO* pInfo, BOOL bRedraw) {
+  pInfo->cbSize = sizeof *pInfo;
+  if (CSBContainerWnd* pContainer = ODGetSBContainer(::GetParent(m_hWnd)))
+    return pContainer->SetScrollInfo(nBar, pInfo, bRedraw);
+  ::SetScrollInfo(m_hWnd, nBar, pInfo, bRedraw);
+  return TRUE;
+}
+
+BOOL CODListCtrl::GetBarInfo(int nBar, SCROLLINFO* pInfo, UINT nMask) {
+  pInfo->cbSize = sizeof *pInfo;
+  pInfo->fMask = nMask;
+  if (CSBContainerWnd* pContainer = ODGetSBContainer(::GetParent(m_hWnd)))
+    return pContainer->GetScrollInfo(nBar, pInfo, nMask);
+  return ::GetScrollInfo(m_hWnd, nBar, pInfo);
+}
+
+void CODListCtrl::ShowBar(int nBar, BOOL bShow) {
+  CSBContainerWnd* pContainer = ODGetSBContainer(::GetParent(m_hWnd));
+  if (!pContainer) {
+    ::ShowScrollBar(m_hWnd, nBar, bShow);
+    return;
+  }
+  pContainer->ShowScrollBar(nBar, bShow);
+  // The list widens into the bar's band: the header is drawn again whole.
+  if (!bShow && (nBar == SB_VERT || nBar == SB_BOTH) && m_header.GetSafeHwnd())
+    ::InvalidateRect(m_header.GetSafeHwnd(), nullptr, FALSE);
+}
+
+int CODListCtrl::GetScrollPos(ODScrollBarId bar, bool bTrack) {
+  const bool bHorz = bar == ODScrollBarId::kHorizontal;
+  SCROLLINFO si = {};
+  if (!m_hWnd || !GetBarInfo(bHorz ? SB_HORZ : SB_VERT, &si, bTrack ? SIF_TRACKPOS : SIF_POS))
+    return 0;
+  const int nLimit = bHorz ? m_model.GetTotalWidth() : m_model.GetRowCount();
+  return std::max(0, std::min(bTrack ? si.nTrackPos : si.nPos, nLimit));
+}
+
+void CODListCtrl::PushScrollBar(ODScrollBarId bar, bool bRedraw) {
   const ODListScrollInfo& info = m_model.GetScrollInfo(bar);
   SCROLLINFO si = {
       sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, info.nMin, info.nMax, UINT(info.nPage), info.nPos,
       0};
   const int nBar = bar == ODScrollBarId::kHorizontal ? SB_HORZ : SB_VERT;
-  // Inside a scroll-bar container the container's skinned bars serve the list.
+  const BOOL bShow = info.Shown() && (nBar == SB_VERT || m_bHorzBar);
+  // A bar kept hidden gets no range: a range would show it again by itself.
+  if (!bShow) si = SCROLLINFO{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 0, 0, 0, 0};
+  const BOOL bDraw = bRedraw && m_model.IsRedrawOn() ? TRUE : FALSE;
   if (CSBContainerWnd* pContainer = ODGetSBContainer(::GetParent(m_hWnd))) {
-    // The bar shows or hides itself by its range; the container lays out on the change.
-    const BOOL bVisible =
-        nBar == SB_HORZ ? pContainer->IsHBarVisible() : pContainer->IsVBarVisible();
-    pContainer->SetScrollInfo(nBar, &si, TRUE);
-    if (bVisible != BOOL(info.Shown()) && !m_bInLayout) {
+    // The bar shows or hides itself by the range, but only the container's own
+    // showing lays the child out again: it is asked whenever the bar changed or
+    // is not as it should be.
+    auto visible = [pContainer, nBar] {
+      return nBar == SB_HORZ ? pContainer->IsHBarVisible() : pContainer->IsVBarVisible();
+    };
+    const BOOL bBefore = visible();
+    SetBarInfo(nBar, &si, bDraw);
+    if ((bBefore != bShow || visible() != bShow) && !m_bInLayout) {
       m_bInLayout = TRUE;
-      pContainer->ShowScrollBar(nBar, info.Shown());
+      ShowBar(nBar, bShow);
       m_bInLayout = FALSE;
     }
   } else {
-    ::SetScrollInfo(m_hWnd, nBar, &si, TRUE);
+    SetBarInfo(nBar, &si, bDraw);  // our own bars show by their range
   }
   if (bar == ODScrollBarId::kHorizontal && m_header.GetSafeHwnd()) {
     const CRect& area = m_model.GetItemArea();
@@ -256,6 +313,30 @@ void CODListCtrl::PushScrollBar(ODScrollBarId bar) {
                    SWP_NOZORDER | SWP_NOACTIVATE |
                        ((m_model.GetStyle() & ODLS_NOHEADER) ? SWP_HIDEWINDOW : SWP_SHOWWINDOW));
   }
+}
+
+// ---- the record slots ------------------------------------------------------------------------
+
+std::string CODListCtrl::GetRowText(int nItem, char chSeparator) {
+  return m_model.ODListModel::GetRowText(nItem, chSeparator);
+}
+
+ODListItem* CODListCtrl::CacheLookup(int nItem) { return m_model.ODListModel::CacheLookup(nItem); }
+
+ODListItem* CODListCtrl::CacheClaim(int nItem) { return m_model.ODListModel::CacheClaim(nItem); }
+
+void CODListCtrl::CacheInvalidate(int nItem) { m_model.ODListModel::CacheInvalidate(nItem); }
+
+ODListItem* CODListCtrl::GetItemRecord(int nItem, int nSubItem, UINT nMask) {
+  return m_model.ODListModel::GetItemRecord(nItem, nSubItem, nMask);
+}
+
+void CODListCtrl::SetItemRecord(int nItem, const ODListItem& record) {
+  m_model.ODListModel::SetItemRecord(nItem, record);
+}
+
+BOOL CODListCtrl::RequestItemData(ODListItem* pRecord, int nItem, int nSubItem, UINT nMask) {
+  return m_model.ODListModel::RequestItemData(pRecord, nItem, nSubItem, nMask);
 }
 
 // ---- the parent's records ------------------------------------------------------------------
@@ -311,42 +392,14 @@ intptr_t CODListCtrl::OnListRequestItem(ODListItemInfo* pInfo) {
   return nAnswer;
 }
 
-// ---- painting -----------------------------------------------------------------------------
-
-bool CODListCtrl::GetSubItemRect(int nRow, int nPosition, CRect* pRect, bool bLabel) {
-  CRect rcRow;
-  if (!m_model.GetRowRect(nRow, &rcRow)) return false;
-  const std::vector<int>& order = m_model.GetColumnOrder();
-  if (nPosition < 0 || nPosition >= int(order.size())) return false;
-  CRect rcHead;
-  if (!m_header.GetItemRect(order[size_t(nPosition)], &rcHead)) return false;
-  const int h = m_model.GetScrollPos(ODScrollBarId::kHorizontal);
-  pRect->SetRect(rcHead.left - h, rcRow.top, rcHead.right - h, rcRow.top + m_model.GetRowHeight());
-  if (!bLabel) return true;
-  const int nItem = m_model.GetItemAtRow(nRow);
-  const int nColumn = m_model.ColumnIndexAt(nPosition);
-  ODListItemInfo info;
-  info.mask = ODLIF_IMAGE | ODLIF_CHECK | ODLIF_INDENT;
-  info.iItem = nItem;
-  info.iSubItem = nColumn;
-  m_model.GetItem(&info);
-  const int m = m_model.GetMargin();
-  int x = pRect->left;
-  if (nPosition == 0 && (info.mask & ODLIF_INDENT)) x += info.nIndent * m_model.GetRowHeight();
-  x += m;
-  if (info.mask & ODLIF_IMAGE) x += m_model.GetImageWidth() + m;
-  if (info.mask & ODLIF_CHECK) x += m_model.GetCheckWidth() + m;
-  pRect->left = x;
-  pRect->right -= m;
-  return pRect->right > pRect->left;
-}
-
 // ---- input --------------------------------------------------------------------------------
 
+// Up, Down and the page keys: Ctrl moves only the focus, Shift selects from
+// the anchor, neither selects the row alone.
 void CODListCtrl::MoveFocusTo(int nRow) {
   const bool bCtrl = KeyHeld(VK_CONTROL), bShift = KeyHeld(VK_SHIFT);
   if (bCtrl) {
-    m_model.SetFocusCell(nRow, -1);
+    m_model.SelectRange(nRow, nRow, false, true, false, true);
     m_model.SetAnchorRow(nRow);
   } else if (bShift) {
     m_model.SelectRange(nRow, m_model.GetAnchorRow(), true, false, false, true);
@@ -357,86 +410,134 @@ void CODListCtrl::MoveFocusTo(int nRow) {
   m_model.EnsureVisible(m_model.GetItemAtRow(nRow), true);
 }
 
-void CODListCtrl::LeftRight(bool bLeft) {
+void CODListCtrl::SelectOnly(int nRow) {
+  m_model.SetAnchorRow(nRow);
+  m_model.SelectRange(nRow, nRow, true, false, false, true);
+  m_model.EnsureVisible(m_model.GetItemAtRow(nRow), true);
+}
+
+// Home and End: the scroll first, then the focus on nRow.
+void CODListCtrl::HomeEnd(int nRow, UINT nScrollCode) {
+  SendMessage(WM_VSCROLL, nScrollCode);
+  const bool bShift = KeyHeld(VK_SHIFT);
+  if (!bShift) m_model.SetAnchorRow(nRow);
+  const bool bSelect = !KeyHeld(VK_CONTROL);
+  m_model.SelectRange(nRow, m_model.GetAnchorRow(), bSelect, false, false, true);
+}
+
+void CODListCtrl::PageKey(bool bDown, int nFocus) {
+  int nFirst = m_model.GetScrollPos(ODScrollBarId::kVertical), nLast = 0;
+  m_model.CountVisibleRows(true, &nFirst, &nLast, false);
+  if (nFocus == (bDown ? nLast : nFirst)) {
+    SendMessage(WM_VSCROLL, bDown ? SB_PAGEDOWN : SB_PAGEUP);
+    nFirst = m_model.GetScrollPos(ODScrollBarId::kVertical);
+    m_model.CountVisibleRows(true, &nFirst, &nLast, false);
+  }
+  const int nTarget = bDown ? nLast : std::min(nFirst, nLast);
+  if (nTarget >= 0 && nTarget < m_model.GetRowCount()) MoveFocusTo(nTarget);
+}
+
+// Tree mode on the whole row: collapse, expand and walk. False when the key
+// falls through to the cell focus and the horizontal scroll.
+bool CODListCtrl::TreeLeftRight(bool bLeft, int nFocus) {
+  ODListTreeNode* pNode = m_model.GetItemNode(m_model.GetItemAtRow(nFocus));
+  if (!pNode) return false;
+  if (bLeft) {
+    if (pNode->pFirstChild && pNode->bExpanded) {
+      m_model.ExpandNode(pNode, ODExpandAction::kCollapse);
+      return true;
+    }
+    if (ODListTreeNode* pParent = m_model.GetRelatedNode(pNode, ODNodeRelation::kParent)) {
+      SelectOnly(m_model.ItemToDisplayIndex(pParent->nItem));
+      return true;
+    }
+    if (!(m_model.GetStyle() & ODLS_TOPROW)) return false;
+    SelectOnly(kODTopRow);
+    return true;
+  }
+  if (!pNode->pFirstChild) return false;
+  if (!pNode->bExpanded) {
+    m_model.ExpandNode(pNode, ODExpandAction::kExpand);
+  } else {
+    SelectOnly(m_model.ItemToDisplayIndex(pNode->pFirstChild->nItem));
+  }
+  return true;
+}
+
+bool CODListCtrl::LeftRight(bool bLeft) {
   int nFocusColumn = -1;
   const int nFocus = m_model.GetFocusCell(&nFocusColumn);
-  if (m_model.IsTree() && nFocusColumn == -1) {
-    ODListTreeNode* pNode = m_model.GetItemNode(m_model.GetItemAtRow(nFocus));
-    if (pNode) {
-      if (bLeft && pNode->pFirstChild && pNode->bExpanded) {
-        m_model.ExpandNode(pNode, ODExpandAction::kCollapse);
-        return;
-      }
-      if (!bLeft && pNode->pFirstChild) {
-        if (!pNode->bExpanded) {
-          m_model.ExpandNode(pNode, ODExpandAction::kExpand);
-        } else {
-          MoveFocusTo(m_model.ItemToDisplayIndex(pNode->pFirstChild->nItem));
-        }
-        return;
-      }
-      ODListTreeNode* pParent = m_model.GetRelatedNode(pNode, ODNodeRelation::kParent);
-      if (bLeft && pParent) {
-        MoveFocusTo(m_model.ItemToDisplayIndex(pParent->nItem));
-        return;
-      }
-    }
+  if (m_model.IsTree() && nFocusColumn == -1 && TreeLeftRight(bLeft, nFocus)) return true;
+  if (m_model.GetStyle() & ODLS_CELLFOCUS) {
+    m_model.EnsureColumnVisible(m_model.MoveFocusColumn(bLeft));
+    m_model.OnInvalidateRows(nFocus, nFocus);
+    return false;
   }
   const int nPos = m_model.GetScrollPos(ODScrollBarId::kHorizontal);
   const int w = m_model.GetItemArea().Width(), step = w / 8;
   const int t = m_model.GetTotalWidth();
   m_model.ScrollTo(ODScrollBarId::kHorizontal,
                    bLeft ? std::max(nPos - step, 0) : (t - w - nPos < step ? t - w : nPos + step));
-  PushScrollBar(ODScrollBarId::kHorizontal);
+  return false;
 }
 
-void CODListCtrl::KeyDown(UINT nKey, UINT nFlags) {
-  m_bEditOnChar = FALSE;
-  int nFocusColumn = -1;
-  const int nFocus = m_model.GetFocusCell(&nFocusColumn);
+void CODListCtrl::NotifyKey(UINT nKey, UINT nFlags, int nFocus, int nFocusColumn,
+                            intptr_t* pAnswer) {
   ODListNotify n;
   n.nCode = ODLN_KEYDOWN;
   n.nValue = nKey;
   n.nHitFlags = nFlags;
   n.nItem = m_model.GetItemAtRow(nFocus);
   n.nSubItem = m_model.ColumnIndexAt(nFocusColumn);
-  if (m_model.SendNotify(n) != 0) return;
+  ODListItem record;
+  if (nFocus != kODNoRow && !m_model.IsVirtual() &&
+      m_model.GetRowRecord(nFocus, &record) != kODNoRow)
+    n.dwValueB = record.dwData;
+  *pAnswer = m_model.SendNotify(n);
+}
+
+bool CODListCtrl::KeyDown(UINT nKey, UINT nFlags) {
+  m_bEditOnChar = FALSE;
+  int nFocusColumn = -1;
+  const int nFocus = m_model.GetFocusCell(&nFocusColumn);
+  intptr_t nAnswer = 0;
+  NotifyKey(nKey, nFlags, nFocus, nFocusColumn, &nAnswer);
+  if (nAnswer != 0) return true;
   const int nRows = m_model.GetRowCount();
-  int nFirst = m_model.GetScrollPos(ODScrollBarId::kVertical), nLast = 0;
-  m_model.CountVisibleRows(true, &nFirst, &nLast, false);
+  const bool bTopRow = (m_model.GetStyle() & ODLS_TOPROW) != 0;
+  const int nTopmost = bTopRow ? kODTopRow : 0;
   switch (nKey) {
-    case VK_UP:
-      if (nFocus > 0) MoveFocusTo(nFocus - 1);
-      break;
-    case VK_DOWN:
-      if (nFocus < nRows - 1) MoveFocusTo(nFocus < 0 ? 0 : nFocus + 1);
-      break;
-    case VK_HOME:
-      if (nRows > 0) MoveFocusTo(0);
-      break;
-    case VK_END:
-      if (nRows > 0) MoveFocusTo(nRows - 1);
-      break;
-    case VK_PRIOR:
-      if (nRows > 0)
-        MoveFocusTo(std::max(0, nFocus == nFirst ? nFirst - (nLast - nFirst) : nFirst));
-      break;
-    case VK_NEXT:
-      if (nRows > 0)
-        MoveFocusTo(std::min(nRows - 1, nFocus == nLast ? nLast + (nLast - nFirst) : nLast));
-      break;
+    case VK_ESCAPE:
+      return true;
     case VK_SPACE:
-      if (nFocus >= 0) m_model.SelectRange(nFocus, nFocus, true, true, KeyHeld(VK_CONTROL), true);
-      break;
+      if (nFocus >= nTopmost && nFocus < nRows)
+        m_model.SelectRange(nFocus, nFocus, true, true, KeyHeld(VK_CONTROL), true);
+      return false;
+    case VK_PRIOR:
+    case VK_NEXT:
+      PageKey(nKey == VK_NEXT, nFocus);
+      return false;
+    case VK_END:
+      if (nRows > 0 && nFocus < nRows) HomeEnd(nRows - 1, SB_BOTTOM);
+      return true;
+    case VK_HOME:
+      if (nRows > 0 && nFocus > 0) HomeEnd(0, SB_TOP);
+      return true;
     case VK_LEFT:
     case VK_RIGHT:
-      LeftRight(nKey == VK_LEFT);
-      break;
-    case VK_ESCAPE:
-      break;
+      return LeftRight(nKey == VK_LEFT);
+    case VK_UP:
+      if (nFocus > nTopmost && nFocus <= nRows) MoveFocusTo(nFocus - 1);
+      return false;
+    case VK_DOWN: {
+      // No focus yet: the next row is the first one (the top row when there is one).
+      const int nFrom = nFocus == kODNoRow && !bTopRow && nRows > 0 ? kODTopRow : nFocus;
+      if (nFrom + 1 >= nTopmost && nFrom + 1 < nRows) MoveFocusTo(nFrom + 1);
+      return false;
+    }
     default:
       m_bEditOnChar = !KeyHeld(VK_CONTROL);
-      break;
+      return true;
   }
 }
 
@@ -523,10 +624,20 @@ void CODListCtrl::MouseMove(UINT nFlags, CPoint pt) {
   m_model.GetRowRecord(hit.nRow, &record);
   // A row spanned by one cell takes its label from the first position.
   ODListTreeNode* pNode = m_model.IsTree() ? m_model.GetItemNode(hit.nItem) : nullptr;
-  const int nPosition = (pNode && pNode->nSpanColumn >= 0) ? 0 : hit.nPosition;
+  const int nColumn = (pNode && pNode->nSpanColumn >= 0) ? m_model.ColumnIndexAt(0) : hit.nColumn;
   CRect rcLabel;
-  if (!GetSubItemRect(hit.nRow, nPosition, &rcLabel, true)) return;
+  if (!m_model.GetSubItemRect(hit.nItem, nColumn, &rcLabel, 3)) return;
   OnTitleTip(record, hit.nColumn, rcLabel);
+}
+
+void CODListCtrl::KillFocus(HWND hTo) {
+  if (!hTo || !::IsChild(m_hWnd, hTo)) m_bHasFocus = FALSE;
+  // The focus record: the window that takes the focus at 44.
+  ODListNotify n;
+  n.nCode = ODLN_KILLFOCUS;
+  n.dwValueB = DWORD(reinterpret_cast<UINT_PTR>(hTo));
+  m_model.SendNotify(n);
+  Invalidate(FALSE);
 }
 
 void CODListCtrl::FitColumnToCells(int nColumn) {
@@ -534,82 +645,48 @@ void CODListCtrl::FitColumnToCells(int nColumn) {
   if (!pColumn || m_model.IsVirtual() || (pColumn->nFormat & ODLCF_FIXEDWIDTH)) return;
   if (m_model.GetItemCount() == 0) return;
   int nWidest = 0;
-  for (int nItem = 0; nItem < m_model.GetItemCount(); ++nItem)
-    nWidest = std::max(nWidest, m_model.GetCellFitWidth(nItem, nColumn));
+  for (int nItem = 0; nItem < m_model.GetItemCount(); ++nItem) {
+    CRect rc;
+    m_model.GetCellFitWidth(nItem, nColumn, &rc, false);
+    nWidest = std::max(nWidest, rc.Width());
+  }
   m_model.SetColumnWidth(nColumn, nWidest);
   m_model.ScrollTo(ODScrollBarId::kHorizontal, m_model.GetScrollPos(ODScrollBarId::kHorizontal));
 }
 
-void CODListCtrl::VScroll(UINT nCode, int nPos) {
+void CODListCtrl::VScroll(UINT nCode) {
   if (m_hEditor) EndEditSubItem(TRUE, nullptr);
-  const int r = m_model.GetScrollPos(ODScrollBarId::kVertical);
-  int nFirst = r;
-  const int n = m_model.CountVisibleRows(true, &nFirst, nullptr, false);
-  const int c = m_model.GetRowCount();
-  int nTo = r;
-  switch (nCode) {
-    case SB_LINEUP:
-      nTo = std::max(r - 1, 0);
-      break;
-    case SB_LINEDOWN:
-      nTo = r + n < c ? r + 1 : r;
-      break;
-    case SB_PAGEUP:
-      nTo = std::max(r - std::max(n, 1), 0);
-      break;
-    case SB_PAGEDOWN:
-      nTo = std::min(r + std::max(n, 1), std::max(c - n, 0));
-      break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK:
-      nTo = nPos;
-      break;
-    case SB_TOP:
-      nTo = 0;
-      break;
-    case SB_BOTTOM:
-      nTo = std::max(c - n, 0);
-      break;
-    default:
-      return;
+  int nTrack = 0;
+  if (nCode == SB_THUMBTRACK || nCode == SB_THUMBPOSITION) {
+    // The bar's own 32-bit position: the message carries only 16 bits.
+    nTrack = GetScrollPos(ODScrollBarId::kVertical, true);
+    // Written back without a repaint: the step's own scroll draws the bar.
+    m_model.SetScrollPosOnly(ODScrollBarId::kVertical, nTrack, false);
   }
-  m_model.ScrollTo(ODScrollBarId::kVertical, nTo);
+  int nTo = 0;
+  if (m_model.VScrollTarget(int(nCode), nTrack, &nTo))
+    m_model.ScrollTo(ODScrollBarId::kVertical, nTo);
 }
 
 void CODListCtrl::HScroll(UINT nCode, int nPos) {
   if (m_hEditor) EndEditSubItem(TRUE, nullptr);
-  const int p = m_model.GetScrollPos(ODScrollBarId::kHorizontal);
-  const int w = m_model.GetItemArea().Width(), t = m_model.GetTotalWidth();
-  int nTo = p;
-  switch (nCode) {
-    case SB_LINELEFT:
-      nTo = std::max(p - w / 8, 0);
-      break;
-    case SB_LINERIGHT:
-      nTo = t - w - p < w / 8 ? t - w : p + w / 8;
-      break;
-    case SB_PAGELEFT:
-      nTo = std::max(p - w, 0);
-      break;
-    case SB_PAGERIGHT:
-      nTo = p + w > t ? t : p + w;
-      break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK:
-      nTo = nPos;
-      break;
-    case SB_LEFT:
-      nTo = 0;
-      break;
-    case SB_RIGHT:
-      nTo = t;
-      break;
-    default:
-      return;
-  }
-  const ODListScrollInfo& info = m_model.GetScrollInfo(ODScrollBarId::kHorizontal);
-  nTo = std::max(0, std::min(nTo, std::max(0, info.nMax - info.nPage + 1)));
-  m_model.ScrollTo(ODScrollBarId::kHorizontal, nTo);
+  int nTo = 0;
+  if (m_model.HScrollTarget(int(nCode), nPos, &nTo))
+    m_model.ScrollTo(ODScrollBarId::kHorizontal, nTo);
+}
+
+LRESULT CODListCtrl::HeaderItemChanged(const NMHEADERA* pNm, int nColumn) {
+  if (m_hEditor) EndEditSubItem(TRUE, nullptr);
+  const HDITEMA* pItem = pNm->pitem;
+  if (!pItem || nColumn < 0 || !(pItem->mask & (HDI_FORMAT | HDI_WIDTH))) return 0;
+  if (pItem->mask & HDI_FORMAT)
+    m_model.SetColumnAlignment(nColumn, UINT(pItem->fmt) & ODLCF_ALIGNMASK);
+  // The list's own writes come back here too; the record already holds them.
+  if (pItem->mask & HDI_WIDTH) m_model.ColumnWidthChanged(nColumn, pItem->cxy);
+  if (!m_header.IsFitting())
+    m_model.ScrollTo(ODScrollBarId::kHorizontal, m_model.GetScrollPos(ODScrollBarId::kHorizontal));
+  m_model.NotifyItem(ODLN_COLUMNCHANGED, -1, nColumn, 0, 0);
+  return 0;
 }
 
 LRESULT CODListCtrl::HeaderNotify(NMHDR* pHdr) {
@@ -628,15 +705,7 @@ LRESULT CODListCtrl::HeaderNotify(NMHDR* pHdr) {
     }
     case HDN_ITEMCHANGEDA:
     case HDN_ITEMCHANGEDW:
-      // The model's own writes to the header come back here too: they are counted already.
-      if (pNm->pitem && (pNm->pitem->mask & HDI_WIDTH) && nColumn >= 0 && !m_header.IsWriting()) {
-        m_model.ColumnWidthChanged(nColumn, pNm->pitem->cxy);
-        if (!m_header.IsFitting())
-          m_model.ScrollTo(ODScrollBarId::kHorizontal,
-                           m_model.GetScrollPos(ODScrollBarId::kHorizontal));
-        m_model.NotifyItem(ODLN_COLUMNCHANGED, -1, nColumn, 0, 0);
-      }
-      return 0;
+      return HeaderItemChanged(pNm, nColumn);
     case HDN_BEGINDRAG:
       if (m_hEditor) EndEditSubItem(TRUE, nullptr);
       return 0;
@@ -660,6 +729,25 @@ LRESULT CODListCtrl::HeaderNotify(NMHDR* pHdr) {
   }
 }
 
+// ---- the non-client edge --------------------------------------------------------------------
+
+void CODListCtrl::NcCalcSize(LPARAM lParam) {
+  if (!(GetStyle() & WS_BORDER)) return;
+  // The first rectangle of either form is the one that becomes the client area.
+  RECT* pRect = reinterpret_cast<RECT*>(lParam);
+  ::InflateRect(pRect, -::GetSystemMetrics(SM_CXEDGE), -::GetSystemMetrics(SM_CYEDGE));
+}
+
+void CODListCtrl::NcPaint() {
+  if (!(GetStyle() & WS_BORDER)) return;
+  RECT rc;
+  GetWindowRect(&rc);
+  ::OffsetRect(&rc, -rc.left, -rc.top);
+  HDC hDC = ::GetWindowDC(m_hWnd);
+  ::DrawEdge(hDC, &rc, EDGE_SUNKEN, BF_RECT);
+  ::ReleaseDC(m_hWnd, hDC);
+}
+
 // ---- editing ------------------------------------------------------------------------------
 
 BOOL CODListCtrl::EditSubItem(int nRow, int nPosition, UINT nStartKey) {
@@ -676,7 +764,7 @@ BOOL CODListCtrl::EditSubItem(int nRow, int nPosition, UINT nStartKey) {
   info.cchTextMax = sizeof sz;
   if (!m_model.GetItem(&info) || (info.nState & ODLIS_READONLY)) return FALSE;
   CRect rcCell;
-  if (!GetSubItemRect(nRow, nPosition, &rcCell, false)) return FALSE;
+  if (!m_model.GetSubItemRect(nItem, nColumn, &rcCell, 0)) return FALSE;
   m_nEditItem = nItem;
   m_nEditColumn = nColumn;
   ODListBeginEdit begin = {};
@@ -699,7 +787,8 @@ BOOL CODListCtrl::EditSubItem(int nRow, int nPosition, UINT nStartKey) {
     }
   }
   CRect rcLabel;
-  if (!(info.mask & ODLIF_TEXT) || !GetSubItemRect(nRow, nPosition, &rcLabel, true)) return FALSE;
+  if (!(info.mask & ODLIF_TEXT) || !m_model.GetSubItemRect(nItem, nColumn, &rcLabel, 3))
+    return FALSE;
   rcLabel.top += 2;
   CODCellEdit* pEdit = new CODCellEdit(nItem, nColumn, begin.bBrowse);
   if (!pEdit->Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, rcLabel, this, kEditorId)) {
@@ -766,13 +855,37 @@ LRESULT CODListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_ERASEBKGND:
       return TRUE;
-    case WM_SIZE:
+    case WM_NCCALCSIZE:
+      NcCalcSize(lParam);
+      break;
+    case WM_NCPAINT: {
+      const LRESULT r = CWnd::WindowProc(message, wParam, lParam);
+      NcPaint();
+      return r;
+    }
+    case WM_SIZE: {
+      if (m_hEditor) EndEditSubItem(TRUE, nullptr);
+      const LRESULT r = CWnd::WindowProc(message, wParam, lParam);
       if (m_header.GetSafeHwnd()) Layout();
-      return 0;
+      return r;
+    }
+    case WM_WINDOWPOSCHANGING: {
+      const LRESULT r = CWnd::WindowProc(message, wParam, lParam);
+      // Hiding the bar moves the window again: once is enough.
+      if (!m_bHorzBar && !m_bInPosChange) {
+        m_bInPosChange = TRUE;
+        ShowBar(SB_HORZ, FALSE);
+        m_bInPosChange = FALSE;
+      }
+      return r;
+    }
+    case WM_SETCURSOR:
+      ::SetCursor(::LoadCursorA(nullptr, IDC_ARROW));
+      break;
     case WM_GETDLGCODE:
-      return DLGC_WANTARROWS | DLGC_WANTCHARS;
+      return DLGC_WANTARROWS;
     case WM_KEYDOWN:
-      KeyDown(UINT(wParam), UINT(lParam));
+      if (KeyDown(UINT(wParam), UINT(lParam))) break;
       return 0;
     case WM_CHAR: {
       int nFocusColumn = -1;
@@ -795,9 +908,11 @@ LRESULT CODListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_QUERYNEWPALETTE:
       Invalidate(FALSE);
       break;
-    case WM_PALETTECHANGED:
+    case WM_PALETTECHANGED: {
+      const LRESULT r = CWnd::WindowProc(message, wParam, lParam);
       if (HWND(wParam) != m_hWnd) Invalidate(FALSE);
-      break;
+      return r;
+    }
     case WM_MOUSEWHEEL:
       Wheel(short(HIWORD(wParam)));
       return TRUE;
@@ -805,23 +920,21 @@ LRESULT CODListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       MouseMove(UINT(wParam), pt);
       break;
     case WM_VSCROLL:
-      VScroll(LOWORD(wParam), short(HIWORD(wParam)));
+      VScroll(LOWORD(wParam));
       return 0;
     case WM_HSCROLL:
-      HScroll(LOWORD(wParam), short(HIWORD(wParam)));
+      HScroll(LOWORD(wParam), HIWORD(wParam));
       return 0;
-    case WM_SETFOCUS:
+    case WM_SETFOCUS: {
+      const LRESULT r = CWnd::WindowProc(message, wParam, lParam);
       m_bHasFocus = TRUE;
       Invalidate(FALSE);
-      break;
+      return r;
+    }
     case WM_KILLFOCUS: {
-      HWND hTo = HWND(wParam);
-      if (!hTo || !::IsChild(m_hWnd, hTo)) m_bHasFocus = FALSE;
-      ODListNotify n;
-      n.nCode = ODLN_KILLFOCUS;
-      m_model.SendNotify(n);
-      Invalidate(FALSE);
-      break;
+      const LRESULT r = CWnd::WindowProc(message, wParam, lParam);
+      KillFocus(HWND(wParam));
+      return r;
     }
     case WM_NOTIFY: {
       NMHDR* pHdr = reinterpret_cast<NMHDR*>(lParam);
@@ -847,9 +960,11 @@ LRESULT CODListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (!pItem || !pItem->pszText || int(wParam) < 0 || pItem->iSubItem < 0) return 0;
       return m_model.SetItemText(int(wParam), pItem->iSubItem, pItem->pszText);
     }
-    case WM_SETTINGCHANGE:
+    case WM_SETTINGCHANGE: {
+      const LRESULT r = CWnd::WindowProc(message, wParam, lParam);
       m_nWheelLines = GetWheelScrollLines();
-      break;
+      return r;
+    }
     case WM_DESTROY:
       m_model.DeleteAllItems();
       break;

@@ -103,19 +103,24 @@ static_assert(offsetof(ODListEndEdit, nEndKey) == 48, "end key at 48");
 
 class CODHeaderCtrl;
 
-// The floating picture of a dragged column ("MFCODFHDragWnd"); deletes itself.
+// The floating picture of a dragged column ("MFCODFHDragWnd"): the pressed
+// item drawn over the header's background; deletes itself.
 class CODFHDragWnd : public CWnd {
  public:
   CODFHDragWnd();
-  BOOL Create(const RECT& rcScreen, CODHeaderCtrl* pHeader, int nItem);
+  BOOL Create(const RECT& rcScreen, CODHeaderCtrl* pHeader, int nItem, const HDITEMA& item);
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void PostNcDestroy() override { delete this; }
 
  private:
+  void Paint();
+
   CODHeaderCtrl* m_pHeader = nullptr;
   int m_nItem = -1;
+  HDITEMA m_item = {};
+  char m_szText[81] = {};
 };
 
 // The drop marker ("MFCODFHDropWnd"): two arrows, above and below the header,
@@ -160,11 +165,16 @@ class CODHeaderCtrl : public CWnd, public IODListHeader {
   int GetHeight() const override;
   void SetSortIndicator(int nItem, bool bAscending) override;
   int GetSortIndicator() const override { return m_nSortItem; }
-  bool IsSortAscending() const { return m_bSortAscending; }
+  bool IsSortAscending() const override { return m_bSortAscending; }
+  // The sort item's arrow is drawn only while this is on.
+  void SetSortArrowVisible(BOOL bOn, BOOL bRepaint);
+  BOOL IsSortArrowVisible() const { return m_bSortArrow; }
+  // On: painting goes through an off-screen bitmap of the paint box.
+  void SetDoubleBuffer(BOOL bOn) { m_bDoubleBuffer = bOn; }
+  BOOL IsDoubleBuffer() const { return m_bDoubleBuffer; }
   void SetItemText(int nItem, const char* pszText);
   int GetDropState() const { return m_nDropState; }
   BOOL IsFitting() const { return m_bFitting; }
-  BOOL IsWriting() const { return m_bWriting; }
   void FitColumns(int nAfterItem);
   void SetFitMode(BOOL bOn) { m_bFitMode = bOn; }
   int GetDropPosition() const { return m_nDropPosition; }
@@ -185,8 +195,18 @@ class CODHeaderCtrl : public CWnd, public IODListHeader {
   HWND GetDragWindow() const { return m_pDragWnd ? m_pDragWnd->GetSafeHwnd() : nullptr; }
   HWND GetDropMarker() const { return m_pDropWnd ? m_pDropWnd->GetSafeHwnd() : nullptr; }
   COLORREF GetBackColor() const { return m_crBack; }
+  COLORREF GetTextColor() const { return m_crText; }
   COLORREF GetDropMarkerColor() const { return m_crDropMarker; }
-  void DrawItem(HDC hDC, const RECT& rc, int nItem);
+  // Size of the header image list's image 0 (taken at HDM_SETIMAGELIST).
+  SIZE GetImageSize() const { return SIZE{m_nImageWidth, m_nImageHeight}; }
+  // The owner-draw slot: items with HDF_OWNERDRAW come here; nothing is drawn.
+  virtual void DrawItem(LPDRAWITEMSTRUCT /*lpDrawItemStruct*/) {}
+  // One item's image, bitmap, text and sort arrow placed by its alignment
+  // inside rc; the header and its drag picture both draw with it.
+  virtual void DrawItem(HDC hDC, const RECT& rc, const HDITEMA& item, BOOL bSortItem,
+                        BOOL bAscending);
+  // The background image in its mode over rc, or the background colour.
+  void DrawBackground(HDC hDC, const RECT& rc) const;
   BOOL SetItemTipText(int nItem, const char* pszText);
   // The item under the point as a tool whose text is asked by callback; its
   // index, or -1 over no item.
@@ -219,6 +239,13 @@ class CODHeaderCtrl : public CWnd, public IODListHeader {
   void BeginDragPicture();
   void EndDrag();
   int OrderAt(CPoint pt, bool* pRight) const;
+  // Reads what drawing needs of an item: width, text, format, bitmap, image.
+  BOOL ReadItem(int nItem, HDITEMA* pItem, char* pszText, int nSize) const;
+  void DrawEachItem(HDC hDC, const RECT& rcPaint);
+  BOOL DrawImagePart(HDC hDC, RECT* pRoom, const HDITEMA& item, bool bRight) const;
+  BOOL DrawBitmapPart(HDC hDC, RECT* pRoom, const HDITEMA& item, bool bRight) const;
+  int DrawTextPart(HDC hDC, RECT* pRoom, const HDITEMA& item, UINT nAlign) const;
+  void DrawSortArrow(HDC hDC, int x0, const RECT& rcItem, BOOL bAscending) const;
   void ButtonDown(CPoint pt);
   void MouseMove(UINT nFlags, CPoint pt);
   void ButtonUp(CPoint pt);
@@ -231,16 +258,21 @@ class CODHeaderCtrl : public CWnd, public IODListHeader {
   COLORREF m_crDividerLight;
   COLORREF m_crDividerDark;
   COLORREF m_crBack;
+  BOOL m_bDoubleBuffer = TRUE;
   int m_nMargin = 6;
+  int m_nImageWidth = 0;
+  int m_nImageHeight = 0;
+  BOOL m_bSortArrow = TRUE;
   int m_nSortItem = -1;
   bool m_bSortAscending = true;
   BOOL m_bFitMode = FALSE;
   BOOL m_bFitting = FALSE;
-  mutable BOOL m_bWriting = FALSE;
   BOOL m_bPressed = FALSE;
   BOOL m_bDragging = FALSE;
   int m_nPressedItem = -1;
   int m_nPressedOrder = -1;
+  HDITEMA m_pressed = {};  // the pressed item as it was at the press
+  char m_szPressedText[81] = {};
   int m_nDropPosition = -1;
   int m_nDropState = 0;
   CPoint m_ptPress;
@@ -331,11 +363,16 @@ class CODListCtrl : public CWnd, private IODListParent, private IODListMeasurer 
   ~CODListCtrl() override;
 
   BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT nID);
+  // Properties, header, font, layout, colours and theme images of a window
+  // that exists (created, or subclassed from a dialog template); 0 without a header.
+  virtual BOOL Initialize();
   static void LoadThemeSettings();
   void InitColors();
 
   ODListModel& Model() { return m_model; }
   CODListHeaderCtrl& Header() { return m_header; }
+  // The kept style's own bits with the window's current high 16 bits.
+  DWORD GetListStyle() const;
   int GetWheelScrollLines();
   void SetWheelLines(int n) { m_nWheelLines = n; }
   COLORREF GetColor(int nIndex) const { return m_crColors[nIndex]; }
@@ -345,12 +382,30 @@ class CODListCtrl : public CWnd, private IODListParent, private IODListMeasurer 
   void ApplyThemeImages();
   void SetTreeLines(BOOL bOn) { m_bTreeLines = bOn; }
   void SetEmptyText(const char* psz) { m_strEmpty = psz ? psz : ""; }
+  // Off: the horizontal bar is kept hidden, even when the columns are wider.
+  void SetHorzBarAllowed(BOOL bOn);
+  // A bar's position, or with bTrack its track position, read from the bar
+  // itself; never past the total width (horizontal) or the row count.
+  int GetScrollPos(ODScrollBarId bar, bool bTrack);
+
+  // Items and the virtual-mode cache: the model asks these, so a derived list
+  // can replace how records are read, kept and requested.
+  virtual std::string GetRowText(int nItem, char chSeparator);
+  virtual ODListItem* CacheLookup(int nItem);
+  virtual ODListItem* CacheClaim(int nItem);
+  virtual void CacheInvalidate(int nItem);
+  virtual ODListItem* GetItemRecord(int nItem, int nSubItem, UINT nMask);
+  virtual void SetItemRecord(int nItem, const ODListItem& record);
+  virtual BOOL RequestItemData(ODListItem* pRecord, int nItem, int nSubItem, UINT nMask);
+  // For a derived list's own orderings; the list itself sorts with CompareItems.
+  virtual int CompareItemRecords(const ODListItemInfo* p1, const ODListItemInfo* p2) {
+    return ODListCompareRecords(p1, p2);
+  }
 
   // editing
   virtual BOOL EditSubItem(int nRow, int nPosition, UINT nStartKey);
   virtual void EndEditSubItem(BOOL bSave, const ODListEndEdit* pEnd);
   HWND GetEditor() const { return m_hEditor; }
-  bool GetSubItemRect(int nRow, int nPosition, CRect* pRect, bool bLabel);
   // Called with the record, column and label rectangle of the cell under the
   // mouse when title tips are on; the list itself shows no tip.
   virtual void OnTitleTip(const ODListItem& /*record*/, int /*nColumn*/, const CRect& /*rcLabel*/) {
@@ -392,17 +447,34 @@ class CODListCtrl : public CWnd, private IODListParent, private IODListMeasurer 
   void RefreshColumnChooser();
 
  protected:
+  void PreSubclassWindow() override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  // The model's seams: repaints, scroll bars, and the record slots above.
   class Core : public ODListModel {
    public:
     explicit Core(CODListCtrl* pOwner) : m_pOwner(pOwner) {}
     void OnInvalidateRows(int nRow1, int nRow2) override;
     void OnInvalidateAll() override;
-    void OnScrollChanged(ODScrollBarId bar) override;
+    void OnScrollChanged(ODScrollBarId bar, bool bRedraw) override;
     BOOL OnUpdateWindow() override;
     void OnColumnOrderRead() override;
+    std::string GetRowText(int nItem, char chSeparator) override {
+      return m_pOwner->GetRowText(nItem, chSeparator);
+    }
+    ODListItem* CacheLookup(int nItem) override { return m_pOwner->CacheLookup(nItem); }
+    ODListItem* CacheClaim(int nItem) override { return m_pOwner->CacheClaim(nItem); }
+    void CacheInvalidate(int nItem) override { m_pOwner->CacheInvalidate(nItem); }
+    ODListItem* GetItemRecord(int nItem, int nSubItem, UINT nMask) override {
+      return m_pOwner->GetItemRecord(nItem, nSubItem, nMask);
+    }
+    void SetItemRecord(int nItem, const ODListItem& record) override {
+      m_pOwner->SetItemRecord(nItem, record);
+    }
+    BOOL RequestItemData(ODListItem* pRecord, int nItem, int nSubItem, UINT nMask) override {
+      return m_pOwner->RequestItemData(pRecord, nItem, nSubItem, nMask);
+    }
     CODListCtrl* m_pOwner;
   };
 
@@ -412,36 +484,56 @@ class CODListCtrl : public CWnd, private IODListParent, private IODListMeasurer 
 
   void Paint();
   bool Focused() const;
+  // Width and column index shown at a display position.
+  std::pair<int, int> ShownColumn(const std::vector<int>& order, size_t nPosition);
   COLORREF PaletteColor(int nIndex, COLORREF crDefault) const;
+  COLORREF BackColor() const;
   void DrawTopRow(HDC hDC, const CRect& rcPaint, COLORREF crBack);
   void DrawGridAndEmptyText(HDC hDC, const CRect& rcPaint, int nBottom, bool bAllDrawn);
   void DrawFocusFrame(HDC hDC, CRect rc, COLORREF crBack, bool bBottom);
   void DrawCorners(HDC hDC);
   // False when the style or the switch leaves the lines out.
   bool DrawTreeLines(HDC hDC);
+  void DottedLine(int x1, int y1, int x2, int y2, const RECT& rcClip);
   void RedrawExpandButtons(HDC hDC);
   bool RightButtonDown(UINT nFlags, CPoint pt);
   static void CALLBACK TreeLineDot(int x, int y, LPARAM lParam);
-  void KeyDown(UINT nKey, UINT nFlags);
-  void LeftRight(bool bLeft);
+  // Key handlers: true when the default processing follows.
+  bool KeyDown(UINT nKey, UINT nFlags);
+  bool LeftRight(bool bLeft);
+  bool TreeLeftRight(bool bLeft, int nFocus);
   void MoveFocusTo(int nRow);
+  void SelectOnly(int nRow);
+  void HomeEnd(int nRow, UINT nScrollCode);
+  void PageKey(bool bDown, int nFocus);
+  void NotifyKey(UINT nKey, UINT nFlags, int nFocus, int nFocusColumn, intptr_t* pAnswer);
   void ButtonDown(UINT nFlags, CPoint pt);
   void DoubleClick(UINT nFlags, CPoint pt);
   void Wheel(short nDelta);
   void MouseMove(UINT nFlags, CPoint pt);
+  void KillFocus(HWND hTo);
   void FitColumnToCells(int nColumn);
-  void VScroll(UINT nCode, int nPos);
+  void VScroll(UINT nCode);
   void HScroll(UINT nCode, int nPos);
   LRESULT HeaderNotify(NMHDR* pHdr);
+  LRESULT HeaderItemChanged(const NMHEADERA* pNm, int nColumn);
   LRESULT EndEditNotify(const ODListEndEdit* pEnd);
+  void NcCalcSize(LPARAM lParam);
+  void NcPaint();
   void Layout();
-  void PushScrollBar(ODScrollBarId bar);
+  void PushScrollBar(ODScrollBarId bar, bool bRedraw = true);
+  // The scrolling routes: a container's skinned bars when the parent is one,
+  // else the window's own bars.
+  BOOL SetBarInfo(int nBar, SCROLLINFO* pInfo, BOOL bRedraw);
+  BOOL GetBarInfo(int nBar, SCROLLINFO* pInfo, UINT nMask);
+  void ShowBar(int nBar, BOOL bShow);
   HFONT Font(bool bBold);
   void SetFonts(HFONT hFont, bool bRedraw);
   int FindItemMessage(int nStart, const LVFINDINFOA* pInfo);
 
   Core m_model{this};
   CODListHeaderCtrl m_header;
+  BOOL m_bCreated = FALSE;
   HFONT m_hFont = nullptr;
   HFONT m_hBoldFont = nullptr;
   COLORREF m_crColors[13];
@@ -465,7 +557,16 @@ class CODListCtrl : public CWnd, private IODListParent, private IODListMeasurer 
   UINT m_nCheckFrameState = DFCS_FLAT;
   int m_nImageHighlight = 0;
   BOOL m_bDoubleBuffer = TRUE;
+  // What every row of one paint asks alike, read once when the paint starts:
+  // the focus and each shown column's width and index (from the header).
+  struct PaintSnapshot {
+    bool bActive = false;
+    bool bFocus = false;
+    std::vector<std::pair<int, int>> columns;  // by display position
+  } m_paint;
+  BOOL m_bHorzBar = TRUE;
   BOOL m_bInLayout = FALSE;
+  BOOL m_bInPosChange = FALSE;
   std::vector<COLORREF> m_palette;
   HPALETTE m_hPalette = nullptr;
   CZQDibSurface m_bkImage;

@@ -8,13 +8,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
+// An opaque empty text output fills without making a brush for every rectangle.
 void Fill(HDC hDC, const RECT& rc, COLORREF cr) {
-  HBRUSH h = ::CreateSolidBrush(cr);
-  ::FillRect(hDC, &rc, h);
-  ::DeleteObject(h);
+  const COLORREF crOld = ::SetBkColor(hDC, cr);
+  ::ExtTextOutA(hDC, 0, 0, ETO_OPAQUE, &rc, nullptr, 0, nullptr);
+  ::SetBkColor(hDC, crOld);
 }
 
 void Line(HDC hDC, int x0, int y0, int x1, int y1) {
@@ -50,7 +52,19 @@ enum CheckKind : int {
 
 }  // namespace
 
-bool CODListCtrl::Focused() const { return m_bHasFocus || ::GetFocus() == m_hWnd; }
+bool CODListCtrl::Focused() const {
+  if (m_paint.bActive) return m_paint.bFocus;
+  return m_bHasFocus || ::GetFocus() == m_hWnd;
+}
+
+std::pair<int, int> CODListCtrl::ShownColumn(const std::vector<int>& order, size_t nPosition) {
+  if (m_paint.bActive && nPosition < m_paint.columns.size()) return m_paint.columns[nPosition];
+  return {m_header.GetItemWidth(order[nPosition]), m_header.GetItemData(order[nPosition])};
+}
+
+COLORREF CODListCtrl::BackColor() const {
+  return (GetListStyle() & WS_DISABLED) ? m_crColors[7] : m_crColors[0];
+}
 
 COLORREF CODListCtrl::PaletteColor(int nIndex, COLORREF crDefault) const {
   if (nIndex < 0 || nIndex >= int(m_palette.size())) return crDefault;
@@ -139,13 +153,18 @@ int CODListCtrl::DrawItems(HDC hDC) {
   GetClientRect(&rcClient);
   rcPaint.IntersectRect(rcPaint, CRect(rcClient));
   const int h = m_model.GetScrollPos(ODScrollBarId::kHorizontal);
-  const COLORREF crBack = (GetStyle() & WS_DISABLED) ? m_crColors[7] : m_crColors[0];
+  const COLORREF crBack = BackColor();
   EraseBackground(hDC, rcPaint, crBack);
   HPEN hGrid = ::CreatePen(m_nGridPenStyle, 1, m_crColors[6]);
   HGDIOBJ hOldPen = ::SelectObject(hDC, hGrid);
   HGDIOBJ hOldFont = ::SelectObject(hDC, m_hFont);
   ::SetBkMode(hDC, TRANSPARENT);
-  m_model.GetColumnOrder();  // re-read when a drop made it stale
+  m_paint.bActive = false;
+  m_paint.bFocus = Focused();
+  m_paint.columns.clear();
+  for (int nItem : m_model.GetColumnOrder())  // re-read when a drop made it stale
+    m_paint.columns.push_back({m_header.GetItemWidth(nItem), m_header.GetItemData(nItem)});
+  m_paint.bActive = true;
   const DWORD dwStyle = m_model.GetStyle();
   if (dwStyle & ODLS_TOPROW) DrawTopRow(hDC, rcPaint, crBack);
 
@@ -188,6 +207,7 @@ int CODListCtrl::DrawItems(HDC hDC) {
   }
   DrawGridAndEmptyText(hDC, rcPaint, std::min<int>(y, area.bottom), r >= nRows);
   if (DrawTreeLines(hDC)) RedrawExpandButtons(hDC);  // the buttons sit on the lines' ends
+  m_paint.bActive = false;
   ::SelectObject(hDC, hOldFont);
   ::SelectObject(hDC, hOldPen);
   ::DeleteObject(hGrid);
@@ -248,7 +268,7 @@ void CODListCtrl::DrawRow(HDC hDC, const CRect& rcRow, const CRect& rcPaint, int
                           const ODListItem& record, bool bOdd) {
   const DWORD dwStyle = m_model.GetStyle();
   const bool bFocus = Focused();
-  const COLORREF b = (GetStyle() & WS_DISABLED) ? m_crColors[7] : m_crColors[0];
+  const COLORREF b = BackColor();
   COLORREF c = (bOdd && (dwStyle & ODLS_STRIPES)) ? PaletteColor(0, b) : b;
   if (record.nBkColor >= 0) c = PaletteColor(record.nBkColor, b);
   const bool bSelected = (record.nState & ODLIS_SELECTED) != 0;
@@ -266,8 +286,9 @@ void CODListCtrl::DrawRow(HDC hDC, const CRect& rcRow, const CRect& rcPaint, int
   const int m = m_model.GetMargin();
   int x = rcRow.left;
   for (size_t p = 0; p < order.size() && x < rcPaint.right; ++p) {
-    const int w = m_header.GetItemWidth(order[p]);
-    int nColumn = m_header.GetItemData(order[p]);
+    const std::pair<int, int> shown = ShownColumn(order, p);
+    const int w = shown.first;
+    int nColumn = shown.second;
     const int k = (p == 0 && record.nIndent >= 0) ? record.nIndent * nRowHeight : 0;
     CRect rcCell(x, rcRow.top, x + w - k, rcRow.top + nRowHeight);
     if (pNode && pNode->nSpanColumn >= 0) {  // one cell across the row
@@ -469,38 +490,85 @@ void CODListCtrl::RedrawExpandButtons(HDC hDC) {
   }
 }
 
+// A dotted line by the line walker, the dot phase running on from the last
+// line. A vertical line walks only its part inside rcClip, and counts the rest.
+void CODListCtrl::DottedLine(int x1, int y1, int x2, int y2, const RECT& rcClip) {
+  const LPARAM pen = reinterpret_cast<LPARAM>(&m_treePen);
+  if (x1 != x2 || y2 < y1) {
+    ::LineDDA(x1, y1, x2, y2, TreeLineDot, pen);
+    return;
+  }
+  const int nStart = m_treePen.nCounter;
+  const int yFrom = std::max<int>(y1, rcClip.top), yTo = std::min<int>(y2, rcClip.bottom);
+  if (yFrom < yTo) {
+    m_treePen.nCounter = (nStart + (yFrom - y1)) % 2;
+    ::LineDDA(x1, yFrom, x1, yTo, TreeLineDot, pen);
+  }
+  m_treePen.nCounter = (nStart + (y2 - y1)) % 2;
+}
+
 bool CODListCtrl::DrawTreeLines(HDC hDC) {
   if (!(m_model.GetStyle() & ODLS_TREELINES) || !m_bTreeLines) return false;
   m_treePen = {hDC, m_crColors[12], 0};
-  const int h = m_model.GetRowHeight(), v = h / 2;
+  const int h = std::max(m_model.GetRowHeight(), 1), v = h / 2;
   const CRect& area = m_model.GetItemArea();
+  const bool bExtra = m_model.HasExtraHeights();
+  const int nRows = m_model.GetRowCount();
   const int nFirst = m_model.GetScrollPos(ODScrollBarId::kVertical);
-  const int nScroll = m_model.GetScrollPos(ODScrollBarId::kHorizontal);
-  int y = area.top - nFirst * h;
-  const int x0 = area.left - nScroll;
-  const LPARAM pen = reinterpret_cast<LPARAM>(&m_treePen);
-  for (int r = 0; r < m_model.GetRowCount(); ++r) {
+  const int x0 = area.left - m_model.GetScrollPos(ODScrollBarId::kHorizontal);
+  RECT rcClient;
+  GetClientRect(&rcClient);
+  // Only rows near the view are walked: a line from a row further up ends
+  // 10 pixels into its sibling's row, above the client area, unless that
+  // sibling is still to come (then its node is an ancestor of the first
+  // walked row, or that row's previous sibling).
+  const int nFrom = std::max(0, std::min(nFirst - ((10 + int(area.top)) / h + 1), nRows));
+  std::vector<int> ys;  // the tops of the rows from nFrom, and the end of the last one
+  int y = area.top;
+  for (int r = nFirst - 1; r >= nFrom; --r) y -= m_model.RowHeightOf(r);
+  for (int r = nFrom; r < nRows && y < int(rcClient.bottom); ++r) {
+    ys.push_back(y);
+    y += m_model.RowHeightOf(r);
+  }
+  ys.push_back(y);
+  const int nTo = nFrom + int(ys.size()) - 1;  // rows nFrom..nTo-1 are walked
+  auto top = [&](int nRow) {
+    if (nRow < nFrom) return ys.front() - (nFrom - nRow) * h;
+    if (nRow > nTo) return ys.back() + (nRow - nTo) * h;
+    return ys[size_t(nRow - nFrom)];
+  };
+  auto indentX = [&](const ODListItem& record) {
+    return record.nIndent >= 0 ? x0 + record.nIndent * h : x0;
+  };
+  auto siblingLine = [&](ODListTreeNode* pNode, int nRow) {
+    ODListTreeNode* pNext = m_model.GetRelatedNode(pNode, ODNodeRelation::kNext);
+    if (!pNext) return;
+    ODListItem record;
+    m_model.GetRowRecord(nRow, &record);
+    const int e = bExtra ? record.nExtraHeight : 0;
+    const int x = (2 * indentX(record) - h + e) / 2;
+    const int nSibling = m_model.ItemToDisplayIndex(pNext->nItem);
+    const int yEnd = nSibling == kODNoRow ? int(rcClient.bottom) : top(nSibling) + 10;
+    DottedLine(x, top(nRow), x, yEnd, rcClient);
+  };
+  if (nFrom < nTo) {
+    // Lines that come down into the walked rows from above, outermost first.
+    ODListTreeNode* pFirst = m_model.GetItemNode(m_model.GetItemAtRow(nFrom));
+    std::vector<ODListTreeNode*> above;
+    if (ODListTreeNode* pPrevious = m_model.GetRelatedNode(pFirst, ODNodeRelation::kPrevious))
+      above.push_back(pPrevious);
+    for (ODListTreeNode* p = m_model.GetRelatedNode(pFirst, ODNodeRelation::kParent); p;
+         p = m_model.GetRelatedNode(p, ODNodeRelation::kParent))
+      above.push_back(p);
+    for (auto it = above.rbegin(); it != above.rend(); ++it)
+      siblingLine(*it, m_model.ItemToDisplayIndex((*it)->nItem));
+  }
+  for (int r = nFrom; r < nTo; ++r) {
     ODListItem record;
     const int nItem = m_model.GetRowRecord(r, &record);
-    const int t = record.nIndent >= 0 ? x0 + record.nIndent * h : x0;
-    ::LineDDA(t + v - 2, y + v, t - v, y + v, TreeLineDot, pen);
-    const int e = m_model.HasExtraHeights() ? record.nExtraHeight : 0;
-    ODListTreeNode* pNext =
-        m_model.GetRelatedNode(m_model.GetItemNode(nItem), ODNodeRelation::kNext);
-    if (pNext) {
-      const int x = (2 * t - h + e) / 2;
-      CRect rcSibling;
-      int nBottom = 0;
-      if (m_model.GetRowRectAbsolute(m_model.ItemToDisplayIndex(pNext->nItem), -1, &rcSibling, 0)) {
-        nBottom = rcSibling.top - nFirst * h + 10;
-      } else {
-        RECT rcClient;
-        GetClientRect(&rcClient);
-        nBottom = rcClient.bottom;
-      }
-      ::LineDDA(x, y, x, nBottom, TreeLineDot, pen);
-    }
-    y += h + e;
+    const int t = indentX(record), yRow = top(r);
+    DottedLine(t + v - 2, yRow + v, t - v, yRow + v, rcClient);
+    siblingLine(m_model.GetItemNode(nItem), r);
   }
   return true;
 }

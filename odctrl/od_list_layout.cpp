@@ -1,6 +1,8 @@
 // Layout, scrolling numbers, hit testing, searching and sorting.
 #include "odctrl/od_list_model.h"
 
+#include "odctrl/od_scroll_model.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -37,10 +39,10 @@ int ODListModel::GetScrollPos(ODScrollBarId bar) const {
   return std::max(0, std::min(nPos, nLimit));
 }
 
-void ODListModel::SetScrollPosOnly(ODScrollBarId bar, int nPos) {
+void ODListModel::SetScrollPosOnly(ODScrollBarId bar, int nPos, bool bRedraw) {
   ODListScrollInfo& info = m_scroll[static_cast<int>(bar)];
   info.nPos = std::max(info.nMin, std::min(nPos, std::max(info.nMin, info.nMax - info.nPage + 1)));
-  OnScrollChanged(bar);
+  OnScrollChanged(bar, bRedraw);
 }
 
 void ODListModel::ScrollTo(ODScrollBarId bar, int nPos) {
@@ -57,9 +59,13 @@ void ODListModel::ScrollTo(ODScrollBarId bar, int nPos) {
     info.nMax = info.nPage < m_nRowCount ? m_nRowCount - 1 : 0;
   }
   info.nPos = std::max(0, nPos);
+  // Pixels past the last page are not a position (the bar holds it there too).
+  if (bar == ODScrollBarId::kHorizontal)
+    info.nPos = std::min(info.nPos, std::max(0, info.nMax - info.nPage + 1));
   if (info.nMax <= info.nMin) info.nPos = 0;
-  OnScrollChanged(bar);
+  OnScrollChanged(bar, true);
   OnInvalidateAll();
+  OnUpdateWindow();
 }
 
 int ODListModel::RowHeightOf(int nRow) {
@@ -101,6 +107,61 @@ int ODListModel::CountVisibleRows(bool bFully, int* pFirst, int* pLast, bool bBa
   }
   if (pFirst) *pFirst = nTop;
   return nCount;
+}
+
+int ODListModel::FullPageTop(int nFirst) {
+  int nLast = 0;
+  CountVisibleRows(true, &nFirst, &nLast, false);
+  nLast = std::min(nLast, m_nRowCount - 1);
+  if (nLast < 0) return 0;
+  int nTop = nLast;
+  CountVisibleRows(true, &nTop, &nLast, true);
+  return nTop;
+}
+
+bool ODListModel::VScrollTarget(int nCode, int nTrack, int* pTarget) {
+  const int r = GetScrollPos(ODScrollBarId::kVertical);
+  int nFirst = r;
+  const int n = CountVisibleRows(true, &nFirst, nullptr, false);
+  const int c = m_nRowCount;
+  switch (nCode) {
+    case OD_SB_LINEUP:
+      *pTarget = std::max(r - 1, 0);
+      return true;
+    case OD_SB_LINEDOWN:
+      *pTarget = r + n < c ? r + 1 : r;
+      return true;
+    case OD_SB_PAGEUP: {
+      // The rows that fit with r as the last one; the page before starts above them.
+      int nTop = 0, nLast = r;
+      CountVisibleRows(true, &nTop, &nLast, true);
+      *pTarget = std::max(nTop - 1, 0);
+      return true;
+    }
+    case OD_SB_PAGEDOWN:
+      *pTarget = FullPageTop(r + n);
+      return true;
+    case kODScrollThumbPosition:
+    case OD_SB_THUMBTRACK:
+      *pTarget = FullPageTop(std::max(nTrack, 0));
+      return true;
+    case OD_SB_TOP:
+      *pTarget = 0;
+      return true;
+    case OD_SB_BOTTOM:
+      *pTarget = FullPageTop(std::max(c - 1, 0));
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool ODListModel::HScrollTarget(int nCode, int nPos, int* pTarget) {
+  // Lines are an eighth of the item area, pages the area; the scroll itself
+  // holds the position to the columns' last page.
+  const int w = m_rcItems.Width();
+  return ODScrollCodeTarget(nCode == kODScrollThumbPosition ? int(OD_SB_THUMBTRACK) : nCode,
+                            GetScrollPos(ODScrollBarId::kHorizontal), w / 8, w, nPos, pTarget);
 }
 
 BOOL ODListModel::EnsureVisible(int nItem, bool bFully) {
@@ -149,46 +210,30 @@ bool ODListModel::GetRowRect(int nRow, CRect* pRect) {
   return false;
 }
 
-BOOL ODListModel::GetRowRectAbsolute(int nRow, int nPosition, CRect* pRect, int nType) {
-  if (nPosition < 0 && nType != 0) return FALSE;
-  if (nRow == kODTopRow) {
-    *pRect = m_rcTopRow;
-  } else {
-    if (nRow < 0 || nRow >= m_nRowCount) return FALSE;
-    int y = m_rcItems.top;
-    for (int r = 0; r < nRow; ++r) y += RowHeightOf(r);
-    pRect->SetRect(m_rcItems.left, y, m_rcItems.right, y + m_nRowHeight);
-  }
-  const int h = GetScrollPos(ODScrollBarId::kHorizontal);
-  pRect->left -= h;
-  pRect->right -= h;
-  if (nPosition < 0) return TRUE;
+BOOL ODListModel::ColumnSpanOf(int nPosition, int nKind, CRect* pRect) {
   const std::vector<int>& order = GetColumnOrder();
   if (nPosition >= static_cast<int>(order.size())) return FALSE;
+  const int nRowLeft = pRect->left;
   for (int i = 0; i < nPosition; ++i) pRect->left += m_pHeader->GetItemWidth(order[size_t(i)]);
   pRect->right = pRect->left + m_pHeader->GetItemWidth(order[size_t(nPosition)]);
-  if (nType == 4) pRect->right = m_rcItems.left + m_nTotalWidth - h;
+  if (nKind == 4) pRect->right = nRowLeft + m_nTotalWidth;
   return TRUE;
 }
 
-BOOL ODListModel::GetCellRectAbsolute(int nItem, int nColumn, CRect* pRect, int nType) {
-  const int nRow = ItemToDisplayIndex(nItem);
-  const int nPosition = nType == 4 ? 0 : GetColumnDisplayIndex(nColumn);
-  if (nRow == kODNoRow || nPosition < 0) return FALSE;
-  if (!GetRowRectAbsolute(nRow, nPosition, pRect, nType)) return FALSE;
+BOOL ODListModel::CellPartOf(int nItem, int nColumn, int nPosition, int nKind, CRect* pRect) {
   ODListItemInfo info;
   info.mask = ODLIF_IMAGE | ODLIF_CHECK | ODLIF_INDENT;
   info.iItem = nItem;
-  info.iSubItem = nType == 4 ? ColumnIndexAt(0) : nColumn;
+  info.iSubItem = nColumn;
   if (!GetItem(&info)) return FALSE;
-  if (nPosition == 0 && (info.mask & ODLIF_INDENT) && nType != 0) {
+  if (nPosition == 0 && (info.mask & ODLIF_INDENT) && nKind != 0) {
     pRect->left += info.nIndent * m_nRowHeight;
     if (pRect->left > pRect->right) return FALSE;
   }
   const int m = m_nMargin;
   const int nRight = pRect->right;
   const bool bImage = (info.mask & ODLIF_IMAGE) != 0, bCheck = (info.mask & ODLIF_CHECK) != 0;
-  switch (nType) {
+  switch (nKind) {
     case 0:
       return TRUE;
     case 1:
@@ -206,6 +251,59 @@ BOOL ODListModel::GetCellRectAbsolute(int nItem, int nColumn, CRect* pRect, int 
       pRect->right = nRight - m;
       return pRect->right > pRect->left;
   }
+}
+
+BOOL ODListModel::GetItemRect(int nRow, int nPosition, CRect* pRect, int nKind) {
+  if (!pRect || (nPosition < 0 && nKind != 0)) return FALSE;
+  if (nRow == kODTopRow) {
+    if (m_rcTopRow.IsRectEmpty()) return FALSE;
+    *pRect = m_rcTopRow;
+  } else {
+    int nFirst = GetScrollPos(ODScrollBarId::kVertical), nLast = 0;
+    CountVisibleRows(false, &nFirst, &nLast, false);
+    if (nRow < nFirst || nRow > nLast) return FALSE;
+    int y = m_rcItems.top;
+    for (int r = nFirst; r < nRow; ++r) y += RowHeightOf(r);
+    pRect->SetRect(m_rcItems.left, y, m_rcItems.right, y);
+  }
+  pRect->bottom = pRect->top + m_nRowHeight;
+  const int h = GetScrollPos(ODScrollBarId::kHorizontal);
+  pRect->left -= h;
+  pRect->right -= h;
+  return nPosition < 0 || ColumnSpanOf(nPosition, nKind, pRect);
+}
+
+BOOL ODListModel::GetSubItemRect(int nItem, int nColumn, CRect* pRect, int nKind) {
+  if (nKind < 0 || nKind > 4) return FALSE;
+  const int nRow = ItemToDisplayIndex(nItem);
+  const int nPosition = nKind == 4 ? 0 : GetColumnDisplayIndex(nColumn);
+  if (nRow == kODNoRow || nPosition < 0) return FALSE;
+  if (!GetItemRect(nRow, nPosition, pRect, nKind)) return FALSE;
+  return CellPartOf(nItem, nKind == 4 ? ColumnIndexAt(0) : nColumn, nPosition, nKind, pRect);
+}
+
+BOOL ODListModel::GetRowRectAbsolute(int nRow, int nPosition, CRect* pRect, int nType) {
+  if (nPosition < 0 && nType != 0) return FALSE;
+  if (nRow == kODTopRow) {
+    *pRect = m_rcTopRow;
+  } else {
+    if (nRow < 0 || nRow >= m_nRowCount) return FALSE;
+    int y = m_rcItems.top;
+    for (int r = 0; r < nRow; ++r) y += RowHeightOf(r);
+    pRect->SetRect(m_rcItems.left, y, m_rcItems.right, y + m_nRowHeight);
+  }
+  const int h = GetScrollPos(ODScrollBarId::kHorizontal);
+  pRect->left -= h;
+  pRect->right -= h;
+  return nPosition < 0 || ColumnSpanOf(nPosition, nType, pRect);
+}
+
+BOOL ODListModel::GetCellRectAbsolute(int nItem, int nColumn, CRect* pRect, int nType) {
+  const int nRow = ItemToDisplayIndex(nItem);
+  const int nPosition = nType == 4 ? 0 : GetColumnDisplayIndex(nColumn);
+  if (nRow == kODNoRow || nPosition < 0) return FALSE;
+  if (!GetRowRectAbsolute(nRow, nPosition, pRect, nType)) return FALSE;
+  return CellPartOf(nItem, nType == 4 ? ColumnIndexAt(0) : nColumn, nPosition, nType, pRect);
 }
 
 // ---- hit testing ---------------------------------------------------------------------
@@ -440,8 +538,8 @@ BOOL ODListModel::SortItems(int nColumn, bool bAscending) {
   const int nPosition = GetColumnDisplayIndex(nColumn);
   if (nPosition < 0) return FALSE;
   if (!IsTree() && m_nRowCount == 0) return FALSE;
-  if (m_pHeader && !(m_dwStyle & ODLS_NOSORT))
-    m_pHeader->SetSortIndicator(GetColumnOrder()[nPosition], bAscending);
+  // With the no-sort style the header keeps the mark but draws no arrow.
+  if (m_pHeader) m_pHeader->SetSortIndicator(GetColumnOrder()[nPosition], bAscending);
   if (IsTree()) {
     ODListTreeNode* pFocus = TakeFocusNode();
     SortChildren(nColumn, &m_root, bAscending, true);
@@ -457,21 +555,33 @@ BOOL ODListModel::SortItems(int nColumn, bool bAscending) {
   return TRUE;
 }
 
-int ODListModel::GetCellFitWidth(int nItem, int nColumn) {
+BOOL ODListModel::GetCellFitWidth(int nItem, int nColumn, CRect* pRect, bool bLabelOnly) {
+  pRect->SetRect(0, 0, m_nDefaultColumnWidth, m_nRowHeight);
+  if (nColumn == -1) return TRUE;
   ODListItemInfo info;
   char sz[kODTextBuffer] = {};
-  info.mask = ODLIF_TEXT | ODLIF_IMAGE | ODLIF_CHECK | ODLIF_INDENT | ODLIF_STATE;
+  info.mask = ODLIF_TEXT | ODLIF_IMAGE | ODLIF_CHECK | ODLIF_STATE;
   info.iItem = nItem;
   info.iSubItem = nColumn;
   info.pszText = sz;
   info.cchTextMax = sizeof sz;
-  if (!GetItem(&info)) return 0;
+  if (!GetItem(&info)) info.mask = 0;
   int w = m_nMargin;
-  if (info.mask & ODLIF_IMAGE) w += m_nImageWidth + m_nMargin;
-  if (info.mask & ODLIF_CHECK) w += m_nCheckWidth + m_nMargin;
-  if (GetColumnDisplayIndex(nColumn) == 0 && (info.mask & ODLIF_INDENT))
-    w += info.nIndent * m_nRowHeight;
+  if (!bLabelOnly && (info.mask & ODLIF_IMAGE)) w += m_nImageWidth + m_nMargin;
+  if (!bLabelOnly && (info.mask & ODLIF_CHECK)) w += m_nCheckWidth + m_nMargin;
   if ((info.mask & ODLIF_TEXT) && m_pMeasurer)
     w += m_pMeasurer->TextWidth(sz, (info.nState & ODLIS_BOLD) != 0) + m_nMargin;
-  return w;
+  pRect->right = pRect->left + w;
+  return TRUE;
+}
+
+int ODListCompareRecords(const ODListItemInfo* p1, const ODListItemInfo* p2) {
+  if (!p1 || !p2) return -1;
+  const char* t1 = p1->pszText ? p1->pszText : "";
+  const char* t2 = p2->pszText ? p2->pszText : "";
+  if (*t1 || *t2) return ODItemString::CompareMbcs(t1, t2);
+  const UINT nBit = ((p1->mask | p2->mask) & ODLIF_CHECK) ? ODLIF_CHECK : ODLIF_IMAGE;
+  const int v1 = (p1->mask & nBit) ? (nBit == ODLIF_CHECK ? p1->nCheck : p1->nImage) : -1;
+  const int v2 = (p2->mask & nBit) ? (nBit == ODLIF_CHECK ? p2->nCheck : p2->nImage) : -1;
+  return v1 < v2 ? -1 : v1 > v2 ? 1 : 0;
 }

@@ -119,10 +119,12 @@ BOOL ODListModel::RemoveColumn(int nColumn) {
   if (nPosition < 0) return FALSE;
   const int nItem = GetColumnOrder()[nPosition];
   const int nSort = m_pHeader->GetSortIndicator();
+  const bool bAscending = m_pHeader->IsSortAscending();
   if (nSort == nItem) {
-    m_pHeader->SetSortIndicator(-1, true);
+    m_pHeader->SetSortIndicator(-1, bAscending);
   } else if (nSort > nItem) {
-    m_pHeader->SetSortIndicator(nSort - 1, true);
+    // The later items move down one index; the mark goes with its column.
+    m_pHeader->SetSortIndicator(nSort - 1, bAscending);
   }
   const int nWidth = m_pHeader->GetItemWidth(nItem);
   const BOOL bDone = m_pHeader->DeleteItem(nItem) ? TRUE : FALSE;
@@ -150,6 +152,13 @@ BOOL ODListModel::SetColumnWidth(int nColumn, int nWidth) {
   return TRUE;
 }
 
+void ODListModel::SetColumnAlignment(int nColumn, UINT nAlign) {
+  if (nColumn < 0 || nColumn >= GetColumnCount()) return;
+  UINT& nFormat = m_columns[size_t(nColumn)].nFormat;
+  nFormat = (nFormat & ~UINT(ODLCF_ALIGNMASK)) | (nAlign & ODLCF_ALIGNMASK);
+  OnInvalidateAll();
+}
+
 void ODListModel::ColumnWidthChanged(int nColumn, int nWidth) {
   if (nColumn < 0 || nColumn >= GetColumnCount() || !IsColumnShown(nColumn)) return;
   m_nTotalWidth += nWidth - m_columns[nColumn].nWidth;
@@ -172,7 +181,13 @@ int ODListModel::InsertItem(const char* pszText, DWORD dwData) {
   if (!IsTree()) {
     m_rows.push_back(nItem);
     m_nRowCount = static_cast<int>(m_rows.size());
-    MarkDisplayStale();
+    // The new last row joins a map that is up to date; building it again for
+    // each new item would make filling a list cost the square of its rows.
+    if (!m_bDisplayStale && !m_itemToRow.empty()) {
+      m_itemToRow.emplace(nItem, m_nRowCount - 1);
+    } else {
+      MarkDisplayStale();
+    }
   }
   if (pszText && GetColumnCount() > 0) SetItemText(nItem, 0, pszText);
   return nItem;
@@ -189,8 +204,33 @@ ODListTreeNode* ODListModel::InsertTreeItem(const char* pszText, ODListTreeNode*
   pNode->bExpanded = FALSE;
   m_items[nItem].pNode = pNode;
   InsertNodeAt(0, pParent, nInsertAfter, pNode, true);
-  RebuildTreeRows();
+  if (!AppendTreeRow(pNode)) RebuildTreeRows();
   return pNode;
+}
+
+// A node that lands after every shown row, or under a hidden one, changes the
+// rows only at their end: building a tree in order stays linear.
+bool ODListModel::AppendTreeRow(ODListTreeNode* pNode) {
+  for (const ODListTreeNode* p = pNode; p != &m_root; p = p->pParent) {
+    if (p->pNextSibling) return false;  // rows follow it: they move down
+  }
+  bool bShown = true;
+  for (const ODListTreeNode* p = pNode->pParent; p != &m_root; p = p->pParent)
+    bShown = bShown && p->bExpanded;
+  ODListTreeNode* pParent = pNode->pParent;
+  if (pParent != &m_root && pParent->nItem >= 0 && pParent->nItem < GetItemCount()) {
+    UINT& nState = m_items[size_t(pParent->nItem)].nState;
+    nState = (nState & ~UINT(ODLIS_COLLAPSED | ODLIS_EXPANDED)) |
+             (pParent->bExpanded ? ODLIS_EXPANDED : ODLIS_COLLAPSED);
+  }
+  if (!bShown) return true;
+  ODListItem& item = m_items[size_t(pNode->nItem)];
+  item.nIndent = pNode->nDepth;
+  item.nState &= ~UINT(ODLIS_COLLAPSED | ODLIS_EXPANDED);
+  m_rows.push_back(pNode->nItem);
+  m_nRowCount = static_cast<int>(m_rows.size());
+  if (!m_bDisplayStale && !m_itemToRow.empty()) m_itemToRow.emplace(pNode->nItem, m_nRowCount - 1);
+  return true;
 }
 
 BOOL ODListModel::GetItem(ODListItemInfo* pInfo) {

@@ -9,6 +9,7 @@
 #include "afx/geometry.h"
 #include "afx/types.h"
 #include "odctrl/od_item_string.h"
+#include "odctrl/od_scrollbar_model.h"
 
 #include <array>
 #include <string>
@@ -132,6 +133,9 @@ enum class ODNodeRelation : int {
   kFocus = 5,
 };
 enum class ODScrollBarId : int { kHorizontal = 0, kVertical = 1 };
+// The thumb's release among the scroll codes (the skinned bar's own codes
+// leave it out).
+constexpr int kODScrollThumbPosition = 4;
 
 // Special display rows and item indices.
 constexpr int kODNoRow = -2;
@@ -259,6 +263,7 @@ class IODListHeader {
   virtual int GetHeight() const = 0;
   virtual void SetSortIndicator(int nItem, bool bAscending) = 0;
   virtual int GetSortIndicator() const = 0;
+  virtual bool IsSortAscending() const = 0;
 };
 
 // The parent window: answers notifications (SendMessage's result).
@@ -310,6 +315,7 @@ class ODListModel {
   }
   bool HasExtraHeights() const { return m_bExtraHeights != 0; }
   void SetRedraw(bool bRedraw) { m_bRedraw = bRedraw; }
+  bool IsRedrawOn() const { return m_bRedraw != 0; }
   void SetCacheEnabled(bool bOn) { m_bCache = bOn; }
   void SetVirtualCount(int nRows);
 
@@ -322,6 +328,8 @@ class ODListModel {
   bool ShowColumn(int nColumn, int nPosition);
   BOOL RemoveColumn(int nColumn);
   BOOL SetColumnWidth(int nColumn, int nWidth);
+  // The header changed a shown column's alignment (format bits 0-1).
+  void SetColumnAlignment(int nColumn, UINT nAlign);
   // The header changed a shown column's width itself (a divider drag).
   void ColumnWidthChanged(int nColumn, int nWidth);
   int ColumnIndexAt(int nPosition);
@@ -347,20 +355,20 @@ class ODListModel {
   int GetItemText(int nItem, int nSubItem, char* pszBuf, int nSize);
   std::string GetItemText(int nItem, int nSubItem);
   BOOL SetItemText(int nItem, int nSubItem, const char* pszText);
-  std::string GetRowText(int nItem, char chSeparator);
+  virtual std::string GetRowText(int nItem, char chSeparator);
   int GetItemAtRow(int nRow) const;
   int DisplayToItemIndex(int nRow) const { return GetItemAtRow(nRow); }
   int ItemToDisplayIndex(int nItem);
   int GetRowRecord(int nRow, ODListItem* pOut);
 
-  // Records and the virtual-mode cache
-  ODListItem* GetItemRecord(int nItem, int nSubItem, UINT nMask);
-  void SetItemRecord(int nItem, const ODListItem& record);
-  ODListItem* CacheLookup(int nItem);
-  ODListItem* CacheClaim(int nItem);
-  void CacheInvalidate(int nItem);
+  // Records and the virtual-mode cache (a derived list may replace each)
+  virtual ODListItem* GetItemRecord(int nItem, int nSubItem, UINT nMask);
+  virtual void SetItemRecord(int nItem, const ODListItem& record);
+  virtual ODListItem* CacheLookup(int nItem);
+  virtual ODListItem* CacheClaim(int nItem);
+  virtual void CacheInvalidate(int nItem);
   void InvalidateCacheEntry(int nItem);
-  BOOL RequestItemData(ODListItem* pRecord, int nItem, int nSubItem, UINT nMask);
+  virtual BOOL RequestItemData(ODListItem* pRecord, int nItem, int nSubItem, UINT nMask);
 
   // Notifications
   intptr_t SendNotify(const ODListNotify& n);
@@ -372,10 +380,16 @@ class ODListModel {
   UINT GetRowState(int nRow);
   int GetFocusCell(int* pColumn) const;
   BOOL SetFocusCell(int nRow, int nPosition);
+  // Cell navigation: the focus column moves to the previous (or next) shown
+  // column that takes the focus; left of the first one is the whole row (-1),
+  // past the last one it stays. Returns the new focus column.
+  int MoveFocusColumn(bool bLeft);
   virtual BOOL SelectRange(int nFocus, int nAnchor, bool bSelect, bool bKeepOthers, bool bToggle,
                            bool bNotify);
   void ClearSelection();
   void SetItemState(int nItem, UINT nValue, UINT nMask);
+  // The state bits of the item's row (0 when it is not shown).
+  UINT GetItemState(int nItem);
   const std::vector<int>& GetSelectedItems() const { return m_selected; }
   int GetAnchorRow() const { return m_nAnchorRow; }
   void SetAnchorRow(int nRow) { m_nAnchorRow = nRow; }
@@ -406,17 +420,31 @@ class ODListModel {
   const CRect& GetHeaderRect() const { return m_rcHeader; }
   const CRect& GetTopRowRect() const { return m_rcTopRow; }
   int GetScrollPos(ODScrollBarId bar) const;
-  void SetScrollPosOnly(ODScrollBarId bar, int nPos);
+  // The bar's position alone (range and page stay), drawn again when asked.
+  void SetScrollPosOnly(ODScrollBarId bar, int nPos, bool bRedraw = true);
   void ScrollTo(ODScrollBarId bar, int nPos);
   const ODListScrollInfo& GetScrollInfo(ODScrollBarId bar) const {
     return m_scroll[static_cast<int>(bar)];
   }
   int RowHeightOf(int nRow);
   int CountVisibleRows(bool bFully, int* pFirst, int* pLast, bool bBackwards);
+  // The first row of a full page whose last row is the last fully visible one
+  // from nFirst: at the end of the rows the page moves up until it is full.
+  int FullPageTop(int nFirst);
+  // Where a scroll code moves: the first row (vertical; nTrack is the bar's
+  // track position) or the pixel position before the scroll holds it to the
+  // last page (horizontal; nPos the message's). False for codes that move nothing.
+  bool VScrollTarget(int nCode, int nTrack, int* pTarget);
+  bool HScrollTarget(int nCode, int nPos, int* pTarget);
   BOOL EnsureVisible(int nItem, bool bFully);
   void EnsureColumnVisible(int nPosition);
   // The row's rectangle in client coordinates (full column width); false when not shown.
   bool GetRowRect(int nRow, CRect* pRect);
+  // Rectangles of rows in view: the row (position below 0, kind 0) or a
+  // cell's part by kind (0 cell, 1 image, 2 check box, 3 label, 4 label to the
+  // row's end); GetSubItemRect takes an item and a column index.
+  BOOL GetItemRect(int nRow, int nPosition, CRect* pRect, int nKind);
+  BOOL GetSubItemRect(int nItem, int nColumn, CRect* pRect, int nKind);
   // Rectangles counted from row 0 (rows out of view allowed): the whole row
   // (position below 0, type 0), a column's cell, or with type 4 from that
   // column to the full width. Cell types: 0 cell, 1 image, 2 check box, 3 and 4 label.
@@ -430,12 +458,14 @@ class ODListModel {
   virtual void SortRange(int nColumn, int nLow, int nHigh, bool bAscending);
   virtual void SortChildren(int nColumn, ODListTreeNode* pNode, bool bAscending, bool bAllLevels);
   virtual int CompareItems(int nItem1, int nSub1, int nItem2, int nSub2);
-  int GetCellFitWidth(int nItem, int nColumn);
+  // The width the cell needs in pRect (from 0, one row high): margins, image
+  // and check box (unless bLabelOnly) and its text; column -1 gives the default.
+  BOOL GetCellFitWidth(int nItem, int nColumn, CRect* pRect, bool bLabelOnly);
 
   // Seams for the window: repaint requests; the model only says what changed.
   virtual void OnInvalidateRows(int /*nRow1*/, int /*nRow2*/) {}
   virtual void OnInvalidateAll() {}
-  virtual void OnScrollChanged(ODScrollBarId /*bar*/) {}
+  virtual void OnScrollChanged(ODScrollBarId /*bar*/, bool /*bRedraw*/) {}
   virtual BOOL OnUpdateWindow() { return TRUE; }
   // The column order was read from the header again.
   virtual void OnColumnOrderRead() {}
@@ -446,11 +476,18 @@ class ODListModel {
   void KeepFocusInView();
   void MarkDisplayStale() { m_bDisplayStale = TRUE; }
   void AddBlankFieldToItems();
+  bool AppendTreeRow(ODListTreeNode* pNode);
   void FreeNodes(ODListTreeNode* pNode);
-  void RenumberNodes(ODListTreeNode* pNode, int nAbove);
+  void AnnounceTreeDeletion();
+  void DeleteNodeItems(ODListTreeNode* pNode, bool bChildrenOnly);
   void DeselectDescendantsOf(ODListTreeNode* pNode);
   int ColumnOf(const ODListTreeNode* pNode, int nColumn) const;
   bool CellHits(int nItem, int nColumn, const CRect& rcCell, int nIndent, ODListHitTest* pHit);
+  // pRect is a row's rectangle (its left the row's left): narrows it to the
+  // column at nPosition, or for kind 4 from there to the row's end.
+  BOOL ColumnSpanOf(int nPosition, int nKind, CRect* pRect);
+  // pRect is the cell of nColumn at nPosition: narrows it to the part of nKind.
+  BOOL CellPartOf(int nItem, int nColumn, int nPosition, int nKind, CRect* pRect);
 
   IODListHeader* m_pHeader = nullptr;
   IODListParent* m_pParent = nullptr;
@@ -498,3 +535,8 @@ struct ODWheelSteps {
   int nCount;  // 0: nothing
 };
 ODWheelSteps ODListWheelSteps(int nDelta, int nWheelLines);
+
+// Two exchange records compared: -1 when either is missing; the texts
+// (multibyte order, its sign) when either has one; else the check values when
+// either has one, else the images.
+int ODListCompareRecords(const ODListItemInfo* p1, const ODListItemInfo* p2);

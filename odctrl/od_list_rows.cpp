@@ -38,21 +38,27 @@ UINT ODListModel::GetRowState(int nRow) {
 }
 
 void ODListModel::SetItemState(int nItem, UINT nValue, UINT nMask) {
-  const int nRow = ItemToDisplayIndex(nItem);
-  if (!IsVirtual() && nItem >= 0 && nItem < static_cast<int>(m_items.size())) {
-    UINT& state = m_items[nItem].nState;
-    state = (state & ~nMask) | (nValue & nMask);
-    if (nMask & ODLIS_SELECTED) {
-      if (state & ODLIS_SELECTED) {
-        if (!Listed(m_selected, nItem)) m_selected.push_back(nItem);
-      } else {
-        Unlist(m_selected, nItem);
-      }
+  // The list of selected items follows the selected bit only when the bit is
+  // written, so it always agrees with the rows.
+  if (nMask & ODLIS_SELECTED) {
+    if (nValue & ODLIS_SELECTED) {
+      if (!Listed(m_selected, nItem)) m_selected.push_back(nItem);
+    } else {
+      Unlist(m_selected, nItem);
     }
   }
-  InvalidateCacheEntry(nItem);
-  if (nRow != kODNoRow) InvalidateRow(nRow);
+  const int nRow = ItemToDisplayIndex(nItem);
+  if (nRow != kODNoRow) {
+    SetRowState(nRow, nValue, nMask);
+    InvalidateRow(nRow);
+  } else if (!IsVirtual() && nItem >= 0 && nItem < static_cast<int>(m_items.size())) {
+    // An item under a collapsed node keeps its state for when it shows again.
+    UINT& state = m_items[nItem].nState;
+    state = (state & ~nMask) | (nValue & nMask);
+  }
 }
+
+UINT ODListModel::GetItemState(int nItem) { return GetRowState(ItemToDisplayIndex(nItem)); }
 
 int ODListModel::GetFocusCell(int* pColumn) const {
   if (pColumn) *pColumn = m_nFocusColumn;
@@ -77,6 +83,35 @@ BOOL ODListModel::SetFocusCell(int nRow, int nPosition) {
   return TRUE;
 }
 
+int ODListModel::MoveFocusColumn(bool bLeft) {
+  const int nCount = GetShownColumnCount();
+  auto focusable = [this](int nPosition) {
+    const ODListColumn* pColumn = GetColumn(ColumnIndexAt(nPosition));
+    return pColumn && !(pColumn->nFormat & ODLCF_NOFOCUS);
+  };
+  int nTo = m_nFocusColumn;
+  if (bLeft) {
+    nTo = -1;
+    for (int p = m_nFocusColumn - 1; p >= 0; --p) {
+      if (focusable(p)) {
+        nTo = p;
+        break;
+      }
+    }
+  } else if (m_nFocusColumn >= nCount - 1) {
+    nTo = nCount - 1;
+  } else {
+    for (int p = m_nFocusColumn + 1; p < nCount; ++p) {
+      if (focusable(p)) {
+        nTo = p;
+        break;
+      }
+    }
+  }
+  m_nFocusColumn = nTo;
+  return nTo;
+}
+
 BOOL ODListModel::SelectRange(int nFocus, int nAnchor, bool bSelect, bool bKeepOthers, bool bToggle,
                               bool bNotify) {
   if ((m_dwStyle & ODLS_SINGLESEL) && bSelect) {
@@ -95,7 +130,9 @@ BOOL ODListModel::SelectRange(int nFocus, int nAnchor, bool bSelect, bool bKeepO
   if (nFocus >= kODTopRow) SetRowState(nFocus, ODLIS_FOCUSED, ODLIS_FOCUSED);
   const int nLow = std::min(nFocus, nAnchor), nHigh = std::max(nFocus, nAnchor);
   if (bSelect) {
-    for (int nRow = std::max(nLow, 0); nRow <= nHigh && nRow < m_nRowCount; ++nRow) {
+    // The top row is a row of the range when the list has one.
+    const int nFirstRow = (m_dwStyle & ODLS_TOPROW) ? kODTopRow : 0;
+    for (int nRow = std::max(nLow, nFirstRow); nRow <= nHigh && nRow < m_nRowCount; ++nRow) {
       const int nItem = GetItemAtRow(nRow);
       const UINT nOld = GetRowState(nRow);
       const UINT nNew = bToggle ? (nOld ^ ODLIS_SELECTED) : (nOld | ODLIS_SELECTED);
@@ -336,10 +373,53 @@ void ODListModel::InsertNodeAt(int nColumn, ODListTreeNode* pParent, uintptr_t n
 
 // ---- deleting ----------------------------------------------------------------------
 
+// Every item of the tree announced as deleting them one by one would: the
+// children of a node before the node, each with its index among the items
+// still there. The items all go afterwards, at once: deleting them one by one
+// renumbers the rest each time and costs the square of their number.
+void ODListModel::AnnounceTreeDeletion() {
+  const int nCount = static_cast<int>(m_items.size());
+  std::vector<int> gone(size_t(nCount) + 1, 0);  // deleted items below an index, as a Fenwick tree
+  auto goneBelow = [&gone](int nItem) {
+    int n = 0;
+    for (int i = nItem; i > 0; i -= i & -i) n += gone[size_t(i)];
+    return n;
+  };
+  auto markGone = [&gone, nCount](int nItem) {
+    for (int i = nItem + 1; i <= nCount; i += i & -i) ++gone[size_t(i)];
+  };
+  // Post-order walk: a node once its children are done.
+  std::vector<std::pair<ODListTreeNode*, bool>> stack;
+  for (ODListTreeNode* p = m_root.pFirstChild; p; p = p->pNextSibling) stack.push_back({p, false});
+  std::reverse(stack.begin(), stack.end());
+  while (!stack.empty()) {
+    auto [pNode, bChildrenDone] = stack.back();
+    stack.pop_back();
+    if (!bChildrenDone) {
+      stack.push_back({pNode, true});
+      std::vector<ODListTreeNode*> children;
+      for (ODListTreeNode* c = pNode->pFirstChild; c; c = c->pNextSibling) children.push_back(c);
+      for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back({*it, false});
+      continue;
+    }
+    const int nItem = pNode->nItem;
+    if (nItem < 0 || nItem >= nCount) continue;
+    ODListNotify n;
+    n.nCode = ODLN_DELETEITEM;
+    n.nItem = nItem - goneBelow(nItem);
+    n.nSubItem = 0;
+    n.dwValueB = m_items[size_t(nItem)].dwData;
+    n.pNode = pNode;
+    SendNotify(n);
+    markGone(nItem);
+  }
+  FreeNodes(&m_root);
+}
+
 BOOL ODListModel::DeleteAllItems() {
   if (IsVirtual()) return FALSE;
   if (IsTree()) {
-    DeleteNode(&m_root, true);
+    AnnounceTreeDeletion();
   } else {
     for (int nItem = 0; nItem < static_cast<int>(m_items.size()); ++nItem)
       NotifyItem(ODLN_DELETEITEM, nItem, 0, 0, m_items[nItem].dwData);
@@ -355,17 +435,13 @@ BOOL ODListModel::DeleteAllItems() {
   return TRUE;
 }
 
-void ODListModel::RenumberNodes(ODListTreeNode* pNode, int nAbove) {
-  for (ODListTreeNode* p = pNode->pFirstChild; p; p = p->pNextSibling) {
-    if (p->nItem > nAbove) --p->nItem;
-    RenumberNodes(p, nAbove);
-  }
-}
-
 BOOL ODListModel::DeleteItemAt(int nItem) {
   if (IsVirtual() || nItem < 0 || nItem >= static_cast<int>(m_items.size())) return FALSE;
   NotifyItem(ODLN_DELETEITEM, nItem, 0, 0, m_items[nItem].dwData);
-  if (IsTree()) RenumberNodes(&m_root, nItem);
+  // The nodes of the later items follow them down one index.
+  for (size_t i = size_t(nItem) + 1; i < m_items.size(); ++i) {
+    if (m_items[i].pNode) --m_items[i].pNode->nItem;
+  }
   m_items.erase(m_items.begin() + nItem);
   if (!IsTree()) {
     m_rows.erase(std::remove(m_rows.begin(), m_rows.end(), nItem), m_rows.end());
@@ -382,11 +458,9 @@ BOOL ODListModel::DeleteItemAt(int nItem) {
   return TRUE;
 }
 
-void ODListModel::DeleteNode(ODListTreeNode* pNode, bool bChildrenOnly) {
-  if (pNode == kODTreeRoot) pNode = &m_root;
-  if (!pNode) return;
+void ODListModel::DeleteNodeItems(ODListTreeNode* pNode, bool bChildrenOnly) {
   while (ODListTreeNode* pChild = pNode->pFirstChild) {
-    DeleteNode(pChild, true);
+    DeleteNodeItems(pChild, true);
     pNode->pFirstChild = pChild->pNextSibling;
     DeleteItemAt(pChild->nItem);
     delete pChild;
@@ -399,6 +473,12 @@ void ODListModel::DeleteNode(ODListTreeNode* pNode, bool bChildrenOnly) {
     DeleteItemAt(pNode->nItem);
     delete pNode;
   }
+}
+
+void ODListModel::DeleteNode(ODListTreeNode* pNode, bool bChildrenOnly) {
+  if (pNode == kODTreeRoot) pNode = &m_root;
+  if (!pNode) return;
+  DeleteNodeItems(pNode, bChildrenOnly);
   // The rows shown must not name deleted or renumbered items.
   if (IsTree()) {
     if (m_nFocusRow >= 0) m_nFocusRow = kODNoRow;

@@ -6,6 +6,8 @@
 
 #include "afx/module.h"
 
+#include <cstring>
+#include <new>
 #include <stdexcept>
 
 namespace {
@@ -20,9 +22,13 @@ void RegisterContainerClass() {
   if (!AfxRegisterClass(&wc)) throw std::runtime_error("MFCSBContainerWnd class");
 }
 constexpr const char* kContainerProp = "SBContainer";
+constexpr UINT_PTR kContainerPropValue = 0x100D;
+constexpr COLORREF kCornerGrey = RGB(128, 128, 128);
 }  // namespace
 
 // ---- non-client manager ------------------------------------------------------------------
+
+IMPLEMENT_DYNAMIC(CODNcMgrWnd, CWnd)
 
 CODNcMgrWnd::CODNcMgrWnd() : m_crBorder(g_odNcMgr.crBorder) {}
 
@@ -38,7 +44,8 @@ void CODNcMgrWnd::SetRedraw(BOOL bOn) {
   SendMessage(WM_SETREDRAW, WPARAM(bOn), 0);
   if (CSBContainerWnd* pContainer = ODGetSBContainer(::GetParent(m_hWnd))) {
     for (int n : {0, 1}) {
-      if (CODScrollBarCtrl* pBar = pContainer->GetScrollBarCtrl(n))
+      CODScrollBarCtrl* pBar = pContainer->GetScrollBarCtrl(n);
+      if (pBar && pBar->GetSafeHwnd())
         ::SendMessageA(pBar->GetSafeHwnd(), WM_SETREDRAW, WPARAM(bOn), 0);
     }
   }
@@ -107,10 +114,16 @@ LRESULT CODNcMgrWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 // ---- scroll-bar container -----------------------------------------------------------------
 
-CSBContainerWnd* ODGetSBContainer(HWND hWnd) {
-  if (!hWnd || !::GetPropA(hWnd, kContainerProp)) return nullptr;
-  return dynamic_cast<CSBContainerWnd*>(CWnd::FromHandlePermanent(hWnd));
+BOOL ODIsSBContainer(const CWnd* pWnd) {
+  return pWnd && std::strcmp(pWnd->GetRuntimeClass()->m_lpszClassName, "CSBContainerWnd") == 0;
 }
+
+CSBContainerWnd* ODGetSBContainer(HWND hWnd) {
+  CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
+  return ODIsSBContainer(pWnd) ? dynamic_cast<CSBContainerWnd*>(pWnd) : nullptr;
+}
+
+IMPLEMENT_DYNCREATE(CSBContainerWnd, CODNcMgrWnd)
 
 CSBContainerWnd::CSBContainerWnd() {
   RegisterContainerClass();
@@ -118,6 +131,8 @@ CSBContainerWnd::CSBContainerWnd() {
 }
 
 CSBContainerWnd::~CSBContainerWnd() {
+  if (m_vert.GetSafeHwnd()) m_vert.DestroyWindow();
+  if (m_horz.GetSafeHwnd()) m_horz.DestroyWindow();
   if (m_hWnd) DestroyWindow();
 }
 
@@ -126,41 +141,40 @@ void CSBContainerWnd::LoadThemeSettings() { ODSBContainerSettings::LoadThemeSett
 BOOL CSBContainerWnd::Create(const RECT& rect, CWnd* pParent, UINT nID, DWORD dwStyle) {
   m_bCreated = TRUE;
   if (!CreateEx(0, kODSBContainerClass, "", dwStyle, rect, pParent, nID)) return FALSE;
-  ::SetPropA(m_hWnd, kContainerProp, reinterpret_cast<HANDLE>(0x100D));
   return CreateScrollBars();
+}
+
+void CSBContainerWnd::PreSubclassWindow() {
+  CODNcMgrWnd::PreSubclassWindow();
+  // A container from a dialog template makes its bars here.
+  if (!m_bCreated && !CreateScrollBars()) throw std::bad_alloc();
 }
 
 BOOL CSBContainerWnd::CreateScrollBars() {
   ::SetWindowLongA(m_hWnd, GWL_STYLE, LONG(GetStyle() | WS_CLIPCHILDREN));
-  if (!m_horz.Create(WS_CHILD | WS_VISIBLE, RECT{0, 0, 0, 0}, this, kODHorzBarId)) return FALSE;
-  m_horz.SetFaceColor(RGB(198, 215, 255));
-  m_horz.SetHotColors(RGB(148, 182, 255), 0, TRUE);
-  m_horz.SetTrackColor(RGB(170, 170, 187));
-  if (!m_vert.Create(WS_CHILD | WS_VISIBLE | SBS_VERT, RECT{0, 0, 0, 0}, this, kODVertBarId))
-    return FALSE;
-  m_vert.SetFaceColor(RGB(198, 215, 255));
-  m_vert.SetHotColors(RGB(148, 182, 255), 0, TRUE);
-  m_vert.SetTrackColor(RGB(170, 170, 187));
+  struct Bar {
+    CODScrollBarCtrl& bar;
+    DWORD dwStyle;
+    UINT nId;
+  } bars[] = {{m_horz, WS_CHILD | WS_VISIBLE, kODHorzBarId},
+              {m_vert, WS_CHILD | WS_VISIBLE | SBS_VERT, kODVertBarId}};
+  for (Bar& b : bars) {
+    if (!b.bar.Create(b.dwStyle, RECT{0, 0, 0, 0}, this, b.nId)) return FALSE;
+    b.bar.SetFaceColor(RGB(198, 215, 255));
+    b.bar.SetHotColors(RGB(148, 182, 255), 0, TRUE);
+    b.bar.SetTrackColor(RGB(170, 170, 187));
+  }
   ApplyThemeSettings();
   return TRUE;
 }
 
 void CSBContainerWnd::ApplyThemeSettings() {
   const ODSBContainerSettings& s = g_odSBContainer;
-  m_horz.SetMinThumbLength(s.nMinSliderSize);
-  m_vert.SetMinThumbLength(s.nMinSliderSize);
+  SetMinThumbLengths(s.nMinSliderSize, s.nMinSliderSize);
   SetArrowLengths(s.nScrollSize, s.nScrollSize);
   SetBarSizes(s.nScrollSize, s.nScrollSize);
-  m_horz.BuildPartTable(s.nScrollSize, s.nScrollSize, s.nScrollSize, s.nScrollSize);
-  m_vert.BuildPartTable(s.nScrollSize, s.nScrollSize, s.nScrollSize, s.nScrollSize);
-  if (HBITMAP hSkin = s.nScrollImageID ? ODThemeGetImage(s.nScrollImageID, "ZQImage") : nullptr) {
-    HBITMAP hCopy = HBITMAP(::CopyImage(hSkin, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-    if (m_horz.SetSkinBitmap(TRUE, hSkin) && hCopy) {
-      m_vert.SetSkinBitmap(TRUE, hCopy);
-    } else if (hCopy) {
-      ::DeleteObject(hCopy);
-    }
-  }
+  BuildPartTables(3, s.nScrollSize, s.nScrollSize, s.nScrollSize, s.nScrollSize);
+  SetSkinBitmaps(3, s.nScrollImageID ? ODThemeGetImage(s.nScrollImageID, "ZQImage") : nullptr);
 }
 
 void CSBContainerWnd::SetChild(CWnd* pChild) {
@@ -179,6 +193,16 @@ int CSBContainerWnd::GetScrollPos(int nWhich) {
   return p && p->GetSafeHwnd() ? p->GetScrollPos() : 0;
 }
 
+int CSBContainerWnd::SetScrollPos(int nWhich, int nPos, BOOL bRedraw) {
+  CODScrollBarCtrl* p = GetScrollBarCtrl(nWhich);
+  return p && p->GetSafeHwnd() ? p->SetScrollPos(nPos, bRedraw) : 0;
+}
+
+void CSBContainerWnd::GetScrollRange(int nWhich, int* pMin, int* pMax) {
+  CODScrollBarCtrl* p = GetScrollBarCtrl(nWhich);
+  if (p && p->GetSafeHwnd()) p->GetScrollRange(pMin, pMax);
+}
+
 BOOL CSBContainerWnd::SetScrollInfo(int nWhich, const SCROLLINFO* pInfo, BOOL bRedraw) {
   CODScrollBarCtrl* p = GetScrollBarCtrl(nWhich);
   return p && p->GetSafeHwnd() ? p->SetScrollInfo(pInfo, bRedraw) : FALSE;
@@ -194,11 +218,45 @@ void CSBContainerWnd::SetArrowLengths(int nHorz, int nVert) {
   m_vert.SetArrowLength(nVert);
 }
 
+void CSBContainerWnd::SetMinThumbLengths(int nHorz, int nVert) {
+  m_horz.SetMinThumbLength(nHorz);
+  m_vert.SetMinThumbLength(nVert);
+}
+
+BOOL CSBContainerWnd::SetSkinBitmaps(int nWhich, HBITMAP hBitmap) {
+  if (nWhich != 3) {
+    CODScrollBarCtrl* p = GetScrollBarCtrl(nWhich);
+    if (!p) {
+      if (hBitmap) ::DeleteObject(hBitmap);
+      return FALSE;
+    }
+    return p->SetSkinBitmap(TRUE, hBitmap);
+  }
+  // One picture for two bars: the vertical one gets a bitmap of its own. A
+  // bitmap the bars cannot take leaves both without a skin, never one old one.
+  CZQDibSurface copy;
+  if (hBitmap) copy.CreateFromBitmap(hBitmap);
+  m_horz.SetSkinBitmap(TRUE, hBitmap);
+  m_vert.SetSkinBitmap(TRUE, copy.HasPixels() ? copy.ToBitmap() : nullptr);
+  return FALSE;
+}
+
+void CSBContainerWnd::BuildPartTables(int nWhich, int a, int b, int c, int d) {
+  if (nWhich == 0 || nWhich == 3) m_horz.BuildPartTable(a, b, c, d);
+  if (nWhich == 1 || nWhich == 3) m_vert.BuildPartTable(a, b, c, d);
+}
+
+void CSBContainerWnd::SetBarsDrawing(BOOL bOn) {
+  m_horz.SetDrawingEnabled(bOn);
+  m_vert.SetDrawingEnabled(bOn);
+}
+
 void CSBContainerWnd::SetBarSizes(int nVertWidth, int nHorzHeight) {
   if (nVertWidth == m_nVertWidth && nHorzHeight == m_nHorzHeight) return;
   m_nVertWidth = nVertWidth;
   m_nHorzHeight = nHorzHeight;
-  LayOut();
+  ShowScrollBar(0, m_horz.IsVisibleFlag());
+  ShowScrollBar(1, m_vert.IsVisibleFlag());
 }
 
 BOOL CSBContainerWnd::IsHBarVisible() const {
@@ -215,9 +273,11 @@ void CSBContainerWnd::ShowScrollBar(int nWhich, BOOL bShow) {
     m_horz.ShowWindow(bShow ? SW_SHOW : SW_HIDE);
   if ((nWhich == 1 || nWhich == 3) && m_vert.GetSafeHwnd())
     m_vert.ShowWindow(bShow ? SW_SHOW : SW_HIDE);
+  if (!m_pChild) return;
   LayOut();
 }
 
+// Each visible bar takes its band on its side; the child takes the rest.
 void CSBContainerWnd::LayOut() {
   if (!m_hWnd || !m_horz.GetSafeHwnd() || !m_vert.GetSafeHwnd()) return;
   RECT rc;
@@ -249,9 +309,32 @@ void CSBContainerWnd::LayOut() {
                  child.bottom - child.top, TRUE);
 }
 
+void CSBContainerWnd::OnSize(int cx, int cy) {
+  if (m_nLastWidth < 0) {
+    // The first size only sets where later growth is measured from.
+    m_nLastWidth = cx;
+    m_nLastHeight = cy;
+    return;
+  }
+  if (m_pChild && !::IsWindow(m_pChild->GetSafeHwnd())) return;
+  if (m_pChild && m_horz.GetSafeHwnd() && m_vert.GetSafeHwnd()) {
+    RECT rcChild;
+    ::GetWindowRect(m_pChild->GetSafeHwnd(), &rcChild);
+    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rcChild), 2);
+    SetBarsDrawing(FALSE);
+    ::MoveWindow(m_pChild->GetSafeHwnd(), rcChild.left, rcChild.top,
+                 rcChild.right - rcChild.left + cx - m_nLastWidth,
+                 rcChild.bottom - rcChild.top + cy - m_nLastHeight, TRUE);
+    SetBarsDrawing(TRUE);
+  }
+  m_nLastWidth = cx;
+  m_nLastHeight = cy;
+  LayOut();
+}
+
 void CSBContainerWnd::DrawCorner(HDC hDC, const RECT& rc) {
   if (!m_vert.GetSafeHwnd()) {
-    HBRUSH h = ::CreateSolidBrush(RGB(128, 128, 128));
+    HBRUSH h = ::CreateSolidBrush(kCornerGrey);
     ::FillRect(hDC, &rc, h);
     ::DeleteObject(h);
     return;
@@ -264,6 +347,22 @@ void CSBContainerWnd::DrawCorner(HDC hDC, const RECT& rc) {
   }
 }
 
+void CSBContainerWnd::Paint() {
+  PAINTSTRUCT ps;
+  HDC hDC = ::BeginPaint(m_hWnd, &ps);
+  if (IsWindowVisible() && IsHBarVisible() && IsVBarVisible()) {
+    RECT h, v;
+    ::GetWindowRect(m_horz.GetSafeHwnd(), &h);
+    ::GetWindowRect(m_vert.GetSafeHwnd(), &v);
+    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&h), 2);
+    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&v), 2);
+    const RECT corner = VertOnLeft() ? RECT{v.left, h.top, v.right, h.bottom}
+                                     : RECT{h.right, h.top, v.right, h.bottom};
+    DrawCorner(hDC, corner);
+  }
+  ::EndPaint(m_hWnd, &ps);
+}
+
 LRESULT CSBContainerWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == g_nODChangeThemeMsg) {
     LoadThemeSettings();
@@ -271,26 +370,16 @@ LRESULT CSBContainerWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
     Invalidate(TRUE);
   }
   switch (message) {
-    case WM_SIZE: {
-      const int cx = LOWORD(lParam), cy = HIWORD(lParam);
-      if (m_nLastWidth >= 0 && m_pChild && !::IsWindow(m_pChild->GetSafeHwnd())) return 0;
-      if (m_nLastWidth >= 0 && m_pChild) {
-        RECT rcChild;
-        ::GetWindowRect(m_pChild->GetSafeHwnd(), &rcChild);
-        ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rcChild), 2);
-        m_horz.SetDrawingEnabled(FALSE);
-        m_vert.SetDrawingEnabled(FALSE);
-        ::MoveWindow(m_pChild->GetSafeHwnd(), rcChild.left, rcChild.top,
-                     rcChild.right - rcChild.left + cx - m_nLastWidth,
-                     rcChild.bottom - rcChild.top + cy - m_nLastHeight, TRUE);
-        m_horz.SetDrawingEnabled(TRUE);
-        m_vert.SetDrawingEnabled(TRUE);
-      }
-      m_nLastWidth = cx;
-      m_nLastHeight = cy;
-      LayOut();
-      return 0;
+    case WM_CREATE: {
+      const LRESULT r = CODNcMgrWnd::WindowProc(message, wParam, lParam);
+      if (r != -1)
+        ::SetPropA(m_hWnd, kContainerProp, reinterpret_cast<HANDLE>(kContainerPropValue));
+      return r;
     }
+    case WM_SIZE:
+      CODNcMgrWnd::WindowProc(message, wParam, lParam);
+      OnSize(LOWORD(lParam), HIWORD(lParam));
+      return 0;
     case WM_ERASEBKGND:
       if (m_pChild) return TRUE;
       break;
@@ -313,22 +402,9 @@ LRESULT CSBContainerWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
           ::GetParent(m_hWnd))
         return ::SendMessageA(::GetParent(m_hWnd), message, wParam, lParam);
       break;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC hDC = ::BeginPaint(m_hWnd, &ps);
-      if (IsWindowVisible() && IsHBarVisible() && IsVBarVisible()) {
-        RECT h, v;
-        ::GetWindowRect(m_horz.GetSafeHwnd(), &h);
-        ::GetWindowRect(m_vert.GetSafeHwnd(), &v);
-        ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&h), 2);
-        ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&v), 2);
-        const RECT corner = VertOnLeft() ? RECT{v.left, h.top, v.right, h.bottom}
-                                         : RECT{h.right, h.top, v.right, h.bottom};
-        DrawCorner(hDC, corner);
-      }
-      ::EndPaint(m_hWnd, &ps);
+    case WM_PAINT:
+      Paint();
       return 0;
-    }
     default:
       break;
   }

@@ -20,11 +20,14 @@ constexpr UINT kODVertBarId = 0xEA01;
 enum class ODBarWhich : int { kHorizontal = 0, kVertical = 1, kBoth = 3 };
 
 class CODNcMgrWnd : public CWnd {
+  DECLARE_DYNAMIC(CODNcMgrWnd)
+
  public:
   CODNcMgrWnd();
   static void LoadThemeSettings();
   void RefreshBorder();
   virtual void SetRedraw(BOOL bOn);
+  BOOL IsRedrawOn() const { return m_bRedraw; }
   COLORREF GetBorderColor() const { return m_crBorder; }
   // The background picture is copied from the bitmap (which goes when bDelete
   // is set); nMode is a draw mode of ODDrawBitmap. A null bitmap clears it.
@@ -44,6 +47,8 @@ class CODNcMgrWnd : public CWnd {
 };
 
 class CSBContainerWnd : public CODNcMgrWnd {
+  DECLARE_DYNCREATE(CSBContainerWnd)
+
  public:
   CSBContainerWnd();
   ~CSBContainerWnd() override;
@@ -54,24 +59,38 @@ class CSBContainerWnd : public CODNcMgrWnd {
 
   void SetChild(CWnd* pChild);
   CWnd* GetChild() const { return m_pChild; }
-  CODScrollBarCtrl* GetScrollBarCtrl(int nWhich);
+  // which: 0 horizontal, 1 vertical; any other value has no bar.
+  virtual CODScrollBarCtrl* GetScrollBarCtrl(int nWhich);
+  // Per bar; nothing (or 0) for a bar that does not exist.
   int GetScrollPos(int nWhich);
+  int SetScrollPos(int nWhich, int nPos, BOOL bRedraw = TRUE);
+  void GetScrollRange(int nWhich, int* pMin, int* pMax);
   BOOL SetScrollInfo(int nWhich, const SCROLLINFO* pInfo, BOOL bRedraw);
   BOOL GetScrollInfo(int nWhich, SCROLLINFO* pInfo, UINT nMask);
+  // which 0, 1 or 3 (both); shows or hides, then lays out when a child is set.
   void ShowScrollBar(int nWhich, BOOL bShow);
   void SetBarSizes(int nVertWidth, int nHorzHeight);
   int GetVertBarWidth() const { return m_nVertWidth; }
   int GetHorzBarHeight() const { return m_nHorzHeight; }
   void SetArrowLengths(int nHorz, int nVert);
+  void SetMinThumbLengths(int nHorz, int nVert);
+  // which 0 or 1: that bar takes the bitmap (its answer); 3: both bars take
+  // one each (the second a copy), and the answer is 0. The bitmap is given away.
+  BOOL SetSkinBitmaps(int nWhich, HBITMAP hBitmap);
+  void BuildPartTables(int nWhich, int a, int b, int c, int d);
+  void SetBarsDrawing(BOOL bOn);
   BOOL IsHBarVisible() const;
   BOOL IsVBarVisible() const;
   virtual void DrawCorner(HDC hDC, const RECT& rc);
 
  protected:
+  void PreSubclassWindow() override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  void OnSize(int cx, int cy);
   void LayOut();
+  void Paint();
   bool VertOnLeft() const { return (GetExStyle() & WS_EX_LEFTSCROLLBAR) != 0; }
 
   CWnd* m_pChild = nullptr;
@@ -84,5 +103,7 @@ class CSBContainerWnd : public CODNcMgrWnd {
   BOOL m_bCreated = FALSE;
 };
 
-// TRUE when hWnd is a scroll-bar container of this library.
+// TRUE when the window's object is of the run-time class "CSBContainerWnd".
+BOOL ODIsSBContainer(const CWnd* pWnd);
+// The container hWnd is, or null.
 CSBContainerWnd* ODGetSBContainer(HWND hWnd);

@@ -28,7 +28,7 @@ int Clamp(long long v, int nLow, int nHigh) {
 
 }  // namespace
 
-IMPLEMENT_DYNAMIC(CODScrollCtrl, CWnd)
+IMPLEMENT_DYNAMIC(CODScrollCtrl, CODNcMgrWnd)
 
 CODScrollCtrl::CODScrollCtrl() { RegisterScrollCtrlClass(); }
 
@@ -110,6 +110,25 @@ CSize CODScrollCtrl::GetWheelScrollDistance(CSize sizeDistance, BOOL bHorz, BOOL
   return CSize(bHorz ? sizeDistance.cx / 10 : 0, bVert ? sizeDistance.cy / 10 : 0);
 }
 
+void CODScrollCtrl::SetRedraw(BOOL bOn) {
+  CODNcMgrWnd::SetRedraw(bOn);
+  if (CSBContainerWnd* pContainer = Container()) pContainer->SetBarsDrawing(bOn);
+}
+
+void CODScrollCtrl::CalcWindowRect(LPRECT lpClientRect, UINT nAdjustType) {
+  if (nAdjustType != adjustOutside) {
+    ::AdjustWindowRectEx(lpClientRect, GetStyle(), FALSE, GetExStyle() & ~WS_EX_CLIENTEDGE);
+    return;
+  }
+  ::AdjustWindowRectEx(lpClientRect, 0, FALSE, GetExStyle());
+  if (m_nMapMode == kODMapScaleToFit) return;
+  const int cx = lpClientRect->right - lpClientRect->left;
+  const int cy = lpClientRect->bottom - lpClientRect->top;
+  // A bar the document would need takes its room outside the given area.
+  if (cy < m_totalDev.cy) lpClientRect->right += GetBarSize(SB_VERT);
+  if (cx < m_totalDev.cx) lpClientRect->bottom += GetBarSize(SB_HORZ);
+}
+
 // ---- bar routing ---------------------------------------------------------------------------
 
 int CODScrollCtrl::GetScrollPos(int nBar) {
@@ -119,18 +138,14 @@ int CODScrollCtrl::GetScrollPos(int nBar) {
 
 int CODScrollCtrl::SetScrollPos(int nBar, int nPos, BOOL bRedraw) {
   const BOOL bDraw = bRedraw && m_bRedraw;
-  if (CSBContainerWnd* pContainer = Container()) {
-    CODScrollBarCtrl* pBar = pContainer->GetScrollBarCtrl(nBar);
-    return pBar && pBar->GetSafeHwnd() ? pBar->SetScrollPos(nPos, bDraw) : 0;
-  }
+  if (CSBContainerWnd* pContainer = Container()) return pContainer->SetScrollPos(nBar, nPos, bDraw);
   return ::SetScrollPos(m_hWnd, nBar, nPos, bDraw);
 }
 
 void CODScrollCtrl::GetScrollRange(int nBar, int* pMin, int* pMax) {
   *pMin = *pMax = 0;
   if (CSBContainerWnd* pContainer = Container()) {
-    CODScrollBarCtrl* pBar = pContainer->GetScrollBarCtrl(nBar);
-    if (pBar && pBar->GetSafeHwnd()) pBar->GetScrollRange(pMin, pMax);
+    pContainer->GetScrollRange(nBar, pMin, pMax);
     return;
   }
   ::GetScrollRange(m_hWnd, nBar, pMin, pMax);

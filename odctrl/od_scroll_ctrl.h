@@ -53,6 +53,12 @@ class CODScrollCtrl : public CODNcMgrWnd {
   void ShowScrollBar(int nBar, BOOL bShow = TRUE);
   int GetScrollLimit(int nBar);
 
+  // Also switches the container's bars when the parent is one.
+  void SetRedraw(BOOL bOn) override;
+  // adjustOutside: the window a document of the total size needs, with room
+  // for the bars it would show; adjustBorder: the borders only.
+  void CalcWindowRect(LPRECT lpClientRect, UINT nAdjustType = adjustBorder) override;
+
   // Overridables
   virtual CODScrollBarCtrl* GetScrollBarCtrl(int /*nBar*/) const { return nullptr; }
   virtual void OnDraw(HDC /*hDC*/) {}

@@ -80,7 +80,8 @@ void CFrameWnd::RecalcLayout(BOOL /*bNotify*/) {
   for (HWND h = ::GetWindow(m_hWnd, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
     SizeParentChild(h, LPARAM(&state));
   if (state.hWndPane) {
-    const RECT& r = state.params.rect;
+    RECT r = state.params.rect;
+    if (CWnd* pPane = FromHandlePermanent(state.hWndPane)) pPane->CalcWindowRect(&r);
     ::SetWindowPos(state.hWndPane, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                    SWP_NOZORDER | SWP_NOACTIVATE);
   }

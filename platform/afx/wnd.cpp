@@ -184,6 +184,12 @@ BOOL CWnd::PreCreateWindow(CREATESTRUCTA& cs) {
   return TRUE;
 }
 
+void CWnd::CalcWindowRect(LPRECT lpClientRect, UINT nAdjustType) {
+  DWORD dwExStyle = GetExStyle();
+  if (nAdjustType == adjustBorder) dwExStyle &= ~WS_EX_CLIENTEDGE;
+  ::AdjustWindowRectEx(lpClientRect, GetStyle(), FALSE, dwExStyle);
+}
+
 BOOL CWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
                   CWnd* pParentWnd, UINT nID, CCreateContext* pContext) {
   return CreateEx(0, lpszClassName, lpszWindowName, dwStyle | WS_CHILD, rect, pParentWnd, nID,

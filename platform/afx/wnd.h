@@ -91,6 +91,12 @@ class CWnd : public CCmdTarget {
 
   // overridables
   virtual BOOL PreCreateWindow(CREATESTRUCTA& cs);
+  // How CalcWindowRect grows a client rectangle: by the window's borders
+  // (without a client edge), or to what the window needs around its content.
+  enum AdjustType { adjustBorder = 0, adjustOutside = 1 };
+  // The window rectangle for a client rectangle; a frame asks its pane this
+  // before it places it.
+  virtual void CalcWindowRect(LPRECT lpClientRect, UINT nAdjustType = adjustBorder);
   // Runs when the object takes over a window, before its first message.
   virtual void PreSubclassWindow() {}
   // Runs after the window's last message; an object that lives on the heap

@@ -8,16 +8,21 @@
 #include "odctrl/od_theme_wnd.h"
 
 #include "tests/art/screen_capture.h"
+#include "tests/odctrl/od_pixels.h"
 #include "tests/support/win_temp_dir.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 namespace {
+
+using od_test::Near;
+using od_test::SolidBitmap;
 
 constexpr int kWidth = 300;
 constexpr int kHeight = 24;
@@ -26,11 +31,39 @@ constexpr int kColumn = 80;
 constexpr COLORREF kBackImage = RGB(70, 130, 180);
 constexpr COLORREF kShadowImage = RGB(180, 60, 140);
 
-bool Near(COLORREF a, COLORREF b) {
-  return std::abs(int(GetRValue(a)) - int(GetRValue(b))) <= 8 &&
-         std::abs(int(GetGValue(a)) - int(GetGValue(b))) <= 8 &&
-         std::abs(int(GetBValue(a)) - int(GetBValue(b))) <= 8;
-}
+// Item parts: an image, a bitmap on the right, an owner-drawn item, the
+// fourth alignment and a sort item, each in an item of its own.
+constexpr COLORREF kImage = RGB(0, 200, 0);
+constexpr COLORREF kBitmap = RGB(220, 0, 220);
+constexpr COLORREF kOwnerDrawn = RGB(250, 120, 0);
+constexpr COLORREF kArrowFirst = RGB(150, 128, 89);
+constexpr int kPartsHeight = 24;
+constexpr int kMargin = 6;
+const struct PartItem {
+  int nWidth;
+  int fmt;
+  const char* pszText;
+} kParts[] = {
+    {90, HDF_LEFT | HDF_STRING | HDF_IMAGE, "Ab"},
+    {90, HDF_RIGHT | HDF_STRING | HDF_BITMAP | HDF_BITMAP_ON_RIGHT, "Cd"},
+    {60, HDF_OWNERDRAW, ""},
+    {60, 3 | HDF_STRING, "Ef"},  // the fourth alignment
+    {90, HDF_LEFT | HDF_STRING, "Gh"},
+};
+constexpr int kSortPart = 4;
+
+// A header whose owner-drawn items it paints itself, recording what it was given.
+class COwnerDrawHeader : public CODHeaderCtrl {
+ public:
+  using CODHeaderCtrl::DrawItem;
+  std::vector<DRAWITEMSTRUCT> draws;
+  void DrawItem(LPDRAWITEMSTRUCT p) override {
+    draws.push_back(*p);
+    HBRUSH hBrush = ::CreateSolidBrush(kOwnerDrawn);
+    ::FillRect(p->hDC, &p->rcItem, hBrush);
+    ::DeleteObject(hBrush);
+  }
+};
 
 class HeaderWinTest : public ::testing::Test {
  protected:
@@ -47,8 +80,40 @@ class HeaderWinTest : public ::testing::Test {
     s_header->Create(WS_VISIBLE | HDS_HORZ, RECT{0, 0, kWidth, kHeight}, CWnd::FromHandle(s_parent),
                      1);
     for (int i = 0; i < 3; ++i) s_header->InsertItem(i, kColumn, i);
+
+    s_partsParent = ::CreateWindowExA(0, wc.lpszClassName, "parts", WS_POPUP | WS_VISIBLE, 20, 120,
+                                      420, 40, nullptr, nullptr, wc.hInstance, nullptr);
+    s_parts = new COwnerDrawHeader;
+    s_parts->Create(WS_VISIBLE | HDS_HORZ, RECT{0, 0, 420, kPartsHeight},
+                    CWnd::FromHandle(s_partsParent), 2);
+    s_images = ::ImageList_Create(12, 12, ILC_COLOR24, 1, 0);
+    HBITMAP hImage = SolidBitmap(12, 12, kImage);
+    ::ImageList_Add(s_images, hImage, nullptr);
+    ::DeleteObject(hImage);
+    ::SendMessageA(s_parts->GetSafeHwnd(), HDM_SETIMAGELIST, 0, LPARAM(s_images));
+    s_bitmap = SolidBitmap(10, 10, kBitmap);
+    for (int i = 0; i < int(sizeof kParts / sizeof kParts[0]); ++i) {
+      HDITEMA item = {};
+      // An image or a bitmap only where the format asks for one (the system
+      // header adds the format bit for what it is given).
+      item.mask = HDI_WIDTH | HDI_FORMAT | HDI_TEXT | HDI_LPARAM;
+      if (kParts[i].fmt & HDF_IMAGE) item.mask |= HDI_IMAGE;
+      if (kParts[i].fmt & HDF_BITMAP) item.mask |= HDI_BITMAP;
+      item.cxy = kParts[i].nWidth;
+      item.fmt = kParts[i].fmt;
+      item.pszText = const_cast<char*>(kParts[i].pszText);
+      item.iImage = 0;
+      item.hbm = s_bitmap;
+      item.lParam = i;
+      ::SendMessageA(s_parts->GetSafeHwnd(), HDM_INSERTITEMA, WPARAM(i), LPARAM(&item));
+    }
+    s_parts->SetSortIndicator(kSortPart, true);
   }
   static void TearDownTestSuite() {
+    ::DestroyWindow(s_partsParent);
+    delete s_parts;
+    ::ImageList_Destroy(s_images);
+    ::DeleteObject(s_bitmap);
     ::DestroyWindow(s_parent);
     delete s_header;
     ODCtrlUninit();
@@ -66,11 +131,37 @@ class HeaderWinTest : public ::testing::Test {
     return w;
   }
   static HWND H() { return s_header->GetSafeHwnd(); }
+  // The left edge of a parts item.
+  static int PartLeft(int nItem) {
+    int x = 0;
+    for (int i = 0; i < nItem; ++i) x += kParts[i].nWidth;
+    return x;
+  }
+  static int TextWidth(const char* psz) {
+    HWND h = s_parts->GetSafeHwnd();
+    HDC hDC = ::GetDC(h);
+    HFONT hFont = HFONT(::SendMessageA(h, WM_GETFONT, 0, 0));
+    HGDIOBJ hOld = ::SelectObject(hDC, hFont ? hFont : ::GetStockObject(DEFAULT_GUI_FONT));
+    SIZE size = {};
+    ::GetTextExtentPoint32A(hDC, psz, int(std::strlen(psz)), &size);
+    ::SelectObject(hDC, hOld);
+    ::ReleaseDC(h, hDC);
+    return size.cx;
+  }
+
   static HWND s_parent;
   static CODHeaderCtrl* s_header;
+  static HWND s_partsParent;
+  static COwnerDrawHeader* s_parts;
+  static HIMAGELIST s_images;
+  static HBITMAP s_bitmap;
 };
 HWND HeaderWinTest::s_parent = nullptr;
 CODHeaderCtrl* HeaderWinTest::s_header = nullptr;
+HWND HeaderWinTest::s_partsParent = nullptr;
+COwnerDrawHeader* HeaderWinTest::s_parts = nullptr;
+HIMAGELIST HeaderWinTest::s_images = nullptr;
+HBITMAP HeaderWinTest::s_bitmap = nullptr;
 
 TEST_F(HeaderWinTest, ThemeImages_BackgroundTiledUnderAShadowAtTheLeft_StretchedAfterAThemeChange) {
   EXPECT_EQ(s_header->GetBackgroundMode(), OD_BITMAP_TILE);
@@ -86,6 +177,87 @@ TEST_F(HeaderWinTest, ThemeImages_BackgroundTiledUnderAShadowAtTheLeft_Stretched
   EXPECT_EQ(s_header->GetBackgroundMode(), OD_BITMAP_STRETCH);
   shot = CaptureWindow(H());
   for (const Case& c : cases) EXPECT_TRUE(Near(shot->Pixel(c.x, c.y), c.cr)) << c.x << "," << c.y;
+}
+
+TEST_F(HeaderWinTest, ItemParts_ImageLeftBitmapRightOwnerDrawnAndTheFourthAlignmentEmpty) {
+  EXPECT_EQ(s_parts->GetImageSize().cx, 12);
+  EXPECT_EQ(s_parts->GetImageSize().cy, 12);
+  s_parts->draws.clear();
+  auto shot = CaptureWindow(s_parts->GetSafeHwnd());
+  ASSERT_TRUE(WritePng(*shot, ProgramFolder() + "odctrl_header_parts.png"));
+  const int yMid = kPartsHeight / 2;
+  const struct {
+    const char* pszWhere;
+    int x;
+    COLORREF cr;
+  } probes[] = {
+      {"image at the left", PartLeft(0) + kMargin + 6, kImage},
+      {"after the image", PartLeft(0) + kMargin + 12 + 2, kBackImage},
+      {"bitmap at the right", PartLeft(2) - kMargin - 5, kBitmap},
+      {"right of the bitmap", PartLeft(2) - kMargin + 2, kBackImage},
+      {"owner-drawn", PartLeft(2) + 30, kOwnerDrawn},
+  };
+  for (const auto& p : probes)
+    EXPECT_TRUE(Near(shot->Pixel(p.x, yMid), p.cr)) << p.pszWhere << ": " << shot->Pixel(p.x, yMid);
+  // The fourth alignment: not one pixel of the item is drawn over the background.
+  int nDrawn = 0;
+  for (int x = PartLeft(3) + 1; x < PartLeft(4) - 2; ++x) {
+    for (int y = 1; y < kPartsHeight - 1; ++y) nDrawn += !Near(shot->Pixel(x, y), kBackImage);
+  }
+  EXPECT_EQ(nDrawn, 0);
+  ASSERT_EQ(s_parts->draws.size(), 1u);
+  const DRAWITEMSTRUCT& d = s_parts->draws[0];
+  EXPECT_EQ(d.CtlType, UINT(ODT_HEADER));
+  EXPECT_EQ(d.CtlID, 2u);
+  EXPECT_EQ(d.itemID, 2u);
+  EXPECT_EQ(d.itemAction, UINT(ODA_DRAWENTIRE));
+  EXPECT_EQ(d.rcItem.left, PartLeft(2));
+  EXPECT_EQ(d.rcItem.right, PartLeft(3));
+}
+
+TEST_F(HeaderWinTest, SortArrow_RightAfterLeftAlignedText_GoneWithItsSwitch) {
+  // The text starts at the margin; the arrow one margin after it, its base line
+  // at y0 + 7 in the first colour.
+  const int x0 = PartLeft(kSortPart) + kMargin + TextWidth("Gh") + kMargin;
+  const int y0 = (kPartsHeight - 8 - 1) / 2;
+  auto shot = CaptureWindow(s_parts->GetSafeHwnd());
+  EXPECT_TRUE(Near(shot->Pixel(x0 + 4, y0 + 7), kArrowFirst)) << shot->Pixel(x0 + 4, y0 + 7);
+  EXPECT_TRUE(Near(shot->Pixel(x0 + 4, y0 + 3), kBackImage));  // an outline, not filled
+  s_parts->SetSortArrowVisible(FALSE, TRUE);
+  shot = CaptureWindow(s_parts->GetSafeHwnd());
+  EXPECT_TRUE(Near(shot->Pixel(x0 + 4, y0 + 7), kBackImage)) << shot->Pixel(x0 + 4, y0 + 7);
+  s_parts->SetSortArrowVisible(TRUE, TRUE);
+}
+
+TEST_F(HeaderWinTest, WithoutDoubleBuffering_TheSamePicture) {
+  auto buffered = CaptureWindow(s_parts->GetSafeHwnd());
+  s_parts->SetDoubleBuffer(FALSE);
+  auto direct = CaptureWindow(s_parts->GetSafeHwnd());
+  s_parts->SetDoubleBuffer(TRUE);
+  int nDiffer = 0;
+  for (int y = 0; y < buffered->height(); ++y) {
+    for (int x = 0; x < buffered->width(); ++x)
+      nDiffer += buffered->Pixel(x, y) != direct->Pixel(x, y);
+  }
+  EXPECT_EQ(nDiffer, 0);
+}
+
+TEST_F(HeaderWinTest, ImageAskedWithoutAnImageList_TheItemShowsNothing) {
+  HDITEMA item = {};
+  item.mask = HDI_FORMAT | HDI_TEXT | HDI_IMAGE;
+  item.fmt = HDF_LEFT | HDF_STRING | HDF_IMAGE;
+  item.pszText = const_cast<char*>("Seat");
+  ::SendMessageA(H(), HDM_SETITEMA, 1, LPARAM(&item));
+  auto shot = CaptureWindow(H());
+  int nDrawn = 0;
+  for (int x = kColumn + 1; x < 2 * kColumn - 2; ++x) {
+    for (int y = 1; y < kHeight - 1; ++y) nDrawn += !Near(shot->Pixel(x, y), kBackImage);
+  }
+  EXPECT_EQ(nDrawn, 0);
+  item.mask = HDI_FORMAT | HDI_TEXT;
+  item.fmt = HDF_LEFT | HDF_STRING;
+  item.pszText = const_cast<char*>("");
+  ::SendMessageA(H(), HDM_SETITEMA, 1, LPARAM(&item));
 }
 
 TEST_F(HeaderWinTest, ItemTips_HotItemsTextCutTo79_InBothCharacterSets) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -216,6 +217,18 @@ TEST(ListModel, SetStateOnFocusedRow_TakesBoldKeepsFocusRefusesSelection) {
   EXPECT_EQ(f.list.GetRowState(0), UINT(ODLIS_FOCUSED | ODLIS_BOLD));
 }
 
+TEST(ListModel, ItemsAddedAfterTheMapWasBuilt_MapToTheirRows) {
+  ListFixture f(1);
+  f.Texts({"a", "b", "c"});
+  EXPECT_EQ(f.list.ItemToDisplayIndex(2), 2);  // the map is built
+  f.Texts({"d", "e"});                         // and grows with each new row
+  for (int nItem = 0; nItem < 5; ++nItem) EXPECT_EQ(f.list.ItemToDisplayIndex(nItem), nItem);
+  f.list.DeleteItemAt(1);  // the later items move down one index, and so their rows
+  EXPECT_EQ(f.RowTexts(), (std::vector<std::string>{"a", "c", "d", "e"}));
+  EXPECT_EQ(f.list.ItemToDisplayIndex(3), 3);
+  EXPECT_EQ(f.list.ItemToDisplayIndex(4), kODNoRow);
+}
+
 TEST(ListModel, SetColumnWidthBelowZero_TakesDefaultRaisedToMinimum) {
   ListFixture f(0);
   f.list.AddColumn("wide", 300, 0, 250, 0);
@@ -316,6 +329,47 @@ TEST(ListModelSelection, ParentRefusingEveryChange_KeepsRowsAsTheyWere) {
   EXPECT_EQ(f.list.GetRowState(3) & ODLIS_SELECTED, 0u);
 }
 
+TEST(ListModelSelection, RangeFromTheTopRow_TakesItFirstOnlyWithTheTopRowStyle) {
+  struct Case {
+    DWORD dwStyle;
+    std::vector<int> selected;
+  } cases[] = {
+      {ODLS_TOPROW, {-1, 0, 1}}, {0, {0, 1}},  // no top row: the range starts at row 0
+  };
+  for (const Case& c : cases) {
+    ListFixture f(1, c.dwStyle);
+    f.Texts({"0", "1", "2"});
+    f.list.SelectRange(1, -1, true, false, false, true);
+    EXPECT_EQ(f.list.GetSelectedItems(), c.selected) << c.dwStyle;
+    EXPECT_EQ((f.list.GetRowState(kODTopRow) & ODLIS_SELECTED) != 0, c.dwStyle == ODLS_TOPROW);
+    ASSERT_GE(f.parent.calls.size(), 2u);
+    EXPECT_EQ(f.parent.calls[0].nItem, c.selected.front());  // ascending from the lowest row
+  }
+}
+
+TEST(ListModelSelection, ItemStates_TheListFollowsOnlyTheSelectedBit) {
+  ListFixture f(1);
+  f.Texts({"0", "1", "2"});
+  f.list.SetItemState(1, ODLIS_SELECTED, ODLIS_SELECTED);
+  f.list.SetItemState(1, ODLIS_BOLD, ODLIS_BOLD);  // another bit leaves the list alone
+  EXPECT_EQ(f.list.GetSelectedItems(), std::vector<int>{1});
+  EXPECT_EQ(f.list.GetItemState(1), UINT(ODLIS_SELECTED | ODLIS_BOLD));
+  f.list.SetItemState(1, 0, ODLIS_SELECTED);
+  EXPECT_TRUE(f.list.GetSelectedItems().empty());
+  EXPECT_EQ(f.list.GetItemState(1), UINT(ODLIS_BOLD));
+  EXPECT_EQ(f.list.GetItemState(7), 0u);
+}
+
+TEST(ListModelSelection, ItemUnderACollapsedNode_KeepsItsStateForWhenItShows) {
+  ListFixture f(1, ODLS_TREE);
+  ODListTreeNode* a = f.list.InsertTreeItem("a", nullptr);
+  ODListTreeNode* a1 = f.list.InsertTreeItem("a1", a);
+  f.list.SetItemState(a1->nItem, ODLIS_BOLD, ODLIS_BOLD);
+  EXPECT_EQ(f.list.GetItemState(a1->nItem), 0u);  // not shown: no row to read
+  f.list.ExpandNode(a, ODExpandAction::kExpand);
+  EXPECT_EQ(f.list.GetItemState(a1->nItem) & ODLIS_BOLD, UINT(ODLIS_BOLD));
+}
+
 // ---- tree --------------------------------------------------------------------------
 
 struct TreeFixture : ListFixture {
@@ -377,6 +431,63 @@ TEST(ListModelTree, DeleteAll_AnnouncesChildrenBeforeTheirParent) {
   // a11 (item 2) goes first; later items are renumbered as earlier ones leave.
   EXPECT_EQ(deleted, (std::vector<int>{2, 1, 0, 0}));
   EXPECT_EQ(t.list.GetRowCount(), 0);
+}
+
+TEST(ListModelTree, DeleteAllOfALargeTree_AnnouncesAsDeletingOneByOneDoes) {
+  // The same uneven tree twice: one emptied at once, one node by node.
+  struct Announced : RecordingParent {
+    std::vector<std::pair<int, DWORD>> deleted;  // index and data
+    intptr_t OnListNotify(const ODListNotify& n) override {
+      if (n.nCode == ODLN_DELETEITEM) deleted.push_back({n.nItem, n.dwValueB});
+      return 0;
+    }
+  };
+  Announced parents[2];
+  std::vector<std::unique_ptr<ListFixture>> lists;
+  for (Announced& parent : parents) {
+    lists.push_back(std::make_unique<ListFixture>(1, ODLS_TREE));
+    ODListModel& m = lists.back()->list;
+    m.SetParent(&parent);
+    std::vector<ODListTreeNode*> nodes = {nullptr};
+    for (int i = 0; i < 300; ++i) {
+      ODListTreeNode* pParent = nodes[size_t((i * 7919) % int(nodes.size()))];
+      const uintptr_t nWhere = i % 3 ? kODInsertLast : kODInsertFirst;
+      ODListTreeNode* pNode = m.InsertTreeItem(std::to_string(i).c_str(), pParent, nWhere);
+      ODListItemInfo data;
+      data.mask = ODLIF_DATA;
+      data.iItem = m.GetNodeItem(pNode);
+      data.dwData = DWORD(1000 + i);
+      m.SetItem(&data);
+      nodes.push_back(pNode);
+    }
+  }
+  lists[0]->list.DeleteAllItems();
+  lists[1]->list.DeleteNode(kODTreeRoot, true);
+  ASSERT_EQ(parents[0].deleted.size(), 300u);
+  EXPECT_EQ(parents[0].deleted, parents[1].deleted);
+  EXPECT_EQ(lists[0]->list.GetItemCount(), 0);
+  EXPECT_EQ(lists[0]->list.GetRowCount(), 0);
+}
+
+TEST(ListModelTree, RowsOfNodesAddedOneByOne_AreTheRowsOfAWholeRebuild) {
+  ListFixture f(1, ODLS_TREE);
+  std::vector<ODListTreeNode*> nodes = {nullptr};
+  for (int i = 0; i < 60; ++i) {
+    ODListTreeNode* pParent = nodes[size_t((i * 31) % int(nodes.size()))];
+    const uintptr_t nWhere = i % 4 ? kODInsertLast : kODInsertFirst;
+    ODListTreeNode* pNode = f.list.InsertTreeItem(std::to_string(i).c_str(), pParent, nWhere);
+    pNode->bExpanded = i % 5 != 0;  // some stay collapsed
+    nodes.push_back(pNode);
+  }
+  // What the last insertions left, against the rows built afresh from the tree.
+  std::vector<std::string> added = f.RowTexts();
+  std::vector<UINT> addedStates;
+  for (int r = 0; r < f.list.GetRowCount(); ++r) addedStates.push_back(f.list.GetRowState(r));
+  f.list.RebuildTreeRows();
+  EXPECT_EQ(added, f.RowTexts());
+  std::vector<UINT> rebuiltStates;
+  for (int r = 0; r < f.list.GetRowCount(); ++r) rebuiltStates.push_back(f.list.GetRowState(r));
+  EXPECT_EQ(addedStates, rebuiltStates);
 }
 
 TEST(ListModelTree, DeletingANode_RebuildsTheRowsWithRenumberedItems) {
@@ -496,6 +607,144 @@ TEST(ListModelLayout, AbsoluteRects_CountFromRowZeroEvenWhenScrolled) {
   EXPECT_FALSE(f.list.GetRowRectAbsolute(0, -1, &rc, 3));
 }
 
+// A measurer that makes every character 7 pixels wide.
+class FixedWidthMeasurer : public IODListMeasurer {
+ public:
+  int TextWidth(const std::string& text, bool bBold) override {
+    return int(text.size()) * (bBold ? 8 : 7);
+  }
+};
+
+TEST(ListModelLayout, ItemRectKinds_CellPartsOfVisibleRows) {
+  ListFixture f(2);
+  f.list.SetImageSize(16, 16);
+  f.Texts({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"});
+  ODListItemInfo set;
+  set.mask = ODLIF_IMAGE | ODLIF_CHECK | ODLIF_INDENT;
+  set.iItem = 4;
+  set.iSubItem = 0;
+  set.nImage = 0;
+  set.nCheck = 1;
+  set.nIndent = 1;
+  f.list.SetItem(&set);
+  f.list.RecalcLayout(300, 100);  // header 20, four rows of 20 in view
+  f.list.ScrollTo(ODScrollBarId::kVertical, 2);
+  // Row 4 is the third in view: top 20 + 2 * 20. Position 0 is 100 wide, indent 20.
+  struct Case {
+    int nPosition;
+    int nKind;
+    BOOL bOk;
+    int nLeft;
+    int nRight;
+  } cases[] = {
+      {0, 0, TRUE, 0, 100},    // the cell, without the indent
+      {0, 1, TRUE, 26, 42},    // the image after indent and margin
+      {0, 2, TRUE, 48, 56},    // the check box after the image
+      {0, 3, TRUE, 62, 94},    // the label to the margin
+      {0, 4, TRUE, 62, 194},   // the label to the row's end
+      {1, 1, FALSE, 0, 0},     // column 1 has no image
+      {1, 3, TRUE, 106, 194},  //   and its label starts at the margin
+      {-1, 0, TRUE, 0, 300},   // the row across the item area
+      {-1, 3, FALSE, 0, 0},    // a part needs a column
+  };
+  for (const Case& c : cases) {
+    CRect rc;
+    const BOOL bOk = c.nPosition < 0 ? f.list.GetItemRect(4, -1, &rc, c.nKind)
+                                     : f.list.GetSubItemRect(4, c.nPosition, &rc, c.nKind);
+    EXPECT_EQ(bOk, c.bOk) << c.nPosition << "/" << c.nKind;
+    if (!bOk || !c.bOk) continue;
+    EXPECT_EQ(rc.top, 60) << c.nPosition << "/" << c.nKind;
+    EXPECT_EQ(rc.Height(), 20) << c.nPosition << "/" << c.nKind;
+    EXPECT_EQ(rc.left, c.nLeft) << c.nPosition << "/" << c.nKind;
+    EXPECT_EQ(rc.right, c.nRight) << c.nPosition << "/" << c.nKind;
+  }
+  CRect rc;
+  EXPECT_FALSE(f.list.GetSubItemRect(1, 0, &rc, 0));  // above the view
+  EXPECT_FALSE(f.list.GetSubItemRect(9, 0, &rc, 0));  // below it
+  EXPECT_FALSE(f.list.GetSubItemRect(4, 0, &rc, 5));  // no such kind
+}
+
+TEST(ListModelLayout, CellFitWidth_MarginsPartsAndTextWithoutTheIndent) {
+  ListFixture f(1);
+  FixedWidthMeasurer measurer;
+  f.list.SetMeasurer(&measurer);
+  f.list.SetImageSize(16, 16);
+  f.Texts({"abcd"});
+  ODListItemInfo set;
+  set.mask = ODLIF_IMAGE | ODLIF_CHECK | ODLIF_INDENT | ODLIF_STATE;
+  set.iItem = 0;
+  set.iSubItem = 0;
+  set.nImage = 0;
+  set.nCheck = 1;
+  set.nIndent = 3;
+  set.nState = ODLIS_BOLD;
+  f.list.SetItem(&set);
+  CRect rc;
+  ASSERT_TRUE(f.list.GetCellFitWidth(0, 0, &rc, false));
+  EXPECT_EQ(rc, CRect(0, 0, 6 + (16 + 6) + (8 + 6) + 4 * 8 + 6, 20));
+  ASSERT_TRUE(f.list.GetCellFitWidth(0, 0, &rc, true));
+  EXPECT_EQ(rc.Width(), 6 + 4 * 8 + 6);
+  ASSERT_TRUE(f.list.GetCellFitWidth(0, -1, &rc, false));
+  EXPECT_EQ(rc, CRect(0, 0, 200, 20));  // the default column width
+}
+
+TEST(ListModelScroll, ScrollCodes_GiveFirstRowsThatKeepTheLastPageFull) {
+  ListFixture f(1, ODLS_NOHEADER);
+  for (int i = 0; i < 100000; ++i) f.list.InsertItem(nullptr);
+  f.list.RecalcLayout(300, 101);  // five rows of 20 fully in view
+  struct Case {
+    int nFrom;
+    int nCode;
+    int nTrack;
+    int nTo;
+  } cases[] = {
+      {10, OD_SB_LINEUP, 0, 9},
+      {0, OD_SB_LINEUP, 0, 0},
+      {10, OD_SB_LINEDOWN, 0, 11},
+      {99995, OD_SB_LINEDOWN, 0, 99995},  // the last page is in view
+      {10, OD_SB_PAGEUP, 0, 5},           // rows 6..10 fit: the page before starts at 5
+      {10, OD_SB_PAGEDOWN, 0, 15},
+      {99993, OD_SB_PAGEDOWN, 0, 99995},
+      {0, OD_SB_THUMBTRACK, 50000, 50000},  // past what 16 bits hold
+      {0, kODScrollThumbPosition, 99999, 99995},
+      {500, OD_SB_TOP, 0, 0},
+      {0, OD_SB_BOTTOM, 0, 99995},
+  };
+  for (const Case& c : cases) {
+    f.list.ScrollTo(ODScrollBarId::kVertical, c.nFrom);
+    int nTo = -1;
+    ASSERT_TRUE(f.list.VScrollTarget(c.nCode, c.nTrack, &nTo)) << c.nCode;
+    EXPECT_EQ(nTo, c.nTo) << "code " << c.nCode << " from " << c.nFrom;
+  }
+  int nTo = -1;
+  EXPECT_FALSE(f.list.VScrollTarget(8, 0, &nTo));  // the end of a scroll moves nothing
+}
+
+TEST(ListModelScroll, HorizontalCodes_StepAnEighthAndStopAtTheLastPage) {
+  ListFixture f(4, ODLS_NOHEADER);  // 400 wide in an area of 100
+  f.list.RecalcLayout(100, 100);
+  struct Case {
+    int nFrom;
+    int nCode;
+    int nTo;
+  } cases[] = {
+      {50, OD_SB_LINEUP, 38},     {0, OD_SB_LINEUP, 0},       {50, OD_SB_LINEDOWN, 62},
+      {295, OD_SB_LINEDOWN, 300}, {250, OD_SB_PAGEDOWN, 300}, {50, OD_SB_PAGEUP, 0},
+      {120, OD_SB_BOTTOM, 300},   {120, OD_SB_TOP, 0},
+  };
+  for (const Case& c : cases) {
+    f.list.ScrollTo(ODScrollBarId::kHorizontal, c.nFrom);
+    int nTo = -1;
+    ASSERT_TRUE(f.list.HScrollTarget(c.nCode, 0, &nTo));
+    f.list.ScrollTo(ODScrollBarId::kHorizontal, nTo);
+    EXPECT_EQ(f.list.GetScrollPos(ODScrollBarId::kHorizontal), c.nTo)
+        << "code " << c.nCode << " from " << c.nFrom;
+  }
+  int nTo = -1;
+  ASSERT_TRUE(f.list.HScrollTarget(kODScrollThumbPosition, 77, &nTo));
+  EXPECT_EQ(nTo, 77);  // the message's position
+}
+
 TEST(ListModelFind, WrapFromMinus2ForAbsentText_TriesEveryIndexOnceAndFails) {
   ListFixture f(1);
   f.Texts({"a", "b", "c"});
@@ -530,6 +779,52 @@ TEST(ListModelSort, FocusRow_FollowsItsItem) {
   f.list.SetFocusCell(0, -1);
   f.list.SortItems(0, true);
   EXPECT_EQ(f.list.GetFocusCell(nullptr), 2);
+}
+
+TEST(ListModelSort, RemovingAColumnBeforeTheSortColumn_MovesTheMarkWithItsDirection) {
+  ListFixture f(3);
+  f.Texts({"a", "b"});
+  ASSERT_TRUE(f.list.SortItems(2, false));
+  EXPECT_EQ(f.header.GetSortIndicator(), 2);
+  f.list.RemoveColumn(0);
+  EXPECT_EQ(f.header.GetSortIndicator(), 1);
+  EXPECT_FALSE(f.header.IsSortAscending());
+}
+
+TEST(ListModelCompare, Records_TextsFirstThenChecksThenImages) {
+  char a[] = "a", b[] = "b", none[] = "";
+  struct Case {
+    char* psz1;
+    UINT nMask1;
+    int nCheck1, nImage1;
+    char* psz2;
+    UINT nMask2;
+    int nCheck2, nImage2;
+    int nSign;
+  } cases[] = {
+      {a, ODLIF_TEXT, -1, -1, b, ODLIF_TEXT, -1, -1, -1},
+      {none, 0, -1, 5, b, ODLIF_TEXT, -1, 1, -1},               // the text decides
+      {none, ODLIF_CHECK, 2, 0, none, ODLIF_CHECK, 1, 9, 1},    // then the checks
+      {none, ODLIF_CHECK, 2, 0, none, 0, -1, 9, 1},             // a missing check is -1
+      {none, ODLIF_IMAGE, -1, 3, none, ODLIF_IMAGE, -1, 3, 0},  // then the images
+      {none, ODLIF_IMAGE, -1, 1, none, ODLIF_IMAGE, -1, 4, -1},
+  };
+  for (const Case& c : cases) {
+    ODListItemInfo r1, r2;
+    r1.pszText = c.psz1;
+    r1.mask = c.nMask1;
+    r1.nCheck = c.nCheck1;
+    r1.nImage = c.nImage1;
+    r2.pszText = c.psz2;
+    r2.mask = c.nMask2;
+    r2.nCheck = c.nCheck2;
+    r2.nImage = c.nImage2;
+    const int n = ODListCompareRecords(&r1, &r2);
+    EXPECT_EQ((n > 0) - (n < 0), c.nSign) << &c - cases;
+  }
+  ODListItemInfo r;
+  EXPECT_EQ(ODListCompareRecords(nullptr, &r), -1);
+  EXPECT_EQ(ODListCompareRecords(&r, nullptr), -1);
 }
 
 // ---- header maths and the wheel --------------------------------------------------------

@@ -13,6 +13,7 @@
 
 #include "tests/art/dib_surface.h"
 #include "tests/art/png_writer.h"
+#include "tests/odctrl/od_pixels.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/win_temp_dir.h"
 
@@ -24,6 +25,10 @@
 #include <vector>
 
 namespace {
+
+using od_test::Hex;
+using od_test::Near;
+using od_test::SolidBitmap;
 
 // What the parent saw, in order.
 struct Seen {
@@ -114,18 +119,6 @@ LRESULT CALLBACK ParentProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   return ::DefWindowProcA(h, m, w, l);
 }
 
-bool Near(COLORREF a, COLORREF b, int tolerance = 8) {
-  return std::abs(int(GetRValue(a)) - int(GetRValue(b))) <= tolerance &&
-         std::abs(int(GetGValue(a)) - int(GetGValue(b))) <= tolerance &&
-         std::abs(int(GetBValue(a)) - int(GetBValue(b))) <= tolerance;
-}
-
-std::string Hex(COLORREF c) {
-  char s[16];
-  std::snprintf(s, sizeof s, "%02x%02x%02x", GetRValue(c), GetGValue(c), GetBValue(c));
-  return s;
-}
-
 COLORREF Probe(HWND h, int x, int y) {
   ::RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   HDC dc = ::GetDC(h);
@@ -188,21 +181,6 @@ constexpr UINT kListId = 201;
 constexpr UINT kDrawnId = 202;
 constexpr UINT kPaintedId = 203;
 constexpr UINT kComboId = 204;
-
-HBITMAP SolidBitmap(int cx, int cy, COLORREF cr) {
-  HDC hScreen = ::GetDC(nullptr);
-  HBITMAP hBitmap = ::CreateCompatibleBitmap(hScreen, cx, cy);
-  HDC hDC = ::CreateCompatibleDC(hScreen);
-  HGDIOBJ hOld = ::SelectObject(hDC, hBitmap);
-  HBRUSH hBrush = ::CreateSolidBrush(cr);
-  RECT rc = {0, 0, cx, cy};
-  ::FillRect(hDC, &rc, hBrush);
-  ::DeleteObject(hBrush);
-  ::SelectObject(hDC, hOld);
-  ::DeleteDC(hDC);
-  ::ReleaseDC(nullptr, hScreen);
-  return hBitmap;
-}
 
 class ListViewWinTest : public ::testing::Test {
  protected:
@@ -385,6 +363,14 @@ TEST_F(ListViewWinTest, HeaderDrag_ShowsPictureAndMarker_AndGivesTheNewOrder) {
   ASSERT_NE(hMarker, nullptr);
   EXPECT_TRUE(::IsWindowVisible(hDrag));
   EXPECT_TRUE(::IsWindowVisible(hMarker));
+  // The picture is the item over the header's own background image.
+  ::RedrawWindow(hDrag, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  RECT rcDrag;
+  ::GetClientRect(hDrag, &rcDrag);
+  HDC dcDrag = ::GetDC(hDrag);
+  const COLORREF crDragBack = ::GetPixel(dcDrag, rcDrag.right - 3, 1);
+  ::ReleaseDC(hDrag, dcDrag);
+  EXPECT_TRUE(Near(crDragBack, RGB(70, 130, 180))) << Hex(crDragBack);
   EXPECT_EQ(s_list->Header().GetDropPosition(), 2);
   // The marker stands on the left edge of column 2, over the middle of the header.
   RECT rcMarker, rcItem;
@@ -486,7 +472,7 @@ TEST_F(ListViewWinTest, TitleTip_ShownOverACutCellOnly_AndFadesIn) {
   ASSERT_TRUE(::IsWindowVisible(hTip));
   EXPECT_EQ(s_list->m_tip.GetText(), "a name far too long for its column");
   CRect rcLabel;
-  ASSERT_TRUE(s_list->GetSubItemRect(1, 0, &rcLabel, true));
+  ASSERT_TRUE(s_list->Model().GetSubItemRect(s_list->Model().GetItemAtRow(1), 0, &rcLabel, 3));
   POINT corner = {rcLabel.left, rcLabel.top};
   ::ClientToScreen(hList, &corner);
   RECT rcTip;

@@ -3,6 +3,7 @@
 // and collapsing tree rows, the wheel; windows made once for the program.
 #include "odctrl/od_class_settings.h"
 #include "odctrl/od_combo.h"
+#include "odctrl/od_item_string.h"
 #include "odctrl/od_list_box.h"
 #include "odctrl/od_list_ctrl.h"
 #include "odctrl/od_sb_container.h"
@@ -10,6 +11,7 @@
 
 #include "tests/art/dib_surface.h"
 #include "tests/art/png_writer.h"
+#include "tests/odctrl/od_pixels.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/win_temp_dir.h"
 
@@ -22,10 +24,14 @@
 
 namespace {
 
+using od_test::Hex;
+using od_test::Near;
+
 struct Notice {
   int nCode;
   int nItem;
   int nSubItem;
+  DWORD dwB;  // the record's field at 44
 };
 std::vector<Notice> g_notices;
 struct Command {
@@ -40,7 +46,7 @@ LRESULT CALLBACK ParentProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     const NMHDR* p = reinterpret_cast<const NMHDR*>(l);
     const int nCode = int(p->code);
     if (nCode <= -2048 && nCode >= -2067) {
-      Notice n = {nCode, -1, -1};
+      Notice n = {nCode, -1, -1, 0};
       if (nCode == ODLN_BEGINEDIT) {
         const auto* b = reinterpret_cast<const ODListBeginEdit*>(l);
         n.nItem = b->nItem;
@@ -56,6 +62,7 @@ LRESULT CALLBACK ParentProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         const auto* r = reinterpret_cast<const ODListNotifyRecord*>(l);
         n.nItem = r->nItem;
         n.nSubItem = r->nSubItem;
+        n.dwB = r->dwValueB;
       }
       g_notices.push_back(n);
     }
@@ -66,18 +73,6 @@ LRESULT CALLBACK ParentProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     return 0;
   }
   return ::DefWindowProcA(h, m, w, l);
-}
-
-bool Near(COLORREF a, COLORREF b, int tolerance = 8) {
-  return std::abs(int(GetRValue(a)) - int(GetRValue(b))) <= tolerance &&
-         std::abs(int(GetGValue(a)) - int(GetGValue(b))) <= tolerance &&
-         std::abs(int(GetBValue(a)) - int(GetBValue(b))) <= tolerance;
-}
-
-std::string Hex(COLORREF c) {
-  char s[16];
-  std::snprintf(s, sizeof s, "%02x%02x%02x", GetRValue(c), GetGValue(c), GetBValue(c));
-  return s;
 }
 
 bool HasNotice(int nCode) {
@@ -92,6 +87,35 @@ constexpr UINT kTreeId = 102;
 constexpr UINT kBoxId = 103;
 constexpr UINT kComboId = 104;
 constexpr UINT kContainedId = 105;
+constexpr UINT kCellsId = 106;
+constexpr UINT kLinesId = 107;
+constexpr UINT kBorderedId = 108;
+constexpr UINT kBigId = 109;
+constexpr UINT kHeadedId = 110;
+constexpr UINT kDerivedId = 111;
+constexpr int kBigRows = 40000;  // past what the 16 bits of a scroll message hold
+constexpr int kLineRow = 18;
+constexpr COLORREF kTreeLine = RGB(255, 0, 0);
+
+// A virtual list that fills and keeps its own records, without asking its parent.
+class CRecordList : public CODListCtrl {
+ public:
+  int nLookups = 0;
+  ODListItem* CacheLookup(int nItem) override {
+    ++nLookups;
+    return CODListCtrl::CacheLookup(nItem);
+  }
+  BOOL RequestItemData(ODListItem* pRecord, int nItem, int nSubItem, UINT /*nMask*/) override {
+    ODCellField field;
+    field.nLength = 0;
+    field.strText = "v" + std::to_string(nItem) + "." + std::to_string(nSubItem);
+    ODItemString::ReplaceField(pRecord->strCells, nSubItem, field);
+    return TRUE;
+  }
+  std::string GetRowText(int nItem, char chSeparator) override {
+    return "row " + CODListCtrl::GetRowText(nItem, chSeparator);
+  }
+};
 
 class ListWinTest : public ::testing::Test {
  protected:
@@ -103,8 +127,8 @@ class ListWinTest : public ::testing::Test {
     wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
     wc.lpszClassName = "ODListTestParent";
     ::RegisterClassA(&wc);
-    s_parent = ::CreateWindowExA(0, wc.lpszClassName, "lists", WS_POPUP | WS_VISIBLE, 20, 20, 640,
-                                 300, nullptr, nullptr, wc.hInstance, nullptr);
+    s_parent = ::CreateWindowExA(0, wc.lpszClassName, "lists", WS_POPUP | WS_VISIBLE, 20, 20, 900,
+                                 560, nullptr, nullptr, wc.hInstance, nullptr);
     CWnd* parent = CWnd::FromHandle(s_parent);
     s_list = new CODListCtrl;
     s_list->Create(WS_CHILD | WS_VISIBLE | ODLS_CELLFOCUS, RECT{10, 10, 310, 210}, parent, kListId);
@@ -143,6 +167,52 @@ class ListWinTest : public ::testing::Test {
     s_contained->Model().AddColumn("n", 100);
     for (int i = 0; i < 30; ++i) s_contained->Model().InsertItem(std::to_string(i).c_str());
     s_contained->Model().ScrollTo(ODScrollBarId::kVertical, 0);
+
+    // Cell focus over four columns, the third of which takes no focus, and a top row.
+    s_cells = new CODListCtrl;
+    s_cells->Create(WS_CHILD | WS_VISIBLE | ODLS_CELLFOCUS | ODLS_TOPROW, RECT{630, 10, 890, 150},
+                    parent, kCellsId);
+    ODListModel& c = s_cells->Model();
+    for (int i = 0; i < 4; ++i)
+      c.AddColumn(std::to_string(i).c_str(), 60, i == 2 ? UINT(ODLCF_NOFOCUS) : 0u);
+    for (const char* p : {"a", "b", "c"}) c.InsertItem(p);
+    c.ScrollTo(ODScrollBarId::kVertical, 0);
+
+    // Three sibling rows 18 high with tree lines, under a top row.
+    s_lines = new CODListCtrl;
+    s_lines->Create(WS_CHILD | WS_VISIBLE | ODLS_TREELINES | ODLS_TOPROW, RECT{630, 160, 890, 300},
+                    parent, kLinesId);
+    ODListModel& lines = s_lines->Model();
+    lines.AddColumn("Tree", 200);
+    for (const char* p : {"one", "two", "three"}) lines.InsertTreeItem(p, nullptr);
+    lines.SetRowHeight(kLineRow);
+    RECT rcLines;
+    s_lines->GetClientRect(&rcLines);
+    lines.RecalcLayout(rcLines.right, rcLines.bottom);
+    s_lines->SetTreeLines(TRUE);
+    s_lines->SetTreeLineColor(kTreeLine);
+
+    s_bordered = new CODListCtrl;
+    s_bordered->Create(WS_CHILD | WS_VISIBLE | WS_BORDER, RECT{10, 300, 200, 400}, parent,
+                       kBorderedId);
+    s_bordered->Model().AddColumn("b", 100);
+
+    // Many rows in a container's skinned bars, and a container whose list has a header.
+    ListInContainer(&s_bigContainer, &s_big, RECT{210, 300, 410, 420}, kBigId, kBigRows);
+    ListInContainer(&s_headedContainer, &s_headed, RECT{420, 300, 620, 420}, kHeadedId, 30);
+
+    s_derived = new CRecordList;
+    s_derived->Create(WS_CHILD | WS_VISIBLE | ODLS_VIRTUAL, RECT{630, 310, 890, 420}, parent,
+                      kDerivedId);
+    s_derived->Model().AddColumn("a", 100);
+    s_derived->Model().AddColumn("b", 100);
+    s_derived->Model().SetVirtualCount(5);
+
+    // A list of its own, without a parent.
+    s_orphan = new CODListCtrl;
+    s_orphan->Create(WS_POPUP, RECT{0, 0, 120, 80}, nullptr, 0);
+    s_orphan->Model().AddColumn("o", 100);
+    s_orphan->Model().InsertItem("x");
     ::SetForegroundWindow(s_parent);
     PumpPending();
   }
@@ -153,6 +223,15 @@ class ListWinTest : public ::testing::Test {
     delete s_combo;
     delete s_contained;
     delete s_container;
+    delete s_cells;
+    delete s_lines;
+    delete s_bordered;
+    delete s_big;
+    delete s_bigContainer;
+    delete s_headed;
+    delete s_headedContainer;
+    delete s_derived;
+    delete s_orphan;
     ::DestroyWindow(s_parent);
     ODCtrlUninit();
   }
@@ -178,6 +257,35 @@ class ListWinTest : public ::testing::Test {
     ::SendMessageA(h, WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
     PumpPending();
   }
+  // A container over rc with a list of nRows rows (their texts their numbers).
+  static void ListInContainer(CSBContainerWnd** ppContainer, CODListCtrl** ppList, const RECT& rc,
+                              UINT nId, int nRows) {
+    *ppContainer = new CSBContainerWnd;
+    (*ppContainer)->Create(rc, CWnd::FromHandle(s_parent), 0);
+    *ppList = new CODListCtrl;
+    (*ppList)->Create(WS_CHILD | WS_VISIBLE, RECT{0, 0, rc.right - rc.left, rc.bottom - rc.top},
+                      *ppContainer, nId);
+    (*ppContainer)->SetChild(*ppList);
+    ODListModel& m = (*ppList)->Model();
+    m.AddColumn("n", 100);
+    m.SetRedraw(false);  // filled at once, painted once
+    for (int i = 0; i < nRows; ++i) m.InsertItem(std::to_string(i).c_str());
+    m.SetRedraw(true);
+    m.ScrollTo(ODScrollBarId::kVertical, 0);
+  }
+  // The editor of column 1 of a row of s_list, opened by two clicks on the cell.
+  static HWND OpenEditor(int nRow) {
+    const CPoint pt = RowPoint(s_list, nRow, 160);
+    Click(s_list->GetSafeHwnd(), pt);
+    Click(s_list->GetSafeHwnd(), pt);
+    return s_list->GetEditor();
+  }
+  static RECT ChildOf(HWND h) {
+    RECT rc;
+    ::GetWindowRect(h, &rc);
+    ::MapWindowPoints(nullptr, ::GetParent(h), reinterpret_cast<POINT*>(&rc), 2);
+    return rc;
+  }
   static COLORREF Probe(HWND h, int x, int y) {
     ::RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     HDC dc = ::GetDC(h);
@@ -193,7 +301,25 @@ class ListWinTest : public ::testing::Test {
   static CODComboBox* s_combo;
   static CSBContainerWnd* s_container;
   static CODListCtrl* s_contained;
+  static CODListCtrl* s_cells;
+  static CODListCtrl* s_lines;
+  static CODListCtrl* s_bordered;
+  static CSBContainerWnd* s_bigContainer;
+  static CODListCtrl* s_big;
+  static CSBContainerWnd* s_headedContainer;
+  static CODListCtrl* s_headed;
+  static CRecordList* s_derived;
+  static CODListCtrl* s_orphan;
 };
+CODListCtrl* ListWinTest::s_cells = nullptr;
+CODListCtrl* ListWinTest::s_lines = nullptr;
+CODListCtrl* ListWinTest::s_bordered = nullptr;
+CSBContainerWnd* ListWinTest::s_bigContainer = nullptr;
+CODListCtrl* ListWinTest::s_big = nullptr;
+CSBContainerWnd* ListWinTest::s_headedContainer = nullptr;
+CODListCtrl* ListWinTest::s_headed = nullptr;
+CRecordList* ListWinTest::s_derived = nullptr;
+CODListCtrl* ListWinTest::s_orphan = nullptr;
 CODListBox* ListWinTest::s_box = nullptr;
 CODComboBox* ListWinTest::s_combo = nullptr;
 CSBContainerWnd* ListWinTest::s_container = nullptr;
@@ -391,6 +517,282 @@ TEST_F(ListWinTest, ExplicitColour_SurvivesThemeChange) {
   ::SendMessageA(s_tree->GetSafeHwnd(), g_nODChangeThemeMsg, 0, 0);
   EXPECT_EQ(s_tree->GetColor(3), RGB(1, 2, 3));
   EXPECT_EQ(s_tree->GetColor(0), g_odListCtrl.crColors[0]);
+}
+
+TEST_F(ListWinTest, CellFocusStyle_LeftAndRightMoveTheFocusColumnPastUnfocusableOnes) {
+  HWND h = s_cells->GetSafeHwnd();
+  s_cells->Model().SetFocusCell(0, -1);
+  const struct {
+    UINT nKey;
+    int nColumn;
+  } steps[] = {
+      {VK_RIGHT, 0}, {VK_RIGHT, 1}, {VK_RIGHT, 3},  // column 2 takes no focus
+      {VK_RIGHT, 3},                                // the last one stays
+      {VK_LEFT, 1},  {VK_LEFT, 0},  {VK_LEFT, -1},  // left of the first: the whole row
+      {VK_LEFT, -1},
+  };
+  for (const auto& step : steps) {
+    ::SendMessageA(h, WM_KEYDOWN, step.nKey, 0);
+    int nColumn = -2;
+    EXPECT_EQ(s_cells->Model().GetFocusCell(&nColumn), 0);
+    EXPECT_EQ(nColumn, step.nColumn) << "after " << (&step - steps + 1) << " keys";
+  }
+}
+
+TEST_F(ListWinTest, UpAndDown_ReachTheTopRowOnlyWhereThereIsOne) {
+  const struct {
+    CODListCtrl* pList;
+    int nFrom;
+    UINT nKey;
+    int nTo;
+  } cases[] = {
+      {s_cells, 0, VK_UP, kODTopRow},  // with the top row
+      {s_cells, kODTopRow, VK_UP, kODTopRow},
+      {s_cells, kODTopRow, VK_DOWN, 0},
+      {s_cells, kODNoRow, VK_DOWN, kODTopRow},  // no focus: the first row is the top row
+      {s_list, 0, VK_UP, 0},                    // without one row 0 is the first
+      {s_list, kODNoRow, VK_DOWN, 0},
+  };
+  for (const auto& c : cases) {
+    ODListModel& m = c.pList->Model();
+    m.SelectRange(c.nFrom, c.nFrom, false, true, false, false);
+    ASSERT_EQ(m.GetFocusCell(nullptr), c.nFrom);
+    ::SendMessageA(c.pList->GetSafeHwnd(), WM_KEYDOWN, c.nKey, 0);
+    EXPECT_EQ(m.GetFocusCell(nullptr), c.nTo) << (c.pList == s_cells ? "top row " : "plain ")
+                                              << c.nFrom << (c.nKey == VK_UP ? " up" : " down");
+    if (c.nTo != c.nFrom) {
+      EXPECT_NE(m.GetRowState(c.nTo) & ODLIS_SELECTED, 0u);
+    }
+  }
+  // In a tree, Left on a top-level row goes to the top row.
+  s_lines->Model().SelectRange(1, 1, true, false, false, false);
+  ::SendMessageA(s_lines->GetSafeHwnd(), WM_KEYDOWN, VK_LEFT, 0);
+  EXPECT_EQ(s_lines->Model().GetFocusCell(nullptr), kODTopRow);
+}
+
+TEST_F(ListWinTest, TreeLines_ThreeSiblingsOf18_SegmentsReach10PixelsIntoTheNextSibling) {
+  HWND h = s_lines->GetSafeHwnd();
+  const CRect& area = s_lines->Model().GetItemArea();
+  // Top-level rows sit one indent in: the connector ends and the segments run
+  // at half a row, x = 9; row r starts at 18 r.
+  const int x = area.left + kLineRow / 2, y0 = area.top;
+  const struct {
+    int dx, dy;
+    bool bLine;
+  } probes[] = {
+      {0, 1, true},                        // row 0's segment starts at its top, dotted
+      {0, 2, false},       {0, 27, true},  // down to 10 below row 1's top (its last dot at + 9)
+      {0, 18 + 27, true},                  // row 1's down to 10 below row 2's top
+      {0, 18 + 28, false},                 // and no further
+      {0, 18 + 29, false}, {0, 36 + 17, false},  // the last sibling has no segment
+      {15, 9, true},                             // row 0's connector across to the label
+      {15, 18 + 9, true},  {15, 36 + 9, true},
+  };
+  for (const auto& p : probes) {
+    HDC dc = ::GetDC(h);
+    ::RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    const COLORREF c = ::GetPixel(dc, x + p.dx, y0 + p.dy);
+    ::ReleaseDC(h, dc);
+    EXPECT_EQ(c == kTreeLine, p.bLine) << "at +" << p.dx << ",+" << p.dy << ": " << Hex(c);
+  }
+  // Switched off, nothing is drawn even in tree mode.
+  s_lines->SetTreeLines(FALSE);
+  EXPECT_NE(Probe(h, x, y0 + 1), kTreeLine);
+  s_lines->SetTreeLines(TRUE);
+}
+
+TEST_F(ListWinTest, BorderStyle_ASunkenEdgeOutsideTheClientArea) {
+  HWND h = s_bordered->GetSafeHwnd();
+  RECT rcWindow, rcClient;
+  ::GetWindowRect(h, &rcWindow);
+  ::GetClientRect(h, &rcClient);
+  const int nEdge = ::GetSystemMetrics(SM_CXEDGE) + ::GetSystemMetrics(SM_CXBORDER);
+  EXPECT_EQ(rcClient.right, rcWindow.right - rcWindow.left - 2 * nEdge);
+  ::RedrawWindow(h, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+  HDC dc = ::GetWindowDC(h);
+  const int w = rcWindow.right - rcWindow.left, hgt = rcWindow.bottom - rcWindow.top;
+  const struct {
+    int x, y;
+    int nColor;
+  } edge[] = {{w / 2, 0, COLOR_BTNSHADOW},
+              {w / 2, 1, COLOR_3DDKSHADOW},
+              {w / 2, hgt - 1, COLOR_BTNHIGHLIGHT},
+              {w / 2, hgt - 2, COLOR_3DLIGHT}};
+  for (const auto& e : edge) {
+    EXPECT_TRUE(Near(::GetPixel(dc, e.x, e.y), ::GetSysColor(e.nColor), 2))
+        << e.x << "," << e.y << ": " << Hex(::GetPixel(dc, e.x, e.y));
+  }
+  ::ReleaseDC(h, dc);
+}
+
+TEST_F(ListWinTest, KeyAndFocusRecords_CarryTheItemsDataAndTheWindowTakingTheFocus) {
+  HWND h = s_list->GetSafeHwnd();
+  ODListModel& m = s_list->Model();
+  const int nItem = m.GetItemAtRow(1);
+  ODListItemInfo data;
+  data.mask = ODLIF_DATA;
+  data.iItem = nItem;
+  data.iSubItem = 0;
+  data.dwData = 0xBEEF;
+  m.SetItem(&data);
+  m.SetFocusCell(1, 1);
+  ::SetFocus(h);
+  g_notices.clear();
+  ::SendMessageA(h, WM_KEYDOWN, 'Q', 0x10001);
+  ASSERT_TRUE(HasNotice(ODLN_KEYDOWN));
+  EXPECT_EQ(g_notices[0].nItem, nItem);
+  EXPECT_EQ(g_notices[0].nSubItem, m.ColumnIndexAt(1));
+  EXPECT_EQ(g_notices[0].dwB, 0xBEEFu);
+  g_notices.clear();
+  ::SetFocus(s_tree->GetSafeHwnd());
+  ASSERT_TRUE(HasNotice(ODLN_KILLFOCUS));
+  EXPECT_EQ(g_notices[0].dwB, DWORD(reinterpret_cast<UINT_PTR>(s_tree->GetSafeHwnd())));
+}
+
+TEST_F(ListWinTest, HeaderFormatChange_EndsTheEditAndAlignsTheColumn) {
+  ASSERT_NE(OpenEditor(0), nullptr);
+  HDITEMA item = {};
+  item.mask = HDI_FORMAT;
+  item.fmt = HDF_RIGHT | HDF_STRING;
+  g_notices.clear();
+  ::SendMessageA(s_list->Header().GetSafeHwnd(), HDM_SETITEMA, 1, LPARAM(&item));
+  EXPECT_EQ(s_list->GetEditor(), nullptr);
+  EXPECT_EQ(s_list->Model().GetColumn(1)->nFormat & ODLCF_ALIGNMASK, 1u);
+  ASSERT_TRUE(HasNotice(ODLN_COLUMNCHANGED));
+  item.fmt = HDF_LEFT | HDF_STRING;
+  ::SendMessageA(s_list->Header().GetSafeHwnd(), HDM_SETITEMA, 1, LPARAM(&item));
+  EXPECT_EQ(s_list->Model().GetColumn(1)->nFormat & ODLCF_ALIGNMASK, 0u);
+  PumpPending();
+}
+
+TEST_F(ListWinTest, SizeChange_EndsAnOpenEditSavingItsText) {
+  HWND hList = s_list->GetSafeHwnd();
+  HWND hEdit = OpenEditor(2);
+  ASSERT_NE(hEdit, nullptr);
+  const int nItem = s_list->Model().GetItemAtRow(2);
+  const std::string before = s_list->Model().GetItemText(nItem, 1);
+  ::SetWindowTextA(hEdit, "77");
+  ::SetWindowPos(hList, nullptr, 0, 0, 302, 200, SWP_NOMOVE | SWP_NOZORDER);
+  EXPECT_EQ(s_list->GetEditor(), nullptr);
+  EXPECT_EQ(s_list->Model().GetItemText(nItem, 1), "77");
+  ::SetWindowPos(hList, nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER);
+  s_list->Model().SetItemText(nItem, 1, before.c_str());
+  PumpPending();
+}
+
+TEST_F(ListWinTest, HeaderFittingItsColumns_TheListsColumnsAndTotalFollow) {
+  ODListModel& m = s_list->Model();
+  CODListHeaderCtrl& h = s_list->Header();
+  h.FitColumns(-1);  // share the list's width
+  int nTotal = 0;
+  for (int c = 0; c < 2; ++c) {
+    EXPECT_EQ(m.GetColumn(c)->nWidth, h.GetItemWidth(c)) << c;
+    nTotal += h.GetItemWidth(c);
+  }
+  EXPECT_EQ(m.GetTotalWidth(), nTotal);
+  RECT rc;
+  s_list->GetClientRect(&rc);
+  EXPECT_EQ(nTotal, rc.right);
+  m.SetColumnWidth(0, 120);
+  m.SetColumnWidth(1, 100);
+  EXPECT_EQ(m.GetTotalWidth(), 220);
+}
+
+TEST_F(ListWinTest, DialogCode_TheArrowsOnly) {
+  EXPECT_EQ(::SendMessageA(s_list->GetSafeHwnd(), WM_GETDLGCODE, 0, 0), LRESULT(DLGC_WANTARROWS));
+}
+
+TEST_F(ListWinTest, ThumbTrackPast32767Rows_GoesWhereTheBarsTrackPositionIs) {
+  CODScrollBarCtrl* pBar = s_bigContainer->GetScrollBarCtrl(1);
+  const int nFullPage = s_big->Model().FullPageTop(kBigRows - 1);
+  const struct {
+    int nTrack;
+    int nFirst;
+  } cases[] = {{35000, 35000}, {kBigRows - 1, nFullPage}, {100, 100}};
+  for (const auto& c : cases) {
+    SCROLLINFO si = {sizeof si, SIF_TRACKPOS, 0, 0, 0, 0, c.nTrack};
+    pBar->SetScrollInfo(&si, FALSE);
+    // As the bar itself tells it: the message holds only 16 bits of the position.
+    ::SendMessageA(s_bigContainer->GetSafeHwnd(), WM_VSCROLL,
+                   MAKEWPARAM(SB_THUMBTRACK, WORD(c.nTrack)), LPARAM(pBar->GetSafeHwnd()));
+    EXPECT_EQ(s_big->Model().GetScrollPos(ODScrollBarId::kVertical), c.nFirst) << c.nTrack;
+    EXPECT_EQ(pBar->GetScrollPos(), c.nFirst) << c.nTrack;
+    EXPECT_EQ(s_big->GetScrollPos(ODScrollBarId::kVertical, false), c.nFirst);
+  }
+}
+
+TEST_F(ListWinTest, ContainerHidingTheVerticalBar_RepaintsTheWholeHeader) {
+  HWND hHeader = s_headed->Header().GetSafeHwnd();
+  // Columns wider than the list: the header keeps its width when the list widens.
+  s_headed->Model().SetColumnWidth(0, 500);
+  s_headed->Model().ScrollTo(ODScrollBarId::kHorizontal, 0);
+  ASSERT_TRUE(s_headedContainer->IsVBarVisible());
+  PumpPending();
+  // A mark over the painted header stays unless the whole header is drawn again.
+  constexpr COLORREF kMark = RGB(255, 0, 255);
+  RECT rc;
+  ::GetClientRect(hHeader, &rc);
+  HDC dc = ::GetDC(hHeader);
+  HBRUSH hMark = ::CreateSolidBrush(kMark);
+  ::FillRect(dc, &rc, hMark);
+  ::DeleteObject(hMark);
+  ::ReleaseDC(hHeader, dc);
+  s_headed->Model().DeleteAllItems();
+  EXPECT_FALSE(s_headedContainer->IsVBarVisible());
+  PumpPending();
+  dc = ::GetDC(hHeader);
+  for (int x : {2, int(rc.right) / 2, int(rc.right) - 30})
+    EXPECT_NE(::GetPixel(dc, x, rc.bottom / 2), kMark) << x;
+  ::ReleaseDC(hHeader, dc);
+  for (int i = 0; i < 30; ++i) s_headed->Model().InsertItem(std::to_string(i).c_str());
+  s_headed->Model().SetColumnWidth(0, 100);
+  s_headed->Model().ScrollTo(ODScrollBarId::kHorizontal, 0);
+  s_headed->Model().ScrollTo(ODScrollBarId::kVertical, 0);
+}
+
+TEST_F(ListWinTest, WithoutTheHorizontalBar_EveryMoveKeepsItHidden) {
+  ODListModel& m = s_contained->Model();
+  m.SetColumnWidth(0, 500);  // wider than the list
+  m.ScrollTo(ODScrollBarId::kHorizontal, 0);
+  ASSERT_TRUE(s_container->IsHBarVisible());
+  s_contained->SetHorzBarAllowed(FALSE);
+  EXPECT_FALSE(s_container->IsHBarVisible());
+  RECT rc = ChildOf(s_contained->GetSafeHwnd());
+  ::SetWindowPos(s_contained->GetSafeHwnd(), nullptr, 0, 0, rc.right - rc.left - 1,
+                 rc.bottom - rc.top, SWP_NOMOVE | SWP_NOZORDER);
+  EXPECT_FALSE(s_container->IsHBarVisible());
+  s_contained->SetHorzBarAllowed(TRUE);
+  EXPECT_TRUE(s_container->IsHBarVisible());
+  m.SetColumnWidth(0, 100);
+  m.ScrollTo(ODScrollBarId::kHorizontal, 0);
+  EXPECT_FALSE(s_container->IsHBarVisible());
+}
+
+TEST_F(ListWinTest, DerivedList_ItsRecordSlotsAreTheOnesTheListUses) {
+  const int nBefore = s_derived->nLookups;
+  EXPECT_EQ(s_derived->Model().GetItemText(3, 1), "v3.1");
+  EXPECT_GT(s_derived->nLookups, nBefore);
+  EXPECT_EQ(s_derived->Model().GetRowText(2, ','), "row v2.0,v2.1\n");
+  EXPECT_TRUE(g_notices.empty());  // the parent was never asked
+}
+
+TEST_F(ListWinTest, ListWithoutAParent_IsMadeWithItsHeaderAndTellsNobody) {
+  ASSERT_NE(s_orphan->GetSafeHwnd(), nullptr);
+  EXPECT_NE(s_orphan->Header().GetSafeHwnd(), nullptr);
+  ::SendMessageA(s_orphan->GetSafeHwnd(), WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(s_orphan->Model().GetFocusCell(nullptr), 0);
+}
+
+TEST_F(ListWinTest, CreatedList_RowHeightFromItsFontsMetrics) {
+  HWND h = s_tree->GetSafeHwnd();
+  HDC dc = ::GetDC(h);
+  HGDIOBJ hOld = ::SelectObject(dc, ::GetStockObject(DEFAULT_GUI_FONT));  // no parent font
+  TEXTMETRICA tm = {};
+  ::GetTextMetricsA(dc, &tm);
+  ::SelectObject(dc, hOld);
+  ::ReleaseDC(h, dc);
+  EXPECT_EQ(s_tree->Model().GetRowHeight(), tm.tmHeight + tm.tmExternalLeading + 2);
+  EXPECT_EQ(s_tree->Model().GetCheckWidth(), s_tree->Model().GetRowHeight() - 2);
 }
 
 TEST_F(ListWinTest, Screenshot_ThemeColoursOnRowsHeaderAndSelection) {

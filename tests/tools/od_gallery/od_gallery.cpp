@@ -1,8 +1,8 @@
 // A gallery of the owner-drawn list controls in the sample theme: a list view
-// (a list in a scroll-bar container) with a header, striped tree rows and one
-// cell being edited, the two combo boxes and a list box. It writes od_gallery.png beside itself and
-// probes the theme's colours at rows, header and selection; the exit code is the number of failed
-// probes.
+// (a list in a scroll-bar container) with a header (sorted, an image in a
+// title), striped tree rows and one cell being edited, the two combo boxes and a list box. It
+// writes od_gallery.png beside itself and probes the theme's colours at rows, header and selection;
+// the exit code is the number of failed probes.
 #include "od_gallery_controls.h"
 #include "od_gallery_library.h"
 
@@ -15,17 +15,28 @@
 
 #include "tests/art/dib_surface.h"
 #include "tests/art/png_writer.h"
+#include "tests/odctrl/od_pixels.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/win_temp_dir.h"
 
+#include <commctrl.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 namespace {
 
+using od_test::Near;
+using od_test::SolidBitmap;
+
 constexpr COLORREF kStripe = RGB(246, 236, 214);
+// The header's sort arrow (its first colour) and the Score column's image.
+constexpr COLORREF kArrow = RGB(150, 128, 89);
+constexpr COLORREF kScoreImage = RGB(230, 60, 40);
+constexpr int kHeaderMargin = 6;
 constexpr int kWidth = 560;
 constexpr int kHeight = 260;
 
@@ -39,16 +50,20 @@ struct Probe {
   COLORREF crExpected;
 };
 
-bool Near(COLORREF a, COLORREF b) {
-  return std::abs(int(GetRValue(a)) - int(GetRValue(b))) <= 8 &&
-         std::abs(int(GetGValue(a)) - int(GetGValue(b))) <= 8 &&
-         std::abs(int(GetBValue(a)) - int(GetBValue(b))) <= 8;
-}
-
 POINT InGallery(HWND hGallery, HWND hChild, int x, int y) {
   POINT pt = {x, y};
   ::MapWindowPoints(hChild, hGallery, &pt, 1);
   return pt;
+}
+
+int HeaderTextWidth(HWND hHeader, const char* psz) {
+  HDC hDC = ::GetDC(hHeader);
+  HGDIOBJ hOld = ::SelectObject(hDC, HFONT(::SendMessageA(hHeader, WM_GETFONT, 0, 0)));
+  SIZE size = {};
+  ::GetTextExtentPoint32A(hDC, psz, int(std::strlen(psz)), &size);
+  ::SelectObject(hDC, hOld);
+  ::ReleaseDC(hHeader, hDC);
+  return size.cx;
 }
 
 void FillList(CODListCtrl& list) {
@@ -98,6 +113,20 @@ int main() {
   FillList(list);
   list.SetTreeLines(TRUE);
   ODListModel& m = list.Model();
+  // Sorted by player: the arrow follows the column's left-aligned title.
+  m.SortItems(0, true);
+  // The score column's title carries an image of the header's image list.
+  HIMAGELIST hImages = ::ImageList_Create(10, 10, ILC_COLOR24, 1, 0);
+  HBITMAP hImage = SolidBitmap(10, 10, kScoreImage);
+  ::ImageList_Add(hImages, hImage, nullptr);
+  ::DeleteObject(hImage);
+  HWND hHeader = list.Header().GetSafeHwnd();
+  ::SendMessageA(hHeader, HDM_SETIMAGELIST, 0, LPARAM(hImages));
+  HDITEMA scoreItem = {};
+  scoreItem.mask = HDI_FORMAT | HDI_IMAGE;
+  scoreItem.fmt = HDF_LEFT | HDF_STRING | HDF_IMAGE;
+  scoreItem.iImage = 0;
+  ::SendMessageA(hHeader, HDM_SETITEMA, 1, LPARAM(&scoreItem));
   m.SelectRange(2, 2, true, false, false, false);  // "Bo"
   m.SetFocusCell(2, -1);
 
@@ -152,6 +181,12 @@ int main() {
   m.GetRowRect(m.GetRowCount() - 1, &rcLast);
   RECT rcBox;
   box.GetItemRect(2, &rcBox);
+  RECT rcPlayer, rcScore;
+  ::SendMessageA(hHeader, HDM_GETITEMRECT, 0, LPARAM(&rcPlayer));
+  ::SendMessageA(hHeader, HDM_GETITEMRECT, 1, LPARAM(&rcScore));
+  const int nArrowX =
+      rcPlayer.left + kHeaderMargin + HeaderTextWidth(hHeader, "Player") + kHeaderMargin + 4;
+  const int nArrowY = (rcPlayer.bottom - rcPlayer.top - 8 - 1) / 2 + 7;
   const HWND hList = list.GetSafeHwnd();
   const Probe probes[] = {
       // The editor holds the focus: the selection shows in its no-focus colour.
@@ -161,6 +196,11 @@ int main() {
       {"striped row", InGallery(hGallery, hList, 200, rcStripe.top + 3), kStripe},
       {"below the rows", InGallery(hGallery, hList, 300, rcLast.bottom + 20), RGB(255, 250, 240)},
       {"header", InGallery(hGallery, list.Header().GetSafeHwnd(), 300, 3), RGB(70, 130, 180)},
+      {"sort arrow", InGallery(hGallery, hHeader, nArrowX, nArrowY), kArrow},
+      {"header image",
+       InGallery(hGallery, hHeader, rcScore.left + kHeaderMargin + 5,
+                 (rcScore.bottom - rcScore.top) / 2),
+       kScoreImage},
       {"list box selection", InGallery(hGallery, box.GetSafeHwnd(), 150, rcBox.top + 2),
        RGB(156, 125, 93)},
       {"list box row", InGallery(hGallery, box.GetSafeHwnd(), 150, rcBox.bottom + 14),
@@ -191,6 +231,7 @@ int main() {
   nFailed += RunControlsPage(ProgramFolder());
   nFailed += RunLibraryPage(ProgramFolder());
   ::DestroyWindow(hGallery);
+  ::ImageList_Destroy(hImages);
   ODCtrlUninit();
   return nFailed;
 }
