@@ -147,6 +147,11 @@ int main() {
     box.AddString(p);
   RECT rcHot;
   box.GetItemRect(2, &rcHot);  // the item under the mouse shows the selection colours
+  // The real pointer goes there too: a pointer left elsewhere by an earlier
+  // program would take the hover away again with its own leave message.
+  POINT ptHot{20, (rcHot.top + rcHot.bottom) / 2};
+  ::ClientToScreen(box.GetSafeHwnd(), &ptHot);
+  ::SetCursorPos(ptHot.x, ptHot.y);
   box.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(20, (rcHot.top + rcHot.bottom) / 2));
 
   ::SetForegroundWindow(hGallery);
