@@ -174,11 +174,13 @@ class CODDib {
   ODDibHeader m_header = {};
   int m_nStride = 0;
   int m_nPalette = 0;
-  // The DIB section, its context and pixels (Windows), made on first drawing.
+#ifdef _WIN32
+  // The DIB section, its context and pixels, made on first drawing.
   void* m_hSection = nullptr;
   void* m_hMemDC = nullptr;
   void* m_hOldBitmap = nullptr;
   BYTE* m_pSectionBits = nullptr;
+#endif
 };
 
 // The palette of the image effects 7 to 15 into the image: from the end
