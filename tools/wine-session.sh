@@ -58,6 +58,11 @@ env LC_ALL=zh_CN.UTF-8 "$WINE" cmd /c exit >/dev/null 2>&1 || true
 if ! grep -q '"Managed"="N"' "$WINEPREFIX/user.reg" 2>/dev/null; then
   env LC_ALL=zh_CN.UTF-8 "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
 fi
+# Nothing plays on a private display: no audio driver, so none probes for a
+# sound card (programs get no device, as on a machine without one).
+if ! grep -q '"Audio"=""' "$WINEPREFIX/user.reg" 2>/dev/null; then
+  env LC_ALL=zh_CN.UTF-8 "$WINE" reg add 'HKCU\Software\Wine\Drivers' /v Audio /d "" /f >/dev/null 2>&1 || true
+fi
 
 export ZENDRAL_WINE_SESSION=1
 set +e

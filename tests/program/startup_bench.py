@@ -239,7 +239,8 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--sample", default=os.path.join(ROOT, "build", "win64", "sample"))
     ap.add_argument("--runs", type=int, default=5)
-    ap.add_argument("--settle", type=float, default=4.0, help="seconds at the table before measuring")
+    ap.add_argument("--settle", type=float, default=4.0,
+                    help="seconds at the table before measuring")
     ap.add_argument("--no-controls", action="store_true",
                     help="leave the hosted controls unregistered (no chat pane or avatars)")
     ap.add_argument("--steps", action="store_true", help="one more, traced launch: the libraries")
