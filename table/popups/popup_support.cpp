@@ -1,5 +1,6 @@
 #include "table/popups/popup_support.h"
 
+#include <cstring>
 #include <mutex>
 
 bool ZQEnsureGdiplus() {
@@ -28,6 +29,29 @@ std::unique_ptr<Gdiplus::Bitmap> ZQLoadPopupPicture(const char* pszRelative) {
   std::unique_ptr<Gdiplus::Bitmap> p(Gdiplus::Bitmap::FromFile(ZQWideFromAnsi(path).c_str()));
   if (p && p->GetLastStatus() != Gdiplus::Ok) p.reset();
   return p;
+}
+
+SIZE ZQPopupPictureSize(const char* pszRelative) {
+  const std::string path = ZQPopupProgramFolder() + "\\" + pszRelative;
+  HANDLE h = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return SIZE{0, 0};
+  // The signature, then the IHDR chunk: length, type, width and height big-endian.
+  BYTE head[24] = {};
+  DWORD got = 0;
+  const BOOL bRead = ::ReadFile(h, head, sizeof head, &got, nullptr);
+  ::CloseHandle(h);
+  static const BYTE kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (bRead && got == sizeof head && std::memcmp(head, kPng, sizeof kPng) == 0 &&
+      std::memcmp(head + 12, "IHDR", 4) == 0) {
+    auto be32 = [&](int at) {
+      return LONG((DWORD(head[at]) << 24) | (DWORD(head[at + 1]) << 16) |
+                  (DWORD(head[at + 2]) << 8) | DWORD(head[at + 3]));
+    };
+    return SIZE{be32(16), be32(20)};
+  }
+  const std::unique_ptr<Gdiplus::Bitmap> p = ZQLoadPopupPicture(pszRelative);
+  return SIZE{ZQPictureWidth(p.get()), ZQPictureHeight(p.get())};
 }
 
 void ZQMakeColourKeyedToolWindow(HWND hWnd, COLORREF crKey) {
