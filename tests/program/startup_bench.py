@@ -11,8 +11,9 @@ cache and is not counted.
         [--steps] [--memory]
 
 Each run prints its steps as the server sees them (connected, login read,
-520); --steps adds one traced launch that lists the libraries Wine loads with
-their times from the launch; --memory breaks the last run's private memory
+520); --steps adds one traced launch that lists the libraries Wine loads and
+the windows the program makes, with their times from the launch; --memory
+breaks the last run's private memory
 down by mapping (the program's own allocations, each image, Wine's libraries,
 fonts). Goals: under 1 s to 520, under 60 MB private memory. The figures are
 measured, never asserted."""
@@ -145,7 +146,7 @@ def one_run(args, prog, rules, memory=False, trace=False):
     env = dict(os.environ, ZENDRAL_BOX_RECORD="1")
     if trace:
         # Wine's timestamps are its tick count: the same clock as now().
-        env["WINEDEBUG"] = "+timestamp,+loaddll"
+        env["WINEDEBUG"] = "+timestamp,+loaddll,+win"
     run = Run()
     run.launched = now()
     client = subprocess.Popen([WINE_RUN, os.path.join(prog, "zendral.exe")] + values, cwd=prog,
@@ -195,13 +196,21 @@ def one_run(args, prog, rules, memory=False, trace=False):
 
 
 LOADED = re.compile(r"^(\d+\.\d+):[0-9a-f]+:trace:loaddll:\S+ Loaded L\"([^\"]+)\"")
+WINDOW = re.compile(r"^(\d+\.\d+):[0-9a-f]+:trace:win:WIN_CreateWindowEx \S* L\"([^\"]*)\"")
 
 
 def read_trace(client, run):
     for raw in client.stderr:
-        m = LOADED.match(raw.decode("latin-1"))
+        line = raw.decode("latin-1")
+        m = LOADED.match(line)
         if m:
-            run.trace.append((float(m[1]) - run.launched, m[2].rsplit("\\", 1)[-1]))
+            run.trace.append((float(m[1]) - run.launched, "load " + m[2].rsplit("\\", 1)[-1]))
+            continue
+        m = WINDOW.match(line)
+        if m:
+            # The framework's own classes carry the module and styles in their names.
+            name = m[2].split(":")[0] if m[2].startswith("ZAfx:") else m[2] or "(no class)"
+            run.trace.append((float(m[1]) - run.launched, "window " + name))
 
 
 def run_quietly(table):
@@ -212,13 +221,18 @@ def run_quietly(table):
 
 
 def print_trace(run):
-    """The traced launch: each library with its load time, and the server's steps
-    between them."""
-    events = [(t, "load " + name) for t, name in run.trace]
-    events += [(t, "server: " + step) for step, t in run.steps.items()]
+    """The traced launch: each library and window made, with its time, and the
+    server's steps between them; windows of one class in a row show once."""
+    events = sorted(run.trace + [(t, "server: " + step) for step, t in run.steps.items()])
     print("traced launch (times from the launch; tracing slows it):")
-    for t, what in sorted(events):
-        print("  %6.3f s  %s" % (t, what))
+    i = 0
+    while i < len(events):
+        t, what = events[i]
+        n = 1
+        while i + n < len(events) and events[i + n][1] == what and what.startswith("window"):
+            n += 1
+        print("  %6.3f s  %s%s" % (t, what, " x%d" % n if n > 1 else ""))
+        i += n
 
 
 def print_memory(by_mapping):
@@ -243,7 +257,8 @@ def main():
                     help="seconds at the table before measuring")
     ap.add_argument("--no-controls", action="store_true",
                     help="leave the hosted controls unregistered (no chat pane or avatars)")
-    ap.add_argument("--steps", action="store_true", help="one more, traced launch: the libraries")
+    ap.add_argument("--steps", action="store_true",
+                    help="one more, traced launch: the libraries and windows")
     ap.add_argument("--memory", action="store_true", help="the last run's memory by mapping")
     args = ap.parse_args()
     if not os.environ.get("ZENDRAL_WINE_SESSION"):
