@@ -29,7 +29,9 @@ while [ $# -gt 0 ]; do
 done
 out=build/run
 mkdir -p "$out"
-say() { echo "run: $*"; }
+# Each step's line gives the seconds since the start.
+export ZENDRAL_RUN_STARTED=${ZENDRAL_RUN_STARTED:-$(date +%s.%N)}
+say() { printf 'run: %3d s  %s\n' $(($(date +%s) - ${ZENDRAL_RUN_STARTED%.*})) "$*"; }
 play=0
 if [ -n "${DISPLAY:-}" ] && [ -z "${ZENDRAL_RUN_HEADLESS:-}" ]; then play=1; fi
 
@@ -41,14 +43,13 @@ build_run() {
   cmake --build --preset win64 --target sample fake_lobby rules_probe
 }
 if [ $build = 1 ]; then
-  started=$(date +%s)
   say "setting up and building the program (output in $out/build.log)"
   if ! (build_run) >"$out/build.log" 2>&1; then
     tail -n 30 "$out/build.log"
     say "the build failed: $out/build.log"
     exit 1
   fi
-  say "built and laid out the sample installation in build/win64/sample ($(($(date +%s) - started)) s)"
+  say "built; the sample installation is in build/win64/sample"
 fi
 sample="$ZENDRAL_ROOT/build/win64/sample"
 if [ ! -f "$sample/registry.reg" ]; then

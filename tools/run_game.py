@@ -33,9 +33,11 @@ class Console:
     def __init__(self, transcript, verbose):
         self.file = open(transcript, "w", encoding="utf-8", errors="replace")
         self.verbose = verbose
+        # Seconds count from tools/run.sh's start when it set the time.
+        self.started = float(os.environ.get("ZENDRAL_RUN_STARTED") or time.time())
 
     def step(self, line):
-        print("run: " + line, flush=True)
+        print("run: %3.0f s  %s" % (time.time() - self.started, line), flush=True)
         self.note(line)
 
     def note(self, line):
