@@ -56,7 +56,7 @@ constexpr UINT IDS_ZQ_BIGGER_THREE_TRACTORS_OUT = 57691;
 // Voices: the numbered lists of sound.ini, each in a male and a female voice.
 constexpr int kVoicePass = 0;
 constexpr int kVoicePartnerLeads = 4;
-constexpr int kVoiceSingle2 = 5;   // 5..17: a single 2 .. ace, by rank
+constexpr int kVoiceSingle2 = 5;  // 5..17: a single 2 .. ace, by rank
 constexpr int kVoiceSmallJoker = 18;
 constexpr int kVoiceBigJoker = 19;
 constexpr int kVoicePairOf2 = 20;  // 20..32: a pair of 2s .. aces, by rank

@@ -208,13 +208,9 @@ void CZendralDoc::RemoveFromOwnArea(const CardRecord* pCards, int n) {
 
 void CZendralDoc::TakeBackRefusedCards(int nSide, int n, int nNotice) {
   // The notice of a refused lead, by the server's code: a bigger card of the kind is out.
-  static const UINT anText[] = {0,
-                                IDS_ZQ_BIGGER_SINGLE_OUT,
-                                IDS_ZQ_BIGGER_PAIR_OUT,
-                                IDS_ZQ_BIGGER_TRACTOR_OUT,
-                                0,
-                                IDS_ZQ_BIGGER_THREE_PAIRS_OUT,
-                                IDS_ZQ_BIGGER_THREE_TRACTORS_OUT};
+  static const UINT anText[] = {
+      0, IDS_ZQ_BIGGER_SINGLE_OUT,      IDS_ZQ_BIGGER_PAIR_OUT,          IDS_ZQ_BIGGER_TRACTOR_OUT,
+      0, IDS_ZQ_BIGGER_THREE_PAIRS_OUT, IDS_ZQ_BIGGER_THREE_TRACTORS_OUT};
   CZQTableView& view = View();
   PlayResourceSound(IDW_ZQ_REFUSED);
   if (nNotice < int(std::size(anText)) && anText[nNotice])
@@ -338,7 +334,8 @@ void CZendralDoc::AnnouncePlay(int nSide, int nType, const CardRecord* pCards, i
   if (nVoice >= 0) PlayTheVoice(nVoice, nVoiceSide);
   if (nVoice == kVoiceThreePairs)
     Log("%s(%d), 【播放木板】 szFileName:%s", ZQ_LOGPOS, static_cast<const char*>(m_strLastVoice));
-  int& nTeamMultiple = (nSide == kPartnerSide || nSide == kOwnSide) ? m_nOwnMultiple : m_nOppMultiple;
+  int& nTeamMultiple =
+      (nSide == kPartnerSide || nSide == kOwnSide) ? m_nOwnMultiple : m_nOppMultiple;
   if (nType == CARDTYPE_FOURJOKERS)
     nTeamMultiple *= 4;
   else if (IsBombOfKind(nType) || nType == CARDTYPE_STRAIGHTFLUSH)

@@ -525,16 +525,9 @@ TEST_F(Doc, TributeResultsStillWaiting_AreDroppedByTheNextDeal) {
   Start();
   Deal("c3 c4");
   // A tribute and a return whose timers have not fired when the next deal comes.
-  Deliver(MsgBuilder(ZQID_SHANGGONG_RESULT)
-              .Put32(8, 1)
-              .Put8(12, 0)
-              .Put8(13, kOwnSeat)
-              .Put32(16, 51));
-  Deliver(MsgBuilder(ZQID_HUANGONG_RESULT)
-              .Put32(8, 1)
-              .Put8(12, kOwnSeat)
-              .Put8(13, 0)
-              .Put32(16, 1));
+  Deliver(
+      MsgBuilder(ZQID_SHANGGONG_RESULT).Put32(8, 1).Put8(12, 0).Put8(13, kOwnSeat).Put32(16, 51));
+  Deliver(MsgBuilder(ZQID_HUANGONG_RESULT).Put32(8, 1).Put8(12, kOwnSeat).Put8(13, 0).Put32(16, 1));
   Deal("d5 d6 d7");
   EXPECT_FALSE(view->IsTimerRunning(ZQTIMER_TRIBUTE_RESULT));
   EXPECT_FALSE(view->IsTimerRunning(ZQTIMER_RETURN_RESULT));
