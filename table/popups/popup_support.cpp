@@ -1,7 +1,9 @@
 #include "table/popups/popup_support.h"
 
-#include <cstring>
+#include "framework/paint/zq_picture_size.h"
+
 #include <mutex>
+#include <vector>
 
 bool ZQEnsureGdiplus() {
   static std::once_flag once;
@@ -36,20 +38,12 @@ SIZE ZQPopupPictureSize(const char* pszRelative) {
   HANDLE h = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return SIZE{0, 0};
-  // The signature, then the IHDR chunk: length, type, width and height big-endian.
-  BYTE head[24] = {};
+  std::vector<uint8_t> head(kZQPictureHeadBytes);
   DWORD got = 0;
-  const BOOL bRead = ::ReadFile(h, head, sizeof head, &got, nullptr);
+  const BOOL bRead = ::ReadFile(h, head.data(), DWORD(head.size()), &got, nullptr);
   ::CloseHandle(h);
-  static const BYTE kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (bRead && got == sizeof head && std::memcmp(head, kPng, sizeof kPng) == 0 &&
-      std::memcmp(head + 12, "IHDR", 4) == 0) {
-    auto be32 = [&](int at) {
-      return LONG((DWORD(head[at]) << 24) | (DWORD(head[at + 1]) << 16) |
-                  (DWORD(head[at + 2]) << 8) | DWORD(head[at + 3]));
-    };
-    return SIZE{be32(16), be32(20)};
-  }
+  ZQPictureSize size;
+  if (bRead && ZQReadPictureSize(head.data(), got, &size)) return SIZE{size.cx, size.cy};
   const std::unique_ptr<Gdiplus::Bitmap> p = ZQLoadPopupPicture(pszRelative);
   return SIZE{ZQPictureWidth(p.get()), ZQPictureHeight(p.get())};
 }

@@ -11,7 +11,8 @@ cache and is not counted.
         [--steps] [--memory]
 
 Each run prints its steps as the server sees them (connected, login read,
-520); --steps adds one traced launch that lists the libraries Wine loads and
+520) and the processor time the program and the prefix's wineserver had used
+by 520, which a loaded machine changes far less than the time itself; --steps adds one traced launch that lists the libraries Wine loads and
 the windows the program makes, with their times from the launch; --memory
 breaks the last run's private memory
 down by mapping (the program's own allocations, each image, Wine's libraries,
@@ -58,15 +59,30 @@ class TimedConnection(Connection):
 
 
 class TimedTable(PracticeTable):
-    """The practice table noting when the ready message arrives."""
+    """The practice table noting when the ready message arrives, and how much
+    processor time the program had used by then."""
 
     ready_at = None
+    cpu_at_ready = None
+    server_cpu_at_ready = None
 
     def wait_for(self, ids, timeout, stop=lambda: False):
         m = super().wait_for(ids, timeout, stop)
         if m is not None and framework.CLIENT_READY in ids and self.ready_at is None:
             self.ready_at = now()
+            prefix = os.environ.get("WINEPREFIX", "")
+            pid = windows_process(prefix)
+            self.cpu_at_ready = cpu_seconds(pid) if pid else None
+            server = wineserver_process(prefix)
+            self.server_cpu_at_ready = cpu_seconds(server) if server else None
         return m
+
+
+def cpu_seconds(pid):
+    """User and system time of a process so far: what it cost, whatever the load."""
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
 def private_kib(pid):
@@ -107,9 +123,8 @@ def private_by_mapping(pid, sample):
     return found
 
 
-def windows_process(prefix):
-    """The Wine process of zendral.exe: the launcher became the program, so its
-    first argument is the program's file."""
+def processes_of(prefix):
+    """(pid, program file) of the processes that run with the Wine prefix."""
     for pid in os.listdir("/proc"):
         if not pid.isdigit():
             continue
@@ -120,9 +135,25 @@ def windows_process(prefix):
                 env = f.read().split(b"\0")
         except OSError:
             continue
-        if cmd.split(b"\0")[0].lower().endswith(b"zendral.exe") \
-                and ("WINEPREFIX=" + prefix).encode() in env:
-            return int(pid)
+        if ("WINEPREFIX=" + prefix).encode() in env:
+            yield int(pid), cmd.split(b"\0")[0].lower()
+
+
+def wineserver_process(prefix):
+    """The prefix's wineserver: it serves every call of the program that goes
+    through it (windows, messages, files), so its time is start-up time too."""
+    for pid, program in processes_of(prefix):
+        if os.path.basename(program).startswith(b"wineserver"):
+            return pid
+    return None
+
+
+def windows_process(prefix):
+    """The Wine process of zendral.exe: the launcher became the program, so its
+    first argument is the program's file."""
+    for pid, program in processes_of(prefix):
+        if program.endswith(b"zendral.exe"):
+            return pid
     return None
 
 
@@ -133,6 +164,8 @@ class Run:
         self.kib = None
         self.by_mapping = None
         self.trace = []  # (seconds from the launch, library) when traced
+        self.cpu = None  # the program's processor seconds at 520
+        self.server_cpu = None  # the wineserver's from the launch to 520
 
 
 def one_run(args, prog, rules, memory=False, trace=False):
@@ -148,6 +181,8 @@ def one_run(args, prog, rules, memory=False, trace=False):
         # Wine's timestamps are its tick count: the same clock as now().
         env["WINEDEBUG"] = "+timestamp,+loaddll,+win"
     run = Run()
+    server = wineserver_process(os.environ.get("WINEPREFIX", ""))
+    server_cpu = cpu_seconds(server) if server else None
     run.launched = now()
     client = subprocess.Popen([WINE_RUN, os.path.join(prog, "zendral.exe")] + values, cwd=prog,
                               env=env, stdout=subprocess.DEVNULL,
@@ -172,6 +207,9 @@ def one_run(args, prog, rules, memory=False, trace=False):
             raise RuntimeError("the client did not reach the table")
         run.steps["login"] = conn.login_at - run.launched
         run.steps["520"] = table.ready_at - run.launched
+        run.cpu = table.cpu_at_ready
+        if server_cpu is not None and table.server_cpu_at_ready is not None:
+            run.server_cpu = table.server_cpu_at_ready - server_cpu
         time.sleep(args.settle)
         pid = windows_process(os.environ.get("WINEPREFIX", ""))
         if pid:
@@ -211,6 +249,10 @@ def read_trace(client, run):
             # The framework's own classes carry the module and styles in their names.
             name = m[2].split(":")[0] if m[2].startswith("ZAfx:") else m[2] or "(no class)"
             run.trace.append((float(m[1]) - run.launched, "window " + name))
+
+
+def seconds(value):
+    return "%.2f s" % value if value is not None else "unknown"
 
 
 def run_quietly(table):
@@ -274,10 +316,12 @@ def main():
         for i in range(args.runs + 1):
             run = one_run(args, prog, rules, memory=args.memory and i == args.runs)
             label = "warm-up" if i == 0 else "run %d" % i
-            print("%s: launch to 520 %.3f s (%s), private memory at the table %s" % (
-                label, run.steps["520"],
-                ", ".join("%s %.3f" % (s, run.steps[s]) for s in STEPS),
-                "%.1f MB" % (run.kib / 1024.0) if run.kib else "unknown"), flush=True)
+            print("%s: launch to 520 %.3f s (%s; processor time: the program's %s, the "
+                  "wineserver's %s), private memory at the table %s" % (
+                      label, run.steps["520"],
+                      ", ".join("%s %.3f" % (s, run.steps[s]) for s in STEPS),
+                      seconds(run.cpu), seconds(run.server_cpu),
+                      "%.1f MB" % (run.kib / 1024.0) if run.kib else "unknown"), flush=True)
             if i:
                 runs.append(run)
         if args.steps:
@@ -290,6 +334,11 @@ def main():
     times = [r.steps["520"] for r in runs]
     print("median launch to 520 %.3f s (goal < 1 s), min %.3f, max %.3f" % (
         statistics.median(times), min(times), max(times)))
+    for who, cpus in (("the program", [r.cpu for r in runs if r.cpu is not None]),
+                      ("the wineserver", [r.server_cpu for r in runs if r.server_cpu is not None])):
+        if cpus:
+            print("median processor time of %s up to 520 %.2f s, min %.2f, max %.2f" % (
+                who, statistics.median(cpus), min(cpus), max(cpus)))
     print("median steps: " + ", ".join(
         "%s %.3f s" % (s, statistics.median(r.steps[s] for r in runs)) for s in STEPS))
     memories = [r.kib / 1024.0 for r in runs if r.kib]
