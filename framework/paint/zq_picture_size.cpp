@@ -22,7 +22,9 @@ bool Png(const uint8_t* p, size_t n, ZQPictureSize* pSize) {
 
 // A start-of-frame marker: C0..CF but for the Huffman (C4), arithmetic (CC)
 // tables and the reserved C8.
-bool IsFrameHeader(uint8_t m) { return m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC; }
+bool IsFrameHeader(uint8_t m) {
+  return m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
+}
 
 bool Jpeg(const uint8_t* p, size_t n, ZQPictureSize* pSize) {
   if (n < 4 || p[0] != 0xFF || p[1] != 0xD8) return false;
