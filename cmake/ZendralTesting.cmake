@@ -24,6 +24,11 @@ macro(zendral_setup_gtest)
 endmacro()
 
 # zendral_gtest(name SOURCES ... LIBS ... [TIMEOUT s] [RESOURCE_LOCK name] [RUN_SERIAL])
+# Natively each case is a test of its own (a process is cheap there and a
+# sanitizer's report names its case). Under Wine the program is one test that
+# runs all its cases: every process starts Wine and its windows again, so the
+# cases share one; a failure's output names the failing cases. TIMEOUT is a
+# case's natively and the whole program's under Wine (default 120 and 600 s).
 # RESOURCE_LOCK keeps the tests apart from every other test holding the same
 # lock (state shared across processes: registry values, named objects).
 # RUN_SERIAL runs them with no other test beside them: for tests that need the
@@ -32,23 +37,38 @@ function(zendral_gtest name)
   if(ZENDRAL_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(T "RUN_SERIAL" "TIMEOUT;RESOURCE_LOCK" "SOURCES;LIBS" ${ARGN})
+  # RESOURCE_LOCK takes a list: several locks.
+  cmake_parse_arguments(T "RUN_SERIAL" "TIMEOUT" "SOURCES;LIBS;RESOURCE_LOCK" ${ARGN})
   zendral_setup_gtest()
   add_executable(${name} ${T_SOURCES})
   zendral_warnings(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS} zendral_test_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/platform)
-  if(NOT T_TIMEOUT)
+  if(NOT T_TIMEOUT AND WIN32)
+    set(T_TIMEOUT 600)
+  elseif(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
   set(extra_properties)
   if(T_RESOURCE_LOCK)
-    set(extra_properties RESOURCE_LOCK ${T_RESOURCE_LOCK})
+    # The discovered tests' properties pass through a script: the list stays escaped.
+    string(REPLACE ";" "\\;" locks "${T_RESOURCE_LOCK}")
+    set(extra_properties RESOURCE_LOCK "${locks}")
   endif()
   if(T_RUN_SERIAL)
     list(APPEND extra_properties RUN_SERIAL TRUE)
   endif()
-  if(ZENDRAL_RUN_TESTS)
+  if(ZENDRAL_RUN_TESTS AND WIN32)
+    add_test(NAME ${name} COMMAND ${name})
+    # One property at a time: a list of locks must stay one value.
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT})
+    if(T_RESOURCE_LOCK)
+      set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${T_RESOURCE_LOCK}")
+    endif()
+    if(T_RUN_SERIAL)
+      set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
+    endif()
+  elseif(ZENDRAL_RUN_TESTS)
     gtest_discover_tests(${name}
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 120

@@ -53,6 +53,30 @@ constexpr UINT IDS_ZQ_LEAD_LOW_PAIRS = 57690;
 constexpr UINT IDS_ZQ_LEAD_LOW_TRIPLES = 57691;
 constexpr UINT IDW_ZQ_TRUST = 189;
 
+// Voices: the numbered lists of sound.ini, each in a male and a female voice.
+constexpr int kVoicePass = 0;
+constexpr int kVoicePartnerLeads = 4;
+constexpr int kVoiceSingle2 = 5;  // 5..17: a single 2 .. ace, by rank
+constexpr int kVoiceSmallJoker = 18;
+constexpr int kVoiceBigJoker = 19;
+constexpr int kVoicePairOf2 = 20;  // 20..32: a pair of 2s .. aces, by rank
+constexpr int kVoiceSmallJokerPair = 33;
+constexpr int kVoiceBigJokerPair = 34;
+constexpr int kVoiceThreePairs = 35;
+constexpr int kVoiceTriple = 36;
+constexpr int kVoiceTwoTriples = 37;
+constexpr int kVoiceFullHouse = 38;
+constexpr int kVoiceStraight = 39;
+constexpr int kVoiceBomb = 40;
+constexpr int kVoiceStraightFlush = 41;
+constexpr int kVoiceFourJokers = 42;
+
+// The partner's hand once the own hand is out (m_nPartnerMode): it arrives,
+// and with the next play it shows in the own area, played from there.
+constexpr int kPartnerHandNone = 0;
+constexpr int kPartnerHandArrived = 1;
+constexpr int kPartnerHandShown = 2;
+
 class CZendralDoc : public CDocument, public CZendralRules {
   DECLARE_DYNCREATE(CZendralDoc)
 
@@ -294,6 +318,17 @@ class CZendralDoc : public CDocument, public CZendralRules {
   void ShowCentreText(const char* pszText);
   void PlayTheVoice(int nId, int nSide);
   void PlayEffect(int nSide, int nType, int nCount);
+  // The steps of a play broadcast (OnTakeOut), in their order.
+  int PutPlayOnTable(int nSide, ZQTakeOutInfo& t);
+  void CountPlayedCards(const CardRecord* pCards, int n);
+  bool IsShownInOwnArea(int nSide) const;
+  void RemoveFromOwnArea(const CardRecord* pCards, int n);
+  void TakeBackRefusedCards(int nSide, int n, int nNotice);
+  void PassTurnAfterPlay(int nSide, int nNextSeat, int nLastOne);
+  void KeepLastCardsToBeat(int nSide, int n);
+  void FollowTrick(int nSide, int n);
+  void AnnouncePlay(int nSide, int nType, const CardRecord* pCards, int n);
+  static int PlayVoiceOf(int nType, const CardRecord* pCards, int n);
   void PlaceTributeCard(int nSide, const ZQTributeEntry& e);
   void TurnTributeCardsUp();
   void TakeOwnCardByValue(int nValue, bool bLogTribute);

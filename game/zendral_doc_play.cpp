@@ -47,9 +47,14 @@ void CZendralDoc::InitCard(const ZQMsgHeader* pMsg) {
   if (!IsWatching()) FlashMainWindow();
 
   m_bInitCard = TRUE;
+  // A tribute result still waiting for its timer belongs to an earlier deal:
+  // its cards must not move in the new hand.
+  view.StopTimer(ZQTIMER_TRIBUTE_RESULT);
+  view.StopTimer(ZQTIMER_RETURN_RESULT);
+  view.m_shangGongResult.bSet = view.m_huanGongResult.bSet = FALSE;
   ResetCardCounter();
   m_nOwnMultiple = m_nOppMultiple = 1;
-  m_nPartnerMode = 0;
+  m_nPartnerMode = kPartnerHandNone;
   view.InvalidateReadyMarks();
   for (int i = 0; i < kSideCount; ++i) {
     Player(i).dwStatus &= ~ZQPS_READY;
@@ -104,11 +109,37 @@ void CZendralDoc::InitCard(const ZQMsgHeader* pMsg) {
 void CZendralDoc::OnTakeOut(const ZQMsgHeader* pMsg) {
   ZQTakeOutInfo t;
   if (!ZQReadTakeOut(pMsg, &t)) return;
-  CZQTableView& view = View();
   const int nSide = GetSide(int(t.record.dwSeat));
   const int n = t.nCount;
   const int nNextSeat = t.record.byNextTakeOut;
+  const CardRecord* pTable = m_aTableCards[nSide];
 
+  const int nType = PutPlayOnTable(nSide, t);
+  CountPlayedCards(pTable, n);
+  if (IsShownInOwnArea(nSide)) RemoveFromOwnArea(pTable, n);
+  if (nSide == m_nWhoFirstTakeOut && nNextSeat != ZQ_NO_NEXT_SEAT && t.record.byNotice != 0)
+    TakeBackRefusedCards(nSide, n, t.record.byNotice);
+  PassTurnAfterPlay(nSide, nNextSeat, int(t.record.IsLastOne));
+  if (t.record.IsLastOne) {
+    KeepLastCardsToBeat(nSide, n);
+    return;
+  }
+  FollowTrick(nSide, n);
+  AnnouncePlay(nSide, nType, pTable, n);
+  if (!IsTrueWatch() && m_bAutoPassPending) {
+    Log("%s(%d) 【用户手里的余牌只有3张以下时】 m_nSeat:%d ,m_nSchedule:%d", ZQ_LOGPOS, m_nSeat,
+        m_nSchedule);
+    SendPass();
+  }
+}
+
+bool CZendralDoc::IsShownInOwnArea(int nSide) const {
+  return nSide == kOwnSide || (nSide == kPartnerSide && m_nPartnerMode == kPartnerHandShown);
+}
+
+int CZendralDoc::PutPlayOnTable(int nSide, ZQTakeOutInfo& t) {
+  CZQTableView& view = View();
+  const int n = t.nCount;
   SetHintStale();
   m_bInitCard = FALSE;
   m_nDoubleWin = -1;
@@ -139,76 +170,87 @@ void CZendralDoc::OnTakeOut(const ZQMsgHeader* pMsg) {
     Log("【收到出牌信息】 byColor:%d byWhat:%d byVal:%d bHun:%d nReplacedColor:%d nReplacedWhat:%d",
         pTable[i].byColor, pTable[i].byWhat, pTable[i].byVal, pTable[i].bHun,
         pTable[i].nReplacedColor, pTable[i].nReplacedWhat);
+  return nType;
+}
 
+void CZendralDoc::CountPlayedCards(const CardRecord* pCards, int n) {
   for (int i = 0; i < n; ++i) {
-    const int k = CounterIndex(pTable[i]);
+    const int k = CounterIndex(pCards[i]);
     if (k >= 0 && k < m_vecCardCounter.GetSize() && m_vecCardCounter[k] > 0) --m_vecCardCounter[k];
   }
-  if (m_nPartnerMode == 1) m_nPartnerMode = 2;
+  // The first play after the partner's hand arrived shows that hand in the own area.
+  if (m_nPartnerMode == kPartnerHandArrived) m_nPartnerMode = kPartnerHandShown;
+}
 
-  if (nSide == kOwnSide || (nSide == 1 && m_nPartnerMode == 2)) {
-    CardRecord* pHand = m_aHands[kOwnSide];
-    int nHand = std::clamp(GetHandCount(kOwnSide), 0, kHandCapacity);
-    for (int i = 0; i < nHand; ++i) pHand[i].bySelected = 0;
-    if (IsTrueWatch() && !Player(kOwnSide).bEnableWatch) {
-      nHand = std::max(0, nHand - n);
-    } else {
-      for (int i = 0; i < n; ++i) {
-        for (int k = 0; k < nHand; ++k) {
-          if (pHand[k].byVal != pTable[i].byVal) continue;
-          std::memmove(&pHand[k], &pHand[k + 1], size_t(nHand - k - 1) * sizeof(CardRecord));
-          --nHand;
-          break;
-        }
-      }
-    }
-    SetHandCount(kOwnSide, nHand);
-    view.RemoveCards(pTable, n);
-    view.CalcHandColumnStep();
-    BuildFlushHints();
-    view.InvalidateArrangeButtons();
-  }
-
-  if (nSide == m_nWhoFirstTakeOut && nNextSeat != ZQ_NO_NEXT_SEAT && t.record.byNotice != 0) {
-    static const UINT anText[7] = {
-        0, IDS_ZQ_LEAD_LOW_SINGLE, IDS_ZQ_LEAD_LOW_PAIR,   IDS_ZQ_LEAD_LOW_RUN,
-        0, IDS_ZQ_LEAD_LOW_PAIRS,  IDS_ZQ_LEAD_LOW_TRIPLES};
-    const int nCode = t.record.byNotice;
-    PlayResourceSound(IDW_ZQ_REFUSED);
-    if (nCode < 7 && anText[nCode]) ShowCentreText(LoadText(anText[nCode]));
-    view.InvalidateTableCards(nSide, TRUE);
-    // Only what the server marked stays on the table; the rest goes back to the
-    // hand it left: the hand shown in the own area (own or partner's) and the
-    // player's count.
-    const bool bOwnArea = nSide == kOwnSide || (nSide == 1 && m_nPartnerMode == 2);
-    int nKept = 0;
+void CZendralDoc::RemoveFromOwnArea(const CardRecord* pCards, int n) {
+  CZQTableView& view = View();
+  CardRecord* pHand = m_aHands[kOwnSide];
+  int nHand = std::clamp(GetHandCount(kOwnSide), 0, kHandCapacity);
+  for (int i = 0; i < nHand; ++i) pHand[i].bySelected = 0;
+  if (IsTrueWatch() && !Player(kOwnSide).bEnableWatch) {
+    nHand = std::max(0, nHand - n);
+  } else {
     for (int i = 0; i < n; ++i) {
-      if (pTable[i].bMark) {
-        pTable[nKept++] = pTable[i];
-      } else if (bOwnArea) {
-        const int nHand = GetHandCount(kOwnSide);
-        if (nHand >= 0 && nHand < kHandCapacity) {
-          // Back in the hand as a card at rest: not raised, no wild-card role.
-          CardRecord& c = m_aHands[kOwnSide][nHand];
-          c = pTable[i];
-          c.bySelected = 0;
-          ClearMarks(&c, 1, 1);
-          SetHandCount(kOwnSide, nHand + 1);
-        }
+      for (int k = 0; k < nHand; ++k) {
+        if (pHand[k].byVal != pCards[i].byVal) continue;
+        std::memmove(&pHand[k], &pHand[k + 1], size_t(nHand - k - 1) * sizeof(CardRecord));
+        --nHand;
+        break;
       }
     }
-    if (bOwnArea) {
-      SortCards(m_aHands[kOwnSide], GetHandCount(kOwnSide), SORT_RANK);
-      // The view shows the hand the document holds again.
-      view.SetHandCards(m_aHands[kOwnSide], GetHandCount(kOwnSide));
-    }
-    if (nSide != kOwnSide) {
-      SetHandCount(nSide, GetHandCount(nSide) + (n - nKept));
-      view.InvalidateCardCount(nSide);
-    }
-    SetPlayedCount(nSide, nKept);
   }
+  SetHandCount(kOwnSide, nHand);
+  view.RemoveCards(pCards, n);
+  view.CalcHandColumnStep();
+  BuildFlushHints();
+  view.InvalidateArrangeButtons();
+}
 
+void CZendralDoc::TakeBackRefusedCards(int nSide, int n, int nNotice) {
+  // The notice of a refused lead, by the server's code: a bigger card of the kind is out.
+  static const UINT anText[] = {
+      0, IDS_ZQ_LEAD_LOW_SINGLE, IDS_ZQ_LEAD_LOW_PAIR,    IDS_ZQ_LEAD_LOW_RUN,
+      0, IDS_ZQ_LEAD_LOW_PAIRS,  IDS_ZQ_LEAD_LOW_TRIPLES};
+  CZQTableView& view = View();
+  PlayResourceSound(IDW_ZQ_REFUSED);
+  if (nNotice < int(std::size(anText)) && anText[nNotice])
+    ShowCentreText(LoadText(anText[nNotice]));
+  view.InvalidateTableCards(nSide, TRUE);
+  // Only what the server marked stays on the table; the rest goes back to the
+  // hand it left: the hand shown in the own area (own or partner's) and the
+  // player's count.
+  CardRecord* pTable = m_aTableCards[nSide];
+  const bool bOwnArea = IsShownInOwnArea(nSide);
+  int nKept = 0;
+  for (int i = 0; i < n; ++i) {
+    if (pTable[i].bMark) {
+      pTable[nKept++] = pTable[i];
+    } else if (bOwnArea) {
+      const int nHand = GetHandCount(kOwnSide);
+      if (nHand >= 0 && nHand < kHandCapacity) {
+        // Back in the hand as a card at rest: not raised, no wild-card role.
+        CardRecord& c = m_aHands[kOwnSide][nHand];
+        c = pTable[i];
+        c.bySelected = 0;
+        ClearMarks(&c, 1, 1);
+        SetHandCount(kOwnSide, nHand + 1);
+      }
+    }
+  }
+  if (bOwnArea) {
+    SortCards(m_aHands[kOwnSide], GetHandCount(kOwnSide), SORT_RANK);
+    // The view shows the hand the document holds again.
+    view.SetHandCards(m_aHands[kOwnSide], GetHandCount(kOwnSide));
+  }
+  if (nSide != kOwnSide) {
+    SetHandCount(nSide, GetHandCount(nSide) + (n - nKept));
+    view.InvalidateCardCount(nSide);
+  }
+  SetPlayedCount(nSide, nKept);
+}
+
+void CZendralDoc::PassTurnAfterPlay(int nSide, int nNextSeat, int nLastOne) {
+  CZQTableView& view = View();
   view.SetCurrentSide(nSide);
   view.InvalidateTableCards(nSide, TRUE);
   if (nSide == kOwnSide) {
@@ -231,27 +273,29 @@ void CZendralDoc::OnTakeOut(const ZQMsgHeader* pMsg) {
     ClearHandMarks(kOwnSide);
     view.m_abPassMark[kOwnSide] = FALSE;
   }
-  if (m_nPartnerMode == 2 && m_nCurSide == 1) {
-    SetPlayedCount(1, 0);
-    view.m_abPassMark[1] = FALSE;
+  if (m_nPartnerMode == kPartnerHandShown && m_nCurSide == kPartnerSide) {
+    SetPlayedCount(kPartnerSide, 0);
+    view.m_abPassMark[kPartnerSide] = FALSE;
   }
   Log("【收到出牌广播】%s(%d) usename:%s, NextUserName:%s, nNextTakeOut:%d, m_nCurSide:%d, "
       "ptoc->IsLastOne:%d",
       ZQ_LOGPOS, Player(nSide).szUserName, m_nCurSide >= 0 ? Player(m_nCurSide).szUserName : "",
-      nNextSeat, m_nCurSide, int(t.record.IsLastOne));
+      nNextSeat, m_nCurSide, nLastOne);
+}
 
-  if (t.record.IsLastOne) {
-    // The last cards stay the play to beat: the next players answer them, and only
-    // the partner's lead (OnJieFeng) opens a new trick.
-    if (n > 0) {
-      m_nLastSide = nSide;
-      m_bFirstTakeOut = FALSE;
-    }
-    m_nWhoFirstTakeOut = m_nCurSide;
-    SetSchedule(SCHEDULE_LASTPLAY);
-    return;
+void CZendralDoc::KeepLastCardsToBeat(int nSide, int n) {
+  // The last cards stay the play to beat: the next players answer them, and only
+  // the partner's lead (OnJieFeng) opens a new trick.
+  if (n > 0) {
+    m_nLastSide = nSide;
+    m_bFirstTakeOut = FALSE;
   }
+  m_nWhoFirstTakeOut = m_nCurSide;
+  SetSchedule(SCHEDULE_LASTPLAY);
+}
 
+void CZendralDoc::FollowTrick(int nSide, int n) {
+  CZQTableView& view = View();
   if (n > 0) {
     m_nLastSide = nSide;
     m_bFirstTakeOut = FALSE;
@@ -280,52 +324,50 @@ void CZendralDoc::OnTakeOut(const ZQMsgHeader* pMsg) {
     view.InvalidateTableCards(m_nCurSide, TRUE);
     view.RedrawHand(m_nCurSide);
   }
+}
 
+void CZendralDoc::AnnouncePlay(int nSide, int nType, const CardRecord* pCards, int n) {
   // The voice has the gender of the player who moves next; with nobody to move,
   // the player who played.
   const int nVoiceSide = m_nCurSide >= 0 ? -1 : nSide;
-  int& nTeamMultiple = (nSide == 1 || nSide == 3) ? m_nOwnMultiple : m_nOppMultiple;
-  if (nType == CARDTYPE_FOURJOKERS) {
-    PlayTheVoice(42, nVoiceSide);
+  const int nVoice = PlayVoiceOf(nType, pCards, n);
+  if (nVoice >= 0) PlayTheVoice(nVoice, nVoiceSide);
+  if (nVoice == kVoiceThreePairs)
+    Log("%s(%d), 【播放木板】 szFileName:%s", ZQ_LOGPOS, static_cast<const char*>(m_strLastVoice));
+  int& nTeamMultiple =
+      (nSide == kPartnerSide || nSide == kOwnSide) ? m_nOwnMultiple : m_nOppMultiple;
+  if (nType == CARDTYPE_FOURJOKERS)
     nTeamMultiple *= 4;
-  } else if (nType == CARDTYPE_STRAIGHT) {
-    PlayTheVoice(39, nVoiceSide);
-  } else if (IsBombOfKind(nType)) {
-    PlayTheVoice(40, nVoiceSide);
+  else if (IsBombOfKind(nType) || nType == CARDTYPE_STRAIGHTFLUSH)
     nTeamMultiple *= 2;
-  } else if (nType == CARDTYPE_STRAIGHTFLUSH) {
-    PlayTheVoice(41, nVoiceSide);
-    nTeamMultiple *= 2;
-  } else if (nType == CARDTYPE_FULLHOUSE) {
-    PlayTheVoice(38, nVoiceSide);
-  } else if (nType == CARDTYPE_TRIPLE) {
-    if (n == 6) PlayTheVoice(37, nVoiceSide);
-    if (n == 3) PlayTheVoice(36, nVoiceSide);
-  } else if (nType == CARDTYPE_PAIR) {
-    if (n == 6) {
-      PlayTheVoice(35, nVoiceSide);
-      Log("%s(%d), 【播放木板】 szFileName:%s", ZQ_LOGPOS,
-          static_cast<const char*>(m_strLastVoice));
-    } else if (n == 2) {
-      const CardRecord& c = pTable[0];
-      if (c.byWhat == kSmallJoker || c.byWhat == kBigJoker)
-        PlayTheVoice(c.byWhat == kSmallJoker ? 33 : 34, nVoiceSide);
-      else
-        PlayTheVoice(20 + EffectiveWhat(c), nVoiceSide);
-    }
-  } else if (nType == CARDTYPE_SINGLE && n == 1) {
-    const CardRecord& c = pTable[0];
-    if (c.byWhat == kSmallJoker || c.byWhat == kBigJoker)
-      PlayTheVoice(c.byWhat == kSmallJoker ? 18 : 19, nVoiceSide);
-    else
-      PlayTheVoice(5 + c.byWhat, nVoiceSide);
-  }
   PlayEffect(nSide, nType, n);
+}
 
-  if (!IsTrueWatch() && m_bAutoPassPending) {
-    Log("%s(%d) 【用户手里的余牌只有3张以下时】 m_nSeat:%d ,m_nSchedule:%d", ZQ_LOGPOS, m_nSeat,
-        m_nSchedule);
-    SendPass();
+int CZendralDoc::PlayVoiceOf(int nType, const CardRecord* pCards, int n) {
+  const CardRecord& c = pCards[0];
+  const bool bJoker = c.byWhat == kSmallJoker || c.byWhat == kBigJoker;
+  switch (nType) {
+    case CARDTYPE_FOURJOKERS:
+      return kVoiceFourJokers;
+    case CARDTYPE_STRAIGHT:
+      return kVoiceStraight;
+    case CARDTYPE_STRAIGHTFLUSH:
+      return kVoiceStraightFlush;
+    case CARDTYPE_FULLHOUSE:
+      return kVoiceFullHouse;
+    case CARDTYPE_TRIPLE:
+      return n == 6 ? kVoiceTwoTriples : n == 3 ? kVoiceTriple : -1;
+    case CARDTYPE_PAIR:
+      if (n == 6) return kVoiceThreePairs;
+      if (n != 2) return -1;
+      if (bJoker) return c.byWhat == kSmallJoker ? kVoiceSmallJokerPair : kVoiceBigJokerPair;
+      return kVoicePairOf2 + EffectiveWhat(c);
+    case CARDTYPE_SINGLE:
+      if (n != 1) return -1;
+      if (bJoker) return c.byWhat == kSmallJoker ? kVoiceSmallJoker : kVoiceBigJoker;
+      return kVoiceSingle2 + c.byWhat;
+    default:
+      return IsBombOfKind(nType) ? kVoiceBomb : -1;
   }
 }
 
@@ -392,7 +434,7 @@ void CZendralDoc::OnPassAnswer(const ZQMsgHeader* pMsg) {
     ClearHandMarks(kOwnSide);
     view.m_abPassMark[kOwnSide] = FALSE;
   }
-  PlayTheVoice(0, m_nCurSide >= 0 ? -1 : nSide);
+  PlayTheVoice(kVoicePass, m_nCurSide >= 0 ? -1 : nSide);
   const int nOwn = GetHandCount(kOwnSide);
   m_bAutoPassPending =
       m_nCurSide == kOwnSide && nOwn <= 3 && m_nLastPlayCount > nOwn && m_nLastSide != kOwnSide;
@@ -503,9 +545,10 @@ void CZendralDoc::OnPartnerCards(const ZQMsgHeader* pMsg) {
   Log("%s(%d)【在一方出完牌后收到同伴手牌-------------】nSeat:%d, nCount:%d, nSide:%d, nResult:%d, "
       "cnHandCard:%d ",
       ZQ_LOGPOS, int(d.record.dwSeat), d.nCount, nSide, nPlace, GetHandCount(kOwnSide));
-  if (GetHandCount(kOwnSide) != 0 || (nPlace != 1 && nPlace != 2) || nSide != 1 || d.nCount <= 0)
+  if (GetHandCount(kOwnSide) != 0 || (nPlace != 1 && nPlace != 2) || nSide != kPartnerSide ||
+      d.nCount <= 0)
     return;
-  m_nPartnerMode = 1;
+  m_nPartnerMode = kPartnerHandArrived;
   SetHandCount(kOwnSide, d.nCount);
   for (int i = 0; i < d.nCount; ++i) DecodeCard(&m_aHands[kOwnSide][i], d.abyValues[i]);
   View().SetHandCards(m_aHands[kOwnSide], d.nCount);

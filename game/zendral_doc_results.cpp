@@ -69,7 +69,7 @@ void CZendralDoc::OnContinue(const ZQMsgHeader* pMsg) {
     bAllReady &= m_abReady[i] != FALSE;
   }
   if (!bAllReady) view.m_bAllReady = FALSE;
-  m_nPartnerMode = 0;
+  m_nPartnerMode = kPartnerHandNone;
   if (bAllReady) {
     Log("【OnContinue全开始后停止倒计时】");
     StartCountdown(FALSE);
@@ -116,7 +116,7 @@ void CZendralDoc::OnGameResult(const ZQMsgHeader* pMsg) {
   if (!ZQReadRecord(pMsg, &r)) return;
   CZendralApp& app = App();
   CZQTableView& view = View();
-  m_nPartnerMode = 0;
+  m_nPartnerMode = kPartnerHandNone;
   app.m_nPassARewardScore = 0;
   for (int i = 0; i < kSideCount; ++i) {
     const int b = GetSide(i);

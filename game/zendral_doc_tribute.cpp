@@ -231,7 +231,7 @@ void CZendralDoc::OnJieFeng(const ZQMsgHeader* pMsg) {
     m_bActionPending = FALSE;
   }
   Log("%s(%d)【接风消息】 wSeatFrom:%d wSeatTo:%d", ZQ_LOGPOS, r.wSeat1, r.wSeat2);
-  PlayTheVoice(4, m_nCurSide >= 0 ? -1 : nTo);
+  PlayTheVoice(kVoicePartnerLeads, m_nCurSide >= 0 ? -1 : nTo);
   if (m_bGif) {
     const POINT a = view.GetSeatAnchor(nTo);
     EffectRequest& e = Frame().m_effectTable;

@@ -8,7 +8,12 @@ boxes go into the program's log instead of the screen, and screenshots of the
 display go to the output folder after the deal, during play and at the
 result. When the server has ended the game the program leaves by itself; the
 run waits for that. Whatever is still running at the deadline is stopped by
-its process id."""
+its process id.
+
+The console gets a line a step (server up, client started, dealt, result,
+screenshots, done) and, on a failure, the end of the program's log; every line
+of the server and the client (Wine's own messages among them) goes to
+OUT/run.txt, or with --verbose to the console as well."""
 
 import argparse
 import os
@@ -22,8 +27,31 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 WINE_RUN = os.path.join(ROOT, "tools", "wine-run.sh")
 
 
+class Console:
+    """Step lines for the person running it; every line into the transcript."""
+
+    def __init__(self, transcript, verbose):
+        self.file = open(transcript, "w", encoding="utf-8", errors="replace")
+        self.verbose = verbose
+        # Seconds count from tools/run.sh's start when it set the time.
+        self.started = float(os.environ.get("ZENDRAL_RUN_STARTED") or time.time())
+
+    def step(self, line):
+        print("run: %3.0f s  %s" % (time.time() - self.started, line), flush=True)
+        self.note(line)
+
+    def note(self, line):
+        self.file.write(line + "\n")
+        self.file.flush()
+        if self.verbose:
+            print(line, flush=True)
+
+
+console = None
+
+
 def say(line):
-    print(line, flush=True)
+    console.note(line)
 
 
 def wine_path(path):
@@ -42,6 +70,7 @@ def shot(out, name):
     rc = subprocess.call(["import", "-window", "root", path],
                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     say("shot %s %s" % (path, "ok" if rc == 0 else "failed"))
+    return path if rc == 0 else None
 
 
 def zendral_processes():
@@ -91,14 +120,21 @@ def register(sample, name):
         subprocess.check_call([WINE_RUN, "regedit", "/S", wine_path(path)])
 
 
+def log_tail(path, lines=30):
+    with open(path, "rb") as f:
+        return f.read().decode("gbk", "replace").splitlines()[-lines:]
+
+
 def main():
+    global console
     ap = argparse.ArgumentParser()
     ap.add_argument("--sample", required=True)
     ap.add_argument("--out", required=True)
     ap.add_argument("--games", type=int, default=1)
-    ap.add_argument("--seconds", type=float, default=240)
+    ap.add_argument("--seconds", type=float, default=600)
     ap.add_argument("--play", action="store_true", help="the player plays the seat")
-    ap.add_argument("--lobby", default=os.path.join(ROOT, "build", "win64", "bin", "fake_lobby.exe"))
+    ap.add_argument("--lobby",
+                    default=os.path.join(ROOT, "build", "win64", "bin", "fake_lobby.exe"))
     ap.add_argument("--launch", choices=("values", "values14", "mapping"), default="values",
                     help="the lobby's thirteen values on the command line, the fourteen with the "
                          "hidden-start flag (off), or its named mapping")
@@ -107,17 +143,20 @@ def main():
                     help="stop the server a few seconds after the deal: the connection is lost")
     ap.add_argument("--controls", action="store_true",
                     help="register the sample's hosted controls for the run (chat, avatars)")
+    ap.add_argument("--verbose", action="store_true",
+                    help="every line of the server and the client on the console too")
     args = ap.parse_args()
     sys.stdout.reconfigure(encoding="utf-8", errors="replace")
     args.sample = os.path.abspath(args.sample)
     args.out = os.path.abspath(args.out)
     deadline = time.time() + args.seconds
     os.makedirs(args.out, exist_ok=True)
+    console = Console(os.path.join(args.out, "run.txt"), args.verbose)
     prog = os.path.join(args.sample, "zendral")
     log = os.path.join(prog, "CZQZendrallog.txt")
     if os.path.exists(log):
         os.remove(log)
-    subprocess.check_call([WINE_RUN, "regedit", "/S", wine_path(os.path.join(args.sample, "registry.reg"))])
+    register(args.sample, "registry.reg")
     if args.controls:
         register(args.sample, "controls.reg")
 
@@ -134,6 +173,7 @@ def main():
     threading.Thread(target=reader, args=(server, "server", lines), daemon=True).start()
     port = None
     rc = 1
+    shots = []
     try:
         while port is None and time.time() < deadline:
             tag, line = lines.get(timeout=max(0.1, deadline - time.time()))
@@ -142,6 +182,7 @@ def main():
             say("%s %s" % (tag, line))
             if line.startswith("port "):
                 port = int(line.split()[1])
+        console.step("practice server up on port %d" % port)
         report = os.path.join(args.out, "lobby.txt")
         if os.path.exists(report):
             os.remove(report)
@@ -172,6 +213,8 @@ def main():
         procs.append(client)
         threading.Thread(target=reader, args=(client, "client", lines), daemon=True).start()
         say("client started at seat 0 (%s), server port %d" % (args.launch, port))
+        console.step("client started at seat 0 with the lobby's %s" % (
+            "launch mapping" if args.launch == "mapping" else "launch values"))
         pending = []  # (due time, shot name)
         done = False
         results = 0
@@ -182,9 +225,12 @@ def main():
                 pending.remove((due, name))
                 if name == "drop":
                     say("server stopped: the connection is lost")
+                    console.step("server stopped: the connection is lost")
                     stop(server)
                 else:
-                    shot(args.out, name)
+                    path = shot(args.out, name)
+                    if path:
+                        shots.append(path)
             if done and not pending:
                 break
             try:
@@ -203,7 +249,9 @@ def main():
                 continue
             if line.startswith("game "):
                 if results == 0:
-                    say("run-state file %s" % ("present" if os.path.exists(run_state) else "absent"))
+                    say("run-state file %s" % (
+                        "present" if os.path.exists(run_state) else "absent"))
+                console.step("dealt: game %d" % (results + 1))
                 pending += [(time.time() + 4, "deal-%d" % (results + 1)),
                             (time.time() + 15, "play-%d" % (results + 1))]
                 if args.drop:
@@ -211,9 +259,12 @@ def main():
                     pending.append((time.time() + 5, "drop"))
             elif line.startswith("result"):
                 results += 1
+                console.step("result of game %d: places by seat %s" % (results, line[7:]))
                 pending = [p for p in pending if not p[1].startswith("play")]
                 pending.append((time.time() + 1.5, "result-%d" % results))
             elif line == "done" or line.startswith("error") or line == "client gone":
+                if line.startswith("error"):
+                    console.step("practice server: " + line)
                 done = True
         say("games finished %d of %d" % (results, args.games))
         # The server has ended the game: the client leaves by itself.
@@ -222,22 +273,38 @@ def main():
             say("client ended by itself with %d" % client.returncode)
         except subprocess.TimeoutExpired:
             say("client still running at the deadline: stopped")
+            console.step("the program was still running at the deadline: stopped")
             stop(client)
         played = results >= args.games or args.drop
         ended = client.returncode == 0 and played and (server_gone or done)
         rc = 0 if ended else 1
         say("run-state file %s" % ("left" if os.path.exists(run_state) else "gone"))
-        say("zendral processes left %d" % len(zendral_processes()))
+        left = len(zendral_processes())
+        say("zendral processes left %d" % left)
+        if shots:
+            console.step("screenshots: " + " ".join(os.path.relpath(p) for p in shots))
+        if ended:
+            console.step("done: %d of %d games played, the program left by itself" % (
+                results, args.games))
+        else:
+            console.step("failed: %d of %d games played, the program's exit code %s" % (
+                results, args.games, client.returncode))
+    except (RuntimeError, queue.Empty) as e:
+        console.step("failed: %s" % (e or "no word from the practice server"))
     finally:
         for p in reversed(procs):
             stop(p)
         if args.controls:
-            # The prefix is the tests' too: they expect the controls unregistered.
+            # The prefix may be the tests' too: they expect the controls unregistered.
             register(args.sample, "controls-removed.reg")
     if os.path.exists(log):
         say("== " + log)
-        with open(log, "rb") as f:
-            sys.stdout.write(f.read().decode("gbk", "replace"))
+        for line in log_tail(log, 10 ** 6):
+            say(line)
+        if rc:
+            print("\n".join(log_tail(log)), flush=True)
+        console.step("the program's log: " + os.path.relpath(log))
+    console.step("every line of the server and the client: " + os.path.relpath(console.file.name))
     return rc
 
 

@@ -22,6 +22,13 @@ for f in "$bin"/*.dll; do
     *) cp "$f" "$prog"/ ;;
   esac
 done
+# As installed: without the debugging sections the build keeps for debuggers.
+# Under Wine a module's sections are read into memory whole, and the program's
+# own would be more than half of its memory at the table.
+strip=${ZENDRAL_STRIP:-x86_64-w64-mingw32-strip}  # it reads 32-bit modules too
+if command -v "$strip" >/dev/null; then
+  for f in "$prog"/*.exe "$prog"/*.dll "$prog"/*.ocx; do "$strip" --strip-debug "$f"; done
+fi
 for f in Zendral.thm sound.ini; do [ -e "$bin/$f" ] && cp "$bin/$f" "$prog"/; done
 for d in Theme theme respath; do [ -d "$bin/$d" ] && cp -r "$bin/$d" "$prog"/; done
 # The voices and the table's sound files, which sound.ini lists.

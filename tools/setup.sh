@@ -17,6 +17,11 @@ packages=(
   microsocks dante-server tinyproxy
   locales
 )
+# ZENDRAL_SETUP_PLAY=1 (tools/run.sh at a display): what the 64-bit Wine needs
+# to play the program's sounds and MP3 music to a person.
+if [ "${ZENDRAL_SETUP_PLAY:-0}" = 1 ]; then
+  packages+=(gstreamer1.0-plugins-base gstreamer1.0-plugins-good)
+fi
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi
 

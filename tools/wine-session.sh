@@ -18,6 +18,12 @@ export WINEARCH=win64
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree,mshtml="
 mkdir -p "$(dirname "$WINEPREFIX")"
+# One session at a time on a prefix: a session's end stops the prefix's wineserver.
+exec 9>"$WINEPREFIX.lock"
+if ! flock -n 9; then
+  echo "wine-session: waiting for the other session on $WINEPREFIX" >&2
+  flock 9
+fi
 
 xvfb_pid=
 cleanup() {
@@ -30,7 +36,7 @@ trap 'exit 130' INT TERM
 
 # Xvfb picks a free display itself and reports it on the descriptor we give it.
 fdfile=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -nolisten unix 3>"$fdfile" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -nolisten unix 3>"$fdfile" >/dev/null 2>&1 9>&- &
 xvfb_pid=$!
 for _ in $(seq 1 100); do
   [ -s "$fdfile" ] && break
@@ -45,12 +51,17 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   env LC_ALL=zh_CN.UTF-8 "$WINE" wineboot -i >/dev/null 2>&1 || true
   "$WINESERVER" -w
 fi
-"$WINESERVER" -p
+"$WINESERVER" -p 9>&-
 env LC_ALL=zh_CN.UTF-8 "$WINE" cmd /c exit >/dev/null 2>&1 || true
 # The display has no window manager, and Wine would wait 2 s for one each time
 # it hides a captioned window; windows it does not hand to a manager need none.
 if ! grep -q '"Managed"="N"' "$WINEPREFIX/user.reg" 2>/dev/null; then
   env LC_ALL=zh_CN.UTF-8 "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
+fi
+# Nothing plays on a private display: no audio driver, so none probes for a
+# sound card (programs get no device, as on a machine without one).
+if ! grep -q '"Audio"=""' "$WINEPREFIX/user.reg" 2>/dev/null; then
+  env LC_ALL=zh_CN.UTF-8 "$WINE" reg add 'HKCU\Software\Wine\Drivers' /v Audio /d "" /f >/dev/null 2>&1 || true
 fi
 
 export ZENDRAL_WINE_SESSION=1

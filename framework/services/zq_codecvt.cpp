@@ -44,6 +44,8 @@ int CopyCut(const char* pszSource, char* pszDest, int nDestSize, UINT nCodePage)
 
 BOOL LoadCodeConverter() {
   CString page;
+  // The code page is the resource library's in use: one that names none leaves none.
+  g_nProgramCodePage = 0;
   if (!page.LoadString(29936) || page.IsEmpty()) return FALSE;
   g_nProgramCodePage = UINT(ZQAtol(page));
   return ZQCodecvtLibrary().Bind();

@@ -10,7 +10,8 @@
 // "codecvt.dll" once. TRUE when the converter is bound.
 BOOL LoadCodeConverter();
 BOOL ZQIsCodeConverterBound();
-// The program's code page (0 until LoadCodeConverter found string 29936).
+// The program's code page: string 29936 of the resource library LoadCodeConverter
+// read last, 0 when it had none.
 UINT ZQGetProgramCodePage();
 // The raw export; none when the converter is absent. Its destination must hold
 // 4 x strlen(source) + 1 bytes: callers with a smaller field use ZQTranStrCodePage.

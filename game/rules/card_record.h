@@ -86,6 +86,7 @@ constexpr int kHandCapacity = 41;
 constexpr int kTableCapacity = 40;
 constexpr int kSideCount = 4;
 constexpr int kOwnSide = 3;
+constexpr int kPartnerSide = 1;
 
 inline bool IsJokerCard(const CardRecord& c) { return c.byColor >= kSmallJoker; }
 inline bool IsJokerRank(int nWhat) { return nWhat == kSmallJoker || nWhat == kBigJoker; }

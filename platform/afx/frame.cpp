@@ -187,9 +187,10 @@ void CFrameWnd::InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible) {
     for (CView* pView : views) pView->OnInitialUpdate();
   }
   if (bMakeVisible) {
+    // Shown, and painted by the message loop once the program has placed all
+    // it shows: a paint here would draw the panes at a size about to change.
     int nCmdShow = AfxGetApp() ? AfxGetApp()->m_nCmdShow : SW_SHOWNORMAL;
     ShowWindow(nCmdShow);
-    UpdateWindow();
   }
 }
 

@@ -28,17 +28,37 @@ ThreadState& State() {
   return state;
 }
 
-// The property that ties a window to its object. Its name is private to this
-// process and to the module this code is linked into, so a window of another
-// process, or of another copy of this layer, never yields a foreign pointer.
-LPCSTR PropName() {
-  static const ATOM atom = [] {
-    char name[64];
-    std::snprintf(name, sizeof name, "ZAfxWnd.%lx.%p", ::GetCurrentProcessId(),
-                  static_cast<void*>(AfxThisModule()));
-    return ::GlobalAddAtomA(name);
-  }();
-  return reinterpret_cast<LPCSTR>(static_cast<ULONG_PTR>(atom));
+// The objects of this copy of the layer by their windows. Each module that
+// links the layer has its own map, so a window of another copy (or process)
+// never yields a foreign pointer. Every message looks its object up here: a
+// window property would cost a call to the window server (under Wine a round
+// trip to the wineserver) for each one.
+class CWndMap {
+ public:
+  CWnd* Find(HWND hWnd) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    const auto it = m_map.find(hWnd);
+    return it == m_map.end() ? nullptr : it->second;
+  }
+  void Set(HWND hWnd, CWnd* pWnd) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_map[hWnd] = pWnd;
+  }
+  // Forgets the window when it is still this object's.
+  void Remove(HWND hWnd, const CWnd* pWnd) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    const auto it = m_map.find(hWnd);
+    if (it != m_map.end() && it->second == pWnd) m_map.erase(it);
+  }
+
+ private:
+  std::mutex m_lock;  // windows of several threads, and their objects, live in one map
+  std::unordered_map<HWND, CWnd*> m_map;
+};
+
+CWndMap& WndMap() {
+  static CWndMap* s_map = new CWndMap;  // never destroyed: windows may outlive static objects
+  return *s_map;
 }
 
 WNDPROC GetWndProc(HWND hWnd) {
@@ -105,8 +125,9 @@ CWnd::~CWnd() {
 }
 
 CWnd* CWnd::FromHandlePermanent(HWND hWnd) {
-  if (!hWnd) return nullptr;
-  return static_cast<CWnd*>(::GetPropA(hWnd, PropName()));
+  // A window gone by a road that never told its object has no object either.
+  if (!hWnd || !::IsWindow(hWnd)) return nullptr;
+  return WndMap().Find(hWnd);
 }
 
 CWnd* CWnd::FromHandle(HWND hWnd) {
@@ -128,11 +149,11 @@ void AfxDeleteTempWnds() {
 
 void CWnd::Bind(HWND hWnd) {
   m_hWnd = hWnd;
-  ::SetPropA(hWnd, PropName(), this);
+  WndMap().Set(hWnd, this);
 }
 
 void CWnd::Unbind() {
-  if (m_hWnd && ::GetPropA(m_hWnd, PropName()) == this) ::RemovePropA(m_hWnd, PropName());
+  if (m_hWnd) WndMap().Remove(m_hWnd, this);
   m_hWnd = nullptr;
   m_pfnSuper = nullptr;
   m_bProcReplaced = false;
@@ -250,7 +271,7 @@ void CWnd::OnNcDestroy() {
 // --- CWnd: dispatch -----------------------------------------------------------------
 
 LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* pWnd = static_cast<CWnd*>(::GetPropA(hWnd, PropName()));
+  CWnd* pWnd = WndMap().Find(hWnd);
   if (!pWnd) return ::DefWindowProcA(hWnd, message, wParam, lParam);
   ThreadState& t = State();
   MSG msg{hWnd, message, wParam, lParam, 0, {0, 0}};
@@ -260,7 +281,7 @@ LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPara
   // A handler that overrode OnNcDestroy without the base left the object
   // tied to a window that no longer exists. (The object is not touched
   // otherwise: it may have deleted itself.)
-  if (message == WM_NCDESTROY && ::GetPropA(hWnd, PropName()) == pWnd) pWnd->Unbind();
+  if (message == WM_NCDESTROY && WndMap().Find(hWnd) == pWnd) pWnd->Unbind();
   return lResult;
 }
 

@@ -52,20 +52,35 @@ BOOL CHelpDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   ShowWindow(SW_HIDE);
   ZQMakeColourKeyedToolWindow(m_hWnd, kColourKey);
+  // Sized by its background now; the pictures are decoded when first drawn.
+  const SIZE size = ZQPopupPictureSize("theme\\help\\helpbk.png");
+  if (size.cx > 0 && size.cy > 0)
+    SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+  return TRUE;
+}
+
+void CHelpDlg::LoadFrame() {
+  if (m_bFrameLoaded) return;
+  m_bFrameLoaded = true;
   m_back = Help("helpbk.png");
-  if (m_back) SetWindowPos(nullptr, 0, 0, W(m_back), H(m_back), SWP_NOZORDER | SWP_NOACTIVATE);
   m_close = Help("close.png");
   for (int k = 0; k < kHelpTabs; ++k) {
     m_tabs[k].on = Help(kTabFiles[k].on);
     m_tabs[k].off = Help(kTabFiles[k].off);
-    for (int p = 0; p < kHelpTabPages[k]; ++p)
-      m_tabs[k].pages[p] = Help(kTabFiles[k].pagePrefix + std::to_string(p + 1) + ".png");
   }
   m_left = Help("left.png");
   m_leftNo = Help("leftno.png");
   m_right = Help("right.png");
   m_rightNo = Help("rightno.png");
-  return TRUE;
+}
+
+const std::unique_ptr<Gdiplus::Bitmap>& CHelpDlg::Page(int nTab, int nPage) {
+  Tab& t = m_tabs[nTab];
+  if (!t.abPageLoaded[nPage]) {
+    t.abPageLoaded[nPage] = true;
+    t.pages[nPage] = Help(kTabFiles[nTab].pagePrefix + std::to_string(nPage + 1) + ".png");
+  }
+  return t.pages[nPage];
 }
 
 void CHelpDlg::ShowCentred(CWnd* pOver) {
@@ -86,6 +101,7 @@ LRESULT CHelpDlg::OnPrintClient(WPARAM wParam, LPARAM) {
 }
 
 void CHelpDlg::PaintTo(HDC hDC) {
+  LoadFrame();
   RECT rc;
   ::GetClientRect(m_hWnd, &rc);
   const int L = rc.left, T = rc.top, R = rc.right, B = rc.bottom;
@@ -109,9 +125,10 @@ void CHelpDlg::PaintTo(HDC hDC) {
       DrawIn(g, t.off, t.rc.left, t.rc.top, W(box.on), H(box.on));
     }
   }
-  const Tab& cur = m_tabs[m_book.Tab()];
-  DrawIn(g, cur.pages[m_book.Page()], m_tabs[0].rc.right + 30, m_tabs[0].rc.top - 30,
-         W(m_tabs[0].pages[0]), H(m_tabs[0].pages[0]));
+  // Every page takes the place of the first one's size.
+  const SIZE page = {W(Page(0, 0)), H(Page(0, 0))};
+  DrawIn(g, Page(m_book.Tab(), m_book.Page()), m_tabs[0].rc.right + 30, m_tabs[0].rc.top - 30,
+         page.cx, page.cy);
 
   const int count = m_book.PageCount();
   const HelpRow row = HelpRowLayout(R - L, W(m_tabs[3].on), W(m_left), count);

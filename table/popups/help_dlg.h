@@ -40,14 +40,19 @@ class CHelpDlg : public CDialog {
     Picture on, off;
     RECT rc{};
     Picture pages[6];
+    bool abPageLoaded[6] = {};
   };
   HelpHit HitAt(POINT pt) const;
   void PaintTo(HDC hDC);
+  // The pictures around the pages, decoded at the first paint; a page when drawn.
+  void LoadFrame();
+  const Picture& Page(int nTab, int nPage);
 
   Picture m_back, m_close;
   RECT m_rcClose{};
   Tab m_tabs[kHelpTabs];
   Picture m_left, m_leftNo, m_right, m_rightNo;
   RECT m_rcPrev{}, m_rcNext{};
+  bool m_bFrameLoaded = false;
   HelpBook m_book;
 };

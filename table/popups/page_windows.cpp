@@ -119,10 +119,10 @@ BOOL CPageDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   ShowWindow(SW_HIDE);
   ZQMakeColourKeyedToolWindow(m_hWnd, kPageColourKey);
-  m_pImgBack = ZQLoadPopupPicture(BackgroundFile());
-  const int w = ZQPictureWidth(m_pImgBack.get()), h = ZQPictureHeight(m_pImgBack.get());
+  // Sized by the background now, its pictures decoded at the first paint.
+  const SIZE size = ZQPopupPictureSize(BackgroundFile());
+  const int w = size.cx, h = size.cy;
   SetWindowPos(nullptr, 0, 0, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
-  m_pImgClose = ZQLoadPopupPicture("theme\\close.png");
   char line[96];
   std::snprintf(
       line, sizeof line,
@@ -179,7 +179,15 @@ LRESULT CPageDlg::OnPrintClient(WPARAM wParam, LPARAM) {
   return 0;
 }
 
+void CPageDlg::LoadPictures() {
+  if (m_bPicturesLoaded) return;
+  m_bPicturesLoaded = true;
+  m_pImgBack = ZQLoadPopupPicture(BackgroundFile());
+  m_pImgClose = ZQLoadPopupPicture("theme\\close.png");
+}
+
 void CPageDlg::PaintTo(HDC hDC) {
+  LoadPictures();
   RECT rc;
   ::GetClientRect(m_hWnd, &rc);
   Graphics g(hDC);

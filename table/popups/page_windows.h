@@ -89,11 +89,13 @@ class CPageDlg : public CDialog {
   void Log(const std::string& line) const;
   std::string Template() const;
   void PaintTo(HDC hDC);
+  void LoadPictures();
 
   PageServices m_services;
   CPageBrowser m_browser;
   std::unique_ptr<Gdiplus::Bitmap> m_pImgBack;
   std::unique_ptr<Gdiplus::Bitmap> m_pImgClose;
+  bool m_bPicturesLoaded = false;
   RECT m_rcClose{};
 
  private:

@@ -6,6 +6,7 @@ namespace {
 
 using namespace Gdiplus;
 
+constexpr char kBackFile[] = "theme\\score\\scorebk.png";
 constexpr COLORREF kColourKey = RGB(255, 255, 255);
 constexpr int kTrackTop = 100;
 constexpr int kTrackRight = 20;  // the track stands this far left of the right edge
@@ -70,16 +71,22 @@ BOOL CScoreDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   ShowWindow(SW_HIDE);
   ZQMakeColourKeyedToolWindow(m_hWnd, kColourKey);
-  m_pImgBack = ZQLoadPopupPicture("theme\\score\\scorebk.png");
-  if (m_pImgBack)
-    SetWindowPos(nullptr, 0, 0, ZQPictureWidth(m_pImgBack.get()), ZQPictureHeight(m_pImgBack.get()),
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+  // Sized by its background now; the pictures are decoded at the first paint.
+  const SIZE size = ZQPopupPictureSize(kBackFile);
+  if (size.cx > 0 && size.cy > 0)
+    SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+  m_book.ShowNewest();
+  return TRUE;
+}
+
+void CScoreDlg::LoadPictures() {
+  if (m_bPicturesLoaded) return;
+  m_bPicturesLoaded = true;
+  m_pImgBack = ZQLoadPopupPicture(kBackFile);
   m_pImgClose = ZQLoadPopupPicture("theme\\score\\close.png");
   m_pImgScrollBack = ZQLoadPopupPicture("theme\\score\\scrollbk.png");
   m_pImgScroll = ZQLoadPopupPicture("theme\\score\\scroll.png");
   m_pImgDouble = ZQLoadPopupPicture("theme\\double.png");
-  m_book.ShowNewest();
-  return TRUE;
 }
 
 void CScoreDlg::AddRoundResult(int nCounter, const int* anScore, const int* anPlace,
@@ -111,6 +118,7 @@ LRESULT CScoreDlg::OnPrintClient(WPARAM wParam, LPARAM) {
 }
 
 void CScoreDlg::PaintTo(HDC hDC) {
+  LoadPictures();
   RECT rc;
   ::GetClientRect(m_hWnd, &rc);
   Graphics g(hDC);

@@ -49,6 +49,7 @@ class CScoreDlg : public CDialog {
 
  private:
   void PaintTo(HDC hDC);
+  void LoadPictures();
   void DrawHead(Gdiplus::Graphics& g, const RECT& rc);
   void DrawRound(Gdiplus::Graphics& g, const RECT& rc, const ScoreRecord& r);
   void DrawScroll(Gdiplus::Graphics& g, const RECT& rc);
@@ -59,6 +60,7 @@ class CScoreDlg : public CDialog {
   std::unique_ptr<Gdiplus::Bitmap> m_pImgScrollBack;
   std::unique_ptr<Gdiplus::Bitmap> m_pImgScroll;
   std::unique_ptr<Gdiplus::Bitmap> m_pImgDouble;
+  bool m_bPicturesLoaded = false;
   ScoreBook m_book;
   std::function<ScoreHead()> m_headSource;
 };

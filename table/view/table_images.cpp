@@ -1,6 +1,7 @@
 #include "table/view/table_images.h"
 
 #include "framework/paint/zq_image.h"
+#include "framework/paint/zq_picture_size.h"
 
 #include <io.h>
 
@@ -110,13 +111,15 @@ const char* const kNames[kTableImageCount] = {
     "kanggong.png",
 };
 
-std::vector<BYTE> ReadFile(const std::string& path) {
+// The file's first nMost bytes (all of it when smaller); empty when unreadable.
+std::vector<BYTE> ReadFile(const std::string& path, DWORD nMost = 64u * 1024u * 1024u) {
   std::vector<BYTE> bytes;
   HANDLE h = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return bytes;
-  const DWORD n = ::GetFileSize(h, nullptr);
-  if (n != INVALID_FILE_SIZE && n > 0 && n < 64u * 1024u * 1024u) {
+  const DWORD nFile = ::GetFileSize(h, nullptr);
+  if (nFile != INVALID_FILE_SIZE && nFile > 0 && nFile < 64u * 1024u * 1024u) {
+    const DWORD n = std::min(nFile, nMost);
     bytes.resize(n);
     DWORD got = 0;
     if (!::ReadFile(h, bytes.data(), n, &got, nullptr) || got != n) bytes.clear();
@@ -240,7 +243,7 @@ void CTableImages::FreeScaled() {
 }
 
 void CTableImages::Free() {
-  // Each picture keeps a DC of its own with it selected: a draw is one blit.
+  // Each decoded picture keeps a DC of its own with it selected: a draw is one blit.
   for (Picture& p : m_a) {
     if (p.hDC) {
       ::SelectObject(p.hDC, p.hOld);
@@ -271,26 +274,48 @@ int CTableImages::Load(const std::string& strSkinFolder, const std::string& strF
     m_hBlackDC = ::CreateCompatibleDC(nullptr);
     m_hOldBlack = ::SelectObject(m_hBlackDC, m_hBlack);
   }
+  // Sized from the files' headers now, decoded when first drawn: many are shown
+  // only at moments of a game (the tribute, the result), some never.
   int nLoaded = 0;
   for (int i = 0; i < kTableImageCount; ++i) {
     const std::string path = TableImagePath(strSkinFolder, strFallback, kNames[i]);
     if (path.empty()) continue;
-    const std::vector<BYTE> bytes = ReadFile(path);
-    if (bytes.empty()) continue;
-    HBITMAP hDecoded = DecodeImage(bytes.data(), bytes.size());
-    if (!hDecoded) continue;
-    const bool bPng = bytes.size() > 4 && std::memcmp(bytes.data() + 1, "PNG", 3) == 0;
     Picture& p = m_a[i];
-    p.hBitmap = Premultiplied(hDecoded, bPng, &p.size, &p.bOpaque);
-    ::DeleteObject(hDecoded);
-    if (p.hBitmap && !p.bOpaque) p.rcCore = OpaqueCore(p.hBitmap, p.size.cx, p.size.cy);
-    if (p.hBitmap) {
-      p.hDC = ::CreateCompatibleDC(nullptr);
-      p.hOld = ::SelectObject(p.hDC, p.hBitmap);
+    const std::vector<BYTE> head = ReadFile(path, DWORD(kZQPictureHeadBytes));
+    ZQPictureSize size;
+    if (!head.empty() && ZQReadPictureSize(head.data(), head.size(), &size)) {
+      p.strPath = path;
+      p.size = ZQSize{size.cx, size.cy};
+      ++nLoaded;
+      continue;
     }
+    // A picture that states no size in a header we know is decoded at once.
+    Decode(p, path);
     if (p.hBitmap) ++nLoaded;
   }
   return nLoaded;
+}
+
+void CTableImages::Decode(Picture& p, const std::string& path) {
+  p.strPath.clear();
+  const std::vector<BYTE> bytes = ReadFile(path);
+  if (bytes.empty()) return;
+  HBITMAP hDecoded = DecodeImage(bytes.data(), bytes.size());
+  if (!hDecoded) return;
+  const bool bPng = bytes.size() > 4 && std::memcmp(bytes.data() + 1, "PNG", 3) == 0;
+  p.hBitmap = Premultiplied(hDecoded, bPng, &p.size, &p.bOpaque);
+  ::DeleteObject(hDecoded);
+  if (p.hBitmap && !p.bOpaque) p.rcCore = OpaqueCore(p.hBitmap, p.size.cx, p.size.cy);
+  if (p.hBitmap) {
+    p.hDC = ::CreateCompatibleDC(nullptr);
+    p.hOld = ::SelectObject(p.hDC, p.hBitmap);
+  }
+}
+
+const CTableImages::Picture& CTableImages::Decoded(TableImage i) const {
+  Picture& p = m_a[int(i)];
+  if (!p.strPath.empty()) Decode(p, std::string(p.strPath));
+  return p;
 }
 
 void CTableImages::Draw(HDC hDC, TableImage i, int x, int y) const {
@@ -299,7 +324,7 @@ void CTableImages::Draw(HDC hDC, TableImage i, int x, int y) const {
 }
 
 void CTableImages::DrawIn(HDC hDC, TableImage i, int x, int y, int cx, int cy) const {
-  const Picture& p = m_a[int(i)];
+  const Picture& p = Decoded(i);
   if (!p.hBitmap || cx <= 0 || cy <= 0 || !p.hDC) return;
   const bool bSame = cx == p.size.cx && cy == p.size.cy;
   if (p.bOpaque && bSame) {
@@ -332,7 +357,7 @@ void CTableImages::BlendPart(HDC hDC, const Picture& p, int x, int y, const RECT
 }
 
 void CTableImages::DrawClipped(HDC hDC, TableImage i, int x, int y, const RECT& rcClip) const {
-  const Picture& p = m_a[int(i)];
+  const Picture& p = Decoded(i);
   if (!p.hBitmap || !p.hDC) return;
   RECT r = {x, y, x + p.size.cx, y + p.size.cy};
   if (!::IntersectRect(&r, &r, &rcClip)) return;
@@ -346,7 +371,7 @@ void CTableImages::DrawClipped(HDC hDC, TableImage i, int x, int y, const RECT& 
 }
 
 void CTableImages::DrawBackground(HDC hDC, int cx, int cy) {
-  const Picture& p = m_a[int(TableImage::kBackground)];
+  const Picture& p = Decoded(TableImage::kBackground);
   if (!p.hBitmap || cx <= 0 || cy <= 0 || !p.hDC) return;
   if (!m_hScaled || m_scaled.cx != cx || m_scaled.cy != cy) {
     // Scaled once per client size: every rebuild after that is one copy.

@@ -131,14 +131,17 @@ class CTableImages {
   CTableImages(const CTableImages&) = delete;
   CTableImages& operator=(const CTableImages&) = delete;
 
-  // Loads every picture; the count loaded.
+  // Finds every picture and its size; each is decoded when first drawn. The
+  // count found.
   int Load(const std::string& strSkinFolder, const std::string& strFallback);
   void Free();
 
   ZQSize Size(TableImage i) const { return m_a[int(i)].size; }
   int W(TableImage i) const { return m_a[int(i)].size.cx; }
   int H(TableImage i) const { return m_a[int(i)].size.cy; }
-  bool Has(TableImage i) const { return m_a[int(i)].hBitmap != nullptr; }
+  bool Has(TableImage i) const {
+    return m_a[int(i)].hBitmap != nullptr || !m_a[int(i)].strPath.empty();
+  }
 
   // At its own size, or into a box of cx x cy (stretched).
   void Draw(HDC hDC, TableImage i, int x, int y) const;
@@ -153,6 +156,7 @@ class CTableImages {
 
  private:
   struct Picture {
+    std::string strPath;  // the file still to decode
     HBITMAP hBitmap = nullptr;
     HDC hDC = nullptr;  // with hBitmap selected for the picture's life
     HGDIOBJ hOld = nullptr;
@@ -164,7 +168,10 @@ class CTableImages {
   };
   // Blends the picture's part rcPart (picture pixels) with its top-left at (x, y).
   void BlendPart(HDC hDC, const Picture& p, int x, int y, const RECT& rcPart) const;
-  Picture m_a[kTableImageCount];
+  static void Decode(Picture& p, const std::string& path);
+  const Picture& Decoded(TableImage i) const;
+  // Decoded at the first draw, which is const.
+  mutable Picture m_a[kTableImageCount];
   HBITMAP m_hBlack = nullptr;  // opaque black of kVeilTile x kVeilTile, for veils
   HDC m_hBlackDC = nullptr;
   HGDIOBJ m_hOldBlack = nullptr;

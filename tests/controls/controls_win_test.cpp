@@ -183,6 +183,9 @@ TEST(ControlRegistration, RegisterThenUnregister_LeavesTheUsersClassesAsTheyWere
   ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExA(HKEY_CURRENT_USER, kClassesKey, 0, nullptr, 0,
                                              KEY_READ, nullptr, &hKey, nullptr));
   ::RegCloseKey(hKey);
+  // An empty class list goes with the last class taken out of it; one that an
+  // earlier removal by other means left behind (regedit's, say) would too.
+  ::RegDeleteKeyA(HKEY_CURRENT_USER, (std::string(kClassesKey) + "\\CLSID").c_str());
   auto before = ClassesSnapshot();
   ASSERT_EQ(0u, RunRegsvr(AllControlFiles()));
   auto registered = ClassesSnapshot();

@@ -13,7 +13,9 @@
 
 namespace {
 
-constexpr DWORD kWaitMs = 20000;
+// A crash has 30 s for its dump and report before its process ends; on a
+// loaded machine it may take much of that, so the test waits twice as long.
+constexpr DWORD kWaitMs = 60000;
 
 std::wstring Utf8ToWide(const std::string& s) {
   const int n = ::MultiByteToWideChar(CP_UTF8, 0, s.data(), int(s.size()), nullptr, 0);

@@ -547,6 +547,22 @@ TEST_F(Doc, ReturnTributeResult_EntersPlayTwoSecondsLater) {
   EXPECT_EQ(SCHEDULE_PLAY, doc->m_nSchedule);
 }
 
+TEST_F(Doc, TributeResultsStillWaiting_AreDroppedByTheNextDeal) {
+  Start();
+  Deal("c3 c4");
+  // A tribute and a return whose timers have not fired when the next deal comes.
+  Deliver(
+      MsgBuilder(ZQID_SHANGGONG_RESULT).Put32(8, 1).Put8(12, 0).Put8(13, kOwnSeat).Put32(16, 51));
+  Deliver(MsgBuilder(ZQID_HUANGONG_RESULT).Put32(8, 1).Put8(12, kOwnSeat).Put8(13, 0).Put32(16, 1));
+  Deal("d5 d6 d7");
+  EXPECT_FALSE(view->IsTimerRunning(ZQTIMER_TRIBUTE_RESULT));
+  EXPECT_FALSE(view->IsTimerRunning(ZQTIMER_RETURN_RESULT));
+  // Were a tick still to come, it moves nothing of the new hand.
+  view->FireTimer(ZQTIMER_TRIBUTE_RESULT);
+  view->FireTimer(ZQTIMER_RETURN_RESULT);
+  EXPECT_EQ(3, doc->GetHandCount(3));
+}
+
 TEST_F(Doc, RefusedTributeReply_ReopensTheChoice) {
   Start();
   Deliver(MsgBuilder(ZQID_SHANGGONG_FAIL, 0));

@@ -37,7 +37,7 @@ class Table:
         for m in msgs:
             self.conn.write(m.encode())
 
-    def read(self, msg_id: int, timeout: float = 20.0) -> codec.Message:
+    def read(self, msg_id: int, timeout: float = 60.0) -> codec.Message:
         msg = self.conn.read_message(timeout)
         while msg.msg_id == framework.KEEPALIVE and msg_id != framework.KEEPALIVE:
             msg = self.conn.read_message(timeout)

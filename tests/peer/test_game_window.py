@@ -15,7 +15,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import test_game  # noqa: E402
 from test_game import GameRun, ScriptedGame  # noqa: E402
-from zqpeer.host import TableHost  # noqa: E402
+from zqpeer.host import WAIT, TableHost  # noqa: E402
 
 # The colours of the generated theme (tools/art/table_theme_art.py): red and
 # green by kind, blue 8 + 2 x the picture's load index.
@@ -63,6 +63,12 @@ class WindowHost(TableHost):
         got = self.pixel(x, y)
         self.t.assertEqual(PICTURE[name], got, "%s expected at (%d, %d)" % (name, x, y))
 
+    def wait_for_picture(self, name, x, y, seconds=60.0):
+        """Until the picture shows at (x, y); the deadline only catches a hang."""
+        end = time.monotonic() + seconds
+        while self.pixel(x, y) != PICTURE[name] and time.monotonic() < end:
+            time.sleep(0.1)
+
     def probe_rect(self, name, *what):
         left, top, right, bottom = self.rect(*what)
         self.t.assertLess(left, right, "%s: %r is empty" % (name, what))
@@ -85,7 +91,7 @@ class WindowHost(TableHost):
         return True
 
     # ---- the scripted points -----------------------------------------------------------
-    def expect(self, pattern, timeout=20.0):
+    def expect(self, pattern, timeout=WAIT):
         m = super().expect(pattern, timeout)
         # The probes' own lines must not carry the script past lines it still expects.
         pos = self._pos
@@ -108,7 +114,8 @@ class WindowHost(TableHost):
             self.probe_rect("clock", "clock", 3)
         elif pattern == r"view StartTimer 103 500" and self.once("result"):
             self.wait_state(r"schedule 9 .*")
-            time.sleep(1.0)
+            # The result panel shows once its timer fired and the view drew it.
+            self.wait_for_picture("loser", 150 + 4, 210 + 4)
             self.shot("result")
             self.probe("loser", 150 + 4, 210 + 4)
             self.probe_rect_continue()
@@ -117,7 +124,7 @@ class WindowHost(TableHost):
         # Centred below the panel: the continue button 320 below the panel's top.
         self.probe("continue", 500 - 60 + 4, 210 + 320 + 4)
 
-    def command(self, line, timeout=20.0):
+    def command(self, line, timeout=WAIT):
         if line == "select c3 d3" and self.once("takeout"):
             pos = self._pos
             self.probe_rect("takeout_disable", "button", 0)

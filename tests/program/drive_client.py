@@ -29,6 +29,9 @@ WINE_RUN = os.path.join(ROOT, "tools", "wine-run.sh")
 OWN = "player0"
 HAND, TABLE = 41, 40  # what the client's arrays hold
 PHASE_PLAY = 7
+# How long a wait for the program or the table may take before it counts as a
+# hang: generous, since a loaded machine runs Wine's windows slowly.
+STATE_WAIT = 60
 
 
 def picture(name: str) -> Tuple[int, int, int]:
@@ -230,7 +233,7 @@ class ProgramRun:
 
     def close_table(self) -> None:
         """Waits until the practice table has closed the game by itself."""
-        assert self.wait(lambda: self.table is not None and self.table.finished, 30), \
+        assert self.wait(lambda: self.table is not None and self.table.finished, STATE_WAIT), \
             "the practice table never closed"
 
     def find_players(self) -> None:
@@ -316,7 +319,7 @@ class MousePlayer:
     def play_turn(self, t: RecordingTable, last: Sequence[bytes], shoot: bool) -> None:
         asked = t.asked
         moved = lambda: t.asked != asked or t.waiting is None  # noqa: E731
-        assert self.run.wait(lambda: moved() or self.buttons_shown(), 20), \
+        assert self.run.wait(lambda: moved() or self.buttons_shown(), STATE_WAIT), \
             "the play buttons never showed"
         if moved():
             return  # the client answered by itself (its automatic pass)
@@ -330,7 +333,7 @@ class MousePlayer:
         if values:
             self.d.ask("select " + " ".join(str(v) for v in values))
             # The play button lights up once the selection is a play.
-            assert self.run.wait(lambda: self.d.seek("takeout") is not None, 10), \
+            assert self.run.wait(lambda: self.d.seek("takeout") is not None, STATE_WAIT), \
                 "the play button stayed dark for %r" % values
             if shoot:
                 self.shot("selected")
@@ -340,13 +343,14 @@ class MousePlayer:
         else:
             self.d.ask("press pass")
         self.turns += 1
-        assert self.run.wait(moved, 20), "the server never got the turn's play"
+        assert self.run.wait(moved, STATE_WAIT), "the server never got the turn's play"
 
     def give(self, t: RecordingTable, what: str) -> None:
         """The tribute (the strongest card that is not wild) or the return (the
         weakest of rank 10 or below): the card, then its button."""
         button = "shanggong" if what == "tribute" else "huangong"
-        assert self.run.wait(lambda: self.d.seek(button + "_disable") is not None, 30), \
+        assert self.run.wait(lambda: self.d.seek(button + "_disable") is not None,
+                             STATE_WAIT), \
             "no %s button" % what
         seat = t.client
         if what == "tribute":
@@ -358,11 +362,12 @@ class MousePlayer:
         phase = 3 if what == "tribute" else 4
         self.d.ask("hand %d %d %s" % (t.level, phase, " ".join(str(v) for v in t.hands[seat])))
         self.d.ask("select %d" % card)
-        assert self.run.wait(lambda: self.d.seek(button) is not None, 10), \
+        assert self.run.wait(lambda: self.d.seek(button) is not None, STATE_WAIT), \
             "the %s button stayed dark" % what
         self.shot(what)
         self.d.press_picture(button)
-        assert self.run.wait(lambda: t.giving != what, 20), "the server never got the " + what
+        assert self.run.wait(lambda: t.giving != what, STATE_WAIT), \
+            "the server never got the " + what
 
     def start(self) -> None:
         """The start button of the first game, once the table shows it."""
@@ -372,7 +377,7 @@ class MousePlayer:
         self.d.press_picture("start")
 
     def play_game(self, trust_after: int = -1, trust_plays: int = 2, games: int = 1,
-                  timeout: float = 240) -> None:
+                  timeout: float = 600) -> None:
         """Plays until the table has `games` results (the continue button between
         them, the tribute and return by mouse); after `trust_after` turns by the
         mouse, trust play goes on with the trust button until the server played
@@ -387,7 +392,7 @@ class MousePlayer:
             if len(t.results) == continued:
                 time.sleep(1.5)
                 self.shot("result-%d" % continued)
-                assert self.run.wait(lambda: self.d.seek("continue") is not None, 20), \
+                assert self.run.wait(lambda: self.d.seek("continue") is not None, STATE_WAIT), \
                     "no continue button"
                 self.d.press_picture("continue")
                 continued += 1
@@ -403,19 +408,19 @@ class MousePlayer:
                 shot_deal = True
             if trusted and not untrusted and len(t.plays("trust")) >= trust_plays:
                 if t.hands[t.client]:
-                    assert self.run.wait(lambda: self.d.seek("detrust") is not None, 10), \
+                    assert self.run.wait(lambda: self.d.seek("detrust") is not None, STATE_WAIT), \
                         "no trust-off button on the hand"
                     self.shot("trusting")
                     self.d.press_picture("detrust")
-                    assert self.run.wait(lambda: not t.trust, 10), "trust never went off"
+                    assert self.run.wait(lambda: not t.trust, STATE_WAIT), "trust never went off"
                 untrusted = True
             last = t.waiting
             if last is not None and not t.trust:
                 if self.turns == trust_after and not trusted:
-                    assert self.run.wait(lambda: self.d.seek("trust") is not None, 10), \
+                    assert self.run.wait(lambda: self.d.seek("trust") is not None, STATE_WAIT), \
                         "no trust button"
                     self.d.press_picture("trust")
-                    assert self.run.wait(lambda: t.trust, 10), "trust never went on"
+                    assert self.run.wait(lambda: t.trust, STATE_WAIT), "trust never went on"
                     trusted = True
                     continue
                 self.play_turn(t, last, shoot=self.turns == 0)

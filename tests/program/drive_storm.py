@@ -4,8 +4,9 @@ well-formed ones out of phase, truncated ones, wrong seats, counts and
 indices at and past their bounds). After every batch the process must still
 run and answer, and the hand and table counts of its four player records
 (read from its memory) must lie within the arrays; then a normal game is dealt
-and must reach its result with those counts following the server's. The seed
-is printed first and again on a failure.
+and must reach its result with those counts following the server's: after
+every play and pass the server holds its next move until the client's hand
+counts are the server's. The seed is printed first and again on a failure.
 
     drive_storm.py BUILD-BIN WORK-FOLDER
 ZQ_STORM_SEED picks the seed (default a fixed one), ZQ_STORM_COUNT the size."""
@@ -13,7 +14,6 @@ ZQ_STORM_SEED picks the seed (default a fixed one), ZQ_STORM_COUNT the size."""
 import os
 import sys
 import threading
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -31,11 +31,14 @@ class ProgramStorm(unittest.TestCase):
         print("storm seed %d, %d messages" % (seed, count), file=sys.stderr, flush=True)
         self.batches = 0
         self.seen = []  # counts after each batch
-        stormed, released = threading.Event(), threading.Event()
+        stormed, released, attached = threading.Event(), threading.Event(), threading.Event()
         holder = {}
 
         def check():
-            # On the server's thread, between two batches.
+            # On the server's thread, between two batches; the storm may begin
+            # before the driver has attached to the program.
+            if not attached.wait(120):
+                raise TimeoutError("the driver never attached")
             run = holder["run"]
             self.assertEqual("alive 1", run.driver.ask("alive 5000"),
                              "the program stopped answering after batch %d" % self.batches)
@@ -47,39 +50,46 @@ class ProgramStorm(unittest.TestCase):
                 send_storm(table, seed, count, check)
                 stormed.set()
 
+        def after_move(table):
+            # On the server's thread, which holds the next move meanwhile: the
+            # client has the move once its hands are the server's, by side (the
+            # own last).
+            if not stormed.is_set():
+                return
+            run = holder["run"]
+            expected = [len(table.hands[(s + table.client + 1) % 4]) for s in range(4)]
+            seen = []
+            followed = run.wait(lambda: seen.append(self.check_counts(run)) or
+                                seen[-1] == expected, 60)
+            compared.append((expected, seen[-1]))
+            if not followed:
+                mismatch.append("move %d: the client's hands %r, the server's %r" % (
+                    len(compared), seen[-1], expected))
+
         def before_close(table):
             # The server keeps the table until the test has read the end.
-            end = time.monotonic() + 60
-            while not released.is_set() and time.monotonic() < end:
-                table.sleep(0.2)
+            if not released.wait(60):
+                raise TimeoutError("the test never read the end of the game")
 
+        compared, mismatch = [], []
         run = None
         try:
             with ProgramRun(BIN, WORK, seed=seed, games=1, trust_all=True, delay=0.25,
-                            pause=1.5, before_game=before_game,
+                            pause=1.5, before_game=before_game, after_move=after_move,
                             before_close=before_close) as run:
                 holder["run"] = run
+                attached.set()
                 run.find_players()
                 self.assertTrue(run.wait(stormed.is_set, 300), "the storm never ended")
                 self.assertGreaterEqual(self.batches, count // 100)
                 # The game after the storm: dealt, played by the server for the seat
-                # (trust), to its result, the counts in bounds all the way.
-                dealt = lambda: run.table.phase == 7  # noqa: E731
-                self.assertTrue(run.wait(dealt, 60), "no deal after the storm")
-                end = time.monotonic() + 240
-                table = run.table
-                matched = False
-                while not table.results:
-                    self.assertTrue(time.monotonic() < end, "the game never ended")
-                    self.assertEqual("alive 1", run.driver.ask("alive 5000"))
-                    self.assertFalse(run.peer.errors, run.peer.errors)
-                    # The program follows the server's hands, by side (the own last).
-                    expected = [len(table.hands[(s + table.client + 1) % 4]) for s in range(4)]
-                    hands = self.check_counts(run)
-                    matched = matched or (hands == expected and expected != [0] * 4)
-                    time.sleep(0.1)
-                self.assertTrue(matched, "the hand counts never matched the server's")
+                # (trust), to its result, the counts in bounds and the server's after
+                # every move.
+                self.assertTrue(run.wait(lambda: bool(run.table.results), 600),
+                                "the game never ended")
                 self.assertEqual("alive 1", run.driver.ask("alive 5000"))
+                self.assertEqual([], mismatch)
+                self.assertGreater(len(compared), 20, "too few moves compared")
                 released.set()
                 run.close_table()
             self.assertEqual([], run.peer.errors)

@@ -59,6 +59,10 @@ FAILED_SEQUENCE = [
 NOTHING_LEFT = re.compile(r"shutdown: left windows=0 threads=1 classes:$")
 
 
+# Only catches a hang: a game on a loaded machine takes minutes, and the run ends
+# with the game and the program's own exit, long before.
+RUN_DEADLINE = 600
+
 # The lobby's thirteen launch values for player0 at seat 0 (no server on port 1).
 VALUES = ["1", "player0", "Player0", "room1", "7", "login-text", "127.0.0.1", "1", "-",
           "127.0.0.1", "1", "L2", "100"]
@@ -99,13 +103,14 @@ class ProgramRun:
         cls.prog = os.path.join(cls.sample, "zendral")
         out = os.path.join(WORK, "run")
         cmd = [sys.executable, os.path.join(ROOT, "tools", "run_game.py"), "--sample", cls.sample,
-               "--out", out, "--seconds", "200", "--launch", cls.launch,
-               "--lobby", os.path.join(BIN, "fake_lobby.exe")]
+               "--out", out, "--seconds", str(RUN_DEADLINE), "--launch", cls.launch,
+               "--lobby", os.path.join(BIN, "fake_lobby.exe"), "--verbose"]
         if cls.delay is not None:
             cmd += ["--delay", str(cls.delay)]
         if cls.drop:
             cmd.append("--drop")
-        proc = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=280)
+        proc = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                              timeout=RUN_DEADLINE + 60)
         cls.rc = proc.returncode
         cls.out = proc.stdout.decode("utf-8", "replace").splitlines()
         cls.shots = out

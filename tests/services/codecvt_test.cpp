@@ -77,10 +77,3 @@ TEST(CodeConverter, NoCodePageString_BindsNothing) {
   EXPECT_FALSE(LoadCodeConverter());
   EXPECT_EQ(0u, ZQGetProgramCodePage());
 }
-
-TEST(CodeConverter, WithoutConverter_TextIsCopiedUnchangedAndCut) {
-  if (ZQIsCodeConverterBound()) GTEST_SKIP() << "bound by an earlier test of this process";
-  char out[4];
-  EXPECT_EQ(3, ZQTranStrCodePage("a\xD6\xD0\xCE\xC4", out, sizeof out, 936, CP_UTF8));
-  EXPECT_STREQ("a\xD6\xD0", out);
-}

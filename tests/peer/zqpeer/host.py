@@ -11,6 +11,10 @@ from typing import List, Optional, Sequence
 from .tool import ToolProcess
 from .wine import wine_path
 
+# How long the table may take for a line or a state it owes: only a hang takes
+# longer, even on a loaded machine.
+WAIT = 60.0
+
 
 def launch_values(seat_one_based: int, user: str, port: int, host: str = "127.0.0.1",
                   hidden: Optional[int] = None) -> List[str]:
@@ -40,7 +44,7 @@ class TableHost(ToolProcess):
         self.lines.append(line)
         return True
 
-    def expect(self, pattern: str, timeout: float = 20.0) -> re.Match:
+    def expect(self, pattern: str, timeout: float = WAIT) -> re.Match:
         """The first line after the last expected one that matches the pattern
         (a regular expression over the whole line); the position moves past it."""
         rx = re.compile(pattern)
@@ -62,7 +66,7 @@ class TableHost(ToolProcess):
         while time.monotonic() < end:
             self._pull(max(0.0, end - time.monotonic()))
 
-    def command(self, line: str, timeout: float = 20.0) -> None:
+    def command(self, line: str, timeout: float = WAIT) -> None:
         self.write_line(line)
         m = self.expect(r"(ok|error) " + re.escape(line) + r"(.*)", timeout)
         if m.group(1) != "ok":
@@ -77,7 +81,7 @@ class TableHost(ToolProcess):
                 return line[6:]
         raise AssertionError("no state line")
 
-    def wait_state(self, pattern: str, timeout: float = 20.0) -> str:
+    def wait_state(self, pattern: str, timeout: float = WAIT) -> str:
         """Asks for the state until it matches: what the server sent has been
         handled by then."""
         rx = re.compile(pattern)

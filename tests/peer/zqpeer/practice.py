@@ -173,7 +173,8 @@ class PracticeTable:
                  say: Callable[[str], None] = lambda s: None,
                  before_game: Optional[Callable[["PracticeTable", int], None]] = None,
                  before_close: Optional[Callable[["PracticeTable"], None]] = None,
-                 refuse_login: bool = False, shown_names: bool = True):
+                 refuse_login: bool = False, shown_names: bool = True,
+                 after_move: Optional[Callable[["PracticeTable"], None]] = None):
         self.conn = conn
         self.rules = rules
         self.rng = random.Random(seed)
@@ -189,6 +190,9 @@ class PracticeTable:
         # False: the login answer gives no shown names (the client takes them
         # from its chat room's list).
         self.shown_names = shown_names
+        # Called after each play or pass is sent, before the next seat moves: a
+        # test can read the client's state while the table holds still.
+        self.after_move = after_move
         self.inbox: List[codec.Message] = []
         self.client = 0
         self.name = NAMES[0]
@@ -562,6 +566,7 @@ class PracticeTable:
                 self.send(game.play(cur, "", nxt, last=out, raw_records=b"".join(recs)))
                 if out:
                     self.send(game.place(cur, len(self.places)))
+                self.moved()
                 if nxt == NO_NEXT:
                     return
                 cur, last, last_seat, passes = nxt, recs, cur, 0
@@ -571,6 +576,7 @@ class PracticeTable:
             if last_seat not in self.places and passes == active - 1:
                 # Everybody passed: the last player leads a new trick.
                 self.send(game.pass_(cur, last_seat))
+                self.moved()
                 cur, last, passes = last_seat, [], 0
             elif last_seat in self.places and passes == active:
                 # The last player went out: its partner takes the lead (or the next seat).
@@ -581,11 +587,17 @@ class PracticeTable:
                 # client knows it leads (its automatic pass must not answer a lead).
                 self.send(codec.Message(game.JIEFENG, struct.pack("<HH", last_seat, to)),
                           game.pass_(cur, to))
+                self.moved()
                 cur, last, last_seat, passes = to, [], to, 0
             else:
                 nxt = self.next_seat(cur)
                 self.send(game.pass_(cur, nxt))
+                self.moved()
                 cur = nxt
+
+    def moved(self) -> None:
+        if self.after_move:
+            self.after_move(self)
 
     # -- the end of a game
     def finish(self) -> None:

@@ -1,0 +1,94 @@
+"""Which tests failed in one or more CTest console logs (ctest --output-on-failure),
+and which of their cases: GoogleTest's "[  FAILED  ]" cases, unittest's FAIL and
+ERROR entries, or, for a program that timed out or crashed, the case it was in.
+
+    tools/ctest_summary.py LOG...
+
+Prints one line a failed test ("NAME: how [(both runs)] [in K of N logs]:
+CASE, CASE"; both runs when --repeat until-pass ran it again and it failed
+again) and
+nothing when every test passed; the exit code is the number of tests that
+failed at least once (at most 100)."""
+
+import collections
+import re
+import sys
+
+STATUS = re.compile(r"^\s*\d+/\d+ Test\s+#\d+: (\S+) \.*\s*(\*{3}\S+|Passed|\S.*?)\s+[\d.]+ sec")
+START = re.compile(r"^\s*Start\s+\d+: ")
+GTEST_FAILED = re.compile(r"^\[  FAILED  \] (\S+\.\S+)(?: \(\d+ ms\))?$")
+GTEST_RUN = re.compile(r"^\[ RUN      \] (\S+)$")
+GTEST_DONE = re.compile(r"^\[ {7}(?:OK|FAILED|SKIPPED) \] (\S+)")
+UNITTEST = re.compile(r"^(?:FAIL|ERROR): (\S+) \(([^)]+)\)")
+
+
+def failures(path):
+    """{test: (how, [cases], attempts that failed)} of one log."""
+    found = {}
+    name = how = None
+    block = []
+
+    def close():
+        if name is None:
+            return
+        cases = []
+        running = None
+        for line in block:
+            m = GTEST_FAILED.match(line)
+            if m and m[1] not in cases:
+                cases.append(m[1])
+            m = GTEST_RUN.match(line)
+            if m:
+                running = m[1]
+            m = GTEST_DONE.match(line)
+            if m and m[1] == running:
+                running = None
+            m = UNITTEST.match(line)
+            if m:
+                where = m[2].split(".")
+                if where[-1] == m[1]:  # newer unittest names the method there too
+                    where.pop()
+                case = "%s.%s" % (where[-1], m[1])
+                if case not in cases:
+                    cases.append(case)
+        if running and running not in cases:
+            cases.append(running + " (unfinished)")
+        earlier = found.get(name, (None, [], 0))
+        found[name] = (how, earlier[1] + [c for c in cases if c not in earlier[1]], earlier[2] + 1)
+
+    with open(path, encoding="utf-8", errors="replace") as f:
+        for raw in f:
+            line = raw.rstrip("\n")
+            m = STATUS.match(line)
+            if m or START.match(line):
+                close()
+                name = None
+                block = []
+            if m and m[2] != "Passed":
+                name, how = m[1], m[2].lstrip("*")
+            elif name is not None:
+                block.append(line)
+    close()
+    return found
+
+
+def main(paths):
+    per_test = collections.OrderedDict()
+    for path in paths:
+        for name, (how, cases, attempts) in failures(path).items():
+            seen = per_test.setdefault(name, [0, [], [], 0])
+            seen[0] += 1
+            seen[3] = max(seen[3], attempts)
+            if how not in seen[1]:
+                seen[1].append(how)
+            seen[2] += [c for c in cases if c not in seen[2]]
+    for name, (count, hows, cases, attempts) in per_test.items():
+        times = " in %d of %d logs" % (count, len(paths)) if len(paths) > 1 else ""
+        twice = " (both runs)" if attempts > 1 else ""
+        print("  %s: %s%s%s%s" % (name, "/".join(hows), twice, times,
+                                ": " + ", ".join(cases) if cases else ""))
+    return min(len(per_test), 100)
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
