@@ -209,7 +209,7 @@ void CZendralDoc::RemoveFromOwnArea(const CardRecord* pCards, int n) {
 void CZendralDoc::TakeBackRefusedCards(int nSide, int n, int nNotice) {
   // The notice of a refused lead, by the server's code: a bigger card of the kind is out.
   static const UINT anText[] = {
-      0, IDS_ZQ_LEAD_LOW_SINGLE, IDS_ZQ_LEAD_LOW_PAIR,    IDS_ZQ_LEAD_LOW_RUN,
+      0, IDS_ZQ_LEAD_LOW_SINGLE, IDS_ZQ_LEAD_LOW_PAIR,   IDS_ZQ_LEAD_LOW_RUN,
       0, IDS_ZQ_LEAD_LOW_PAIRS,  IDS_ZQ_LEAD_LOW_TRIPLES};
   CZQTableView& view = View();
   PlayResourceSound(IDW_ZQ_REFUSED);

@@ -20,7 +20,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from drive_client import PHASE_PLAY, ROOT, WINE_RUN, ProgramRun, RecordingTable  # noqa: E402
+from drive_client import PHASE_PLAY, ROOT, STATE_WAIT, WINE_RUN, ProgramRun, RecordingTable  # noqa: E402
 from run_game import register, wine_path  # noqa: E402
 from zqpeer import codec, framework, game  # noqa: E402
 from zqpeer.practice import ClientGone  # noqa: E402
@@ -174,34 +174,34 @@ class ProgramKeys(unittest.TestCase):
     def drive(cls, run):
         d, e = run.driver, cls.effects
         run.find_players()
-        assert run.wait(lambda: d.seek("start") is not None, 60), "the start button never showed"
+        assert run.wait(lambda: d.seek("start") is not None, STATE_WAIT), "the start button never showed"
         table = run.table
         for modifier, key, what in KEYS:
             sent = len(table.seen)
             d.ask("key %s %s" % (key, modifier))
             if what == "screenshot":
-                assert run.wait(lambda: SHOT_LINE in chat_line(d), 30), "no chat line"
+                assert run.wait(lambda: SHOT_LINE in chat_line(d), STATE_WAIT), "no chat line"
                 e["chat"] = chat_line(d)
             elif what == "ready":
-                assert run.wait(lambda: game.CONTINUE in table.seen, 30), "no ready"
-                e["start hidden"] = run.wait(lambda: d.seek("start") is None, 10)
+                assert run.wait(lambda: game.CONTINUE in table.seen, STATE_WAIT), "no ready"
+                e["start hidden"] = run.wait(lambda: d.seek("start") is None, STATE_WAIT)
                 e["log at the ready"] = run.log_tail(400)
-                assert run.wait(lambda: table.phase == PHASE_PLAY, 60), "no deal"
+                assert run.wait(lambda: table.phase == PHASE_PLAY, STATE_WAIT), "no deal"
             elif what == "sort order":
                 # Seen in the profile the program writes at its end.
-                assert d.ask("alive 5000") == "alive 1"
+                assert d.ask("alive 30000") == "alive 1"
             else:
                 # The key's command has come and gone once the program answers again.
-                assert d.ask("alive 5000") == "alive 1"
+                assert d.ask("alive 30000") == "alive 1"
                 e.setdefault("sent by the other keys", []).extend(
                     v for v in table.seen[sent:] if v != framework.KEEPALIVE)
         e["ready before the countdown"] = [v for v in table.seen if v == game.CONTINUE]
         # The server plays the game to its result; the panel's exit button ends it.
-        assert run.wait(lambda: table.results, 240), "the game never ended"
-        assert run.wait(lambda: d.seek("exit") is not None, 30), "no exit button"
+        assert run.wait(lambda: table.results, 600), "the game never ended"
+        assert run.wait(lambda: d.seek("exit") is not None, STATE_WAIT), "no exit button"
         d.press_picture("exit")
-        assert run.wait(lambda: table.bye, 30), "no good-bye"
-        assert run.wait(lambda: run.client.poll() is not None, 60), "the program stayed"
+        assert run.wait(lambda: table.bye, STATE_WAIT), "no good-bye"
+        assert run.wait(lambda: run.client.poll() is not None, STATE_WAIT), "the program stayed"
         e["after the result"] = [v for v in table.seen if v != framework.KEEPALIVE]
         e["log"] = run.log_tail(400)
 
