@@ -39,6 +39,9 @@ void CODTextLayout::Clear() {
   m_rows.clear();
   for (auto& side : m_side) side.clear();
   m_nHoverRow = m_nHoverColumn = -1;
+  // A new text starts at the left edge, not where the old one had moved to.
+  m_nMoveOffset = 0;
+  m_nExtent = 0;
 }
 
 int CODTextLayout::AddRow(DWORD dw1, DWORD dw2, DWORD dw3, DWORD dw4) {

@@ -418,6 +418,11 @@ TEST_F(ChatPaneTest, AdRecordOfTheServer_ReachesThePanesControlWithTheOwnNames) 
 
 TEST_F(ChatPaneTest, ShownNames_EmptyOnesTakeTheListsNicknameOthersStay) {
   PlayerInfo* p = s_env->app->m_aPlayers;
+  // Whatever the other cases left: no shown names yet, and a third seat whose
+  // user never joins the list.
+  for (int i = 0; i < 4; ++i) p[i].szShowName[0] = '\0';
+  const std::string strThird = p[2].szUserName;
+  std::strcpy(p[2].szUserName, "erin");
   std::strcpy(p[1].szShowName, "Carol0");  // a name the login gave stays
   AddUser("alice", 10, "Alice A");
   AddUser("carol", 20, "Carol C");
@@ -426,8 +431,9 @@ TEST_F(ChatPaneTest, ShownNames_EmptyOnesTakeTheListsNicknameOthersStay) {
   TableView()->RedrawHand(3);  // the own seat's repaint asks the list first
   EXPECT_STREQ("Alice A", p[0].szShowName);
   EXPECT_STREQ("Carol0", p[1].szShowName);
-  EXPECT_STREQ("", p[2].szShowName);                     // dave is not in the list
+  EXPECT_STREQ("", p[2].szShowName);                     // erin is not in the list
   EXPECT_STREQ("Bobby Tables Jr. II", p[3].szShowName);  // 19 bytes and its end
+  std::strcpy(p[2].szUserName, strThird.c_str());
 }
 
 // Last: closes the frame the suite made.

@@ -7,6 +7,7 @@
 #include "odctrl/od_theme_wnd.h"
 
 #include "tests/art/screen_capture.h"
+#include "tests/odctrl/od_pixels.h"
 #include "tests/support/win_temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,9 @@
 #include <vector>
 
 namespace {
+
+using od_test::Near;
+using od_test::SolidBitmap;
 
 // The sample theme's drop-button faces and combo colour.
 constexpr COLORREF kDropOut = RGB(60, 170, 90);
@@ -29,27 +33,6 @@ std::vector<std::pair<WORD, WORD>> g_commands;
 LRESULT CALLBACK ParentProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_COMMAND) g_commands.emplace_back(LOWORD(wParam), HIWORD(wParam));
   return ::DefWindowProcA(hWnd, message, wParam, lParam);
-}
-
-bool Near(COLORREF a, COLORREF b) {
-  return std::abs(int(GetRValue(a)) - int(GetRValue(b))) <= 8 &&
-         std::abs(int(GetGValue(a)) - int(GetGValue(b))) <= 8 &&
-         std::abs(int(GetBValue(a)) - int(GetBValue(b))) <= 8;
-}
-
-HBITMAP SolidBitmap(int cx, int cy, COLORREF cr) {
-  HDC hScreen = ::GetDC(nullptr);
-  HBITMAP hBitmap = ::CreateCompatibleBitmap(hScreen, cx, cy);
-  HDC hDC = ::CreateCompatibleDC(hScreen);
-  HGDIOBJ hOld = ::SelectObject(hDC, hBitmap);
-  HBRUSH hBrush = ::CreateSolidBrush(cr);
-  const RECT rc = {0, 0, cx, cy};
-  ::FillRect(hDC, &rc, hBrush);
-  ::DeleteObject(hBrush);
-  ::SelectObject(hDC, hOld);
-  ::DeleteDC(hDC);
-  ::ReleaseDC(nullptr, hScreen);
-  return hBitmap;
 }
 
 class ComboWinTest : public ::testing::Test {

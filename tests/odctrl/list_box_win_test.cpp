@@ -138,7 +138,7 @@ class ListBoxWinTest : public ::testing::Test {
     s_scrolled->Create(dwChild, RECT{0, 0, 160, 100}, s_container, kIdScrolled);
     s_container->SetChild(s_scrolled);
     s_scrolled->SetItemWidth(300);
-    for (int i = 0; i < 40; ++i) s_scrolled->AddString(("row " + std::to_string(i)).c_str());
+    FillScrolled();
     ::SetForegroundWindow(s_parent->GetSafeHwnd());
     PumpPending();
   }
@@ -177,6 +177,13 @@ class ListBoxWinTest : public ::testing::Test {
     pBox->GetItemRect(nIndex, &rc);
     const CPoint pos = pBox->GetScrollPosition();
     return POINT{x - pos.x, (rc.top + rc.bottom) / 2 - pos.y};
+  }
+
+  // The scrolled list's forty rows, wider than the list: the cases that
+  // scroll start from them whatever an earlier case left.
+  static void FillScrolled() {
+    s_scrolled->ResetContent();
+    for (int i = 0; i < 40; ++i) s_scrolled->AddString(("row " + std::to_string(i)).c_str());
   }
 
   static CRecordingParent* s_parent;
@@ -403,6 +410,7 @@ TEST_F(ListBoxWinTest, Clicks_NotifyClickThenSelChangeEvenUnchanged_OutsideNothi
 }
 
 TEST_F(ListBoxWinTest, InAContainer_TopIndexAndThumbTrackUseTheSkinnedBarIn32Bits) {
+  FillScrolled();
   ASSERT_TRUE(s_container->IsVBarVisible());
   ASSERT_TRUE(s_container->IsHBarVisible());  // the items are wider than the list
   s_scrolled->SetTopIndex(10);
@@ -432,6 +440,7 @@ TEST_F(ListBoxWinTest, InAContainer_AListThatFitsHidesTheBarAndStaysAtItsTop) {
 }
 
 TEST_F(ListBoxWinTest, Keys_ScrollTheNewItemIntoView) {
+  FillScrolled();
   const HWND h = s_scrolled->GetSafeHwnd();
   s_scrolled->SetTopIndex(0);
   s_scrolled->SetCurSel(0);

@@ -122,6 +122,19 @@ TEST(TextLayout, ArrangeStacksRowsAndMovingTextStartsOver) {
   EXPECT_EQ(layout.GetMoveOffset(), 100);
 }
 
+TEST(TextLayout, ANewTextStartsAtTheLeftEdgeWhereverTheOldOneHadMoved) {
+  CODTextLayout layout;
+  layout.SetText("abcd");
+  layout.Arrange(0, 0, Fixed);
+  layout.SetMoving(true);
+  for (int i = 0; i < 5; ++i) layout.StepMoving(100);
+  ASSERT_EQ(layout.GetMoveOffset(), -5);
+  layout.SetText("efgh");
+  EXPECT_EQ(layout.GetMoveOffset(), 0);
+  layout.Arrange(0, 0, Fixed);
+  EXPECT_EQ(layout.GetRow(0)->cells[0].nLeft, 0);
+}
+
 // A layout whose start and stop operations answer as told and are counted.
 class CScriptedLayout : public CODTextLayout {
  public:

@@ -256,14 +256,17 @@ BOOL CClientWindow::FindPlayers(const char* pszOwnName) {
   return FALSE;
 }
 
-BOOL CClientWindow::ReadCounts(ClientCounts* pCounts) const {
+BOOL CClientWindow::ReadPlayers(PlayerInfo aRecords[4]) const {
   if (!m_uPlayers) return FALSE;
-  PlayerInfo rec[4];
   SIZE_T got = 0;
-  if (!::ReadProcessMemory(m_hProcess, reinterpret_cast<LPCVOID>(m_uPlayers), rec, sizeof rec,
-                           &got) ||
-      got != sizeof rec)
-    return FALSE;
+  return ::ReadProcessMemory(m_hProcess, reinterpret_cast<LPCVOID>(m_uPlayers), aRecords,
+                             4 * sizeof(PlayerInfo), &got) &&
+         got == 4 * sizeof(PlayerInfo);
+}
+
+BOOL CClientWindow::ReadCounts(ClientCounts* pCounts) const {
+  PlayerInfo rec[4];
+  if (!ReadPlayers(rec)) return FALSE;
   for (int i = 0; i < 4; ++i) {
     pCounts->anHand[i] = rec[i].nHandCount;
     pCounts->anPlayed[i] = rec[i].nPlayedCount;
@@ -274,13 +277,8 @@ BOOL CClientWindow::ReadCounts(ClientCounts* pCounts) const {
 }
 
 BOOL CClientWindow::ReadShownNames(std::string astrNames[4]) const {
-  if (!m_uPlayers) return FALSE;
   PlayerInfo rec[4];
-  SIZE_T got = 0;
-  if (!::ReadProcessMemory(m_hProcess, reinterpret_cast<LPCVOID>(m_uPlayers), rec, sizeof rec,
-                           &got) ||
-      got != sizeof rec)
-    return FALSE;
+  if (!ReadPlayers(rec)) return FALSE;
   for (int i = 0; i < 4; ++i)
     astrNames[i].assign(rec[i].szShowName, strnlen(rec[i].szShowName, sizeof rec[i].szShowName));
   return TRUE;

@@ -7,6 +7,8 @@
 
 #include <string>
 
+struct PlayerInfo;
+
 struct ClientCounts {
   int anHand[4] = {};
   int anPlayed[4] = {};
@@ -61,6 +63,9 @@ class CClientWindow {
   ULONG_PTR PlayersAddress() const { return m_uPlayers; }
 
  private:
+  // The four records as they are in the client's memory now.
+  BOOL ReadPlayers(PlayerInfo aRecords[4]) const;
+
   HWND m_hFrame = nullptr;
   HWND m_hView = nullptr;
   DWORD m_dwPid = 0;
