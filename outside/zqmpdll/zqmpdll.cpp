@@ -1,14 +1,20 @@
 // ZQMPDll.dll: music files played through the multimedia command interface
-// (MCI). Each file gets its own device alias; the program calls in from its
-// user-interface thread only, and a lock keeps the table whole all the same.
+// (MCI). Each file gets its own device alias. Opening the first file starts
+// the system's whole media stack (a fifth of a second and more), so the
+// commands go to a player thread of the library's own, in the order of the
+// calls; the calls answer from the library's table of open files. The program
+// calls in from its user-interface thread only, and a lock keeps the table
+// whole all the same.
 #include "outside/zqmpdll/zqmpdll.h"
 
 #include <windows.h>
 
 #include <mmsystem.h>
+#include <objbase.h>
 
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <string>
@@ -36,6 +42,16 @@ int g_nNextAlias = 1;
 // File name (as given, lower-cased ASCII) → its device alias.
 std::map<std::string, std::string> g_open;
 
+// The player thread's work, run in the order of the calls: a command with a
+// second form tried when the first fails; for an opening, the play after it
+// (with its own second form), and the close when the play fails.
+struct Job {
+  std::string command, otherForm;
+  std::string play, otherPlay, close;
+};
+std::deque<Job> g_jobs;
+bool g_bPlayerRunning = false;
+
 std::string KeyOf(const char* pszFile) {
   std::string s(pszFile);
   for (char& c : s)
@@ -47,6 +63,58 @@ bool Send(const std::string& command) {
   return ::mciSendStringA(command.c_str(), nullptr, 0, nullptr) == 0;
 }
 
+bool SendEither(const std::string& command, const std::string& otherForm) {
+  return Send(command) || (!otherForm.empty() && Send(otherForm));
+}
+
+void Run(const Job& job) {
+  if (!SendEither(job.command, job.otherForm) || job.play.empty()) return;
+  if (!SendEither(job.play, job.otherPlay)) Send(job.close);
+}
+
+// Runs the jobs until none is left; the thread then ends, holding the
+// library until it has (the program may free it meanwhile).
+DWORD WINAPI PlayerThread(LPVOID hSelf) {
+  ::CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+  for (;;) {
+    Job job;
+    {
+      std::unique_lock<std::mutex> g(g_lock);
+      if (g_jobs.empty()) {
+        g_bPlayerRunning = false;
+        break;
+      }
+      job = std::move(g_jobs.front());
+      g_jobs.pop_front();
+    }
+    Run(job);
+  }
+  ::CoUninitialize();
+  ::FreeLibraryAndExitThread(static_cast<HMODULE>(hSelf), 0);
+  return 0;
+}
+
+// Queues a job; g_lock is held. Without a thread to take it (none can be
+// made), the job runs here.
+void Queue(Job job) {
+  g_jobs.push_back(std::move(job));
+  if (g_bPlayerRunning) return;
+  HMODULE hSelf = nullptr;
+  if (::GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
+                           reinterpret_cast<LPCSTR>(&PlayerThread), &hSelf)) {
+    if (HANDLE hThread = ::CreateThread(nullptr, 0, PlayerThread, hSelf, 0, nullptr)) {
+      ::CloseHandle(hThread);
+      g_bPlayerRunning = true;
+      return;
+    }
+    ::FreeLibrary(hSelf);
+  }
+  while (!g_jobs.empty()) {
+    Run(g_jobs.front());
+    g_jobs.pop_front();
+  }
+}
+
 // A name the command text can carry: no quote inside, a usable length.
 bool IsPlayableName(const char* pszFile) {
   if (!pszFile || !*pszFile) return false;
@@ -54,7 +122,7 @@ bool IsPlayableName(const char* pszFile) {
   return n < MAX_PATH && std::strchr(pszFile, '"') == nullptr;
 }
 
-void CloseAlias(const std::string& alias) { Send("close " + alias); }
+void CloseAlias(const std::string& alias) { Queue({"close " + alias, "", "", "", ""}); }
 
 // One line at the end of the record file; each line is on disk when the call returns.
 void Record(const std::string& line) {
@@ -97,14 +165,11 @@ int ZQMP_CALL ZQMPPlayFile(const char* pszFile, int nValue) {
   std::snprintf(szAlias, sizeof szAlias, "zqmp%d", g_nNextAlias++);
   const std::string alias(szAlias);
   // MP3 opens as a digital video device; WAVE and MIDI files as their own types.
-  if (!Send("open \"" + std::string(pszFile) + "\" type mpegvideo alias " + alias) &&
-      !Send("open \"" + std::string(pszFile) + "\" alias " + alias))
-    return 0;
-  if (!Send("play " + alias + (nValue == 1 ? " repeat" : "")) &&
-      !(nValue == 1 && Send("play " + alias))) {
-    CloseAlias(alias);
-    return 0;
-  }
+  // A device without "repeat" plays the background music once.
+  Queue({"open \"" + std::string(pszFile) + "\" type mpegvideo alias " + alias,
+         "open \"" + std::string(pszFile) + "\" alias " + alias,
+         "play " + alias + (nValue == 1 ? " repeat" : ""), nValue == 1 ? "play " + alias : "",
+         "close " + alias});
   g_open[key] = alias;
   return 1;
 }

@@ -363,6 +363,27 @@ TEST_F(MusicLibraryTest, StartedPlayer_RefusesMissingAndUnsafeNames) {
   EXPECT_EQ(1, valid());
 }
 
+TEST_F(MusicLibraryTest, FileThatIsThere_GoesToThePlayer_StopAndCloseAllAnswerByTheOpenFiles) {
+  ASSERT_NE(nullptr, s_hLib);
+  TempDir tmp;
+  // Files the media stack cannot play: the player thread's opening fails, the
+  // calls answer the same.
+  const std::string first = tmp.file("bgm.mp3"), second = tmp.file("5.wav");
+  for (const std::string& f : {first, second}) TempDir::WriteAll(f, "not music");
+  auto play = Get<PFN_ZQMPPlayFile>("ZQMPPlayFile");
+  auto stop = Get<PFN_ZQMPStopPlayName>("ZQMPStopPlayName");
+  auto closeAll = Get<PFN_ZQMPCloseAll>("ZQMPCloseAll");
+  EXPECT_EQ(1, Get<PFN_ZQMPInit>("ZQMPInit")());
+  EXPECT_EQ(1, play(first.c_str(), 1));
+  EXPECT_EQ(1, play(first.c_str(), 1));  // restarted: still one open file
+  EXPECT_EQ(1, stop(first.c_str()));
+  EXPECT_EQ(0, stop(first.c_str()));
+  EXPECT_EQ(1, play(first.c_str(), 1));
+  EXPECT_EQ(1, play(second.c_str(), 0));
+  EXPECT_EQ(2, closeAll());
+  EXPECT_EQ(0, closeAll());
+}
+
 TEST_F(MusicLibraryTest, Recording_EveryCallALineInTheNamedFileInOrder) {
   ASSERT_NE(nullptr, s_hLib);
   TempDir tmp;
