@@ -65,7 +65,8 @@ typedef BOOL(CEF_BROWSER_CALL* PFN_Initialize)(HINSTANCE hInstance);
 typedef void(CEF_BROWSER_CALL* PFN_Shutdown)(void);
 // A browser in the parent's client area from (left, top) to (right, bottom);
 // the parent must be a window of the calling thread. pszUrl ANSI (the
-// process's code page), "" or NULL for no page. 0 on failure.
+// process's code page), "" or NULL for no page. 0 on failure. Without a page
+// the web control comes up at the first LoadURL, which is FALSE when it cannot.
 typedef CEFBROWSER(CEF_BROWSER_CALL* PFN_CreateBrowser)(HWND hParent, int left, int top, int right,
                                                         int bottom, const char* pszUrl);
 typedef BOOL(CEF_BROWSER_CALL* PFN_MoveBrowseWindow)(CEFBROWSER hBrowser, int left, int top,

@@ -41,6 +41,7 @@ struct Browser {
   Site* site = nullptr;
   IOleObject* ole = nullptr;
   IWebBrowser2* web = nullptr;
+  bool startFailed = false;  // the control could not come up: it is not tried again
 };
 
 struct Library {
@@ -358,8 +359,10 @@ LRESULT CALLBACK HostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return ::DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
+bool StartControl(Browser& b);
+
 bool NavigateTo(Browser& b, const char* pszUrl) {
-  if (!b.web) return false;
+  if (!StartControl(b)) return false;
   BSTR url = ::SysAllocString(AnsiToWide(pszUrl).c_str());
   VARIANT empty;
   ::VariantInit(&empty);
@@ -368,7 +371,7 @@ bool NavigateTo(Browser& b, const char* pszUrl) {
   return SUCCEEDED(hr);
 }
 
-bool StartControl(Browser& b) {
+bool MakeControl(Browser& b) {
   b.site = new Site(b.host, b.parent, b.external);
   if (FAILED(::CoCreateInstance(kClsidWebBrowser, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject,
                                 reinterpret_cast<void**>(&b.ole)))) {
@@ -388,6 +391,16 @@ bool StartControl(Browser& b) {
   }
   b.web->put_Silent(VARIANT_TRUE);  // script errors are the page's, not the player's
   return true;
+}
+
+// The web control in the host, made once; what a failed attempt made is let go.
+bool StartControl(Browser& b) {
+  if (b.web) return true;
+  if (b.startFailed) return false;
+  if (MakeControl(b)) return true;
+  ReleaseControl(b);
+  b.startFailed = true;
+  return false;
 }
 
 void DestroyBrowser(CEFBROWSER id) {
@@ -498,11 +511,15 @@ CEFBROWSER CEF_BROWSER_CALL CefB_CreateBrowser(HWND hParent, int left, int top, 
               " url=" + (pszUrl ? pszUrl : ""));
     return b.id;
   }
+  // The control comes up with the first page: most windows that have a
+  // browser are never opened in a game, and each control costs the start-up
+  // time and memory (the first one the whole web stack).
+  if (!pszUrl || !*pszUrl) return b.id;
   if (!StartControl(b)) {
     DestroyBrowser(b.id);
     return 0;
   }
-  if (pszUrl && *pszUrl) NavigateTo(b, pszUrl);
+  NavigateTo(b, pszUrl);
   return b.id;
 }
 

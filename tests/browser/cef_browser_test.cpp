@@ -319,25 +319,28 @@ TEST_F(CefBrowserTest, CallsFromAnotherThread_Fail) {
   EXPECT_EQ("", TakeRecord());
 }
 
-// Under Wine here mshtml is disabled, so the real control may not come up; the
-// creation must then fail cleanly, leaving no window behind.
-TEST_F(CefBrowserTest, RealControl_CreatedOrFailsCleanly) {
+// Under Wine here mshtml is disabled, so the real control may not come up.
+// Without a page the browser is its host window alone; the control comes up
+// with the first page, or the load fails and the host stays as it was.
+TEST_F(CefBrowserTest, RealControl_ComesUpWithTheFirstPageOrItsLoadFailsCleanly) {
   g_api.SetRecording(FALSE);
   const std::vector<HWND> before = Children(s_parent);
   const CEFBROWSER h = g_api.CreateBrowser(s_parent, 2, 86, 798, 588, "");
-  std::printf("the real control %s\n", h ? "came up" : "is not available");
-  if (h == 0) {
-    EXPECT_EQ(before, Children(s_parent));
-  } else {
-    HWND child = NewChild(s_parent, before);
-    ASSERT_NE(nullptr, child);
-    EXPECT_EQ("2,86,798,588", Show(ChildRect(child)));
-    EXPECT_TRUE(g_api.MoveBrowseWindow(h, 4, 46, 364, 588));
-    EXPECT_EQ("4,46,364,588", Show(ChildRect(child)));
-    // No page yet: no document for a script to run in.
-    EXPECT_FALSE(g_api.ExecuteJavaScript(h, "1"));
-    EXPECT_EQ(kHandled, g_api.PageCallback(h, "{}"));
-  }
+  ASSERT_NE(0, h);
+  HWND host = NewChild(s_parent, before);
+  ASSERT_NE(nullptr, host);
+  EXPECT_EQ(nullptr, ::GetWindow(host, GW_CHILD));  // no control yet
+  EXPECT_EQ("2,86,798,588", Show(ChildRect(host)));
+  EXPECT_TRUE(g_api.MoveBrowseWindow(h, 4, 46, 364, 588));
+  EXPECT_EQ("4,46,364,588", Show(ChildRect(host)));
+  // No page yet: no document for a script to run in.
+  EXPECT_FALSE(g_api.ExecuteJavaScript(h, "1"));
+  const BOOL bLoaded = g_api.LoadURL(h, "about:blank");
+  std::printf("the real control %s\n", bLoaded ? "came up" : "is not available");
+  // A second load neither makes a second control nor retries a failed one.
+  EXPECT_EQ(bLoaded, g_api.LoadURL(h, "about:blank"));
+  EXPECT_EQ(before.size() + 1, Children(s_parent).size());
+  EXPECT_EQ(kHandled, g_api.PageCallback(h, "{}"));
   EXPECT_EQ("", TakeRecord());
 }
 
