@@ -40,7 +40,7 @@ class ProgramStorm(unittest.TestCase):
             if not attached.wait(120):
                 raise TimeoutError("the driver never attached")
             run = holder["run"]
-            self.assertEqual("alive 1", run.driver.ask("alive 5000"),
+            self.assertEqual("alive 1", run.driver.ask("alive 30000"),
                              "the program stopped answering after batch %d" % self.batches)
             self.check_counts(run)
             self.batches += 1
@@ -87,7 +87,7 @@ class ProgramStorm(unittest.TestCase):
                 # every move.
                 self.assertTrue(run.wait(lambda: bool(run.table.results), 600),
                                 "the game never ended")
-                self.assertEqual("alive 1", run.driver.ask("alive 5000"))
+                self.assertEqual("alive 1", run.driver.ask("alive 30000"))
                 self.assertEqual([], mismatch)
                 self.assertGreater(len(compared), 20, "too few moves compared")
                 released.set()

@@ -166,10 +166,26 @@ class Answered(ControlsRun):
         want = ["Bobby", "CarolAnneW", "", OWN_NICK]
         assert run.wait(lambda: cls.names(run) == want, DEADLINE), cls.names(run)
         cls.shown = cls.names(run)
-        cls.shot = os.path.join(WORK, "names.png")
-        assert run.driver.ask("shot " + wine_path(cls.shot)) == "shot ok"
         cls.seats = {slot: [int(v) for v in run.driver.ask("seat %d" % slot).split()[1:]]
                      for slot in (1, 2)}
+        # The names are in the records before the table's next paint shows them:
+        # the picture is taken again until both seats' texts are there.
+        cls.shot = os.path.join(WORK, "names.png")
+
+        def names_shown():
+            assert run.driver.ask("shot " + wine_path(cls.shot)) == "shot ok"
+            cls.extents = cls.name_extents(png_rows(cls.shot))
+            return cls.extents[1] > 0 and cls.extents[0] > 2 * cls.extents[1]
+
+        run.wait(names_shown, DEADLINE, step=0.5)
+
+    @classmethod
+    def name_extents(cls, rows):
+        """The white text's width at the partner's seat and at the left seat."""
+        px, py, lx, ly = cls.seats[1]
+        partner = white_extent(rows, ly, lx + 70 - 150, lx + 70 + 150)
+        px, py, lx, ly = cls.seats[2]
+        return partner, white_extent(rows, ly + 122, px, px + 240)
 
     @staticmethod
     def names(run):
@@ -208,13 +224,9 @@ class Answered(ControlsRun):
 
     def test_the_tables_names_come_from_the_chat_rooms_list(self):
         self.assertEqual(["Bobby", "CarolAnneW", "", OWN_NICK], self.shown)
-        rows = png_rows(self.shot)
         # The partner's seat shows its nickname before "[carol]"; the left seat,
         # whom the list does not know, only " [dave]": the first is far wider.
-        px, py, lx, ly = self.seats[1]
-        partner = white_extent(rows, ly, lx + 70 - 150, lx + 70 + 150)
-        px, py, lx, ly = self.seats[2]
-        left = white_extent(rows, ly + 122, px, px + 240)
+        partner, left = self.name_extents(png_rows(self.shot))
         self.assertGreater(left, 0)
         self.assertGreater(partner, 2 * left, (partner, left))
 
