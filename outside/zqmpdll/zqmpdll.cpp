@@ -12,6 +12,7 @@
 #include <mmsystem.h>
 #include <objbase.h>
 
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -50,6 +51,7 @@ struct Job {
   std::string play, otherPlay, close;
 };
 std::deque<Job> g_jobs;
+std::condition_variable g_jobsQueued;
 bool g_bPlayerRunning = false;
 
 std::string KeyOf(const char* pszFile) {
@@ -72,14 +74,17 @@ void Run(const Job& job) {
   if (!SendEither(job.play, job.otherPlay)) Send(job.close);
 }
 
-// Runs the jobs until none is left; the thread then ends, holding the
-// library until it has (the program may free it meanwhile).
+// Runs the jobs as they come while a file is open, so each device lives in
+// the thread (and COM apartment) that opened it; with no job left and no file
+// open the thread ends, holding the library until it has (the program may
+// free it meanwhile).
 DWORD WINAPI PlayerThread(LPVOID hSelf) {
   ::CoInitializeEx(nullptr, COINIT_MULTITHREADED);
   for (;;) {
     Job job;
     {
       std::unique_lock<std::mutex> g(g_lock);
+      g_jobsQueued.wait(g, [] { return !g_jobs.empty() || g_open.empty(); });
       if (g_jobs.empty()) {
         g_bPlayerRunning = false;
         break;
@@ -98,7 +103,10 @@ DWORD WINAPI PlayerThread(LPVOID hSelf) {
 // made), the job runs here.
 void Queue(Job job) {
   g_jobs.push_back(std::move(job));
-  if (g_bPlayerRunning) return;
+  if (g_bPlayerRunning) {
+    g_jobsQueued.notify_one();
+    return;
+  }
   HMODULE hSelf = nullptr;
   if (::GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
                            reinterpret_cast<LPCSTR>(&PlayerThread), &hSelf)) {
