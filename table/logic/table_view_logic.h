@@ -20,6 +20,12 @@ class CZendralDoc;
 constexpr UINT ZQTIMER_SECONDS = 1;
 constexpr UINT ZQTIMER_GAME_MESSAGE = 101;  // one shot, 3000 ms: the centre text goes
 
+// Every timer the table's logic handles, the document's and the view's own.
+constexpr UINT kTableTimers[] = {
+    ZQTIMER_SECONDS,      ZQTIMER_PLAY_LAST_CARD, ZQTIMER_CLOCK,         ZQTIMER_GAME_MESSAGE,
+    ZQTIMER_SHOW_RESULT,  ZQTIMER_TRIBUTE_RESULT, ZQTIMER_RETURN_RESULT, ZQTIMER_LEVEL_SHOWN,
+    ZQTIMER_COUNTER_TIME, ZQTIMER_DOUBLE_TIME};
+
 // The windows a click opens; the view's window shows them.
 enum class TableWindow : int { kSetup, kHelp, kHistory, kShop, kBackpack, kBuyCounter };
 

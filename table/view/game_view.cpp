@@ -402,12 +402,11 @@ void CGameView::OnWindowSize(int cx, int cy) {
 }
 
 void CGameView::OnWindowTimer(UINT nId) {
-  if (nId == ZQTIMER_CLOCK || nId == ZQTIMER_PLAY_LAST_CARD || nId == ZQTIMER_SHOW_RESULT ||
-      nId == ZQTIMER_TRIBUTE_RESULT || nId == ZQTIMER_RETURN_RESULT || nId == ZQTIMER_LEVEL_SHOWN ||
-      nId == ZQTIMER_GAME_MESSAGE || nId == ZQTIMER_SECONDS || nId == ZQTIMER_COUNTER_TIME ||
-      nId == ZQTIMER_DOUBLE_TIME) {
-    // One-shot timers stop themselves in the logic; Windows' timers repeat.
+  // One-shot timers stop themselves in the logic; Windows' timers repeat.
+  for (UINT nTable : kTableTimers) {
+    if (nId != nTable) continue;
     OnTimer(nId);
+    return;
   }
 }
 

@@ -59,6 +59,9 @@ class GameViewFixture : public ::testing::Test {
     t.doc = std::make_unique<CZendralDoc>(t.tmp.path().c_str());
     t.doc->m_bSound = t.doc->m_bMusic = FALSE;
     t.view = std::make_unique<CGameView>(t.doc.get());
+    // The clock's worker would lower the time between a case's set-up and its
+    // read: the cases tick it themselves.
+    t.view->m_clock.SetTickDriver(CZQClockStatic::TickDriver::kManual);
     t.doc->m_pView = t.view.get();
     t.doc->m_pChatView = &t.chat;
     t.doc->SetFrame(&t.frame);
@@ -78,7 +81,8 @@ class GameViewFixture : public ::testing::Test {
     s = nullptr;
   }
   void SetUp() override {
-    // Every test starts at a fresh ready table.
+    // Every test starts at a fresh ready table, with nothing pending from the last.
+    StopTableTimers();
     for (int side = 0; side < 4; ++side) {
       doc().SetHandCount(side, 0);
       doc().SetPlayedCount(side, 0);
@@ -88,6 +92,9 @@ class GameViewFixture : public ::testing::Test {
     view().SetHandCards(nullptr, 0);
     view().m_bShowResult = FALSE;
     view().m_strGameMsg.Empty();
+    view().m_bAllReady = FALSE;
+    view().m_bStartHover = FALSE;
+    for (BOOL& bHover : view().m_abOrnamentHover) bHover = FALSE;
     doc().SetSchedule(SCHEDULE_READY);
     Resize(1000, 700);
     Pump();
@@ -105,7 +112,14 @@ class GameViewFixture : public ::testing::Test {
     ::SetWindowPos(h, nullptr, 0, 0, rc.right - rc.left, rc.bottom - rc.top,
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
+  // The table's timers advance the game by the clock (the deal's level
+  // announcement ends in the play after two seconds): in a case only what the
+  // case calls moves the game, so none of them ever fires on its own.
+  static void StopTableTimers() {
+    for (UINT nId : kTableTimers) view().StopTimer(nId);
+  }
   static void Pump() {
+    StopTableTimers();
     MSG msg;
     while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
       ::TranslateMessage(&msg);

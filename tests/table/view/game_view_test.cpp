@@ -352,6 +352,15 @@ COLORREF ScreenPixel(int x, int y) {
   return c;
 }
 
+// What a window shows at a point of its own, whatever other programs' windows
+// lie over it on the shared display.
+COLORREF WindowPixel(HWND hWnd, int x, int y) {
+  HDC hDC = ::GetWindowDC(hWnd);
+  const COLORREF c = ::GetPixel(hDC, x, y);
+  ::ReleaseDC(hWnd, hDC);
+  return c;
+}
+
 TEST_F(GameView, BubbleTipWithAShadow_DrawsItAtItsOffsetsInItsGrey) {
   CBubbleTipWnd& tip = view().m_bubbleTip;
   const BubbleShadow before = tip.m_shadow;
@@ -388,8 +397,8 @@ TEST_F(GameView, BubbleTipWithAShadow_DrawsItAtItsOffsetsInItsGrey) {
        "the box where the shadow would lie without offset"},
   };
   for (const auto& p : points)
-    EXPECT_EQ(p.want, ScreenPixel(x0 + p.x, y0 + p.y))
-        << p.what << std::hex << " " << ScreenPixel(x0 + p.x, y0 + p.y);
+    EXPECT_EQ(p.want, WindowPixel(tip.GetSafeHwnd(), p.x, p.y))
+        << p.what << std::hex << " " << WindowPixel(tip.GetSafeHwnd(), p.x, p.y);
   // Past the offsets the window has nothing: what lies under it shows.
   EXPECT_NE(grey, ScreenPixel(x0 + box.right + 8, y0 + yMid));
   tip.Hide();
