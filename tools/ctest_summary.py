@@ -4,17 +4,18 @@ ERROR entries, or, for a program that timed out or crashed, the case it was in.
 
     tools/ctest_summary.py LOG...
 
-Prints one line a failed test ("NAME: how [(both runs)] [in K of N logs]:
-CASE, CASE"; both runs when --repeat until-pass ran it again and it failed
-again) and
-nothing when every test passed; the exit code is the number of tests that
-failed at least once (at most 100)."""
+Prints one line a failed test ("NAME: how [(both runs) | (flaky: passed on
+its second run)] [in K of N logs]: CASE, CASE"; both runs when --repeat
+until-pass ran it again and it failed again, flaky when the second run passed),
+then a count of each; nothing when every test passed. The exit code is the
+number of tests that failed at least once (at most 100)."""
 
 import collections
 import re
 import sys
 
-STATUS = re.compile(r"^\s*\d+/\d+ Test\s+#\d+: (\S+) \.*\s*(\*{3}\S+|Passed|\S.*?)\s+[\d.]+ sec")
+# A run's line; a second run under --repeat has no "K/N" before it.
+STATUS = re.compile(r"^\s*(?:\d+/\d+ )?Test\s+#\d+: (\S+) \.*\s*(\*{3}\S+|Passed|\S.*?)\s+[\d.]+ sec")
 START = re.compile(r"^\s*Start\s+\d+: ")
 GTEST_FAILED = re.compile(r"^\[  FAILED  \] (\S+\.\S+)(?: \(\d+ ms\))?$")
 GTEST_RUN = re.compile(r"^\[ RUN      \] (\S+)$")
@@ -23,8 +24,9 @@ UNITTEST = re.compile(r"^(?:FAIL|ERROR): (\S+) \(([^)]+)\)")
 
 
 def failures(path):
-    """{test: (how, [cases], attempts that failed)} of one log."""
+    """{test: (how, [cases], attempts that failed, passed at last)} of one log."""
     found = {}
+    passed = set()
     name = how = None
     block = []
 
@@ -53,8 +55,9 @@ def failures(path):
                     cases.append(case)
         if running and running not in cases:
             cases.append(running + " (unfinished)")
-        earlier = found.get(name, (None, [], 0))
-        found[name] = (how, earlier[1] + [c for c in cases if c not in earlier[1]], earlier[2] + 1)
+        earlier = found.get(name, (None, [], 0, False))
+        found[name] = (how, earlier[1] + [c for c in cases if c not in earlier[1]], earlier[2] + 1,
+                       False)
 
     with open(path, encoding="utf-8", errors="replace") as f:
         for raw in f:
@@ -66,27 +69,40 @@ def failures(path):
                 block = []
             if m and m[2] != "Passed":
                 name, how = m[1], m[2].lstrip("*")
+                passed.discard(name)
+            elif m:
+                passed.add(m[1])
             elif name is not None:
                 block.append(line)
     close()
-    return found
+    # A test whose last run passed after a failed one.
+    return {name: (how, cases, attempts, name in passed)
+            for name, (how, cases, attempts, _) in found.items()}
 
 
 def main(paths):
     per_test = collections.OrderedDict()
     for path in paths:
-        for name, (how, cases, attempts) in failures(path).items():
-            seen = per_test.setdefault(name, [0, [], [], 0])
+        for name, (how, cases, attempts, recovered) in failures(path).items():
+            seen = per_test.setdefault(name, [0, [], [], 0, True])
             seen[0] += 1
             seen[3] = max(seen[3], attempts)
+            seen[4] = seen[4] and recovered
             if how not in seen[1]:
                 seen[1].append(how)
             seen[2] += [c for c in cases if c not in seen[2]]
-    for name, (count, hows, cases, attempts) in per_test.items():
+    flaky = 0
+    for name, (count, hows, cases, attempts, recovered) in per_test.items():
         times = " in %d of %d logs" % (count, len(paths)) if len(paths) > 1 else ""
-        twice = " (both runs)" if attempts > 1 else ""
-        print("  %s: %s%s%s%s" % (name, "/".join(hows), twice, times,
+        if recovered:
+            flaky += 1
+            again = " (flaky: passed on its second run)"
+        else:
+            again = " (both runs)" if attempts > 1 else ""
+        print("  %s: %s%s%s%s" % (name, "/".join(hows), again, times,
                                 ": " + ", ".join(cases) if cases else ""))
+    if per_test:
+        print("  %d failed, %d flaky (failed once, then passed)" % (len(per_test) - flaky, flaky))
     return min(len(per_test), 100)
 
 

@@ -47,13 +47,19 @@ if [ ${#missing[@]} -gt 0 ] || [ ! -f "$jsoncpp_dir/.ready" ]; then
   need_update=1
 fi
 
+# Another installation may hold the package manager (an unattended upgrade, a
+# second set-up): wait for it, then let apt wait too should it start again.
+apt_get=("${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900)
+if [ $need_update -eq 1 ] || [ ${#missing[@]} -gt 0 ]; then
+  "$ZENDRAL_ROOT/tools/apt-wait.sh"
+fi
 if [ $need_update -eq 1 ]; then
   echo "setup: apt-get update"
-  "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  "${apt_get[@]}" update -qq
 fi
 if [ ${#missing[@]} -gt 0 ]; then
   echo "setup: installing ${missing[*]}"
-  "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  "${apt_get[@]}" install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
 # The proxy daemons come with system services we do not want running: tests

@@ -5,18 +5,28 @@
 #   tools/test.sh --stress N   builds win64 and runs its tests N times at twice
 #                              the usual parallelism, then names every test that
 #                              ever failed (logs in build/win64/stress-K.log)
-# The last line says whether everything passed, whatever failed on the way.
+#   tools/test.sh --repeat N [REGEX]
+#                              builds win64 and runs each of its tests (or those
+#                              matching REGEX) N times in a row, alone: nothing
+#                              runs beside it (logs in build/win64/repeat-K.log)
+# Neither gives a second chance. The last line says whether everything passed,
+# whatever failed on the way.
 set -euo pipefail
 ZENDRAL_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$ZENDRAL_ROOT"
 export ZENDRAL_WERROR=${ZENDRAL_WERROR:-ON}
 
+usage="usage: tools/test.sh [--stress N | --repeat N [REGEX]]"
 stress=0
+repeat=0
+regex=
 case ${1:-} in
-  --stress) stress=${2:?usage: tools/test.sh [--stress N]}; shift 2 ;;
+  --stress) stress=${2:?$usage}; shift 2 ;;
+  --repeat) repeat=${2:?$usage}; regex=${3:-}; shift $(($# < 3 ? $# : 3)) ;;
   "") ;;
-  *) echo "usage: tools/test.sh [--stress N]" >&2; exit 2 ;;
+  *) echo "$usage" >&2; exit 2 ;;
 esac
+[ $# -eq 0 ] || { echo "$usage" >&2; exit 2; }
 
 rc=1
 closing() {
@@ -24,24 +34,38 @@ closing() {
 }
 trap closing EXIT
 
-if [ "$stress" != 0 ]; then
-  tools/build.sh win64
-  jobs=16  # twice the win64 test preset's 8
-  logs=()
-  for k in $(seq 1 "$stress"); do
-    log=build/win64/stress-$k.log
+# Runs the win64 tests COUNT times with ctest's ARGS, logs in build/win64/KIND-K.log,
+# then names every test that failed in any run.
+runs() {
+  local kind=$1 count=$2
+  shift 2
+  local logs=() log start status k
+  for k in $(seq 1 "$count"); do
+    log=build/win64/$kind-$k.log
     logs+=("$log")
     start=$(date +%s)
     status=0
-    tools/wine-session.sh ctest --preset win64 -j "$jobs" >"$log" 2>&1 || status=$?
-    echo "== stress run $k of $stress: $(($(date +%s) - start)) s, $(grep -c ' Test \+#' "$log") tests," \
+    tools/wine-session.sh ctest --preset win64 "$@" >"$log" 2>&1 || status=$?
+    echo "== $kind run $k of $count: $(($(date +%s) - start)) s, $(grep -c ' Test \+#' "$log") tests," \
          "$([ $status -eq 0 ] && echo "no failure" || echo "failures")"
   done
-  echo "== tests that failed in any stress run:"
+  echo "== tests that failed in any $kind run:"
   if python3 tools/ctest_summary.py "${logs[@]}"; then
     echo "  none"
     rc=0
   fi
+}
+
+if [ "$stress" != 0 ]; then
+  tools/build.sh win64
+  runs stress "$stress" -j 16  # twice the win64 test preset's 8
+  exit $rc
+fi
+if [ "$repeat" != 0 ]; then
+  tools/build.sh win64
+  filter=()
+  [ -n "$regex" ] && filter=(-R "$regex")
+  runs repeat "$repeat" -j 1 "${filter[@]}"
   exit $rc
 fi
 
@@ -50,14 +74,19 @@ rc=0
 echo "== test host";  ctest --preset host  || rc=1
 echo "== test win32"; ctest --preset win32 || rc=1
 echo "== test fuzz";  ctest --preset fuzz  || rc=1
-# Under Wine a test can fail once for reasons outside it (the X server, the
-# wineserver under load); a test that passes on its second run is reported as
-# flaky below, one that fails twice fails the run.
+# A test that fails on its first run gets a second; one that fails twice fails
+# the run. One that needed the second run is flaky: it is named here with its
+# cases, so that it is mended, not retried for ever.
 echo "== test win64"
 log=build/win64/ctest-output.log
 tools/wine-session.sh ctest --preset win64 --repeat until-pass:2 2>&1 | tee "$log" || rc=1
-if ! python3 tools/ctest_summary.py "$log" >"$log.failures"; then
-  echo "== win64 tests that failed on a first run:"
+if python3 tools/ctest_summary.py "$log" >"$log.failures"; then
+  echo "== win64 tests that needed their second run: none"
+else
+  echo "=================================================================="
+  echo "== win64 tests that failed on their first run (flaky ones passed"
+  echo "== on the second; each is a fault to find):"
   cat "$log.failures"
+  echo "=================================================================="
 fi
 exit $rc
