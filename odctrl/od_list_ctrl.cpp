@@ -541,7 +541,7 @@ bool CODListCtrl::KeyDown(UINT nKey, UINT nFlags) {
   }
 }
 
-void CODListCtrl::ButtonDown(UINT nFlags, CPoint pt) {
+bool CODListCtrl::ButtonDown(UINT nFlags, CPoint pt) {
   ::SetFocus(m_hWnd);
   ODListHitTest hit;
   hit.pt = pt;
@@ -551,7 +551,7 @@ void CODListCtrl::ButtonDown(UINT nFlags, CPoint pt) {
       m_model.ExpandNode(hit.pNode, ODExpandAction::kToggle);
       m_model.NotifyItem(ODLN_EXPANDED, hit.nItem, hit.nColumn, 0, 0);
     }
-    return;
+    return false;
   }
   int nOldColumn = -1;
   const int nOldRow = m_model.GetFocusCell(&nOldColumn);
@@ -582,7 +582,7 @@ void CODListCtrl::ButtonDown(UINT nFlags, CPoint pt) {
       EditSubItem(hit.nRow, nNewColumn, 1);
     }
   }
-  m_model.NotifyHit(ODLN_CLICK, nFlags, hit);
+  return m_model.NotifyHit(ODLN_CLICK, nFlags, hit) != 0;
 }
 
 bool CODListCtrl::RightButtonDown(UINT nFlags, CPoint pt) {
@@ -598,15 +598,17 @@ bool CODListCtrl::RightButtonDown(UINT nFlags, CPoint pt) {
   return m_model.NotifyHit(ODLN_RCLICK, nFlags, hit) != 0;
 }
 
-void CODListCtrl::DoubleClick(UINT nFlags, CPoint pt) {
+bool CODListCtrl::DoubleClick(UINT nFlags, CPoint pt) {
   ODListHitTest hit;
   hit.pt = pt;
   m_model.HitTest(&hit);
-  if (m_model.NotifyHit(ODLN_DBLCLK, nFlags, hit) != 0) return;
-  if (m_model.IsTree() && hit.pNode && hit.pNode->pFirstChild && !(hit.nFlags & ODLHT_EXPAND)) {
+  if (m_model.NotifyHit(ODLN_DBLCLK, nFlags, hit) != 0) return true;
+  // The expand button too: its first click toggled the node, this toggles it back.
+  if (m_model.IsTree() && hit.pNode && hit.pNode->pFirstChild) {
     m_model.ExpandNode(hit.pNode, ODExpandAction::kToggle);
     m_model.NotifyItem(ODLN_EXPANDED, hit.nItem, hit.nColumn, 0, 0);
   }
+  return false;
 }
 
 void CODListCtrl::Wheel(short nDelta) {
@@ -897,10 +899,10 @@ LRESULT CODListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     }
     case WM_LBUTTONDOWN:
-      ButtonDown(UINT(wParam), pt);
+      if (ButtonDown(UINT(wParam), pt)) break;  // answered: the default follows
       return 0;
     case WM_LBUTTONDBLCLK:
-      DoubleClick(UINT(wParam), pt);
+      if (DoubleClick(UINT(wParam), pt)) break;  // answered: the default follows
       return 0;
     case WM_RBUTTONDOWN:
       if (RightButtonDown(UINT(wParam), pt)) break;  // answered: the default follows

@@ -507,8 +507,9 @@ class CODListCtrl : public CWnd, private IODListParent, private IODListMeasurer 
   void HomeEnd(int nRow, UINT nScrollCode);
   void PageKey(bool bDown, int nFocus);
   void NotifyKey(UINT nKey, UINT nFlags, int nFocus, int nFocusColumn, intptr_t* pAnswer);
-  void ButtonDown(UINT nFlags, CPoint pt);
-  void DoubleClick(UINT nFlags, CPoint pt);
+  // Mouse handlers: true when the default processing follows.
+  bool ButtonDown(UINT nFlags, CPoint pt);
+  bool DoubleClick(UINT nFlags, CPoint pt);
   void Wheel(short nDelta);
   void MouseMove(UINT nFlags, CPoint pt);
   void KillFocus(HWND hTo);
