@@ -994,13 +994,18 @@ BOOL CODCellEdit::Create(DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT nI
   HWND hWnd = ::CreateWindowExA(
       0, "EDIT", "", dwStyle, rc.left, rc.top, rc.right - rc.left, nHeight, pParent->GetSafeHwnd(),
       reinterpret_cast<HMENU>(UINT_PTR(nID)), AfxGetInstanceHandle(), nullptr);
-  if (!hWnd || !SubclassWindow(hWnd)) return FALSE;
+  if (!hWnd) return FALSE;
+  if (!SubclassWindow(hWnd)) {
+    ::DestroyWindow(hWnd);
+    return FALSE;
+  }
   if (!m_bBrowse) return TRUE;
   m_hButton =
       ::CreateWindowExA(0, "BUTTON", "...", WS_CHILD | WS_VISIBLE, rc.right, rc.top, nHeight,
                         nHeight, pParent->GetSafeHwnd(), nullptr, AfxGetInstanceHandle(), nullptr);
   if (!m_hButton) {
-    DestroyWindow();
+    // Let go first: the window's end would delete this object, which stays the caller's.
+    ::DestroyWindow(UnsubclassWindow());
     return FALSE;
   }
   ::SendMessageA(m_hButton, WM_SETFONT,
