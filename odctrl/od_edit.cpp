@@ -6,8 +6,6 @@
 
 #include "afx/module.h"
 
-#include <stdexcept>
-
 IMPLEMENT_DYNAMIC(CODEdit, CWnd)
 
 ODLeadByteState CODEdit::s_lead;
@@ -24,7 +22,7 @@ void RegisterEditClass() {
   wc.hInstance = AfxGetInstanceHandle();
   wc.hCursor = ::LoadCursorA(nullptr, IDC_IBEAM);
   wc.lpszClassName = kODEditClass;
-  if (!AfxRegisterClass(&wc)) throw std::runtime_error("ODEdit class");
+  AfxRegisterClass(&wc);  // without the class, Create fails and says so
 }
 
 void Fill(HDC hDC, const RECT& rc, COLORREF cr) {

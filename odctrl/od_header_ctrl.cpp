@@ -11,7 +11,6 @@
 
 #include <cstring>
 #include <memory>
-#include <stdexcept>
 
 #include <commctrl.h>
 
@@ -883,7 +882,7 @@ void RegisterPopupClass(const char* pszName, HBRUSH hBack) {
   wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
   wc.hbrBackground = hBack;
   wc.lpszClassName = pszName;
-  if (!::RegisterClassA(&wc)) throw std::runtime_error(pszName);
+  ::RegisterClassA(&wc);  // without the class, Create fails and says so
 }
 }  // namespace
 

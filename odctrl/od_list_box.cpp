@@ -7,7 +7,6 @@
 #include "afx/module.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 IMPLEMENT_DYNCREATE(CODListBox, CODScrollCtrl)
 
@@ -27,7 +26,7 @@ void RegisterListBoxClass() {
   wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   wc.lpszClassName = kODListBoxClass;
-  if (!AfxRegisterClass(&wc)) throw std::runtime_error("ODListBox class");
+  AfxRegisterClass(&wc);  // without the class, Create fails and says so
 }
 
 void Fill(HDC hDC, const RECT& rc, COLORREF cr) {

@@ -15,8 +15,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <new>
-#include <stdexcept>
 
 namespace {
 
@@ -31,7 +29,7 @@ void RegisterListClass() {
   wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
   wc.hbrBackground = reinterpret_cast<HBRUSH>(5);
   wc.lpszClassName = kODListCtrlClass;
-  if (!AfxRegisterClass(&wc)) throw std::runtime_error("ODListCtrl class");
+  AfxRegisterClass(&wc);  // without the class, Create fails and says so
 }
 
 bool KeyHeld(int nKey) { return (::GetKeyState(nKey) & 0x8000) != 0; }
@@ -155,8 +153,9 @@ BOOL CODListCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT nI
 
 void CODListCtrl::PreSubclassWindow() {
   CWnd::PreSubclassWindow();
-  // A list from a dialog template sets itself up here, as Create does.
-  if (!m_bCreated && !Initialize()) throw std::bad_alloc();
+  // A list from a dialog template sets itself up here, as Create does; without its
+  // header it shows rows only.
+  if (!m_bCreated) Initialize();
   if (GetStyle() & ODLS_NOSORT) m_header.SetSortArrowVisible(FALSE, TRUE);
 }
 

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -51,7 +50,7 @@ void RegisterMenuClass() {
   wc.hInstance = AfxGetInstanceHandle();
   wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
   wc.lpszClassName = kODMenuClass;
-  if (!AfxRegisterClass(&wc)) throw std::runtime_error("ODMenu class");
+  AfxRegisterClass(&wc);  // without the class, Create fails and says so
 }
 
 void Fill(HDC hDC, const RECT& rc, COLORREF cr) {

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <stdexcept>
 
 IMPLEMENT_DYNAMIC(CODProgress, CWnd)
 
@@ -26,7 +25,7 @@ void RegisterProgressClass() {
   wc.hInstance = AfxGetInstanceHandle();
   wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
   wc.lpszClassName = kODProgressClass;
-  if (!AfxRegisterClass(&wc)) throw std::runtime_error("ODProgress class");
+  AfxRegisterClass(&wc);  // without the class, Create fails and says so
 }
 
 }  // namespace

@@ -7,8 +7,6 @@
 #include "afx/module.h"
 
 #include <cstring>
-#include <new>
-#include <stdexcept>
 
 namespace {
 void RegisterContainerClass() {
@@ -19,7 +17,7 @@ void RegisterContainerClass() {
   wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   wc.lpszClassName = kODSBContainerClass;
-  if (!AfxRegisterClass(&wc)) throw std::runtime_error("MFCSBContainerWnd class");
+  AfxRegisterClass(&wc);  // without the class, Create fails and says so
 }
 constexpr const char* kContainerProp = "SBContainer";
 constexpr UINT_PTR kContainerPropValue = 0x100D;
@@ -146,8 +144,8 @@ BOOL CSBContainerWnd::Create(const RECT& rect, CWnd* pParent, UINT nID, DWORD dw
 
 void CSBContainerWnd::PreSubclassWindow() {
   CODNcMgrWnd::PreSubclassWindow();
-  // A container from a dialog template makes its bars here.
-  if (!m_bCreated && !CreateScrollBars()) throw std::bad_alloc();
+  // A container from a dialog template makes its bars here; without them it scrolls nothing.
+  if (!m_bCreated) CreateScrollBars();
 }
 
 BOOL CSBContainerWnd::CreateScrollBars() {

@@ -6,8 +6,6 @@
 #include "afx/module.h"
 
 #include <algorithm>
-#include <new>
-#include <stdexcept>
 
 namespace {
 
@@ -19,7 +17,7 @@ void RegisterScrollCtrlClass() {
   wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   wc.lpszClassName = kODScrollCtrlClass;
-  if (!AfxRegisterClass(&wc)) throw std::runtime_error("ODScrollCtrl class");
+  AfxRegisterClass(&wc);  // without the class, Create fails and says so
 }
 
 int Clamp(long long v, int nLow, int nHigh) {
@@ -370,8 +368,9 @@ void CODScrollView::OnInitialUpdate() {
   const DWORD dwStyle = m_dwCtrlStyle | WS_CHILD | WS_VISIBLE | WS_TABSTOP;
   RECT rc;
   GetClientRect(&rc);
-  if (!m_container.Create(rc, this, 0, WS_CHILD | WS_VISIBLE)) throw std::bad_alloc();
-  if (!pCtrl->Create(dwStyle, rc, &m_container, 0)) throw std::bad_alloc();
+  // Without its windows the view stays empty.
+  if (!m_container.Create(rc, this, 0, WS_CHILD | WS_VISIBLE)) return;
+  if (!pCtrl->Create(dwStyle, rc, &m_container, 0)) return;
   m_container.SetChild(pCtrl);
   m_bInitialised = TRUE;
 }

@@ -5,8 +5,6 @@
 
 #include "afx/module.h"
 
-#include <stdexcept>
-
 namespace {
 
 constexpr UINT_PTR kPropScrollBarValue = 0x100e;
@@ -36,7 +34,7 @@ void RegisterBarClass() {
   wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   wc.lpszClassName = kODScrollBarClass;
-  if (!AfxRegisterClass(&wc)) throw std::runtime_error("ODScrollBarCtrl class");
+  AfxRegisterClass(&wc);  // without the class, Create fails and says so
 }
 
 }  // namespace

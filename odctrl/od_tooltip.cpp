@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <stdexcept>
 #include <utility>
 
 IMPLEMENT_DYNAMIC(CODToolTip, CWnd)
@@ -25,7 +24,7 @@ void RegisterTipClass() {
   wc.hInstance = AfxGetInstanceHandle();
   wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
   wc.lpszClassName = kODToolTipClass;
-  if (!AfxRegisterClass(&wc)) throw std::runtime_error("ODToolTip class");
+  AfxRegisterClass(&wc);  // without the class, Create fails and says so
 }
 
 void Fill(HDC hDC, const RECT& rc, COLORREF cr) {
