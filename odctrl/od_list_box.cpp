@@ -1,5 +1,6 @@
 // CODListBox.
 #include "odctrl/od_list_box.h"
+#include "odctrl/od_skin_draw.h"
 
 #include "odctrl/od_class_settings.h"
 #include "odctrl/od_theme_wnd.h"
@@ -30,10 +31,7 @@ void RegisterListBoxClass() {
 }
 
 void Fill(HDC hDC, const RECT& rc, COLORREF cr) {
-  if (cr == kODListBoxNoFill || ::IsRectEmpty(&rc)) return;
-  const COLORREF old = ::SetBkColor(hDC, cr);
-  ::ExtTextOutA(hDC, 0, 0, ETO_OPAQUE, &rc, nullptr, 0, nullptr);
-  ::SetBkColor(hDC, old);
+  if (cr != kODListBoxNoFill && !::IsRectEmpty(&rc)) ODFillSolid(hDC, rc, cr);
 }
 
 LOGFONTA DefaultFont() {

@@ -1,6 +1,7 @@
 #include "odctrl/od_menu.h"
 
 #include "odctrl/od_class_settings.h"
+#include "odctrl/od_skin_draw.h"
 #include "odctrl/od_skin_image.h"
 #include "odctrl/od_theme_wnd.h"
 
@@ -54,10 +55,7 @@ void RegisterMenuClass() {
 }
 
 void Fill(HDC hDC, const RECT& rc, COLORREF cr) {
-  if (cr == OD_NO_COLOR) return;
-  const COLORREF old = ::SetBkColor(hDC, cr);
-  ::ExtTextOutA(hDC, 0, 0, ETO_OPAQUE, &rc, nullptr, 0, nullptr);
-  ::SetBkColor(hDC, old);
+  if (cr != OD_NO_COLOR) ODFillSolid(hDC, rc, cr);
 }
 
 // A one-pixel solid line from (x0, y) up to, not including, (x1, y).

@@ -1,6 +1,7 @@
 #include "odctrl/od_scrollbar.h"
 
 #include "odctrl/od_class_settings.h"
+#include "odctrl/od_skin_draw.h"
 #include "odctrl/od_theme_wnd.h"
 
 #include "afx/module.h"
@@ -12,10 +13,7 @@ constexpr UINT_PTR kPropScrollBarValue = 0x100e;
 constexpr WORD kKillFocusCode = 10;
 
 void FillSolid(HDC hDC, int x, int y, int cx, int cy, COLORREF cr) {
-  const RECT rc = {x, y, x + cx, y + cy};
-  const COLORREF old = ::SetBkColor(hDC, cr);
-  ::ExtTextOutA(hDC, 0, 0, ETO_OPAQUE, &rc, nullptr, 0, nullptr);
-  ::SetBkColor(hDC, old);
+  ODFillSolid(hDC, RECT{x, y, x + cx, y + cy}, cr);
 }
 
 void Draw3dRect(HDC hDC, const RECT& rc, COLORREF crTopLeft, COLORREF crBottomRight) {

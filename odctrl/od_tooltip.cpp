@@ -1,6 +1,7 @@
 #include "odctrl/od_tooltip.h"
 
 #include "odctrl/od_class_settings.h"
+#include "odctrl/od_skin_draw.h"
 #include "odctrl/od_skin_image.h"
 #include "odctrl/od_theme_wnd.h"
 
@@ -25,12 +26,6 @@ void RegisterTipClass() {
   wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
   wc.lpszClassName = kODToolTipClass;
   AfxRegisterClass(&wc);  // without the class, Create fails and says so
-}
-
-void Fill(HDC hDC, const RECT& rc, COLORREF cr) {
-  const COLORREF old = ::SetBkColor(hDC, cr);
-  ::ExtTextOutA(hDC, 0, 0, ETO_OPAQUE, &rc, nullptr, 0, nullptr);
-  ::SetBkColor(hDC, old);
 }
 
 // A bitmap resource of the library's module; the caller deletes it.
@@ -671,7 +666,7 @@ void CODToolTip::FillGradient(HDC hDC, const RECT& rect, COLORREF crFrom, COLORR
       band.bottom = ODGradientBandEdge(rect.top, rect.bottom, k + 1);
     }
     if (band.left >= band.right || band.top >= band.bottom) continue;
-    Fill(hDC, band, ODGradientBandColor(crFrom, crTo, k));
+    ODFillSolid(hDC, band, ODGradientBandColor(crFrom, crTo, k));
   }
 }
 
@@ -722,7 +717,7 @@ void CODToolTip::FillBackground(HDC hDC, const RECT& rect) {
       if (e >= 7 && e <= 15)
         m_dib.Draw(hDC, 0, 0);
       else
-        Fill(hDC, rect, c17);
+        ODFillSolid(hDC, rect, c17);
       break;
   }
 }
