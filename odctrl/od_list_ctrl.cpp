@@ -7,6 +7,7 @@
 #include "odctrl/od_sb_container.h"
 #include "odctrl/od_scrollbar.h"
 #include "odctrl/od_theme_wnd.h"
+#include "odctrl/od_wnd_class.h"
 
 #include "afx/module.h"
 
@@ -20,17 +21,6 @@ namespace {
 
 constexpr UINT kHeaderStyles = CCS_TOP | HDS_BUTTONS | HDS_DRAGDROP | HDS_FULLDRAG;
 constexpr UINT kEditorId = 0;
-
-void RegisterListClass() {
-  WNDCLASSA wc = {};
-  wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-  wc.lpfnWndProc = ::DefWindowProcA;
-  wc.hInstance = AfxGetInstanceHandle();
-  wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(5);
-  wc.lpszClassName = kODListCtrlClass;
-  AfxRegisterClass(&wc);  // without the class, Create fails and says so
-}
 
 bool KeyHeld(int nKey) { return (::GetKeyState(nKey) & 0x8000) != 0; }
 
@@ -83,7 +73,8 @@ BOOL CODListCtrl::Core::OnUpdateWindow() {
 IMPLEMENT_DYNCREATE(CODListCtrl, CWnd)
 
 CODListCtrl::CODListCtrl() {
-  RegisterListClass();
+  ODRegisterWndClass(kODListCtrlClass, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW,
+                     reinterpret_cast<HBRUSH>(5));
   m_model.SetHeader(&m_header);
   m_model.SetParent(this);
   m_model.SetMeasurer(this);

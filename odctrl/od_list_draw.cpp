@@ -3,8 +3,8 @@
 // lines, focus frames, the empty-list text and the tree lines; the parent
 // paints extra row areas (-2048) and, when asked, whole cells (-2063).
 #include "odctrl/od_list_ctrl.h"
-#include "odctrl/od_skin_draw.h"
 
+#include "odctrl/od_skin_draw.h"
 #include "odctrl/od_skin_image.h"
 
 #include <algorithm>

@@ -4,6 +4,7 @@
 #include "odctrl/od_skin_draw.h"
 #include "odctrl/od_skin_image.h"
 #include "odctrl/od_theme_wnd.h"
+#include "odctrl/od_wnd_class.h"
 
 #include "framework/paint/zq_dib_surface.h"
 
@@ -44,15 +45,6 @@ constexpr GridCell kThemedCells[] = {
     {CODMenu::kColorItemTextNormal, OD_MIP_TEXT, OD_MIS_HOVER},
     {CODMenu::kColorItemTextDisable, OD_MIP_TEXT, OD_MIS_DISABLED},
 };
-
-void RegisterMenuClass() {
-  WNDCLASSA wc = {};
-  wc.lpfnWndProc = ::DefWindowProcA;
-  wc.hInstance = AfxGetInstanceHandle();
-  wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
-  wc.lpszClassName = kODMenuClass;
-  AfxRegisterClass(&wc);  // without the class, Create fails and says so
-}
 
 void Fill(HDC hDC, const RECT& rc, COLORREF cr) {
   if (cr != OD_NO_COLOR) ODFillSolid(hDC, rc, cr);
@@ -317,7 +309,7 @@ void CODMenuStrip::Draw(HDC hDC, const RECT& rect, HFONT hFont) {
 // ---- the menu: set-up --------------------------------------------------------------------
 
 CODMenu::CODMenu() {
-  RegisterMenuClass();
+  ODRegisterWndClass(kODMenuClass, 0);
   Reset();
 }
 

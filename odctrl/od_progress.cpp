@@ -4,6 +4,7 @@
 #include "odctrl/od_skin_draw.h"
 #include "odctrl/od_skin_image.h"
 #include "odctrl/od_theme_wnd.h"
+#include "odctrl/od_wnd_class.h"
 
 #include "afx/module.h"
 
@@ -12,22 +13,11 @@
 
 IMPLEMENT_DYNAMIC(CODProgress, CWnd)
 
-namespace {
-
-void RegisterProgressClass() {
-  WNDCLASSA wc = {};
-  wc.lpfnWndProc = ::DefWindowProcA;
-  wc.hInstance = AfxGetInstanceHandle();
-  wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
-  wc.lpszClassName = kODProgressClass;
-  AfxRegisterClass(&wc);  // without the class, Create fails and says so
-}
-
-}  // namespace
+namespace {}  // namespace
 
 constexpr UINT_PTR CODProgress::kImageTimers[];
 
-CODProgress::CODProgress() { RegisterProgressClass(); }
+CODProgress::CODProgress() { ODRegisterWndClass(kODProgressClass, 0); }
 
 BOOL CODProgress::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
   CODProgressModel::ModifyStyle(0, dwStyle & (OD_PBS_WRAP | OD_PBS_REVERSE));

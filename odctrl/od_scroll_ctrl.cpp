@@ -2,23 +2,13 @@
 #include "odctrl/od_scroll_ctrl.h"
 
 #include "odctrl/od_skin_image.h"
+#include "odctrl/od_wnd_class.h"
 
 #include "afx/module.h"
 
 #include <algorithm>
 
 namespace {
-
-void RegisterScrollCtrlClass() {
-  WNDCLASSA wc = {};
-  wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
-  wc.lpfnWndProc = ::DefWindowProcA;
-  wc.hInstance = AfxGetInstanceHandle();
-  wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  wc.lpszClassName = kODScrollCtrlClass;
-  AfxRegisterClass(&wc);  // without the class, Create fails and says so
-}
 
 int Clamp(long long v, int nLow, int nHigh) {
   return int(std::max<long long>(nLow, std::min<long long>(v, nHigh)));
@@ -28,7 +18,10 @@ int Clamp(long long v, int nLow, int nHigh) {
 
 IMPLEMENT_DYNAMIC(CODScrollCtrl, CODNcMgrWnd)
 
-CODScrollCtrl::CODScrollCtrl() { RegisterScrollCtrlClass(); }
+CODScrollCtrl::CODScrollCtrl() {
+  ODRegisterWndClass(kODScrollCtrlClass, CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS,
+                     ODButtonFaceBackground());
+}
 
 CODScrollCtrl::~CODScrollCtrl() {
   if (m_hWnd) DestroyWindow();

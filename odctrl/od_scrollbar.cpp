@@ -3,6 +3,7 @@
 #include "odctrl/od_class_settings.h"
 #include "odctrl/od_skin_draw.h"
 #include "odctrl/od_theme_wnd.h"
+#include "odctrl/od_wnd_class.h"
 
 #include "afx/module.h"
 
@@ -22,17 +23,6 @@ void Draw3dRect(HDC hDC, const RECT& rc, COLORREF crTopLeft, COLORREF crBottomRi
   FillSolid(hDC, rc.left, rc.top, 1, cy - 1, crTopLeft);
   FillSolid(hDC, rc.left + cx, rc.top, -1, cy, crBottomRight);
   FillSolid(hDC, rc.left, rc.top + cy, cx, -1, crBottomRight);
-}
-
-void RegisterBarClass() {
-  WNDCLASSA wc = {};
-  wc.style = CS_HREDRAW | CS_VREDRAW;
-  wc.lpfnWndProc = ::DefWindowProcA;
-  wc.hInstance = AfxGetInstanceHandle();
-  wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  wc.lpszClassName = kODScrollBarClass;
-  AfxRegisterClass(&wc);  // without the class, Create fails and says so
 }
 
 }  // namespace
@@ -72,7 +62,7 @@ CODScrollBarCtrl::CODScrollBarCtrl()
       m_crFace(::GetSysColor(COLOR_BTNFACE)),
       m_crHotThumb(::GetSysColor(COLOR_BTNSHADOW)),
       m_press(this) {
-  RegisterBarClass();
+  ODRegisterWndClass(kODScrollBarClass, CS_HREDRAW | CS_VREDRAW, ODButtonFaceBackground());
   m_parts.Build(11, 11, 11, 11);
   m_model.SetFixedSliderSize(g_odScrollBar.nFixedSliderSize);
 }

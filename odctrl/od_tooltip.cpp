@@ -4,6 +4,7 @@
 #include "odctrl/od_skin_draw.h"
 #include "odctrl/od_skin_image.h"
 #include "odctrl/od_theme_wnd.h"
+#include "odctrl/od_wnd_class.h"
 
 #include "afx/module.h"
 
@@ -17,16 +18,6 @@ namespace {
 
 constexpr int kDownShift = 20;  // directions 2 and 3 sit below the cursor
 constexpr int kGradientBands = 64;
-
-void RegisterTipClass() {
-  WNDCLASSA wc = {};
-  wc.style = CS_SAVEBITS;
-  wc.lpfnWndProc = ::DefWindowProcA;
-  wc.hInstance = AfxGetInstanceHandle();
-  wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
-  wc.lpszClassName = kODToolTipClass;
-  AfxRegisterClass(&wc);  // without the class, Create fails and says so
-}
 
 // A bitmap resource of the library's module; the caller deletes it.
 HBITMAP LoadModuleBitmap(UINT nId) {
@@ -222,7 +213,7 @@ class CDCCanvas : public IODMarkupCanvas {
 // ---- the tooltip --------------------------------------------------------------------------
 
 CODToolTip::CODToolTip() {
-  RegisterTipClass();
+  ODRegisterWndClass(kODToolTipClass, CS_SAVEBITS);
   ::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof m_font, &m_font);
   ApplyThemeSettings();
 }
