@@ -25,14 +25,6 @@ constexpr COLORREF kNoColor = 0xFFFFFFFF;
 constexpr UINT kToolFlags = 0x40000000;
 constexpr int kTipChars = 79;
 
-// Draws a surface's pixels in a draw mode of ODDrawBitmap.
-void DrawSurface(HDC hDC, const CZQDibSurface& surface, const RECT& rc, int nMode) {
-  HBITMAP hBitmap = surface.ToBitmap();
-  if (!hBitmap) return;
-  ODDrawBitmap(hDC, rc, hBitmap, nMode);
-  ::DeleteObject(hBitmap);
-}
-
 void ReplaceSurface(CZQDibSurface* pSurface, BOOL bDelete, HBITMAP hBitmap) {
   pSurface->Free();
   if (!hBitmap) return;
@@ -480,7 +472,7 @@ void CODHeaderCtrl::DrawItem(HDC hDC, const RECT& rcItem, const HDITEMA& item, B
 
 void CODHeaderCtrl::DrawBackground(HDC hDC, const RECT& rc) const {
   if (m_bkImage.HasPixels()) {
-    DrawSurface(hDC, m_bkImage, rc, m_nBkMode);
+    ODDrawSurface(hDC, m_bkImage, rc, m_nBkMode);
     return;
   }
   HBRUSH hBack = ::CreateSolidBrush(m_crBack);
@@ -538,7 +530,7 @@ void CODHeaderCtrl::Paint() {
     DrawBackground(hDC, rcClient);
     if (m_shadowImage.HasPixels()) {
       const RECT rcShadow = {0, 0, m_shadowImage.GetWidth(), m_shadowImage.GetHeight()};
-      DrawSurface(hDC, m_shadowImage, rcShadow, OD_BITMAP_COPY);
+      ODDrawSurface(hDC, m_shadowImage, rcShadow, OD_BITMAP_COPY);
     }
     HGDIOBJ hOldFont = ::SelectObject(hDC, DrawFont());
     ::SetBkColor(hDC, m_crBack);

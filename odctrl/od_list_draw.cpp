@@ -26,14 +26,6 @@ void Draw3dRect(HDC hDC, const RECT& rc, COLORREF crTopLeft, COLORREF crBottomRi
   ODFillSolid(hDC, RECT{rc.left, rc.bottom - 1, rc.right, rc.bottom}, crBottomRight);
 }
 
-// Draws a surface's pixels stretched, tiled or copied into rc.
-void DrawSurface(HDC hDC, const CZQDibSurface& surface, const RECT& rc, int nMode) {
-  HBITMAP hBitmap = surface.ToBitmap();
-  if (!hBitmap) return;
-  ODDrawBitmap(hDC, rc, hBitmap, nMode);
-  ::DeleteObject(hBitmap);
-}
-
 enum CheckKind : int {
   kCheckChecked = 1,
   kCheckCross = 2,
@@ -124,18 +116,19 @@ void CODListCtrl::DrawCorners(HDC hDC) {
   const CZQDibSurface& left = m_corners[1];
   const CZQDibSurface& top = m_corners[2];
   if (left.HasPixels())
-    DrawSurface(hDC, left,
-                RECT{rcClient.left, rcClient.top, rcClient.left + left.GetWidth(), rcClient.bottom},
-                OD_BITMAP_TILE);
+    ODDrawSurface(
+        hDC, left,
+        RECT{rcClient.left, rcClient.top, rcClient.left + left.GetWidth(), rcClient.bottom},
+        OD_BITMAP_TILE);
   if (top.HasPixels())
-    DrawSurface(hDC, top,
-                RECT{rcClient.left, rcClient.top, rcClient.right, rcClient.top + top.GetHeight()},
-                OD_BITMAP_TILE);
+    ODDrawSurface(hDC, top,
+                  RECT{rcClient.left, rcClient.top, rcClient.right, rcClient.top + top.GetHeight()},
+                  OD_BITMAP_TILE);
   if (topLeft.HasPixels())
-    DrawSurface(hDC, topLeft,
-                RECT{rcClient.left, rcClient.top, rcClient.left + topLeft.GetWidth(),
-                     rcClient.top + topLeft.GetHeight()},
-                OD_BITMAP_TILE);
+    ODDrawSurface(hDC, topLeft,
+                  RECT{rcClient.left, rcClient.top, rcClient.left + topLeft.GetWidth(),
+                       rcClient.top + topLeft.GetHeight()},
+                  OD_BITMAP_TILE);
 }
 
 // ---- the whole list ------------------------------------------------------------------------
