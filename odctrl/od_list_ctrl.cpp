@@ -833,137 +833,169 @@ LRESULT CODListCtrl::EndEditNotify(const ODListEndEdit* pEnd) {
   return 0;
 }
 
-// ---- the message switch --------------------------------------------------------------------
+// ---- the message handlers ------------------------------------------------------------------
 
-LRESULT CODListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  const CPoint pt(short(LOWORD(lParam)), short(HIWORD(lParam)));
+BEGIN_MESSAGE_MAP(CODListCtrl, CWnd)
+  ON_MESSAGE(WM_QUERYNEWPALETTE, OnQueryNewPalette)
+  ON_MESSAGE(WM_PALETTECHANGED, OnPaletteChanged)
+  ON_MESSAGE(WM_SETFONT, OnSetFont)
+  ON_MESSAGE(LVM_FINDITEMA, OnFindItem)
+  ON_MESSAGE(LVM_GETITEMTEXTA, OnGetItemTextMsg)
+  ON_MESSAGE(LVM_SETITEMTEXTA, OnSetItemTextMsg)
+END_MESSAGE_MAP()
+
+LRESULT CODListCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == g_nODChangeThemeMsg) {
     LoadThemeSettings();
     ApplyTheme();
   }
-  switch (message) {
-    case WM_PAINT:
-      Paint();
-      return 0;
-    case WM_ERASEBKGND:
-      return TRUE;
-    case WM_NCCALCSIZE:
-      NcCalcSize(lParam);
-      break;
-    case WM_NCPAINT: {
-      const LRESULT r = CWnd::WindowProc(message, wParam, lParam);
-      NcPaint();
-      return r;
-    }
-    case WM_SIZE: {
-      if (m_hEditor) EndEditSubItem(TRUE, nullptr);
-      const LRESULT r = CWnd::WindowProc(message, wParam, lParam);
-      if (m_header.GetSafeHwnd()) Layout();
-      return r;
-    }
-    case WM_WINDOWPOSCHANGING: {
-      const LRESULT r = CWnd::WindowProc(message, wParam, lParam);
-      // Hiding the bar moves the window again: once is enough.
-      if (!m_bHorzBar && !m_bInPosChange) {
-        m_bInPosChange = TRUE;
-        ShowBar(SB_HORZ, FALSE);
-        m_bInPosChange = FALSE;
-      }
-      return r;
-    }
-    case WM_SETCURSOR:
-      ::SetCursor(::LoadCursorA(nullptr, IDC_ARROW));
-      break;
-    case WM_GETDLGCODE:
-      return DLGC_WANTARROWS;
-    case WM_KEYDOWN:
-      if (KeyDown(UINT(wParam), UINT(lParam))) break;
-      return 0;
-    case WM_CHAR: {
-      int nFocusColumn = -1;
-      const int nFocus = m_model.GetFocusCell(&nFocusColumn);
-      if (m_bEditOnChar && nFocusColumn != -1 &&
-          (nFocus == kODTopRow || (m_model.GetStyle() & ODLS_CELLFOCUS)) &&
-          EditSubItem(nFocus, nFocusColumn, UINT(wParam)))
-        return 0;
-      break;
-    }
-    case WM_LBUTTONDOWN:
-      if (ButtonDown(UINT(wParam), pt)) break;  // answered: the default follows
-      return 0;
-    case WM_LBUTTONDBLCLK:
-      if (DoubleClick(UINT(wParam), pt)) break;  // answered: the default follows
-      return 0;
-    case WM_RBUTTONDOWN:
-      if (RightButtonDown(UINT(wParam), pt)) break;  // answered: the default follows
-      return 0;
-    case WM_QUERYNEWPALETTE:
-      Invalidate(FALSE);
-      break;
-    case WM_PALETTECHANGED: {
-      const LRESULT r = CWnd::WindowProc(message, wParam, lParam);
-      if (HWND(wParam) != m_hWnd) Invalidate(FALSE);
-      return r;
-    }
-    case WM_MOUSEWHEEL:
-      Wheel(short(HIWORD(wParam)));
-      return TRUE;
-    case WM_MOUSEMOVE:
-      MouseMove(UINT(wParam), pt);
-      break;
-    case WM_VSCROLL:
-      VScroll(LOWORD(wParam));
-      return 0;
-    case WM_HSCROLL:
-      HScroll(LOWORD(wParam), HIWORD(wParam));
-      return 0;
-    case WM_SETFOCUS: {
-      const LRESULT r = CWnd::WindowProc(message, wParam, lParam);
-      m_bHasFocus = TRUE;
-      Invalidate(FALSE);
-      return r;
-    }
-    case WM_KILLFOCUS: {
-      const LRESULT r = CWnd::WindowProc(message, wParam, lParam);
-      KillFocus(HWND(wParam));
-      return r;
-    }
-    case WM_NOTIFY: {
-      NMHDR* pHdr = reinterpret_cast<NMHDR*>(lParam);
-      if (pHdr->hwndFrom == m_header.GetSafeHwnd()) return HeaderNotify(pHdr);
-      if (int(pHdr->code) == ODLN_ENDEDIT)
-        return EndEditNotify(reinterpret_cast<const ODListEndEdit*>(lParam));
-      break;
-    }
-    case WM_SETFONT: {
-      const LRESULT r = CWnd::WindowProc(message, wParam, lParam);
-      SetFonts(HFONT(wParam), LOWORD(lParam) != 0);
-      return r;
-    }
-    case LVM_FINDITEMA:
-      return FindItemMessage(int(wParam), reinterpret_cast<const LVFINDINFOA*>(lParam));
-    case LVM_GETITEMTEXTA: {
-      const LVITEMA* pItem = reinterpret_cast<const LVITEMA*>(lParam);
-      if (!pItem || !pItem->pszText || int(wParam) < 0 || pItem->iSubItem < 0) return 0;
-      return m_model.GetItemText(int(wParam), pItem->iSubItem, pItem->pszText, pItem->cchTextMax);
-    }
-    case LVM_SETITEMTEXTA: {
-      const LVITEMA* pItem = reinterpret_cast<const LVITEMA*>(lParam);
-      if (!pItem || !pItem->pszText || int(wParam) < 0 || pItem->iSubItem < 0) return 0;
-      return m_model.SetItemText(int(wParam), pItem->iSubItem, pItem->pszText);
-    }
-    case WM_SETTINGCHANGE: {
-      const LRESULT r = CWnd::WindowProc(message, wParam, lParam);
-      m_nWheelLines = GetWheelScrollLines();
-      return r;
-    }
-    case WM_DESTROY:
-      m_model.DeleteAllItems();
-      break;
-    default:
-      break;
+  return CWnd::DefWindowProc(message, wParam, lParam);
+}
+
+BOOL CODListCtrl::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  NMHDR* pHdr = reinterpret_cast<NMHDR*>(lParam);
+  if (pHdr->hwndFrom == m_header.GetSafeHwnd()) {
+    *pResult = HeaderNotify(pHdr);
+    return TRUE;
   }
-  return CWnd::WindowProc(message, wParam, lParam);
+  if (int(pHdr->code) == ODLN_ENDEDIT) {
+    *pResult = EndEditNotify(reinterpret_cast<const ODListEndEdit*>(lParam));
+    return TRUE;
+  }
+  return CWnd::OnNotify(wParam, lParam, pResult);
+}
+
+void CODListCtrl::OnPaint() { Paint(); }
+
+BOOL CODListCtrl::OnEraseBkgnd(CDCHandle* /*pDC*/) { return TRUE; }
+
+void CODListCtrl::OnNcCalcSize(BOOL /*bCalcValidRects*/, NCCALCSIZE_PARAMS* pParams) {
+  NcCalcSize(LPARAM(pParams));
+  Default();
+}
+
+void CODListCtrl::OnNcPaint() {
+  Default();
+  NcPaint();
+}
+
+void CODListCtrl::OnSize(UINT /*nType*/, int /*cx*/, int /*cy*/) {
+  if (m_hEditor) EndEditSubItem(TRUE, nullptr);
+  Default();
+  if (m_header.GetSafeHwnd()) Layout();
+}
+
+void CODListCtrl::OnWindowPosChanging(WINDOWPOS* /*pPos*/) {
+  Default();
+  // Hiding the bar moves the window again: once is enough.
+  if (!m_bHorzBar && !m_bInPosChange) {
+    m_bInPosChange = TRUE;
+    ShowBar(SB_HORZ, FALSE);
+    m_bInPosChange = FALSE;
+  }
+}
+
+BOOL CODListCtrl::OnSetCursor(CWnd* /*pWnd*/, UINT /*nHitTest*/, UINT /*message*/) {
+  ::SetCursor(::LoadCursorA(nullptr, IDC_ARROW));
+  return BOOL(Default());
+}
+
+UINT CODListCtrl::OnGetDlgCode() { return DLGC_WANTARROWS; }
+
+void CODListCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  if (KeyDown(nChar, UINT(MAKELPARAM(nRepCnt, nFlags)))) Default();
+}
+
+void CODListCtrl::OnChar(UINT nChar, UINT /*nRepCnt*/, UINT /*nFlags*/) {
+  int nFocusColumn = -1;
+  const int nFocus = m_model.GetFocusCell(&nFocusColumn);
+  if (m_bEditOnChar && nFocusColumn != -1 &&
+      (nFocus == kODTopRow || (m_model.GetStyle() & ODLS_CELLFOCUS)) &&
+      EditSubItem(nFocus, nFocusColumn, nChar))
+    return;
+  Default();
+}
+
+void CODListCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
+  if (ButtonDown(nFlags, point)) Default();  // answered: the default follows
+}
+
+void CODListCtrl::OnLButtonDblClk(UINT nFlags, CPoint point) {
+  if (DoubleClick(nFlags, point)) Default();  // answered: the default follows
+}
+
+void CODListCtrl::OnRButtonDown(UINT nFlags, CPoint point) {
+  if (RightButtonDown(nFlags, point)) Default();  // answered: the default follows
+}
+
+BOOL CODListCtrl::OnMouseWheel(UINT /*nFlags*/, short zDelta, CPoint /*point*/) {
+  Wheel(zDelta);
+  return TRUE;
+}
+
+void CODListCtrl::OnMouseMove(UINT nFlags, CPoint point) {
+  MouseMove(nFlags, point);
+  Default();
+}
+
+void CODListCtrl::OnVScroll(UINT nSBCode, UINT /*nPos*/, CWnd* /*pScrollBar*/) { VScroll(nSBCode); }
+
+void CODListCtrl::OnHScroll(UINT nSBCode, UINT nPos, CWnd* /*pScrollBar*/) {
+  HScroll(nSBCode, int(nPos));
+}
+
+void CODListCtrl::OnSetFocus(CWnd* /*pOldWnd*/) {
+  Default();
+  m_bHasFocus = TRUE;
+  Invalidate(FALSE);
+}
+
+void CODListCtrl::OnKillFocus(CWnd* pNewWnd) {
+  Default();
+  KillFocus(pNewWnd ? pNewWnd->GetSafeHwnd() : nullptr);
+}
+
+void CODListCtrl::OnSettingChange(UINT /*uFlags*/, LPCSTR /*lpszSection*/) {
+  Default();
+  m_nWheelLines = GetWheelScrollLines();
+}
+
+void CODListCtrl::OnDestroy() {
+  m_model.DeleteAllItems();
+  Default();
+}
+
+LRESULT CODListCtrl::OnQueryNewPalette(WPARAM /*wParam*/, LPARAM /*lParam*/) {
+  Invalidate(FALSE);
+  return Default();
+}
+
+LRESULT CODListCtrl::OnPaletteChanged(WPARAM wParam, LPARAM /*lParam*/) {
+  const LRESULT r = Default();
+  if (HWND(wParam) != m_hWnd) Invalidate(FALSE);
+  return r;
+}
+
+LRESULT CODListCtrl::OnSetFont(WPARAM wParam, LPARAM lParam) {
+  const LRESULT r = Default();
+  SetFonts(HFONT(wParam), LOWORD(lParam) != 0);
+  return r;
+}
+
+LRESULT CODListCtrl::OnFindItem(WPARAM wParam, LPARAM lParam) {
+  return FindItemMessage(int(wParam), reinterpret_cast<const LVFINDINFOA*>(lParam));
+}
+
+LRESULT CODListCtrl::OnGetItemTextMsg(WPARAM wParam, LPARAM lParam) {
+  const LVITEMA* pItem = reinterpret_cast<const LVITEMA*>(lParam);
+  if (!pItem || !pItem->pszText || int(wParam) < 0 || pItem->iSubItem < 0) return 0;
+  return m_model.GetItemText(int(wParam), pItem->iSubItem, pItem->pszText, pItem->cchTextMax);
+}
+
+LRESULT CODListCtrl::OnSetItemTextMsg(WPARAM wParam, LPARAM lParam) {
+  const LVITEMA* pItem = reinterpret_cast<const LVITEMA*>(lParam);
+  if (!pItem || !pItem->pszText || int(wParam) < 0 || pItem->iSubItem < 0) return 0;
+  return m_model.SetItemText(int(wParam), pItem->iSubItem, pItem->pszText);
 }
 
 // ---- the cell editor ------------------------------------------------------------------------

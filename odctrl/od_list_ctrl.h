@@ -12,6 +12,7 @@
 
 #include "afx/controls.h"
 #include "afx/gdi.h"
+#include "afx/msgmap.h"
 #include "afx/wnd.h"
 
 #include <windows.h>
@@ -448,7 +449,36 @@ class CODListCtrl : public CWnd, private IODListParent, private IODListMeasurer 
 
  protected:
   void PreSubclassWindow() override;
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  void OnPaint() override;
+  BOOL OnEraseBkgnd(CDCHandle* pDC) override;
+  void OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* pParams) override;
+  void OnNcPaint() override;
+  void OnSize(UINT nType, int cx, int cy) override;
+  void OnWindowPosChanging(WINDOWPOS* pPos) override;
+  BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) override;
+  UINT OnGetDlgCode() override;
+  void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+  void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+  void OnLButtonDown(UINT nFlags, CPoint point) override;
+  void OnLButtonDblClk(UINT nFlags, CPoint point) override;
+  void OnRButtonDown(UINT nFlags, CPoint point) override;
+  BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint point) override;
+  void OnMouseMove(UINT nFlags, CPoint point) override;
+  void OnVScroll(UINT nSBCode, UINT nPos, CWnd* pScrollBar) override;
+  void OnHScroll(UINT nSBCode, UINT nPos, CWnd* pScrollBar) override;
+  void OnSetFocus(CWnd* pOldWnd) override;
+  void OnKillFocus(CWnd* pNewWnd) override;
+  void OnSettingChange(UINT uFlags, LPCSTR lpszSection) override;
+  void OnDestroy() override;
+  LRESULT OnQueryNewPalette(WPARAM wParam, LPARAM lParam);
+  LRESULT OnPaletteChanged(WPARAM wParam, LPARAM lParam);
+  LRESULT OnSetFont(WPARAM wParam, LPARAM lParam);
+  LRESULT OnFindItem(WPARAM wParam, LPARAM lParam);
+  LRESULT OnGetItemTextMsg(WPARAM wParam, LPARAM lParam);
+  LRESULT OnSetItemTextMsg(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
 
  private:
   // The model's seams: repaints, scroll bars, and the record slots above.
