@@ -229,7 +229,24 @@ class CODHeaderCtrl : public CWnd, public IODListHeader {
   static constexpr UINT_PTR kToolId = 0xFF37ED5D;
 
  protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  void OnPaint() override;
+  BOOL OnEraseBkgnd(CDCHandle* pDC) override;
+  void OnLButtonDown(UINT nFlags, CPoint point) override;
+  void OnLButtonDblClk(UINT nFlags, CPoint point) override;
+  void OnLButtonUp(UINT nFlags, CPoint point) override;
+  void OnMouseMove(UINT nFlags, CPoint point) override;
+  BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) override;
+  LRESULT OnNcHitTest(CPoint point) override;
+  LRESULT OnCancelMode(WPARAM wParam, LPARAM lParam);
+  LRESULT OnSysColorChange(WPARAM wParam, LPARAM lParam);
+  LRESULT OnSetHotDivider(WPARAM wParam, LPARAM lParam);
+  LRESULT OnSetImageList(WPARAM wParam, LPARAM lParam);
+  LRESULT OnInsertItem(WPARAM wParam, LPARAM lParam);
+  LRESULT OnDeleteItem(WPARAM wParam, LPARAM lParam);
+  LRESULT OnLayout(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
 
  private:
   void Paint();
@@ -299,7 +316,7 @@ class CODHeaderCtrl : public CWnd, public IODListHeader {
 // The list's own header: right clicks go to the list as -2066.
 class CODListHeaderCtrl : public CODHeaderCtrl {
  protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnRButtonDown(UINT nFlags, CPoint point) override;
 };
 
 class CODListCtrl;
