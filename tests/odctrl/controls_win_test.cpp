@@ -1,6 +1,7 @@
 // The owner-draw edit, button, progress bar, tab control and spin, label and
 // balloon tooltip as real windows under Wine with the sample theme: made once
-// on one parent, driven by real messages.
+// on one parent, driven by real messages; and the controls whose window class
+// cannot be registered.
 #include "odctrl/od_button.h"
 #include "odctrl/od_class_settings.h"
 #include "odctrl/od_edit.h"
