@@ -331,6 +331,7 @@ class CODCellEdit : public CWnd {
   CODCellEdit(int nItem, int nColumn, BOOL bBrowse)
       : m_nItem(nItem), m_nColumn(nColumn), m_bBrowse(bBrowse) {}
   ~CODCellEdit() override;
+  // FALSE: no window is left, and the object stays the caller's to delete.
   BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT nID);
   void SelectForKey(UINT nKey);
   void EndEdit();
