@@ -1,6 +1,7 @@
 #include "odctrl/od_button.h"
 
 #include "odctrl/od_class_settings.h"
+#include "odctrl/od_skin_draw.h"
 #include "odctrl/od_skin_image.h"
 #include "odctrl/od_text_layout.h"
 #include "odctrl/od_theme_wnd.h"
@@ -42,17 +43,11 @@ enum ColorIndex : int {
   kRadioFgFocus,
 };
 
-void Fill(HDC hDC, const RECT& rc, COLORREF cr) {
-  const COLORREF old = ::SetBkColor(hDC, cr);
-  ::ExtTextOutA(hDC, 0, 0, ETO_OPAQUE, &rc, nullptr, 0, nullptr);
-  ::SetBkColor(hDC, old);
-}
-
 void Frame(HDC hDC, const RECT& rc, COLORREF crTopLeft, COLORREF crBottomRight) {
-  Fill(hDC, {rc.left, rc.top, rc.right, rc.top + 1}, crTopLeft);
-  Fill(hDC, {rc.left, rc.top, rc.left + 1, rc.bottom}, crTopLeft);
-  Fill(hDC, {rc.left, rc.bottom - 1, rc.right, rc.bottom}, crBottomRight);
-  Fill(hDC, {rc.right - 1, rc.top, rc.right, rc.bottom}, crBottomRight);
+  ODFillSolid(hDC, {rc.left, rc.top, rc.right, rc.top + 1}, crTopLeft);
+  ODFillSolid(hDC, {rc.left, rc.top, rc.left + 1, rc.bottom}, crTopLeft);
+  ODFillSolid(hDC, {rc.left, rc.bottom - 1, rc.right, rc.bottom}, crBottomRight);
+  ODFillSolid(hDC, {rc.right - 1, rc.top, rc.right, rc.bottom}, crBottomRight);
 }
 
 // A theme face: with a transparent colour set, the image's top-left pixel
@@ -453,7 +448,7 @@ void CODButton::DrawMark(HDC hDC, const RECT& box, ODButtonFace face) {
   ::SelectObject(hDC, hOldPen);
   ::DeleteObject(hBrush);
   ::DeleteObject(hPen);
-  if (bOn) Fill(hDC, {box.left + 3, box.top + 3, box.right - 3, box.bottom - 3}, crMark);
+  if (bOn) ODFillSolid(hDC, {box.left + 3, box.top + 3, box.right - 3, box.bottom - 3}, crMark);
 }
 
 void CODButton::DrawFace(HDC hDC, const RECT& rc, ODButtonFace face, const char* pszText,
@@ -465,7 +460,7 @@ void CODButton::DrawFace(HDC hDC, const RECT& rc, ODButtonFace face, const char*
   static const int kText[][3] = {{kFgIn, kFgOut, kFgFocus},
                                  {kCheckFgIn, kCheckFgOut, kCheckFgFocus},
                                  {kRadioFgIn, kRadioFgOut, kRadioFgFocus}};
-  Fill(hDC, rc, m_colors[bIn ? kBkIn : kBkOut]);
+  ODFillSolid(hDC, rc, m_colors[bIn ? kBkIn : kBkOut]);
   RECT text = rc;
   if (m_kind == ODButtonKind::kPush) {
     DrawPushFace(hDC, rc, face);
@@ -488,5 +483,5 @@ void CODButton::DrawFace(HDC hDC, const RECT& rc, ODButtonFace face, const char*
   // A button with a menu shows a small arrow pointing down at its right.
   const int cx = rc.right - 2 * kMenuArrow, cy = (rc.top + rc.bottom) / 2 - kMenuArrow / 2;
   for (int i = 0; i < kMenuArrow; ++i)
-    Fill(hDC, {cx - kMenuArrow + i, cy + i, cx + kMenuArrow - i, cy + i + 1}, crText);
+    ODFillSolid(hDC, {cx - kMenuArrow + i, cy + i, cx + kMenuArrow - i, cy + i + 1}, crText);
 }

@@ -157,97 +157,120 @@ void CODComboBase::DrawFace(HDC hDC, const RECT& rc) {
   ::SelectObject(hDC, hOld);
 }
 
+BEGIN_MESSAGE_MAP(CODComboBase, CODNcMgrWnd)
+  ON_MESSAGE(CB_GETCURSEL, OnGetCurSel)
+  ON_MESSAGE(CB_SETCURSEL, OnSetCurSel)
+  ON_MESSAGE(CB_GETCOUNT, OnGetCount)
+  ON_MESSAGE(WM_GETTEXT, OnGetText)
+  ON_MESSAGE(WM_GETTEXTLENGTH, OnGetTextLength)
+  ON_MESSAGE(WM_SETTEXT, OnSetText)
+  ON_MESSAGE(WM_DRAWITEM, OnDrawItemMsg)
+END_MESSAGE_MAP()
+
 LRESULT CODComboBase::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == g_nODChangeThemeMsg) {
     LoadLooks();
     Invalidate(TRUE);
   }
-  switch (message) {
-    case WM_COMMAND:
-      if (LOWORD(wParam) == kODComboDropButtonId && HIWORD(wParam) == BN_CLICKED) {
-        Toggle();
-        return 0;
-      }
-      break;
-    case CB_GETCURSEL:
-      return GetCurSel();
-    case CB_SETCURSEL: {
-      const int n = int(wParam);
-      if (n < 0 || n >= GetItemCount()) return 0;
-      TakeText(SelectIndex(n));
-      return n;
-    }
-    case CB_GETCOUNT:
-      return GetItemCount();
-    case WM_GETTEXT:
-      if (EditIsPassword()) return 0;
-      return ::GetWindowTextA(m_hEdit, reinterpret_cast<char*>(lParam), int(wParam));
-    case WM_GETTEXTLENGTH:
-      if (EditIsPassword()) return 0;
-      return ::GetWindowTextLengthA(m_hEdit);
-    case WM_SETTEXT:
-      if (EditIsPassword()) return 0;
-      ::SetWindowTextA(m_hEdit, lParam ? reinterpret_cast<const char*>(lParam) : "");
-      if (IsDropDownList()) Invalidate(FALSE);
-      return 1;
-    case WM_SETFOCUS: {
-      Notify(CBN_SETFOCUS);
-      const LRESULT r = CODNcMgrWnd::WindowProc(message, wParam, lParam);
-      if (::GetFocus() != m_hButton && m_hEdit && ::IsWindowVisible(m_hEdit)) ::SetFocus(m_hEdit);
-      return r;
-    }
-    case WM_KILLFOCUS: {
-      const LRESULT r = CODNcMgrWnd::WindowProc(message, wParam, lParam);
-      Notify(CBN_KILLFOCUS);
-      if (m_hEdit) ::InvalidateRect(m_hEdit, nullptr, TRUE);
-      return r;
-    }
-    case WM_LBUTTONDOWN:
-      if (!m_bDropped && IsDropDownList() && m_hButton)
-        ::SendMessageA(m_hButton, WM_LBUTTONDOWN, wParam, 0);
-      break;
-    case WM_SIZE: {
-      const LRESULT r = CODNcMgrWnd::WindowProc(message, wParam, lParam);
-      RECT rcWindow;
-      GetWindowRect(&rcWindow);
-      m_nDropWidth = rcWindow.right - rcWindow.left;
-      LayOut(LOWORD(lParam), HIWORD(lParam));
-      return r;
-    }
-    case WM_ERASEBKGND:
-      return TRUE;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC hDC = ::BeginPaint(m_hWnd, &ps);
-      RECT rc;
-      GetClientRect(&rc);
-      if (!DrawBkImage(hDC, rc) && m_crBack != CLR_INVALID) {
-        HBRUSH h = ::CreateSolidBrush(m_crBack);
-        ::FillRect(hDC, &rc, h);
-        ::DeleteObject(h);
-      }
-      ::SetBkMode(hDC, TRANSPARENT);
-      if (IsDropDownList()) DrawFace(hDC, rc);
-      ::EndPaint(m_hWnd, &ps);
-      return 0;
-    }
-    case WM_DRAWITEM: {
-      const auto* pDis = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-      if (pDis->hwndItem != m_hButton) break;
-      DrawDropButton(*pDis);
-      return TRUE;
-    }
-    case WM_CTLCOLOREDIT:
-      if (m_crBack != CLR_INVALID) {
-        if (!m_hEditBrush) m_hEditBrush = ::CreateSolidBrush(m_crBack);
-        ::SetBkColor(HDC(wParam), m_crBack);
-        return LRESULT(m_hEditBrush);
-      }
-      break;
-    default:
-      break;
-  }
   return CODNcMgrWnd::WindowProc(message, wParam, lParam);
+}
+
+BOOL CODComboBase::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (LOWORD(wParam) == kODComboDropButtonId && HIWORD(wParam) == BN_CLICKED) {
+    Toggle();
+    return TRUE;
+  }
+  return CODNcMgrWnd::OnCommand(wParam, lParam);
+}
+
+void CODComboBase::OnSetFocus(CWnd* /*pOldWnd*/) {
+  Notify(CBN_SETFOCUS);
+  Default();
+  if (::GetFocus() != m_hButton && m_hEdit && ::IsWindowVisible(m_hEdit)) ::SetFocus(m_hEdit);
+}
+
+void CODComboBase::OnKillFocus(CWnd* /*pNewWnd*/) {
+  Default();
+  Notify(CBN_KILLFOCUS);
+  if (m_hEdit) ::InvalidateRect(m_hEdit, nullptr, TRUE);
+}
+
+void CODComboBase::OnLButtonDown(UINT nFlags, CPoint /*point*/) {
+  if (!m_bDropped && IsDropDownList() && m_hButton)
+    ::SendMessageA(m_hButton, WM_LBUTTONDOWN, WPARAM(nFlags), 0);
+  Default();
+}
+
+void CODComboBase::OnSize(UINT /*nType*/, int cx, int cy) {
+  Default();
+  RECT rcWindow;
+  GetWindowRect(&rcWindow);
+  m_nDropWidth = rcWindow.right - rcWindow.left;
+  LayOut(WORD(cx), WORD(cy));
+}
+
+BOOL CODComboBase::OnEraseBkgnd(CDCHandle* /*pDC*/) { return TRUE; }
+
+void CODComboBase::OnPaint() {
+  PAINTSTRUCT ps;
+  HDC hDC = ::BeginPaint(m_hWnd, &ps);
+  RECT rc;
+  GetClientRect(&rc);
+  if (!DrawBkImage(hDC, rc) && m_crBack != CLR_INVALID) {
+    HBRUSH h = ::CreateSolidBrush(m_crBack);
+    ::FillRect(hDC, &rc, h);
+    ::DeleteObject(h);
+  }
+  ::SetBkMode(hDC, TRANSPARENT);
+  if (IsDropDownList()) DrawFace(hDC, rc);
+  ::EndPaint(m_hWnd, &ps);
+}
+
+HBRUSH CODComboBase::OnCtlColor(CDCHandle* pDC, CWnd* pWnd, UINT nCtlColor) {
+  if (nCtlColor == CTLCOLOR_EDIT && m_crBack != CLR_INVALID) {
+    if (!m_hEditBrush) m_hEditBrush = ::CreateSolidBrush(m_crBack);
+    ::SetBkColor(pDC->m_hDC, m_crBack);
+    return m_hEditBrush;
+  }
+  return CODNcMgrWnd::OnCtlColor(pDC, pWnd, nCtlColor);
+}
+
+LRESULT CODComboBase::OnGetCurSel(WPARAM /*wParam*/, LPARAM /*lParam*/) { return GetCurSel(); }
+
+LRESULT CODComboBase::OnSetCurSel(WPARAM wParam, LPARAM /*lParam*/) {
+  const int n = int(wParam);
+  if (n < 0 || n >= GetItemCount()) return 0;
+  TakeText(SelectIndex(n));
+  return n;
+}
+
+LRESULT CODComboBase::OnGetCount(WPARAM /*wParam*/, LPARAM /*lParam*/) { return GetItemCount(); }
+
+LRESULT CODComboBase::OnGetText(WPARAM wParam, LPARAM lParam) {
+  if (EditIsPassword()) return 0;
+  return ::GetWindowTextA(m_hEdit, reinterpret_cast<char*>(lParam), int(wParam));
+}
+
+LRESULT CODComboBase::OnGetTextLength(WPARAM /*wParam*/, LPARAM /*lParam*/) {
+  if (EditIsPassword()) return 0;
+  return ::GetWindowTextLengthA(m_hEdit);
+}
+
+LRESULT CODComboBase::OnSetText(WPARAM /*wParam*/, LPARAM lParam) {
+  if (EditIsPassword()) return 0;
+  ::SetWindowTextA(m_hEdit, lParam ? reinterpret_cast<const char*>(lParam) : "");
+  if (IsDropDownList()) Invalidate(FALSE);
+  return 1;
+}
+
+LRESULT CODComboBase::OnDrawItemMsg(WPARAM wParam, LPARAM lParam) {
+  auto* pDis = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+  if (pDis->hwndItem != m_hButton) {
+    CODNcMgrWnd::OnDrawItem(int(wParam), pDis);
+    return 0;
+  }
+  DrawDropButton(*pDis);
+  return TRUE;
 }
 
 // ---- the list-box combo ------------------------------------------------------------------

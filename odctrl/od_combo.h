@@ -8,6 +8,7 @@
 #include "odctrl/od_list_ctrl.h"
 #include "odctrl/od_sb_container.h"
 
+#include "afx/msgmap.h"
 #include "afx/wnd.h"
 
 #include <windows.h>
@@ -41,6 +42,22 @@ class CODComboBase : public CODNcMgrWnd {
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  void OnSetFocus(CWnd* pOldWnd) override;
+  void OnKillFocus(CWnd* pNewWnd) override;
+  void OnLButtonDown(UINT nFlags, CPoint point) override;
+  void OnSize(UINT nType, int cx, int cy) override;
+  BOOL OnEraseBkgnd(CDCHandle* pDC) override;
+  void OnPaint() override;
+  HBRUSH OnCtlColor(CDCHandle* pDC, CWnd* pWnd, UINT nCtlColor) override;
+  LRESULT OnGetCurSel(WPARAM wParam, LPARAM lParam);
+  LRESULT OnSetCurSel(WPARAM wParam, LPARAM lParam);
+  LRESULT OnGetCount(WPARAM wParam, LPARAM lParam);
+  LRESULT OnGetText(WPARAM wParam, LPARAM lParam);
+  LRESULT OnGetTextLength(WPARAM wParam, LPARAM lParam);
+  LRESULT OnSetText(WPARAM wParam, LPARAM lParam);
+  LRESULT OnDrawItemMsg(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
   virtual BOOL CreateDropDown() = 0;
   virtual void OnOpening() {}
   virtual void OnOpened() {}

@@ -1,6 +1,7 @@
 #include "odctrl/od_dialog.h"
 
 #include "odctrl/od_class_settings.h"
+#include "odctrl/od_skin_draw.h"
 #include "odctrl/od_theme_wnd.h"
 
 #include <algorithm>
@@ -36,12 +37,6 @@ void OrInto(HRGN* phAll, HRGN hPart) {
   ::DeleteObject(hPart);
 }
 
-void Solid(HDC hDC, const RECT& rc, COLORREF cr) {
-  const COLORREF old = ::SetBkColor(hDC, cr);
-  ::ExtTextOutA(hDC, 0, 0, ETO_OPAQUE, &rc, nullptr, 0, nullptr);
-  ::SetBkColor(hDC, old);
-}
-
 }  // namespace
 
 // ---- the border -------------------------------------------------------------------------
@@ -71,10 +66,11 @@ RECT CODBorder::ImageRect(const RECT& rc, int nImage) const {
 }
 
 void CODBorder::Draw(HDC hDC, const RECT& rc) const {
-  Solid(hDC, {rc.left, rc.top, rc.left + m_nWidth[kLeft], rc.bottom}, m_crColor[kLeft]);
-  Solid(hDC, {rc.right - m_nWidth[kRight], rc.top, rc.right, rc.bottom}, m_crColor[kRight]);
-  Solid(hDC, {rc.left, rc.top, rc.right, rc.top + m_nWidth[kTop]}, m_crColor[kTop]);
-  Solid(hDC, {rc.left, rc.bottom - m_nWidth[kBottom], rc.right, rc.bottom}, m_crColor[kBottom]);
+  ODFillSolid(hDC, {rc.left, rc.top, rc.left + m_nWidth[kLeft], rc.bottom}, m_crColor[kLeft]);
+  ODFillSolid(hDC, {rc.right - m_nWidth[kRight], rc.top, rc.right, rc.bottom}, m_crColor[kRight]);
+  ODFillSolid(hDC, {rc.left, rc.top, rc.right, rc.top + m_nWidth[kTop]}, m_crColor[kTop]);
+  ODFillSolid(hDC, {rc.left, rc.bottom - m_nWidth[kBottom], rc.right, rc.bottom},
+              m_crColor[kBottom]);
   // Sides first, so the corners lie over their ends.
   for (int n = 0; n < kImageCount; ++n)
     if (Has(m_images[n])) ODDrawSkinImage(hDC, m_images[n], ImageRect(rc, n), 0);

@@ -1,12 +1,11 @@
 #include "odctrl/od_edit.h"
 
 #include "odctrl/od_class_settings.h"
+#include "odctrl/od_skin_draw.h"
 #include "odctrl/od_skin_image.h"
 #include "odctrl/od_theme_wnd.h"
 
 #include "afx/module.h"
-
-#include <stdexcept>
 
 IMPLEMENT_DYNAMIC(CODEdit, CWnd)
 
@@ -24,13 +23,7 @@ void RegisterEditClass() {
   wc.hInstance = AfxGetInstanceHandle();
   wc.hCursor = ::LoadCursorA(nullptr, IDC_IBEAM);
   wc.lpszClassName = kODEditClass;
-  if (!AfxRegisterClass(&wc)) throw std::runtime_error("ODEdit class");
-}
-
-void Fill(HDC hDC, const RECT& rc, COLORREF cr) {
-  const COLORREF old = ::SetBkColor(hDC, cr);
-  ::ExtTextOutA(hDC, 0, 0, ETO_OPAQUE, &rc, nullptr, 0, nullptr);
-  ::SetBkColor(hDC, old);
+  AfxRegisterClass(&wc);  // without the class, Create fails and says so
 }
 
 bool KeyDown(int nKey) { return (::GetKeyState(nKey) & 0x8000) != 0; }
@@ -456,17 +449,17 @@ void CODEdit::DrawBackground(HDC hDC, const RECT& rect) {
     ODDrawSkinImage(hDC, m_bkImage, client, 0);
     return;
   }
-  Fill(hDC, client, ::IsWindowEnabled(m_hWnd) ? g_odEdit.crBkgnd : g_odEdit.crDisableBkgnd);
+  ODFillSolid(hDC, client, ::IsWindowEnabled(m_hWnd) ? g_odEdit.crBkgnd : g_odEdit.crDisableBkgnd);
 }
 
 void CODEdit::DrawBorder(HDC hDC, const RECT& rect) {
   const int w = g_odEdit.nBorderWidth;
   if (w <= 0) return;
   const COLORREF cr = g_odEdit.crBorder;
-  Fill(hDC, {rect.left, rect.top, rect.right, rect.top + w}, cr);
-  Fill(hDC, {rect.left, rect.bottom - w, rect.right, rect.bottom}, cr);
-  Fill(hDC, {rect.left, rect.top, rect.left + w, rect.bottom}, cr);
-  Fill(hDC, {rect.right - w, rect.top, rect.right, rect.bottom}, cr);
+  ODFillSolid(hDC, {rect.left, rect.top, rect.right, rect.top + w}, cr);
+  ODFillSolid(hDC, {rect.left, rect.bottom - w, rect.right, rect.bottom}, cr);
+  ODFillSolid(hDC, {rect.left, rect.top, rect.left + w, rect.bottom}, cr);
+  ODFillSolid(hDC, {rect.right - w, rect.top, rect.right, rect.bottom}, cr);
 }
 
 void CODEdit::DrawText(HDC hDC, const RECT& rect) {
@@ -485,10 +478,10 @@ void CODEdit::DrawText(HDC hDC, const RECT& rect) {
   if (UsesPasswordImage()) {
     // One image per byte in place of the password character, over the selection.
     if (m_text.HasSelection())
-      Fill(hDC,
-           {x + PrefixWidth(hDC, nSelStart), rect.top, x + PrefixWidth(hDC, nSelStart + nSelLen),
-            rect.bottom},
-           g_odEdit.crSelBkgnd);
+      ODFillSolid(hDC,
+                  {x + PrefixWidth(hDC, nSelStart), rect.top,
+                   x + PrefixWidth(hDC, nSelStart + nSelLen), rect.bottom},
+                  g_odEdit.crSelBkgnd);
     const SIZE cell = m_pwdImage.GetCellSize();
     const int yImage = rect.top + ((rect.bottom - rect.top) - cell.cy) / 2;
     for (int i = 0; i < int(strShown.size()); ++i) {
@@ -501,14 +494,14 @@ void CODEdit::DrawText(HDC hDC, const RECT& rect) {
     if (m_text.HasSelection()) {
       const int x0 = x + PrefixWidth(hDC, nSelStart),
                 x1 = x + PrefixWidth(hDC, nSelStart + nSelLen);
-      Fill(hDC, {x0, rect.top, x1, rect.bottom}, g_odEdit.crSelBkgnd);
+      ODFillSolid(hDC, {x0, rect.top, x1, rect.bottom}, g_odEdit.crSelBkgnd);
       ::SetTextColor(hDC, g_odEdit.crSelText);
       ::TextOutA(hDC, x0, y, strShown.data() + nSelStart, nSelLen);
     }
   }
   if (m_bFocus && m_bCaretVisible) {
     const int xc = rect.left + GetCaretX(hDC) - m_nScroll - 1;
-    Fill(hDC, {xc, y, xc + 1, y + tm.tmHeight}, g_odEdit.crText);
+    ODFillSolid(hDC, {xc, y, xc + 1, y + tm.tmHeight}, g_odEdit.crText);
   }
   ::RestoreDC(hDC, nSave);
   ::SelectObject(hDC, hOld);

@@ -11,7 +11,6 @@
 
 #include <cstring>
 #include <memory>
-#include <stdexcept>
 
 #include <commctrl.h>
 
@@ -25,14 +24,6 @@ constexpr COLORREF kNoColor = 0xFFFFFFFF;
 // The tool of an item tip: always shown, text asked by callback.
 constexpr UINT kToolFlags = 0x40000000;
 constexpr int kTipChars = 79;
-
-// Draws a surface's pixels in a draw mode of ODDrawBitmap.
-void DrawSurface(HDC hDC, const CZQDibSurface& surface, const RECT& rc, int nMode) {
-  HBITMAP hBitmap = surface.ToBitmap();
-  if (!hBitmap) return;
-  ODDrawBitmap(hDC, rc, hBitmap, nMode);
-  ::DeleteObject(hBitmap);
-}
 
 void ReplaceSurface(CZQDibSurface* pSurface, BOOL bDelete, HBITMAP hBitmap) {
   pSurface->Free();
@@ -481,7 +472,7 @@ void CODHeaderCtrl::DrawItem(HDC hDC, const RECT& rcItem, const HDITEMA& item, B
 
 void CODHeaderCtrl::DrawBackground(HDC hDC, const RECT& rc) const {
   if (m_bkImage.HasPixels()) {
-    DrawSurface(hDC, m_bkImage, rc, m_nBkMode);
+    ODDrawSurface(hDC, m_bkImage, rc, m_nBkMode);
     return;
   }
   HBRUSH hBack = ::CreateSolidBrush(m_crBack);
@@ -539,7 +530,7 @@ void CODHeaderCtrl::Paint() {
     DrawBackground(hDC, rcClient);
     if (m_shadowImage.HasPixels()) {
       const RECT rcShadow = {0, 0, m_shadowImage.GetWidth(), m_shadowImage.GetHeight()};
-      DrawSurface(hDC, m_shadowImage, rcShadow, OD_BITMAP_COPY);
+      ODDrawSurface(hDC, m_shadowImage, rcShadow, OD_BITMAP_COPY);
     }
     HGDIOBJ hOldFont = ::SelectObject(hDC, DrawFont());
     ::SetBkColor(hDC, m_crBack);
@@ -737,135 +728,161 @@ void CODHeaderCtrl::ButtonUp(CPoint pt) {
   }
 }
 
-LRESULT CODHeaderCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  const CPoint pt(short(LOWORD(lParam)), short(HIWORD(lParam)));
+BEGIN_MESSAGE_MAP(CODHeaderCtrl, CWnd)
+  ON_MESSAGE(WM_CANCELMODE, OnCancelMode)
+  ON_MESSAGE(WM_SYSCOLORCHANGE, OnSysColorChange)
+  ON_MESSAGE(HDM_SETHOTDIVIDER, OnSetHotDivider)
+  ON_MESSAGE(HDM_SETIMAGELIST, OnSetImageList)
+  ON_MESSAGE(HDM_INSERTITEMA, OnInsertItem)
+  ON_MESSAGE(HDM_INSERTITEMW, OnInsertItem)
+  ON_MESSAGE(HDM_DELETEITEM, OnDeleteItem)
+  ON_MESSAGE(HDM_LAYOUT, OnLayout)
+END_MESSAGE_MAP()
+
+LRESULT CODHeaderCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (g_nODChangeThemeMsg && message == g_nODChangeThemeMsg) {
     LoadThemeSettings();
     ApplyTheme(OD_BITMAP_STRETCH);
     Invalidate(FALSE);
   }
-  switch (message) {
-    case WM_PAINT:
-      Paint();
-      return 0;
-    case WM_ERASEBKGND:
-      return TRUE;
-    case WM_LBUTTONDOWN: {
-      const int nDivider = FixedDividerAt(pt);
-      if (nDivider == kFixedDivider) return 0;  // a fixed width cannot be dragged
-      if (nDivider == kSizableDivider) {
-        DividerDown(pt);
-        break;  // the system tracks the divider
-      }
-      ButtonDown(pt);
-      return 0;
-    }
-    case WM_LBUTTONDBLCLK:
-      if (FixedDividerAt(pt) == kFixedDivider) return 0;
-      break;
-    case WM_SETCURSOR: {
-      POINT ptCursor;
-      ::GetCursorPos(&ptCursor);
-      ScreenToClient(&ptCursor);
-      if (FixedDividerAt(CPoint(ptCursor.x, ptCursor.y)) == kFixedDivider) {
-        ::SetCursor(::LoadCursorA(nullptr, IDC_ARROW));
-        return TRUE;
-      }
-      break;
-    }
-    case WM_MOUSEMOVE:
-      if (m_bPressed) {
-        MouseMove(UINT(wParam), pt);
-        return 0;
-      }
-      break;
-    case WM_LBUTTONUP: {
-      if (m_bPressed) {
-        ButtonUp(pt);
-        return 0;
-      }
-      if (!m_bTracking) break;
-      if (m_bClipped) ::ClipCursor(nullptr);
-      m_bClipped = FALSE;
-      const LRESULT r = CWnd::WindowProc(message, wParam, lParam);
-      DividerUp();
-      return r;
-    }
-    case WM_NCHITTEST: {
-      HDHITTESTINFO hit = {};
-      hit.pt = pt;
-      ::ScreenToClient(m_hWnd, &hit.pt);
-      ::SendMessageA(m_hWnd, HDM_HITTEST, 0, LPARAM(&hit));
-      m_nHotItem = hit.iItem;
-      break;
-    }
-    case WM_NOTIFY: {
-      NMHDR* pHdr = reinterpret_cast<NMHDR*>(lParam);
-      if (pHdr->code == TTN_NEEDTEXTA || pHdr->code == TTN_NEEDTEXTW) return OnNeedText(pHdr);
-      break;
-    }
-    case WM_CANCELMODE:
-      if (m_bDragging) EndDrag();
-      m_bPressed = m_bDragging = FALSE;
-      m_nDropPosition = -1;
-      break;
-    case HDM_SETHOTDIVIDER:
-      return SetHotDivider(BOOL(wParam), lParam);
-    case HDM_SETIMAGELIST: {
-      IMAGEINFO info = {};
-      if (lParam && ::ImageList_GetImageInfo(HIMAGELIST(lParam), 0, &info)) {
-        m_nImageWidth = info.rcImage.right - info.rcImage.left;
-        m_nImageHeight = info.rcImage.bottom - info.rcImage.top;
-      }
-      break;
-    }
-    case HDM_INSERTITEMA:
-    case HDM_INSERTITEMW: {
-      const int nCount = GetItemCount();
-      const int nAt = (int(wParam) < 0 || int(wParam) > nCount) ? nCount : int(wParam);
-      m_own.insert(m_own.begin() + std::min<ptrdiff_t>(nAt, ptrdiff_t(m_own.size())), ItemInfo());
-      const LRESULT r = CWnd::WindowProc(message, wParam, lParam);
-      if (r < 0) m_own.erase(m_own.begin() + std::min<ptrdiff_t>(nAt, ptrdiff_t(m_own.size()) - 1));
-      return r;
-    }
-    case HDM_DELETEITEM:
-      if (int(wParam) >= 0 && int(wParam) < int(m_own.size()))
-        m_own.erase(m_own.begin() + ptrdiff_t(wParam));
-      break;
-    case WM_SYSCOLORCHANGE:
-      m_crBack = ::GetSysColor(COLOR_BTNFACE);
-      break;
-    case HDM_LAYOUT: {
-      auto* pLayout = reinterpret_cast<HDLAYOUT*>(lParam);
-      if (m_bBorder && pLayout && pLayout->prc)
-        pLayout->prc->right += 2 * ::GetSystemMetrics(SM_CXBORDER);
-      const LRESULT r = CWnd::WindowProc(message, wParam, lParam);
-      if (m_nFixedHeight > 0 && pLayout && pLayout->pwpos) pLayout->pwpos->cy = m_nFixedHeight;
-      if (m_bFitMode && !m_bTracking) FitColumns(-1);
-      return r;
-    }
-    default:
-      break;
+  return CWnd::DefWindowProc(message, wParam, lParam);
+}
+
+BOOL CODHeaderCtrl::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  NMHDR* pHdr = reinterpret_cast<NMHDR*>(lParam);
+  if (pHdr->code == TTN_NEEDTEXTA || pHdr->code == TTN_NEEDTEXTW) {
+    *pResult = OnNeedText(pHdr);
+    return TRUE;
   }
-  return CWnd::WindowProc(message, wParam, lParam);
+  return CWnd::OnNotify(wParam, lParam, pResult);
+}
+
+void CODHeaderCtrl::OnPaint() { Paint(); }
+
+BOOL CODHeaderCtrl::OnEraseBkgnd(CDCHandle* /*pDC*/) { return TRUE; }
+
+void CODHeaderCtrl::OnLButtonDown(UINT /*nFlags*/, CPoint point) {
+  const int nDivider = FixedDividerAt(point);
+  if (nDivider == kFixedDivider) return;  // a fixed width cannot be dragged
+  if (nDivider == kSizableDivider) {
+    DividerDown(point);
+    Default();  // the system tracks the divider
+    return;
+  }
+  ButtonDown(point);
+}
+
+void CODHeaderCtrl::OnLButtonDblClk(UINT /*nFlags*/, CPoint point) {
+  if (FixedDividerAt(point) != kFixedDivider) Default();
+}
+
+void CODHeaderCtrl::OnLButtonUp(UINT /*nFlags*/, CPoint point) {
+  if (m_bPressed) {
+    ButtonUp(point);
+    return;
+  }
+  if (!m_bTracking) {
+    Default();
+    return;
+  }
+  if (m_bClipped) ::ClipCursor(nullptr);
+  m_bClipped = FALSE;
+  Default();
+  DividerUp();
+}
+
+void CODHeaderCtrl::OnMouseMove(UINT nFlags, CPoint point) {
+  if (m_bPressed) {
+    MouseMove(nFlags, point);
+    return;
+  }
+  Default();
+}
+
+BOOL CODHeaderCtrl::OnSetCursor(CWnd* /*pWnd*/, UINT /*nHitTest*/, UINT /*message*/) {
+  POINT ptCursor;
+  ::GetCursorPos(&ptCursor);
+  ScreenToClient(&ptCursor);
+  if (FixedDividerAt(CPoint(ptCursor.x, ptCursor.y)) == kFixedDivider) {
+    ::SetCursor(::LoadCursorA(nullptr, IDC_ARROW));
+    return TRUE;
+  }
+  return BOOL(Default());
+}
+
+LRESULT CODHeaderCtrl::OnNcHitTest(CPoint point) {
+  HDHITTESTINFO hit = {};
+  hit.pt = point;
+  ::ScreenToClient(m_hWnd, &hit.pt);
+  ::SendMessageA(m_hWnd, HDM_HITTEST, 0, LPARAM(&hit));
+  m_nHotItem = hit.iItem;
+  return Default();
+}
+
+LRESULT CODHeaderCtrl::OnCancelMode(WPARAM /*wParam*/, LPARAM /*lParam*/) {
+  if (m_bDragging) EndDrag();
+  m_bPressed = m_bDragging = FALSE;
+  m_nDropPosition = -1;
+  return Default();
+}
+
+LRESULT CODHeaderCtrl::OnSysColorChange(WPARAM /*wParam*/, LPARAM /*lParam*/) {
+  m_crBack = ::GetSysColor(COLOR_BTNFACE);
+  return Default();
+}
+
+LRESULT CODHeaderCtrl::OnSetHotDivider(WPARAM wParam, LPARAM lParam) {
+  return SetHotDivider(BOOL(wParam), lParam);
+}
+
+LRESULT CODHeaderCtrl::OnSetImageList(WPARAM /*wParam*/, LPARAM lParam) {
+  IMAGEINFO info = {};
+  if (lParam && ::ImageList_GetImageInfo(HIMAGELIST(lParam), 0, &info)) {
+    m_nImageWidth = info.rcImage.right - info.rcImage.left;
+    m_nImageHeight = info.rcImage.bottom - info.rcImage.top;
+  }
+  return Default();
+}
+
+LRESULT CODHeaderCtrl::OnInsertItem(WPARAM wParam, LPARAM /*lParam*/) {
+  const int nCount = GetItemCount();
+  const int nAt = (int(wParam) < 0 || int(wParam) > nCount) ? nCount : int(wParam);
+  m_own.insert(m_own.begin() + std::min<ptrdiff_t>(nAt, ptrdiff_t(m_own.size())), ItemInfo());
+  const LRESULT r = Default();
+  if (r < 0) m_own.erase(m_own.begin() + std::min<ptrdiff_t>(nAt, ptrdiff_t(m_own.size()) - 1));
+  return r;
+}
+
+LRESULT CODHeaderCtrl::OnDeleteItem(WPARAM wParam, LPARAM /*lParam*/) {
+  if (int(wParam) >= 0 && int(wParam) < int(m_own.size()))
+    m_own.erase(m_own.begin() + ptrdiff_t(wParam));
+  return Default();
+}
+
+LRESULT CODHeaderCtrl::OnLayout(WPARAM /*wParam*/, LPARAM lParam) {
+  auto* pLayout = reinterpret_cast<HDLAYOUT*>(lParam);
+  if (m_bBorder && pLayout && pLayout->prc)
+    pLayout->prc->right += 2 * ::GetSystemMetrics(SM_CXBORDER);
+  const LRESULT r = Default();
+  if (m_nFixedHeight > 0 && pLayout && pLayout->pwpos) pLayout->pwpos->cy = m_nFixedHeight;
+  if (m_bFitMode && !m_bTracking) FitColumns(-1);
+  return r;
 }
 
 // ---- the list's header ------------------------------------------------------------------
 
-LRESULT CODListHeaderCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_RBUTTONDOWN) {
-    auto* pList = dynamic_cast<CODListCtrl*>(CWnd::FromHandlePermanent(::GetParent(m_hWnd)));
-    if (pList) {
-      HDHITTESTINFO hit = {};
-      hit.pt = CPoint(short(LOWORD(lParam)), short(HIWORD(lParam)));
-      ::SendMessageA(m_hWnd, HDM_HITTEST, 0, LPARAM(&hit));
-      ODListNotify n;
-      n.nCode = ODLN_HEADERRCLICK;
-      n.nSubItem = hit.iItem >= 0 ? GetItemData(hit.iItem) : -1;
-      if (pList->Model().SendNotify(n) != 0) return 0;
-    }
+void CODListHeaderCtrl::OnRButtonDown(UINT /*nFlags*/, CPoint point) {
+  auto* pList = dynamic_cast<CODListCtrl*>(CWnd::FromHandlePermanent(::GetParent(m_hWnd)));
+  if (pList) {
+    HDHITTESTINFO hit = {};
+    hit.pt = point;
+    ::SendMessageA(m_hWnd, HDM_HITTEST, 0, LPARAM(&hit));
+    ODListNotify n;
+    n.nCode = ODLN_HEADERRCLICK;
+    n.nSubItem = hit.iItem >= 0 ? GetItemData(hit.iItem) : -1;
+    if (pList->Model().SendNotify(n) != 0) return;
   }
-  return CODHeaderCtrl::WindowProc(message, wParam, lParam);
+  Default();
 }
 
 // ---- the drag picture and the drop marker ---------------------------------------------------
@@ -883,7 +900,7 @@ void RegisterPopupClass(const char* pszName, HBRUSH hBack) {
   wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
   wc.hbrBackground = hBack;
   wc.lpszClassName = pszName;
-  if (!::RegisterClassA(&wc)) throw std::runtime_error(pszName);
+  ::RegisterClassA(&wc);  // without the class, Create fails and says so
 }
 }  // namespace
 

@@ -2,12 +2,13 @@
 #include "odctrl/od_list_box.h"
 
 #include "odctrl/od_class_settings.h"
+#include "odctrl/od_skin_draw.h"
 #include "odctrl/od_theme_wnd.h"
+#include "odctrl/od_wnd_class.h"
 
 #include "afx/module.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 IMPLEMENT_DYNCREATE(CODListBox, CODScrollCtrl)
 
@@ -18,23 +19,8 @@ constexpr int kDefaultItemHeight = 12;
 constexpr int kImageTextGap = 2;
 constexpr UINT kOwnerDrawStyles = LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE;
 
-// The scroll control's look under the list box's own name.
-void RegisterListBoxClass() {
-  WNDCLASSA wc = {};
-  wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
-  wc.lpfnWndProc = ::DefWindowProcA;
-  wc.hInstance = AfxGetInstanceHandle();
-  wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  wc.lpszClassName = kODListBoxClass;
-  if (!AfxRegisterClass(&wc)) throw std::runtime_error("ODListBox class");
-}
-
 void Fill(HDC hDC, const RECT& rc, COLORREF cr) {
-  if (cr == kODListBoxNoFill || ::IsRectEmpty(&rc)) return;
-  const COLORREF old = ::SetBkColor(hDC, cr);
-  ::ExtTextOutA(hDC, 0, 0, ETO_OPAQUE, &rc, nullptr, 0, nullptr);
-  ::SetBkColor(hDC, old);
+  if (cr != kODListBoxNoFill && !::IsRectEmpty(&rc)) ODFillSolid(hDC, rc, cr);
 }
 
 LOGFONTA DefaultFont() {
@@ -53,7 +39,9 @@ LOGFONTA DefaultFont() {
 }  // namespace
 
 CODListBox::CODListBox() {
-  RegisterListBoxClass();
+  // The scroll control's look under the list box's own name.
+  ODRegisterWndClass(kODListBoxClass, CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS,
+                     ODButtonFaceBackground());
   m_model.SetFixedHeight(kDefaultItemHeight);
   ApplyThemeColors();
 }

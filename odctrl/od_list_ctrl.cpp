@@ -7,6 +7,7 @@
 #include "odctrl/od_sb_container.h"
 #include "odctrl/od_scrollbar.h"
 #include "odctrl/od_theme_wnd.h"
+#include "odctrl/od_wnd_class.h"
 
 #include "afx/module.h"
 
@@ -15,24 +16,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <new>
-#include <stdexcept>
 
 namespace {
 
 constexpr UINT kHeaderStyles = CCS_TOP | HDS_BUTTONS | HDS_DRAGDROP | HDS_FULLDRAG;
 constexpr UINT kEditorId = 0;
-
-void RegisterListClass() {
-  WNDCLASSA wc = {};
-  wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-  wc.lpfnWndProc = ::DefWindowProcA;
-  wc.hInstance = AfxGetInstanceHandle();
-  wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(5);
-  wc.lpszClassName = kODListCtrlClass;
-  if (!AfxRegisterClass(&wc)) throw std::runtime_error("ODListCtrl class");
-}
 
 bool KeyHeld(int nKey) { return (::GetKeyState(nKey) & 0x8000) != 0; }
 
@@ -85,7 +73,8 @@ BOOL CODListCtrl::Core::OnUpdateWindow() {
 IMPLEMENT_DYNCREATE(CODListCtrl, CWnd)
 
 CODListCtrl::CODListCtrl() {
-  RegisterListClass();
+  ODRegisterWndClass(kODListCtrlClass, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW,
+                     reinterpret_cast<HBRUSH>(5));
   m_model.SetHeader(&m_header);
   m_model.SetParent(this);
   m_model.SetMeasurer(this);
@@ -155,8 +144,9 @@ BOOL CODListCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT nI
 
 void CODListCtrl::PreSubclassWindow() {
   CWnd::PreSubclassWindow();
-  // A list from a dialog template sets itself up here, as Create does.
-  if (!m_bCreated && !Initialize()) throw std::bad_alloc();
+  // A list from a dialog template sets itself up here, as Create does; without its
+  // header it shows rows only.
+  if (!m_bCreated) Initialize();
   if (GetStyle() & ODLS_NOSORT) m_header.SetSortArrowVisible(FALSE, TRUE);
 }
 
@@ -541,7 +531,7 @@ bool CODListCtrl::KeyDown(UINT nKey, UINT nFlags) {
   }
 }
 
-void CODListCtrl::ButtonDown(UINT nFlags, CPoint pt) {
+bool CODListCtrl::ButtonDown(UINT nFlags, CPoint pt) {
   ::SetFocus(m_hWnd);
   ODListHitTest hit;
   hit.pt = pt;
@@ -551,7 +541,7 @@ void CODListCtrl::ButtonDown(UINT nFlags, CPoint pt) {
       m_model.ExpandNode(hit.pNode, ODExpandAction::kToggle);
       m_model.NotifyItem(ODLN_EXPANDED, hit.nItem, hit.nColumn, 0, 0);
     }
-    return;
+    return false;
   }
   int nOldColumn = -1;
   const int nOldRow = m_model.GetFocusCell(&nOldColumn);
@@ -582,7 +572,7 @@ void CODListCtrl::ButtonDown(UINT nFlags, CPoint pt) {
       EditSubItem(hit.nRow, nNewColumn, 1);
     }
   }
-  m_model.NotifyHit(ODLN_CLICK, nFlags, hit);
+  return m_model.NotifyHit(ODLN_CLICK, nFlags, hit) != 0;
 }
 
 bool CODListCtrl::RightButtonDown(UINT nFlags, CPoint pt) {
@@ -598,15 +588,17 @@ bool CODListCtrl::RightButtonDown(UINT nFlags, CPoint pt) {
   return m_model.NotifyHit(ODLN_RCLICK, nFlags, hit) != 0;
 }
 
-void CODListCtrl::DoubleClick(UINT nFlags, CPoint pt) {
+bool CODListCtrl::DoubleClick(UINT nFlags, CPoint pt) {
   ODListHitTest hit;
   hit.pt = pt;
   m_model.HitTest(&hit);
-  if (m_model.NotifyHit(ODLN_DBLCLK, nFlags, hit) != 0) return;
-  if (m_model.IsTree() && hit.pNode && hit.pNode->pFirstChild && !(hit.nFlags & ODLHT_EXPAND)) {
+  if (m_model.NotifyHit(ODLN_DBLCLK, nFlags, hit) != 0) return true;
+  // The expand button too: its first click toggled the node, this toggles it back.
+  if (m_model.IsTree() && hit.pNode && hit.pNode->pFirstChild) {
     m_model.ExpandNode(hit.pNode, ODExpandAction::kToggle);
     m_model.NotifyItem(ODLN_EXPANDED, hit.nItem, hit.nColumn, 0, 0);
   }
+  return false;
 }
 
 void CODListCtrl::Wheel(short nDelta) {
@@ -841,137 +833,169 @@ LRESULT CODListCtrl::EndEditNotify(const ODListEndEdit* pEnd) {
   return 0;
 }
 
-// ---- the message switch --------------------------------------------------------------------
+// ---- the message handlers ------------------------------------------------------------------
 
-LRESULT CODListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  const CPoint pt(short(LOWORD(lParam)), short(HIWORD(lParam)));
+BEGIN_MESSAGE_MAP(CODListCtrl, CWnd)
+  ON_MESSAGE(WM_QUERYNEWPALETTE, OnQueryNewPalette)
+  ON_MESSAGE(WM_PALETTECHANGED, OnPaletteChanged)
+  ON_MESSAGE(WM_SETFONT, OnSetFont)
+  ON_MESSAGE(LVM_FINDITEMA, OnFindItem)
+  ON_MESSAGE(LVM_GETITEMTEXTA, OnGetItemTextMsg)
+  ON_MESSAGE(LVM_SETITEMTEXTA, OnSetItemTextMsg)
+END_MESSAGE_MAP()
+
+LRESULT CODListCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == g_nODChangeThemeMsg) {
     LoadThemeSettings();
     ApplyTheme();
   }
-  switch (message) {
-    case WM_PAINT:
-      Paint();
-      return 0;
-    case WM_ERASEBKGND:
-      return TRUE;
-    case WM_NCCALCSIZE:
-      NcCalcSize(lParam);
-      break;
-    case WM_NCPAINT: {
-      const LRESULT r = CWnd::WindowProc(message, wParam, lParam);
-      NcPaint();
-      return r;
-    }
-    case WM_SIZE: {
-      if (m_hEditor) EndEditSubItem(TRUE, nullptr);
-      const LRESULT r = CWnd::WindowProc(message, wParam, lParam);
-      if (m_header.GetSafeHwnd()) Layout();
-      return r;
-    }
-    case WM_WINDOWPOSCHANGING: {
-      const LRESULT r = CWnd::WindowProc(message, wParam, lParam);
-      // Hiding the bar moves the window again: once is enough.
-      if (!m_bHorzBar && !m_bInPosChange) {
-        m_bInPosChange = TRUE;
-        ShowBar(SB_HORZ, FALSE);
-        m_bInPosChange = FALSE;
-      }
-      return r;
-    }
-    case WM_SETCURSOR:
-      ::SetCursor(::LoadCursorA(nullptr, IDC_ARROW));
-      break;
-    case WM_GETDLGCODE:
-      return DLGC_WANTARROWS;
-    case WM_KEYDOWN:
-      if (KeyDown(UINT(wParam), UINT(lParam))) break;
-      return 0;
-    case WM_CHAR: {
-      int nFocusColumn = -1;
-      const int nFocus = m_model.GetFocusCell(&nFocusColumn);
-      if (m_bEditOnChar && nFocusColumn != -1 &&
-          (nFocus == kODTopRow || (m_model.GetStyle() & ODLS_CELLFOCUS)) &&
-          EditSubItem(nFocus, nFocusColumn, UINT(wParam)))
-        return 0;
-      break;
-    }
-    case WM_LBUTTONDOWN:
-      ButtonDown(UINT(wParam), pt);
-      return 0;
-    case WM_LBUTTONDBLCLK:
-      DoubleClick(UINT(wParam), pt);
-      return 0;
-    case WM_RBUTTONDOWN:
-      if (RightButtonDown(UINT(wParam), pt)) break;  // answered: the default follows
-      return 0;
-    case WM_QUERYNEWPALETTE:
-      Invalidate(FALSE);
-      break;
-    case WM_PALETTECHANGED: {
-      const LRESULT r = CWnd::WindowProc(message, wParam, lParam);
-      if (HWND(wParam) != m_hWnd) Invalidate(FALSE);
-      return r;
-    }
-    case WM_MOUSEWHEEL:
-      Wheel(short(HIWORD(wParam)));
-      return TRUE;
-    case WM_MOUSEMOVE:
-      MouseMove(UINT(wParam), pt);
-      break;
-    case WM_VSCROLL:
-      VScroll(LOWORD(wParam));
-      return 0;
-    case WM_HSCROLL:
-      HScroll(LOWORD(wParam), HIWORD(wParam));
-      return 0;
-    case WM_SETFOCUS: {
-      const LRESULT r = CWnd::WindowProc(message, wParam, lParam);
-      m_bHasFocus = TRUE;
-      Invalidate(FALSE);
-      return r;
-    }
-    case WM_KILLFOCUS: {
-      const LRESULT r = CWnd::WindowProc(message, wParam, lParam);
-      KillFocus(HWND(wParam));
-      return r;
-    }
-    case WM_NOTIFY: {
-      NMHDR* pHdr = reinterpret_cast<NMHDR*>(lParam);
-      if (pHdr->hwndFrom == m_header.GetSafeHwnd()) return HeaderNotify(pHdr);
-      if (int(pHdr->code) == ODLN_ENDEDIT)
-        return EndEditNotify(reinterpret_cast<const ODListEndEdit*>(lParam));
-      break;
-    }
-    case WM_SETFONT: {
-      const LRESULT r = CWnd::WindowProc(message, wParam, lParam);
-      SetFonts(HFONT(wParam), LOWORD(lParam) != 0);
-      return r;
-    }
-    case LVM_FINDITEMA:
-      return FindItemMessage(int(wParam), reinterpret_cast<const LVFINDINFOA*>(lParam));
-    case LVM_GETITEMTEXTA: {
-      const LVITEMA* pItem = reinterpret_cast<const LVITEMA*>(lParam);
-      if (!pItem || !pItem->pszText || int(wParam) < 0 || pItem->iSubItem < 0) return 0;
-      return m_model.GetItemText(int(wParam), pItem->iSubItem, pItem->pszText, pItem->cchTextMax);
-    }
-    case LVM_SETITEMTEXTA: {
-      const LVITEMA* pItem = reinterpret_cast<const LVITEMA*>(lParam);
-      if (!pItem || !pItem->pszText || int(wParam) < 0 || pItem->iSubItem < 0) return 0;
-      return m_model.SetItemText(int(wParam), pItem->iSubItem, pItem->pszText);
-    }
-    case WM_SETTINGCHANGE: {
-      const LRESULT r = CWnd::WindowProc(message, wParam, lParam);
-      m_nWheelLines = GetWheelScrollLines();
-      return r;
-    }
-    case WM_DESTROY:
-      m_model.DeleteAllItems();
-      break;
-    default:
-      break;
+  return CWnd::DefWindowProc(message, wParam, lParam);
+}
+
+BOOL CODListCtrl::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  NMHDR* pHdr = reinterpret_cast<NMHDR*>(lParam);
+  if (pHdr->hwndFrom == m_header.GetSafeHwnd()) {
+    *pResult = HeaderNotify(pHdr);
+    return TRUE;
   }
-  return CWnd::WindowProc(message, wParam, lParam);
+  if (int(pHdr->code) == ODLN_ENDEDIT) {
+    *pResult = EndEditNotify(reinterpret_cast<const ODListEndEdit*>(lParam));
+    return TRUE;
+  }
+  return CWnd::OnNotify(wParam, lParam, pResult);
+}
+
+void CODListCtrl::OnPaint() { Paint(); }
+
+BOOL CODListCtrl::OnEraseBkgnd(CDCHandle* /*pDC*/) { return TRUE; }
+
+void CODListCtrl::OnNcCalcSize(BOOL /*bCalcValidRects*/, NCCALCSIZE_PARAMS* pParams) {
+  NcCalcSize(LPARAM(pParams));
+  Default();
+}
+
+void CODListCtrl::OnNcPaint() {
+  Default();
+  NcPaint();
+}
+
+void CODListCtrl::OnSize(UINT /*nType*/, int /*cx*/, int /*cy*/) {
+  if (m_hEditor) EndEditSubItem(TRUE, nullptr);
+  Default();
+  if (m_header.GetSafeHwnd()) Layout();
+}
+
+void CODListCtrl::OnWindowPosChanging(WINDOWPOS* /*pPos*/) {
+  Default();
+  // Hiding the bar moves the window again: once is enough.
+  if (!m_bHorzBar && !m_bInPosChange) {
+    m_bInPosChange = TRUE;
+    ShowBar(SB_HORZ, FALSE);
+    m_bInPosChange = FALSE;
+  }
+}
+
+BOOL CODListCtrl::OnSetCursor(CWnd* /*pWnd*/, UINT /*nHitTest*/, UINT /*message*/) {
+  ::SetCursor(::LoadCursorA(nullptr, IDC_ARROW));
+  return BOOL(Default());
+}
+
+UINT CODListCtrl::OnGetDlgCode() { return DLGC_WANTARROWS; }
+
+void CODListCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  if (KeyDown(nChar, UINT(MAKELPARAM(nRepCnt, nFlags)))) Default();
+}
+
+void CODListCtrl::OnChar(UINT nChar, UINT /*nRepCnt*/, UINT /*nFlags*/) {
+  int nFocusColumn = -1;
+  const int nFocus = m_model.GetFocusCell(&nFocusColumn);
+  if (m_bEditOnChar && nFocusColumn != -1 &&
+      (nFocus == kODTopRow || (m_model.GetStyle() & ODLS_CELLFOCUS)) &&
+      EditSubItem(nFocus, nFocusColumn, nChar))
+    return;
+  Default();
+}
+
+void CODListCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
+  if (ButtonDown(nFlags, point)) Default();  // answered: the default follows
+}
+
+void CODListCtrl::OnLButtonDblClk(UINT nFlags, CPoint point) {
+  if (DoubleClick(nFlags, point)) Default();  // answered: the default follows
+}
+
+void CODListCtrl::OnRButtonDown(UINT nFlags, CPoint point) {
+  if (RightButtonDown(nFlags, point)) Default();  // answered: the default follows
+}
+
+BOOL CODListCtrl::OnMouseWheel(UINT /*nFlags*/, short zDelta, CPoint /*point*/) {
+  Wheel(zDelta);
+  return TRUE;
+}
+
+void CODListCtrl::OnMouseMove(UINT nFlags, CPoint point) {
+  MouseMove(nFlags, point);
+  Default();
+}
+
+void CODListCtrl::OnVScroll(UINT nSBCode, UINT /*nPos*/, CWnd* /*pScrollBar*/) { VScroll(nSBCode); }
+
+void CODListCtrl::OnHScroll(UINT nSBCode, UINT nPos, CWnd* /*pScrollBar*/) {
+  HScroll(nSBCode, int(nPos));
+}
+
+void CODListCtrl::OnSetFocus(CWnd* /*pOldWnd*/) {
+  Default();
+  m_bHasFocus = TRUE;
+  Invalidate(FALSE);
+}
+
+void CODListCtrl::OnKillFocus(CWnd* pNewWnd) {
+  Default();
+  KillFocus(pNewWnd ? pNewWnd->GetSafeHwnd() : nullptr);
+}
+
+void CODListCtrl::OnSettingChange(UINT /*uFlags*/, LPCSTR /*lpszSection*/) {
+  Default();
+  m_nWheelLines = GetWheelScrollLines();
+}
+
+void CODListCtrl::OnDestroy() {
+  m_model.DeleteAllItems();
+  Default();
+}
+
+LRESULT CODListCtrl::OnQueryNewPalette(WPARAM /*wParam*/, LPARAM /*lParam*/) {
+  Invalidate(FALSE);
+  return Default();
+}
+
+LRESULT CODListCtrl::OnPaletteChanged(WPARAM wParam, LPARAM /*lParam*/) {
+  const LRESULT r = Default();
+  if (HWND(wParam) != m_hWnd) Invalidate(FALSE);
+  return r;
+}
+
+LRESULT CODListCtrl::OnSetFont(WPARAM wParam, LPARAM lParam) {
+  const LRESULT r = Default();
+  SetFonts(HFONT(wParam), LOWORD(lParam) != 0);
+  return r;
+}
+
+LRESULT CODListCtrl::OnFindItem(WPARAM wParam, LPARAM lParam) {
+  return FindItemMessage(int(wParam), reinterpret_cast<const LVFINDINFOA*>(lParam));
+}
+
+LRESULT CODListCtrl::OnGetItemTextMsg(WPARAM wParam, LPARAM lParam) {
+  const LVITEMA* pItem = reinterpret_cast<const LVITEMA*>(lParam);
+  if (!pItem || !pItem->pszText || int(wParam) < 0 || pItem->iSubItem < 0) return 0;
+  return m_model.GetItemText(int(wParam), pItem->iSubItem, pItem->pszText, pItem->cchTextMax);
+}
+
+LRESULT CODListCtrl::OnSetItemTextMsg(WPARAM wParam, LPARAM lParam) {
+  const LVITEMA* pItem = reinterpret_cast<const LVITEMA*>(lParam);
+  if (!pItem || !pItem->pszText || int(wParam) < 0 || pItem->iSubItem < 0) return 0;
+  return m_model.SetItemText(int(wParam), pItem->iSubItem, pItem->pszText);
 }
 
 // ---- the cell editor ------------------------------------------------------------------------
@@ -992,13 +1016,18 @@ BOOL CODCellEdit::Create(DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT nI
   HWND hWnd = ::CreateWindowExA(
       0, "EDIT", "", dwStyle, rc.left, rc.top, rc.right - rc.left, nHeight, pParent->GetSafeHwnd(),
       reinterpret_cast<HMENU>(UINT_PTR(nID)), AfxGetInstanceHandle(), nullptr);
-  if (!hWnd || !SubclassWindow(hWnd)) return FALSE;
+  if (!hWnd) return FALSE;
+  if (!SubclassWindow(hWnd)) {
+    ::DestroyWindow(hWnd);
+    return FALSE;
+  }
   if (!m_bBrowse) return TRUE;
   m_hButton =
       ::CreateWindowExA(0, "BUTTON", "...", WS_CHILD | WS_VISIBLE, rc.right, rc.top, nHeight,
                         nHeight, pParent->GetSafeHwnd(), nullptr, AfxGetInstanceHandle(), nullptr);
   if (!m_hButton) {
-    DestroyWindow();
+    // Let go first: the window's end would delete this object, which stays the caller's.
+    ::DestroyWindow(UnsubclassWindow());
     return FALSE;
   }
   ::SendMessageA(m_hButton, WM_SETFONT,

@@ -12,6 +12,7 @@
 
 #include "afx/controls.h"
 #include "afx/gdi.h"
+#include "afx/msgmap.h"
 #include "afx/wnd.h"
 
 #include <windows.h>
@@ -228,7 +229,24 @@ class CODHeaderCtrl : public CWnd, public IODListHeader {
   static constexpr UINT_PTR kToolId = 0xFF37ED5D;
 
  protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  void OnPaint() override;
+  BOOL OnEraseBkgnd(CDCHandle* pDC) override;
+  void OnLButtonDown(UINT nFlags, CPoint point) override;
+  void OnLButtonDblClk(UINT nFlags, CPoint point) override;
+  void OnLButtonUp(UINT nFlags, CPoint point) override;
+  void OnMouseMove(UINT nFlags, CPoint point) override;
+  BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) override;
+  LRESULT OnNcHitTest(CPoint point) override;
+  LRESULT OnCancelMode(WPARAM wParam, LPARAM lParam);
+  LRESULT OnSysColorChange(WPARAM wParam, LPARAM lParam);
+  LRESULT OnSetHotDivider(WPARAM wParam, LPARAM lParam);
+  LRESULT OnSetImageList(WPARAM wParam, LPARAM lParam);
+  LRESULT OnInsertItem(WPARAM wParam, LPARAM lParam);
+  LRESULT OnDeleteItem(WPARAM wParam, LPARAM lParam);
+  LRESULT OnLayout(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
 
  private:
   void Paint();
@@ -298,7 +316,7 @@ class CODHeaderCtrl : public CWnd, public IODListHeader {
 // The list's own header: right clicks go to the list as -2066.
 class CODListHeaderCtrl : public CODHeaderCtrl {
  protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnRButtonDown(UINT nFlags, CPoint point) override;
 };
 
 class CODListCtrl;
@@ -313,6 +331,7 @@ class CODCellEdit : public CWnd {
   CODCellEdit(int nItem, int nColumn, BOOL bBrowse)
       : m_nItem(nItem), m_nColumn(nColumn), m_bBrowse(bBrowse) {}
   ~CODCellEdit() override;
+  // FALSE: no window is left, and the object stays the caller's to delete.
   BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT nID);
   void SelectForKey(UINT nKey);
   void EndEdit();
@@ -448,7 +467,36 @@ class CODListCtrl : public CWnd, private IODListParent, private IODListMeasurer 
 
  protected:
   void PreSubclassWindow() override;
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  void OnPaint() override;
+  BOOL OnEraseBkgnd(CDCHandle* pDC) override;
+  void OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* pParams) override;
+  void OnNcPaint() override;
+  void OnSize(UINT nType, int cx, int cy) override;
+  void OnWindowPosChanging(WINDOWPOS* pPos) override;
+  BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) override;
+  UINT OnGetDlgCode() override;
+  void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+  void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+  void OnLButtonDown(UINT nFlags, CPoint point) override;
+  void OnLButtonDblClk(UINT nFlags, CPoint point) override;
+  void OnRButtonDown(UINT nFlags, CPoint point) override;
+  BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint point) override;
+  void OnMouseMove(UINT nFlags, CPoint point) override;
+  void OnVScroll(UINT nSBCode, UINT nPos, CWnd* pScrollBar) override;
+  void OnHScroll(UINT nSBCode, UINT nPos, CWnd* pScrollBar) override;
+  void OnSetFocus(CWnd* pOldWnd) override;
+  void OnKillFocus(CWnd* pNewWnd) override;
+  void OnSettingChange(UINT uFlags, LPCSTR lpszSection) override;
+  void OnDestroy() override;
+  LRESULT OnQueryNewPalette(WPARAM wParam, LPARAM lParam);
+  LRESULT OnPaletteChanged(WPARAM wParam, LPARAM lParam);
+  LRESULT OnSetFont(WPARAM wParam, LPARAM lParam);
+  LRESULT OnFindItem(WPARAM wParam, LPARAM lParam);
+  LRESULT OnGetItemTextMsg(WPARAM wParam, LPARAM lParam);
+  LRESULT OnSetItemTextMsg(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
 
  private:
   // The model's seams: repaints, scroll bars, and the record slots above.
@@ -507,8 +555,9 @@ class CODListCtrl : public CWnd, private IODListParent, private IODListMeasurer 
   void HomeEnd(int nRow, UINT nScrollCode);
   void PageKey(bool bDown, int nFocus);
   void NotifyKey(UINT nKey, UINT nFlags, int nFocus, int nFocusColumn, intptr_t* pAnswer);
-  void ButtonDown(UINT nFlags, CPoint pt);
-  void DoubleClick(UINT nFlags, CPoint pt);
+  // Mouse handlers: true when the default processing follows.
+  bool ButtonDown(UINT nFlags, CPoint pt);
+  bool DoubleClick(UINT nFlags, CPoint pt);
   void Wheel(short nDelta);
   void MouseMove(UINT nFlags, CPoint pt);
   void KillFocus(HWND hTo);

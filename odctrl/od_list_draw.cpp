@@ -4,6 +4,7 @@
 // paints extra row areas (-2048) and, when asked, whole cells (-2063).
 #include "odctrl/od_list_ctrl.h"
 
+#include "odctrl/od_skin_draw.h"
 #include "odctrl/od_skin_image.h"
 
 #include <algorithm>
@@ -12,13 +13,6 @@
 
 namespace {
 
-// An opaque empty text output fills without making a brush for every rectangle.
-void Fill(HDC hDC, const RECT& rc, COLORREF cr) {
-  const COLORREF crOld = ::SetBkColor(hDC, cr);
-  ::ExtTextOutA(hDC, 0, 0, ETO_OPAQUE, &rc, nullptr, 0, nullptr);
-  ::SetBkColor(hDC, crOld);
-}
-
 void Line(HDC hDC, int x0, int y0, int x1, int y1) {
   ::MoveToEx(hDC, x0, y0, nullptr);
   ::LineTo(hDC, x1, y1);
@@ -26,18 +20,10 @@ void Line(HDC hDC, int x0, int y0, int x1, int y1) {
 
 void Draw3dRect(HDC hDC, const RECT& rc, COLORREF crTopLeft, COLORREF crBottomRight) {
   const int w = rc.right - rc.left, h = rc.bottom - rc.top;
-  Fill(hDC, RECT{rc.left, rc.top, rc.left + w - 1, rc.top + 1}, crTopLeft);
-  Fill(hDC, RECT{rc.left, rc.top, rc.left + 1, rc.top + h - 1}, crTopLeft);
-  Fill(hDC, RECT{rc.right - 1, rc.top, rc.right, rc.bottom}, crBottomRight);
-  Fill(hDC, RECT{rc.left, rc.bottom - 1, rc.right, rc.bottom}, crBottomRight);
-}
-
-// Draws a surface's pixels stretched, tiled or copied into rc.
-void DrawSurface(HDC hDC, const CZQDibSurface& surface, const RECT& rc, int nMode) {
-  HBITMAP hBitmap = surface.ToBitmap();
-  if (!hBitmap) return;
-  ODDrawBitmap(hDC, rc, hBitmap, nMode);
-  ::DeleteObject(hBitmap);
+  ODFillSolid(hDC, RECT{rc.left, rc.top, rc.left + w - 1, rc.top + 1}, crTopLeft);
+  ODFillSolid(hDC, RECT{rc.left, rc.top, rc.left + 1, rc.top + h - 1}, crTopLeft);
+  ODFillSolid(hDC, RECT{rc.right - 1, rc.top, rc.right, rc.bottom}, crBottomRight);
+  ODFillSolid(hDC, RECT{rc.left, rc.bottom - 1, rc.right, rc.bottom}, crBottomRight);
 }
 
 enum CheckKind : int {
@@ -97,7 +83,7 @@ void CODListCtrl::DrawFocusFrame(HDC hDC, CRect rc, COLORREF crBack, bool bBotto
 
 BOOL CODListCtrl::EraseBackground(HDC hDC, const CRect& rc, COLORREF cr) {
   if (!m_bkImage.HasPixels()) {
-    Fill(hDC, rc, cr);
+    ODFillSolid(hDC, rc, cr);
     return FALSE;
   }
   CRect rcTiles;
@@ -130,18 +116,19 @@ void CODListCtrl::DrawCorners(HDC hDC) {
   const CZQDibSurface& left = m_corners[1];
   const CZQDibSurface& top = m_corners[2];
   if (left.HasPixels())
-    DrawSurface(hDC, left,
-                RECT{rcClient.left, rcClient.top, rcClient.left + left.GetWidth(), rcClient.bottom},
-                OD_BITMAP_TILE);
+    ODDrawSurface(
+        hDC, left,
+        RECT{rcClient.left, rcClient.top, rcClient.left + left.GetWidth(), rcClient.bottom},
+        OD_BITMAP_TILE);
   if (top.HasPixels())
-    DrawSurface(hDC, top,
-                RECT{rcClient.left, rcClient.top, rcClient.right, rcClient.top + top.GetHeight()},
-                OD_BITMAP_TILE);
+    ODDrawSurface(hDC, top,
+                  RECT{rcClient.left, rcClient.top, rcClient.right, rcClient.top + top.GetHeight()},
+                  OD_BITMAP_TILE);
   if (topLeft.HasPixels())
-    DrawSurface(hDC, topLeft,
-                RECT{rcClient.left, rcClient.top, rcClient.left + topLeft.GetWidth(),
-                     rcClient.top + topLeft.GetHeight()},
-                OD_BITMAP_TILE);
+    ODDrawSurface(hDC, topLeft,
+                  RECT{rcClient.left, rcClient.top, rcClient.left + topLeft.GetWidth(),
+                       rcClient.top + topLeft.GetHeight()},
+                  OD_BITMAP_TILE);
 }
 
 // ---- the whole list ------------------------------------------------------------------------
@@ -221,7 +208,7 @@ void CODListCtrl::DrawTopRow(HDC hDC, const CRect& rcPaint, COLORREF crBack) {
   GetClientRect(&rcClient);
   const int nStrip = 2 * ::GetSystemMetrics(SM_CYDLGFRAME);
   RECT rcStrip = {rcClient.left, rcTop.bottom - nStrip, rcClient.right, rcTop.bottom};
-  Fill(hDC, rcStrip, m_crColors[7]);
+  ODFillSolid(hDC, rcStrip, m_crColors[7]);
   Draw3dRect(hDC, rcStrip, m_crColors[10], m_crColors[11]);
   ODListItem record;
   m_model.GetRowRecord(kODTopRow, &record);
@@ -274,7 +261,7 @@ void CODListCtrl::DrawRow(HDC hDC, const CRect& rcRow, const CRect& rcPaint, int
   const bool bSelected = (record.nState & ODLIS_SELECTED) != 0;
   const bool bShowSel = bSelected && (bFocus || (dwStyle & ODLS_SHOWSELALWAYS));
   if (bShowSel) c = m_crColors[bFocus ? 1 : 2];
-  if (!(m_bkImage.HasPixels() && c == b && nRow != kODTopRow)) Fill(hDC, rcRow, c);
+  if (!(m_bkImage.HasPixels() && c == b && nRow != kODTopRow)) ODFillSolid(hDC, rcRow, c);
   ::SetBkColor(hDC, c);
   HGDIOBJ hOldFont = ::SelectObject(hDC, Font((record.nState & ODLIS_BOLD) != 0));
   const int nItem = m_model.GetItemAtRow(nRow);
@@ -312,7 +299,7 @@ void CODListCtrl::DrawRow(HDC hDC, const CRect& rcRow, const CRect& rcPaint, int
       const bool bFocusCell = nRow == nFocusRow && int(p) == nFocusColumn &&
                               (nRow == kODTopRow || (dwStyle & ODLS_CELLFOCUS));
       if (bFocusCell) {
-        Fill(hDC, rcCell, b);
+        ODFillSolid(hDC, rcCell, b);
         t = m_crColors[3];
       }
       ::SetTextColor(hDC, t);
@@ -455,9 +442,9 @@ int CODListCtrl::DrawExpandButton(HDC hDC, const CRect& rc, bool bExpanded) {
   if (rc.right < rc.left) return rc.left + rc.Height();
   const int x = rc.left + rc.Height() / 2, y = (rc.top + rc.bottom) / 2;
   const RECT box = {x - 4, y - 4, x + 5, y + 5};
-  Fill(hDC, box, m_crColors[9]);
+  ODFillSolid(hDC, box, m_crColors[9]);
   const RECT inside = {box.left + 1, box.top + 1, box.right - 1, box.bottom - 1};
-  Fill(hDC, inside, m_crColors[0]);
+  ODFillSolid(hDC, inside, m_crColors[0]);
   HPEN hPen = ::CreatePen(PS_SOLID, 1, m_crColors[3]);
   HGDIOBJ hOld = ::SelectObject(hDC, hPen);
   Line(hDC, x - 2, y, x + 3, y);

@@ -66,8 +66,9 @@ int ODListModel::GetFocusCell(int* pColumn) const {
 }
 
 BOOL ODListModel::SetFocusCell(int nRow, int nPosition) {
-  const int nColumn = ColumnIndexAt(nPosition);
-  if (nColumn >= 0 && (m_columns[nColumn].nFormat & ODLCF_NOFOCUS)) return FALSE;
+  // The header's stored value names a column only when it is one of ours.
+  const ODListColumn* pColumn = GetColumn(ColumnIndexAt(nPosition));
+  if (pColumn && (pColumn->nFormat & ODLCF_NOFOCUS)) return FALSE;
   if (nRow < kODNoRow || nRow >= m_nRowCount) return FALSE;
   if (nPosition < -1 || nPosition >= GetShownColumnCount()) return FALSE;
   if (m_nFocusRow >= kODTopRow && m_nFocusRow != nRow) {

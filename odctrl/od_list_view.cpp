@@ -1,7 +1,5 @@
 #include "odctrl/od_list_view.h"
 
-#include <new>
-
 IMPLEMENT_DYNCREATE(CODListView, CView)
 
 CODListView::~CODListView() = default;
@@ -19,8 +17,9 @@ void CODListView::OnInitialUpdate() {
     m_dwListStyle |= WS_CHILD | WS_VISIBLE | WS_TABSTOP;
     RECT rc;
     GetClientRect(&rc);
-    if (!m_container.Create(rc, this, 0, WS_CHILD | WS_VISIBLE)) throw std::bad_alloc();
-    if (!m_list.Create(m_dwListStyle, rc, &m_container, 0)) throw std::bad_alloc();
+    // Without its windows the view stays empty.
+    if (!m_container.Create(rc, this, 0, WS_CHILD | WS_VISIBLE)) return;
+    if (!m_list.Create(m_dwListStyle, rc, &m_container, 0)) return;
     m_container.SetChild(&m_list);
   }
   m_bInitialised = TRUE;

@@ -1,8 +1,13 @@
+// CODMenu: the popup menu window, its items laid out in columns, shown,
+// painted, tracked by mouse and keyboard and closed.
 #include "odctrl/od_menu.h"
 
 #include "odctrl/od_class_settings.h"
+#include "odctrl/od_menu_parts.h"
+#include "odctrl/od_skin_draw.h"
 #include "odctrl/od_skin_image.h"
 #include "odctrl/od_theme_wnd.h"
+#include "odctrl/od_wnd_class.h"
 
 #include "framework/paint/zq_dib_surface.h"
 
@@ -12,16 +17,12 @@
 
 #include <algorithm>
 #include <cstring>
-#include <stdexcept>
 #include <utility>
 
 namespace {
 
-constexpr COLORREF kHoverBlue = RGB(49, 106, 197);
 constexpr UINT kCenterX = 0x4, kRightX = 0x8, kCenterY = 0x10, kBottomY = 0x20;
 constexpr UINT kClampMask = 0x4000 | 0x8000;
-constexpr int kMenuFontHeight = 12;
-const char kMenuFontFace[] = "\xCB\xCE\xCC\xE5";  // "宋体"
 
 // The default looks of a menu, before the theme's.
 constexpr COLORREF kDefaultColors[CODMenu::kThemeColorCount] = {
@@ -45,22 +46,6 @@ constexpr GridCell kThemedCells[] = {
     {CODMenu::kColorItemTextDisable, OD_MIP_TEXT, OD_MIS_DISABLED},
 };
 
-void RegisterMenuClass() {
-  WNDCLASSA wc = {};
-  wc.lpfnWndProc = ::DefWindowProcA;
-  wc.hInstance = AfxGetInstanceHandle();
-  wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
-  wc.lpszClassName = kODMenuClass;
-  if (!AfxRegisterClass(&wc)) throw std::runtime_error("ODMenu class");
-}
-
-void Fill(HDC hDC, const RECT& rc, COLORREF cr) {
-  if (cr == OD_NO_COLOR) return;
-  const COLORREF old = ::SetBkColor(hDC, cr);
-  ::ExtTextOutA(hDC, 0, 0, ETO_OPAQUE, &rc, nullptr, 0, nullptr);
-  ::SetBkColor(hDC, old);
-}
-
 // A one-pixel solid line from (x0, y) up to, not including, (x1, y).
 void Line(HDC hDC, int x0, int x1, int y, COLORREF cr) {
   if (cr == OD_NO_COLOR) return;
@@ -68,22 +53,6 @@ void Line(HDC hDC, int x0, int x1, int y, COLORREF cr) {
   const HGDIOBJ hOld = ::SelectObject(hDC, hPen);
   ::MoveToEx(hDC, x0, y, nullptr);
   ::LineTo(hDC, x1, y);
-  ::SelectObject(hDC, hOld);
-  ::DeleteObject(hPen);
-}
-
-// A one-pixel outline through the four corners: the right and bottom edges
-// lie on rc.right and rc.bottom.
-void OutlineThroughCorners(HDC hDC, const RECT& rc, COLORREF cr) {
-  if (cr == OD_NO_COLOR) return;
-  HPEN hPen = ::CreatePen(PS_SOLID, 1, cr);
-  const HGDIOBJ hOld = ::SelectObject(hDC, hPen);
-  const POINT corners[] = {{rc.left, rc.top},
-                           {rc.right, rc.top},
-                           {rc.right, rc.bottom},
-                           {rc.left, rc.bottom},
-                           {rc.left, rc.top}};
-  ::Polyline(hDC, corners, 5);
   ::SelectObject(hDC, hOld);
   ::DeleteObject(hPen);
 }
@@ -125,202 +94,12 @@ int PlaceRoot(int v, int nSize, UINT uFlags, UINT uCenter, UINT uFar, int nMin, 
   return p;
 }
 
-LOGFONTA DefaultMenuFont() {
-  LOGFONTA lf = {};
-  lf.lfHeight = kMenuFontHeight;
-  lstrcpyA(lf.lfFaceName, kMenuFontFace);
-  return lf;
-}
-
-bool Loaded(const CODSkinImage& image) { return !image.IsEmpty(); }
-
 }  // namespace
-
-// ---- the item ------------------------------------------------------------------------
-
-void CODMenuItemPainter::Draw(HDC hDC, const RECT& rect, int nState) const {
-  states[nState < 0 || nState >= OD_MENU_STATES ? 0 : nState].Fill(hDC, rect);
-}
-
-CODMenuItem::CODMenuItem() {
-  for (auto& part : m_grid)
-    for (COLORREF& cr : part) cr = OD_NO_COLOR;
-  m_grid[OD_MIP_BACK][OD_MIS_HOVER] = kHoverBlue;
-  m_grid[OD_MIP_FRAME][OD_MIS_HOVER] = kHoverBlue;
-  m_grid[OD_MIP_TEXT][OD_MIS_HOVER] = RGB(255, 255, 255);
-  m_grid[OD_MIP_TEXT][OD_MIS_DISABLED] = ::GetSysColor(COLOR_BTNSHADOW);
-  m_font = DefaultMenuFont();
-}
-
-int CODMenuItem::SetState(int nState) {
-  if (nState < OD_MIS_NORMAL || nState > OD_MIS_SPARE) return -1;
-  return std::exchange(m_nState, nState);
-}
-
-COLORREF CODMenuItem::SetColor(COLORREF cr, int nPart, int nState) {
-  if (nPart < 0 || nPart >= OD_MENU_PARTS || nState < 0 || nState >= OD_MENU_STATES)
-    return OD_NO_COLOR;
-  return std::exchange(m_grid[nPart][nState], cr);
-}
-
-COLORREF CODMenuItem::GetColor(int nPart, int nState) const {
-  if (nPart < 0 || nPart >= OD_MENU_PARTS || nState < 0 || nState >= OD_MENU_STATES)
-    return OD_NO_COLOR;
-  return m_grid[nPart][nState];
-}
-
-std::string CODMenuItem::SetText(const std::string& s) { return std::exchange(m_strText, s); }
-std::string CODMenuItem::SetTip(const std::string& s) { return std::exchange(m_strTip, s); }
-
-ODMenuItemImageRef CODMenuItem::GetImage(int nWhich) const {
-  ODMenuItemImageRef ref;
-  if (nWhich == OD_MII_ICON) ref.pImage = m_pIcon;
-  if (nWhich == OD_MII_BACK) ref.pPainter = m_pBack;
-  if (nWhich == OD_MII_ARROW) ref.pImage = m_pArrow;
-  return ref;
-}
-
-void CODMenuItem::SetFrame(int nWhich, WORD nFrame) {
-  if (nWhich >= OD_MII_ICON && nWhich <= OD_MII_ARROW) m_frames[nWhich] = nFrame;
-}
-
-WORD CODMenuItem::GetFrame(int nWhich) const {
-  return nWhich >= OD_MII_ICON && nWhich <= OD_MII_ARROW ? m_frames[nWhich] : OD_NO_FRAME;
-}
-
-void CODMenuItem::StartIconAnimation() {
-  if (m_pIcon) m_pIcon->StartAnimation();
-}
-
-void CODMenuItem::StopIconAnimation() {
-  if (m_pIcon) m_pIcon->StopAnimation(TRUE);
-}
-
-void CODMenuItem::Draw(HDC hDC, const RECT& rect, int nIconWidth, int nTextPadding,
-                       int nArrowWidth) const {
-  Fill(hDC, rect, m_grid[OD_MIP_BACK][m_nState]);
-  if (const CODMenuItemPainter* pBack = GetImage(OD_MII_BACK).pPainter)
-    pBack->Draw(hDC, rect, m_nState);
-  else if (m_pStrip)
-    m_pStrip->DrawFrame(hDC, m_frames[OD_MII_BACK], rect.left, rect.top,
-                        CZQSpriteSheet::DRAW_TRANSPARENT);
-  OutlineThroughCorners(hDC, rect, m_grid[OD_MIP_FRAME][m_nState]);
-  DrawIcon(hDC, rect, nIconWidth);
-  DrawText(hDC, rect, nIconWidth, nTextPadding, nArrowWidth);
-  DrawArrow(hDC, rect, nArrowWidth);
-}
-
-void CODMenuItem::DrawIcon(HDC hDC, const RECT& rect, int nIconWidth) const {
-  const int h = rect.bottom - rect.top;
-  if (const CODSkinImage* pIcon = GetImage(OD_MII_ICON).pImage; pIcon && Loaded(*pIcon)) {
-    const SIZE size = pIcon->GetCellSize();
-    const int x = rect.left + (nIconWidth - size.cx) / 2 + 1;
-    const int y = rect.top + (h - size.cy) / 2 + 1;
-    const RECT at = {x, y, x + size.cx, y + size.cy};
-    ODDrawSkinImage(hDC, *pIcon, at, m_nState);
-    OutlineThroughCorners(hDC, at, m_grid[OD_MIP_ICON][m_nState]);
-  } else if (m_pStrip) {
-    const int x = rect.left + (nIconWidth - m_pStrip->m_nFrameWidth) / 2 + 1;
-    const int y = rect.top + (h - m_pStrip->m_nFrameHeight) / 2 + 1;
-    m_pStrip->DrawFrame(hDC, m_frames[OD_MII_ICON], x, y, CZQSpriteSheet::DRAW_TRANSPARENT);
-  }
-}
-
-void CODMenuItem::DrawText(HDC hDC, const RECT& rect, int nIconWidth, int nTextPadding,
-                           int nArrowWidth) const {
-  if (m_strText.empty()) return;
-  RECT text = {rect.left + nIconWidth + nTextPadding, rect.top + 1, rect.right - nArrowWidth,
-               rect.bottom - 1};
-  HFONT hFont = ::CreateFontIndirectA(&m_font);
-  const HGDIOBJ hOld = ::SelectObject(hDC, hFont);
-  const COLORREF crText = m_grid[OD_MIP_TEXT][m_bEnabled ? m_nState : OD_MIS_DISABLED];
-  if (crText != OD_NO_COLOR) ::SetTextColor(hDC, crText);
-  ::SetBkMode(hDC, TRANSPARENT);
-  ::DrawTextA(hDC, m_strText.c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
-  ::SelectObject(hDC, hOld);
-  ::DeleteObject(hFont);
-}
-
-void CODMenuItem::DrawArrow(HDC hDC, const RECT& rect, int nArrowWidth) const {
-  const int h = rect.bottom - rect.top;
-  const WORD nFrame = m_frames[OD_MII_ARROW];
-  if (const CODSkinImage* pArrow = GetImage(OD_MII_ARROW).pImage; pArrow && Loaded(*pArrow)) {
-    const SIZE size = pArrow->GetCellSize();
-    const int right = rect.right - (nArrowWidth - size.cx) / 2 - 1;
-    const int y = rect.top + (h - size.cy) / 2 + 1;
-    ODDrawSkinImage(hDC, *pArrow, RECT{right - size.cx, y, right, y + size.cy}, m_nState);
-  } else if (m_pStrip && nFrame < m_pStrip->m_nFrameCount) {
-    // The frame's right edge where an arrow image's would be.
-    const int right = rect.right - (nArrowWidth - m_pStrip->m_nFrameWidth) / 2 - 1;
-    const int y = rect.top + (h - m_pStrip->m_nFrameHeight) / 2 + 1;
-    m_pStrip->DrawFrame(hDC, nFrame, right - m_pStrip->m_nFrameWidth, y,
-                        CZQSpriteSheet::DRAW_TRANSPARENT);
-  } else if (m_bLeadsToSubMenu) {
-    // A small solid triangle in the arrow column.
-    const int x = rect.right - nArrowWidth / 2 - 2, y = (rect.top + rect.bottom) / 2;
-    for (int i = 0; i < 4; ++i) Fill(hDC, {x + i, y - 3 + i, x + i + 1, y + 4 - i}, 0);
-  }
-}
-
-// ---- the owned images and the strips ----------------------------------------------------
-
-void CODMenuImage::LoadSpec(const char* pszSpec) {
-  StopAnimation(TRUE);
-  Free();
-  if (pszSpec && *pszSpec) ODThemeLoadImageSpec(pszSpec, this);
-}
-
-BOOL CODMenuImage::OnTimer(UINT_PTR nId) {
-  if (!m_hOwner || nId != m_nTimerId) return FALSE;
-  const int nFrames = GetFrameCount();
-  if (nFrames > 1) SetCurrentFrame((GetCurrentFrame() + 1) % nFrames);
-  return TRUE;
-}
-
-UINT_PTR CODMenuImage::StartFrameTimer() {
-  if (!m_hOwner) return 0;
-  return ::SetTimer(m_hOwner, m_nTimerId, ODFrameDelay(*this), nullptr);
-}
-
-BOOL CODMenuImage::StopFrameTimer() {
-  if (m_hOwner && ::IsWindow(m_hOwner)) ::KillTimer(m_hOwner, m_nTimerId);
-  return TRUE;
-}
-
-void CODMenuStrip::Draw(HDC hDC, const RECT& rect, HFONT hFont) {
-  if (rect.right <= rect.left || rect.bottom <= rect.top) return;
-  m_painter.Fill(hDC, rect);
-  if (Loaded(m_image)) ODDrawSkinImage(hDC, m_image, rect, 0);
-  for (const Extra& extra : m_extras) {
-    if (!extra.pImage || !Loaded(*extra.pImage)) continue;
-    RECT at = extra.rect;
-    ::OffsetRect(&at, rect.left, rect.top);
-    ODDrawSkinImage(hDC, *extra.pImage, at, 0);
-  }
-  m_nTextWidth = rect.right - rect.left;
-  if (m_text.GetRowCount() == 0) return;
-  const int nSave = ::SaveDC(hDC);
-  ::IntersectClipRect(hDC, rect.left, rect.top, rect.right, rect.bottom);
-  ::SelectObject(hDC, hFont);
-  auto measure = [hDC](const std::string& s) {
-    SIZE size = {};
-    ::GetTextExtentPoint32A(hDC, s.data(), int(s.size()), &size);
-    return ODTextSize{size.cx, size.cy};
-  };
-  const ODTextSize whole = m_text.Arrange(rect.left, rect.top, measure);
-  m_text.Arrange(rect.left, rect.top + (rect.bottom - rect.top - whole.cy) / 2, measure);
-  ::SetBkMode(hDC, TRANSPARENT);
-  ::SetTextColor(hDC, m_crText);
-  for (int r = 0; r < m_text.GetRowCount(); ++r)
-    for (const ODTextCell& cell : m_text.GetRow(r)->cells)
-      ::TextOutA(hDC, cell.nLeft, cell.nTop, cell.strText.data(), int(cell.strText.size()));
-  ::RestoreDC(hDC, nSave);
-}
 
 // ---- the menu: set-up --------------------------------------------------------------------
 
 CODMenu::CODMenu() {
-  RegisterMenuClass();
+  ODRegisterWndClass(kODMenuClass, 0);
   Reset();
 }
 
@@ -348,7 +127,7 @@ void CODMenu::Reset() {
   for (BOOL& bOn : m_bStripOn) bOn = FALSE;
   ResetColors();
   for (COLORREF& cr : m_border.m_crColor) cr = ::GetSysColor(COLOR_BTNSHADOW);
-  m_font = DefaultMenuFont();
+  m_font = ODMenuDefaultFont();
   m_strCurrentTip.clear();
   m_ptLast = {-1, -1};
   m_bMouseInside = FALSE;
@@ -434,7 +213,7 @@ void CODMenu::SetBackImage(const char* pszSpec) {
 int CODMenu::AddImage(const char* pszSpec) {
   auto pImage = std::make_unique<CODMenuImage>();
   pImage->LoadSpec(pszSpec);
-  if (!Loaded(*pImage)) return -1;
+  if (!ODMenuImageLoaded(*pImage)) return -1;
   pImage->SetOwner(m_hWnd, m_images.size());
   m_images.push_back(std::move(pImage));
   return int(m_images.size()) - 1;
@@ -634,18 +413,18 @@ BOOL CODMenu::TrackPopup(UINT uFlags, int x, int y, CWnd* pOwner) {
   // Margins asked for make room for the edge images.
   if (m_margins.left || m_margins.top || m_margins.right || m_margins.bottom) {
     const CODWndSkinImage* images = m_border.m_images;
-    if (Loaded(images[CODBorder::kImgLeft]))
+    if (ODMenuImageLoaded(images[CODBorder::kImgLeft]))
       m_margins.left = images[CODBorder::kImgLeft].GetCellSize().cx;
-    if (Loaded(images[CODBorder::kImgRight]))
+    if (ODMenuImageLoaded(images[CODBorder::kImgRight]))
       m_margins.right = images[CODBorder::kImgRight].GetCellSize().cx;
-    if (Loaded(images[CODBorder::kImgTop]))
+    if (ODMenuImageLoaded(images[CODBorder::kImgTop]))
       m_margins.top = images[CODBorder::kImgTop].GetCellSize().cy;
-    if (Loaded(images[CODBorder::kImgBottom]))
+    if (ODMenuImageLoaded(images[CODBorder::kImgBottom]))
       m_margins.bottom = images[CODBorder::kImgBottom].GetCellSize().cy;
   }
   for (int n = 0; n < kStripCount; ++n) {
     CODMenuStrip& strip = m_strips[n];
-    if (!m_bStripOn[n] || !Loaded(strip.m_image)) continue;
+    if (!m_bStripOn[n] || !ODMenuImageLoaded(strip.m_image)) continue;
     const SIZE size = strip.m_image.GetCellSize();
     strip.m_nThickness = n == kStripTop || n == kStripBottom ? size.cy : size.cx;
   }
@@ -742,10 +521,11 @@ void CODMenu::PaintColumns(HDC hDC) {
   for (int c = 0; c < GetColumnCount(); ++c) {
     const int nLeft = ColumnLeft(c);
     const int nIconRight = nLeft + m_nLeftInset + m_nIconWidth;
-    Fill(hDC, {nLeft, area.top, nIconRight, area.bottom}, m_colors[kColorImageBk]);
-    Fill(hDC, {nIconRight, area.top, nLeft + m_nColumnWidth, area.bottom}, m_colors[kColorTextBk]);
+    ODMenuFill(hDC, {nLeft, area.top, nIconRight, area.bottom}, m_colors[kColorImageBk]);
+    ODMenuFill(hDC, {nIconRight, area.top, nLeft + m_nColumnWidth, area.bottom},
+               m_colors[kColorTextBk]);
   }
-  if (Loaded(m_backImage)) ODDrawSkinImage(hDC, m_backImage, area, 0);
+  if (ODMenuImageLoaded(m_backImage)) ODDrawSkinImage(hDC, m_backImage, area, 0);
   for (int c = 0; c < GetColumnCount(); ++c) {
     const int nLeft = ColumnLeft(c);
     for (int i = 0; i < GetSlotCount(c); ++i) {
@@ -764,7 +544,7 @@ void CODMenu::PaintColumns(HDC hDC) {
   }
   for (int c = 1; c < GetColumnCount(); ++c) {
     const int nLeft = ColumnLeft(c);
-    Fill(hDC, {nLeft - m_nColumnGap, area.top, nLeft, area.bottom}, m_colors[kColorColumn]);
+    ODMenuFill(hDC, {nLeft - m_nColumnGap, area.top, nLeft, area.bottom}, m_colors[kColorColumn]);
   }
 }
 
@@ -1077,14 +857,14 @@ void CODMenu::OnTimer(UINT_PTR nIDEvent) {
   }
   if (nIDEvent >= kTimerStripImage && nIDEvent < kTimerStripImage + kStripCount) {
     CODMenuStrip& strip = m_strips[nIDEvent - kTimerStripImage];
-    if (m_bStripOn[nIDEvent - kTimerStripImage] && Loaded(strip.m_image) &&
+    if (m_bStripOn[nIDEvent - kTimerStripImage] && ODMenuImageLoaded(strip.m_image) &&
         strip.m_image.OnTimer(nIDEvent))
       Invalidate(FALSE);
     return;
   }
   if (nIDEvent >= kTimerStripText && nIDEvent < kTimerStripText + kStripCount) {
     CODMenuStrip& strip = m_strips[nIDEvent - kTimerStripText];
-    if (m_bStripOn[nIDEvent - kTimerStripText] && Loaded(strip.m_image)) {
+    if (m_bStripOn[nIDEvent - kTimerStripText] && ODMenuImageLoaded(strip.m_image)) {
       strip.m_text.StepMoving(strip.m_nTextWidth);
       Invalidate(FALSE);
     }

@@ -1,39 +1,23 @@
 #include "odctrl/od_progress.h"
 
 #include "odctrl/od_class_settings.h"
+#include "odctrl/od_skin_draw.h"
 #include "odctrl/od_skin_image.h"
 #include "odctrl/od_theme_wnd.h"
+#include "odctrl/od_wnd_class.h"
 
 #include "afx/module.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <stdexcept>
 
 IMPLEMENT_DYNAMIC(CODProgress, CWnd)
 
-namespace {
-
-void Fill(HDC hDC, const RECT& rc, COLORREF cr) {
-  const COLORREF old = ::SetBkColor(hDC, cr);
-  ::ExtTextOutA(hDC, 0, 0, ETO_OPAQUE, &rc, nullptr, 0, nullptr);
-  ::SetBkColor(hDC, old);
-}
-
-void RegisterProgressClass() {
-  WNDCLASSA wc = {};
-  wc.lpfnWndProc = ::DefWindowProcA;
-  wc.hInstance = AfxGetInstanceHandle();
-  wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
-  wc.lpszClassName = kODProgressClass;
-  if (!AfxRegisterClass(&wc)) throw std::runtime_error("ODProgress class");
-}
-
-}  // namespace
+namespace {}  // namespace
 
 constexpr UINT_PTR CODProgress::kImageTimers[];
 
-CODProgress::CODProgress() { RegisterProgressClass(); }
+CODProgress::CODProgress() { ODRegisterWndClass(kODProgressClass, 0); }
 
 BOOL CODProgress::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
   CODProgressModel::ModifyStyle(0, dwStyle & (OD_PBS_WRAP | OD_PBS_REVERSE));
@@ -128,7 +112,7 @@ void CODProgress::DrawBack(HDC hDC, const RECT& inner) {
   if (m_look.nBkMode != 0 && !m_images[kImgBack].IsEmpty())
     ODDrawSkinImage(hDC, m_images[kImgBack], inner, nState);
   else
-    Fill(hDC, inner, m_look.crBkgnd);
+    ODFillSolid(hDC, inner, m_look.crBkgnd);
 }
 
 void CODProgress::DrawBar(HDC hDC, const RECT& inner) {
@@ -155,7 +139,7 @@ void CODProgress::DrawImageBar(HDC hDC, const RECT& bar) {
   if (!face.IsEmpty())
     ODDrawSkinImage(hDC, face, bar, nState);
   else
-    Fill(hDC, bar, m_bHover ? m_look.crBlockFaceHI : m_look.crBarStart);
+    ODFillSolid(hDC, bar, m_bHover ? m_look.crBlockFaceHI : m_look.crBarStart);
   const CODWndSkinImage& grow = m_images[kImgGrow];
   if (grow.IsEmpty()) return;
   // The growing end sits on the bar's leading edge, inside the filled part.
@@ -194,8 +178,8 @@ void CODProgress::DrawBlocks(HDC hDC, const RECT& inner, const RECT& bar) {
       ODDrawSkinImage(hDC, m_images[kImgBlock], rc, m_bHover ? 1 : 0);
       continue;
     }
-    Fill(hDC, rc, crEdge);
-    Fill(hDC, {rc.left + 1, rc.top + 1, rc.right - 1, rc.bottom - 1}, crFace);
+    ODFillSolid(hDC, rc, crEdge);
+    ODFillSolid(hDC, {rc.left + 1, rc.top + 1, rc.right - 1, rc.bottom - 1}, crFace);
   }
 }
 
@@ -224,10 +208,10 @@ void CODProgress::DrawOver(HDC hDC, const RECT& client) {
   if (m_look.nPrgMode & OD_PRG_TEXT) DrawPercentage(hDC, inner);
   if (w <= 0) return;
   const COLORREF cr = m_look.crBorder;
-  Fill(hDC, {client.left, client.top, client.right, client.top + w}, cr);
-  Fill(hDC, {client.left, client.bottom - w, client.right, client.bottom}, cr);
-  Fill(hDC, {client.left, client.top, client.left + w, client.bottom}, cr);
-  Fill(hDC, {client.right - w, client.top, client.right, client.bottom}, cr);
+  ODFillSolid(hDC, {client.left, client.top, client.right, client.top + w}, cr);
+  ODFillSolid(hDC, {client.left, client.bottom - w, client.right, client.bottom}, cr);
+  ODFillSolid(hDC, {client.left, client.top, client.left + w, client.bottom}, cr);
+  ODFillSolid(hDC, {client.right - w, client.top, client.right, client.bottom}, cr);
 }
 
 // The percentage in the middle: in the text colour, and where it lies over

@@ -3,24 +3,13 @@
 #include "odctrl/od_class_settings.h"
 #include "odctrl/od_skin_image.h"
 #include "odctrl/od_theme_wnd.h"
+#include "odctrl/od_wnd_class.h"
 
 #include "afx/module.h"
 
 #include <cstring>
-#include <new>
-#include <stdexcept>
 
 namespace {
-void RegisterContainerClass() {
-  WNDCLASSA wc = {};
-  wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
-  wc.lpfnWndProc = ::DefWindowProcA;
-  wc.hInstance = AfxGetInstanceHandle();
-  wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  wc.lpszClassName = kODSBContainerClass;
-  if (!AfxRegisterClass(&wc)) throw std::runtime_error("MFCSBContainerWnd class");
-}
 constexpr const char* kContainerProp = "SBContainer";
 constexpr UINT_PTR kContainerPropValue = 0x100D;
 constexpr COLORREF kCornerGrey = RGB(128, 128, 128);
@@ -126,7 +115,8 @@ CSBContainerWnd* ODGetSBContainer(HWND hWnd) {
 IMPLEMENT_DYNCREATE(CSBContainerWnd, CODNcMgrWnd)
 
 CSBContainerWnd::CSBContainerWnd() {
-  RegisterContainerClass();
+  ODRegisterWndClass(kODSBContainerClass, CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS,
+                     ODButtonFaceBackground());
   SetArrowLengths(13, 13);
 }
 
@@ -146,8 +136,8 @@ BOOL CSBContainerWnd::Create(const RECT& rect, CWnd* pParent, UINT nID, DWORD dw
 
 void CSBContainerWnd::PreSubclassWindow() {
   CODNcMgrWnd::PreSubclassWindow();
-  // A container from a dialog template makes its bars here.
-  if (!m_bCreated && !CreateScrollBars()) throw std::bad_alloc();
+  // A container from a dialog template makes its bars here; without them it scrolls nothing.
+  if (!m_bCreated) CreateScrollBars();
 }
 
 BOOL CSBContainerWnd::CreateScrollBars() {

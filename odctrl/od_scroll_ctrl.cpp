@@ -2,25 +2,13 @@
 #include "odctrl/od_scroll_ctrl.h"
 
 #include "odctrl/od_skin_image.h"
+#include "odctrl/od_wnd_class.h"
 
 #include "afx/module.h"
 
 #include <algorithm>
-#include <new>
-#include <stdexcept>
 
 namespace {
-
-void RegisterScrollCtrlClass() {
-  WNDCLASSA wc = {};
-  wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
-  wc.lpfnWndProc = ::DefWindowProcA;
-  wc.hInstance = AfxGetInstanceHandle();
-  wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  wc.lpszClassName = kODScrollCtrlClass;
-  if (!AfxRegisterClass(&wc)) throw std::runtime_error("ODScrollCtrl class");
-}
 
 int Clamp(long long v, int nLow, int nHigh) {
   return int(std::max<long long>(nLow, std::min<long long>(v, nHigh)));
@@ -30,7 +18,10 @@ int Clamp(long long v, int nLow, int nHigh) {
 
 IMPLEMENT_DYNAMIC(CODScrollCtrl, CODNcMgrWnd)
 
-CODScrollCtrl::CODScrollCtrl() { RegisterScrollCtrlClass(); }
+CODScrollCtrl::CODScrollCtrl() {
+  ODRegisterWndClass(kODScrollCtrlClass, CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS,
+                     ODButtonFaceBackground());
+}
 
 CODScrollCtrl::~CODScrollCtrl() {
   if (m_hWnd) DestroyWindow();
@@ -370,8 +361,9 @@ void CODScrollView::OnInitialUpdate() {
   const DWORD dwStyle = m_dwCtrlStyle | WS_CHILD | WS_VISIBLE | WS_TABSTOP;
   RECT rc;
   GetClientRect(&rc);
-  if (!m_container.Create(rc, this, 0, WS_CHILD | WS_VISIBLE)) throw std::bad_alloc();
-  if (!pCtrl->Create(dwStyle, rc, &m_container, 0)) throw std::bad_alloc();
+  // Without its windows the view stays empty.
+  if (!m_container.Create(rc, this, 0, WS_CHILD | WS_VISIBLE)) return;
+  if (!pCtrl->Create(dwStyle, rc, &m_container, 0)) return;
   m_container.SetChild(pCtrl);
   m_bInitialised = TRUE;
 }

@@ -1,11 +1,11 @@
 #include "odctrl/od_scrollbar.h"
 
 #include "odctrl/od_class_settings.h"
+#include "odctrl/od_skin_draw.h"
 #include "odctrl/od_theme_wnd.h"
+#include "odctrl/od_wnd_class.h"
 
 #include "afx/module.h"
-
-#include <stdexcept>
 
 namespace {
 
@@ -14,10 +14,7 @@ constexpr UINT_PTR kPropScrollBarValue = 0x100e;
 constexpr WORD kKillFocusCode = 10;
 
 void FillSolid(HDC hDC, int x, int y, int cx, int cy, COLORREF cr) {
-  const RECT rc = {x, y, x + cx, y + cy};
-  const COLORREF old = ::SetBkColor(hDC, cr);
-  ::ExtTextOutA(hDC, 0, 0, ETO_OPAQUE, &rc, nullptr, 0, nullptr);
-  ::SetBkColor(hDC, old);
+  ODFillSolid(hDC, RECT{x, y, x + cx, y + cy}, cr);
 }
 
 void Draw3dRect(HDC hDC, const RECT& rc, COLORREF crTopLeft, COLORREF crBottomRight) {
@@ -26,17 +23,6 @@ void Draw3dRect(HDC hDC, const RECT& rc, COLORREF crTopLeft, COLORREF crBottomRi
   FillSolid(hDC, rc.left, rc.top, 1, cy - 1, crTopLeft);
   FillSolid(hDC, rc.left + cx, rc.top, -1, cy, crBottomRight);
   FillSolid(hDC, rc.left, rc.top + cy, cx, -1, crBottomRight);
-}
-
-void RegisterBarClass() {
-  WNDCLASSA wc = {};
-  wc.style = CS_HREDRAW | CS_VREDRAW;
-  wc.lpfnWndProc = ::DefWindowProcA;
-  wc.hInstance = AfxGetInstanceHandle();
-  wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  wc.lpszClassName = kODScrollBarClass;
-  if (!AfxRegisterClass(&wc)) throw std::runtime_error("ODScrollBarCtrl class");
 }
 
 }  // namespace
@@ -76,7 +62,7 @@ CODScrollBarCtrl::CODScrollBarCtrl()
       m_crFace(::GetSysColor(COLOR_BTNFACE)),
       m_crHotThumb(::GetSysColor(COLOR_BTNSHADOW)),
       m_press(this) {
-  RegisterBarClass();
+  ODRegisterWndClass(kODScrollBarClass, CS_HREDRAW | CS_VREDRAW, ODButtonFaceBackground());
   m_parts.Build(11, 11, 11, 11);
   m_model.SetFixedSliderSize(g_odScrollBar.nFixedSliderSize);
 }

@@ -12,12 +12,6 @@ constexpr UINT kDefaultFrameDelay = 100;
 // The blend is drawn as this many bands, not pixel rows.
 constexpr int kBlendBands = 64;
 
-void Solid(HDC hDC, const RECT& rc, COLORREF cr) {
-  const COLORREF old = ::SetBkColor(hDC, cr);
-  ::ExtTextOutA(hDC, 0, 0, ETO_OPAQUE, &rc, nullptr, 0, nullptr);
-  ::SetBkColor(hDC, old);
-}
-
 // Clip regions are in device units, the rectangle in the DC's logical ones.
 void ToDevice(HDC hDC, HRGN hRgn) {
   POINT org = {0, 0};
@@ -150,7 +144,7 @@ BOOL CODWndSkinImage::StopFrameTimer() {
 void CODBackPainter::Fill(HDC hDC, const RECT& rect) const {
   const int h = rect.bottom - rect.top;
   if (crStart == crEnd || h <= 1) {
-    Solid(hDC, rect, crStart);
+    ODFillSolid(hDC, rect, crStart);
     return;
   }
   const int nBands = std::min(kBlendBands, h);
@@ -161,6 +155,13 @@ void CODBackPainter::Fill(HDC hDC, const RECT& rect) const {
             mix(GetBValue(crStart), GetBValue(crEnd)));
     const RECT band = {rect.left, rect.top + h * i / nBands, rect.right,
                        rect.top + h * (i + 1) / nBands};
-    Solid(hDC, band, cr);
+    ODFillSolid(hDC, band, cr);
   }
+}
+
+// An opaque empty text output fills without making a brush for every rectangle.
+void ODFillSolid(HDC hDC, const RECT& rc, COLORREF cr) {
+  const COLORREF old = ::SetBkColor(hDC, cr);
+  ::ExtTextOutA(hDC, 0, 0, ETO_OPAQUE, &rc, nullptr, 0, nullptr);
+  ::SetBkColor(hDC, old);
 }

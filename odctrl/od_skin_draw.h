@@ -12,6 +12,9 @@
 // empty image. The target may be an off-screen DC with a moved origin.
 void ODDrawSkinImage(HDC hDC, const CODSkinImage& image, const RECT& rect, int nState);
 
+// Fills the rectangle with one colour.
+void ODFillSolid(HDC hDC, const RECT& rc, COLORREF cr);
+
 // How long a frame of the image shows: an animation's picture its own
 // delay, a strip the theme's, with a floor and a default for none.
 UINT ODFrameDelay(const CODSkinImage& image);

@@ -254,3 +254,10 @@ CODMemDC::~CODMemDC() {
            m_rect.bottom - m_rect.top, m_hDC, m_rect.left, m_rect.top, SRCCOPY);
   ::SelectObject(m_hDC, m_hOldBitmap);
 }
+
+void ODDrawSurface(HDC hDC, const CZQDibSurface& surface, const RECT& rect, int nMode) {
+  HBITMAP hBitmap = surface.ToBitmap();
+  if (!hBitmap) return;
+  ODDrawBitmap(hDC, rect, hBitmap, nMode);
+  ::DeleteObject(hBitmap);
+}

@@ -1,6 +1,7 @@
 #include "odctrl/od_static.h"
 
 #include "odctrl/od_class_settings.h"
+#include "odctrl/od_skin_draw.h"
 #include "odctrl/od_skin_image.h"
 #include "odctrl/od_theme_wnd.h"
 
@@ -14,12 +15,6 @@ namespace {
 
 // ShellExecute reports success with a value above this.
 constexpr INT_PTR kShellOk = 32;
-
-void Fill(HDC hDC, const RECT& rc, COLORREF cr) {
-  const COLORREF old = ::SetBkColor(hDC, cr);
-  ::ExtTextOutA(hDC, 0, 0, ETO_OPAQUE, &rc, nullptr, 0, nullptr);
-  ::SetBkColor(hDC, old);
-}
 
 // The label's font in each of the cells' eight styles, made when first needed.
 class CCellFonts {
@@ -155,10 +150,10 @@ void CODStatic::DrawBorder(HDC hDC, const RECT&) {
   RECT rc;
   ::GetClientRect(m_hWnd, &rc);
   const COLORREF cr = g_odStatic.crBorder;
-  Fill(hDC, {rc.left, rc.top, rc.right, rc.top + w}, cr);
-  Fill(hDC, {rc.left, rc.bottom - w, rc.right, rc.bottom}, cr);
-  Fill(hDC, {rc.left, rc.top, rc.left + w, rc.bottom}, cr);
-  Fill(hDC, {rc.right - w, rc.top, rc.right, rc.bottom}, cr);
+  ODFillSolid(hDC, {rc.left, rc.top, rc.right, rc.top + w}, cr);
+  ODFillSolid(hDC, {rc.left, rc.bottom - w, rc.right, rc.bottom}, cr);
+  ODFillSolid(hDC, {rc.left, rc.top, rc.left + w, rc.bottom}, cr);
+  ODFillSolid(hDC, {rc.right - w, rc.top, rc.right, rc.bottom}, cr);
 }
 
 void CODStatic::DrawContent(HDC hDC, const RECT& rect) {
@@ -173,8 +168,8 @@ void CODStatic::DrawContent(HDC hDC, const RECT& rect) {
       const ODTextCell& cell = pRow->cells[c];
       const bool bHover = r == m_layout.GetHoverRow() && int(c) == m_layout.GetHoverColumn();
       if (cell.nAttr[OD_CELL_BACK_COLOR] != OD_CELL_NO_COLOR)
-        Fill(hDC, {cell.nLeft, cell.nTop, cell.nRight, cell.nBottom},
-             COLORREF(cell.nAttr[OD_CELL_BACK_COLOR]));
+        ODFillSolid(hDC, {cell.nLeft, cell.nTop, cell.nRight, cell.nBottom},
+                    COLORREF(cell.nAttr[OD_CELL_BACK_COLOR]));
       ::SelectObject(hDC, fonts.For(cell));
       ::SetTextColor(hDC, CellColor(cell, bHover));
       ::TextOutA(hDC, cell.nLeft, cell.nTop, cell.strText.data(), int(cell.strText.size()));

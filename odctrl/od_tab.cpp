@@ -1,6 +1,7 @@
 #include "odctrl/od_tab.h"
 
 #include "odctrl/od_class_settings.h"
+#include "odctrl/od_skin_draw.h"
 #include "odctrl/od_skin_image.h"
 #include "odctrl/od_theme_wnd.h"
 
@@ -15,16 +16,10 @@ namespace {
 
 constexpr int kEscapementVertical = 900;
 
-void Fill(HDC hDC, const RECT& rc, COLORREF cr) {
-  const COLORREF old = ::SetBkColor(hDC, cr);
-  ::ExtTextOutA(hDC, 0, 0, ETO_OPAQUE, &rc, nullptr, 0, nullptr);
-  ::SetBkColor(hDC, old);
-}
-
 void Frame(HDC hDC, const RECT& rc, COLORREF cr) {
-  Fill(hDC, {rc.left, rc.top, rc.right, rc.top + 1}, cr);
-  Fill(hDC, {rc.left, rc.top, rc.left + 1, rc.bottom}, cr);
-  Fill(hDC, {rc.right - 1, rc.top, rc.right, rc.bottom}, cr);
+  ODFillSolid(hDC, {rc.left, rc.top, rc.right, rc.top + 1}, cr);
+  ODFillSolid(hDC, {rc.left, rc.top, rc.left + 1, rc.bottom}, cr);
+  ODFillSolid(hDC, {rc.right - 1, rc.top, rc.right, rc.bottom}, cr);
 }
 
 }  // namespace
@@ -190,7 +185,7 @@ void CODTabCtrl::OnPaint() {
   ::GetClientRect(m_hWnd, &client);
   {
     CODMemDC mem(hDC, &client, FALSE);
-    Fill(mem.m_hDC, client, g_odTabCtrl.crBackTab);
+    ODFillSolid(mem.m_hDC, client, g_odTabCtrl.crBackTab);
     LOGFONTA lf = {};
     ::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf);
     const bool bVertical = (GetStyle() & TCS_VERTICAL) != 0;
@@ -231,16 +226,16 @@ void CODTabCtrl::DrawMainBorder(LPDRAWITEMSTRUCT lpDIS) {
   if (m_hBodyImage)
     ODDrawBitmap(lpDIS->hDC, rc, m_hBodyImage, OD_BITMAP_TILE);
   else
-    Fill(lpDIS->hDC, rc, g_odTabCtrl.crSelTab);
+    ODFillSolid(lpDIS->hDC, rc, g_odTabCtrl.crSelTab);
   Frame(lpDIS->hDC, rc, g_odTabCtrl.crBorder);
-  Fill(lpDIS->hDC, {rc.left, rc.bottom - 1, rc.right, rc.bottom}, g_odTabCtrl.crBorder);
+  ODFillSolid(lpDIS->hDC, {rc.left, rc.bottom - 1, rc.right, rc.bottom}, g_odTabCtrl.crBorder);
 }
 
 void CODTabCtrl::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
   const bool bSelected = (lpDIS->itemState & ODS_SELECTED) != 0;
   RECT rc = lpDIS->rcItem;
   if (bSelected) ::InflateRect(&rc, 2, 2), rc.bottom -= 1;
-  Fill(lpDIS->hDC, rc, bSelected ? g_odTabCtrl.crSelTab : g_odTabCtrl.crBackTab);
+  ODFillSolid(lpDIS->hDC, rc, bSelected ? g_odTabCtrl.crSelTab : g_odTabCtrl.crBackTab);
   char szText[128] = "";
   TCITEMA item = {};
   item.mask = TCIF_TEXT;

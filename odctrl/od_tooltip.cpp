@@ -1,14 +1,15 @@
 #include "odctrl/od_tooltip.h"
 
 #include "odctrl/od_class_settings.h"
+#include "odctrl/od_skin_draw.h"
 #include "odctrl/od_skin_image.h"
 #include "odctrl/od_theme_wnd.h"
+#include "odctrl/od_wnd_class.h"
 
 #include "afx/module.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <stdexcept>
 #include <utility>
 
 IMPLEMENT_DYNAMIC(CODToolTip, CWnd)
@@ -17,22 +18,6 @@ namespace {
 
 constexpr int kDownShift = 20;  // directions 2 and 3 sit below the cursor
 constexpr int kGradientBands = 64;
-
-void RegisterTipClass() {
-  WNDCLASSA wc = {};
-  wc.style = CS_SAVEBITS;
-  wc.lpfnWndProc = ::DefWindowProcA;
-  wc.hInstance = AfxGetInstanceHandle();
-  wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
-  wc.lpszClassName = kODToolTipClass;
-  if (!AfxRegisterClass(&wc)) throw std::runtime_error("ODToolTip class");
-}
-
-void Fill(HDC hDC, const RECT& rc, COLORREF cr) {
-  const COLORREF old = ::SetBkColor(hDC, cr);
-  ::ExtTextOutA(hDC, 0, 0, ETO_OPAQUE, &rc, nullptr, 0, nullptr);
-  ::SetBkColor(hDC, old);
-}
 
 // A bitmap resource of the library's module; the caller deletes it.
 HBITMAP LoadModuleBitmap(UINT nId) {
@@ -228,7 +213,7 @@ class CDCCanvas : public IODMarkupCanvas {
 // ---- the tooltip --------------------------------------------------------------------------
 
 CODToolTip::CODToolTip() {
-  RegisterTipClass();
+  ODRegisterWndClass(kODToolTipClass, CS_SAVEBITS);
   ::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof m_font, &m_font);
   ApplyThemeSettings();
 }
@@ -672,7 +657,7 @@ void CODToolTip::FillGradient(HDC hDC, const RECT& rect, COLORREF crFrom, COLORR
       band.bottom = ODGradientBandEdge(rect.top, rect.bottom, k + 1);
     }
     if (band.left >= band.right || band.top >= band.bottom) continue;
-    Fill(hDC, band, ODGradientBandColor(crFrom, crTo, k));
+    ODFillSolid(hDC, band, ODGradientBandColor(crFrom, crTo, k));
   }
 }
 
@@ -723,7 +708,7 @@ void CODToolTip::FillBackground(HDC hDC, const RECT& rect) {
       if (e >= 7 && e <= 15)
         m_dib.Draw(hDC, 0, 0);
       else
-        Fill(hDC, rect, c17);
+        ODFillSolid(hDC, rect, c17);
       break;
   }
 }

@@ -1,15 +1,23 @@
 // The owner-draw edit, button, progress bar, tab control and spin, label and
 // balloon tooltip as real windows under Wine with the sample theme: made once
-// on one parent, driven by real messages.
+// on one parent, driven by real messages; and the controls whose window class
+// cannot be registered.
 #include "odctrl/od_button.h"
 #include "odctrl/od_class_settings.h"
 #include "odctrl/od_edit.h"
+#include "odctrl/od_list_box.h"
+#include "odctrl/od_list_ctrl.h"
+#include "odctrl/od_menu.h"
 #include "odctrl/od_progress.h"
+#include "odctrl/od_sb_container.h"
+#include "odctrl/od_scroll_ctrl.h"
+#include "odctrl/od_scrollbar.h"
 #include "odctrl/od_static.h"
 #include "odctrl/od_tab.h"
 #include "odctrl/od_theme_wnd.h"
 #include "odctrl/od_tooltip.h"
 
+#include "platform/afx/module.h"
 #include "tests/art/dib_surface.h"
 #include "tests/art/png_writer.h"
 #include "tests/support/message_pump.h"
@@ -802,6 +810,43 @@ TEST_F(ControlsWinTest, Screenshot_CheckedBoxShowsTheThemeImageNotASystemCheck) 
   // middle of it is the image's green, never a system-drawn check mark.
   EXPECT_TRUE(Near(shot.Pixel(120 + 2 + 6, 80 + 13), kCheckedImageGreen, 0))
       << std::hex << shot.Pixel(120 + 8, 93);
+}
+
+// A module whose classes cannot be registered: the system refuses its own
+// library's handle for a class of a program.
+class UnregistrableModule {
+ public:
+  UnregistrableModule() : m_hOld(AfxGetInstanceHandle()) {
+    AfxSetInstanceHandle(::GetModuleHandleA("user32.dll"));
+  }
+  ~UnregistrableModule() { AfxSetInstanceHandle(m_hOld); }
+
+ private:
+  HINSTANCE m_hOld;
+};
+
+TEST_F(ControlsWinTest, ClassThatCannotBeRegistered_MakesCreateFailWithoutThrowing) {
+  const RECT rc = {0, 0, 100, 40};
+  const struct {
+    const char* pszClass;
+    std::function<BOOL()> create;
+  } cases[] = {
+      {"edit", [&] { return CODEdit().Create(0, rc, s_parent, 0); }},
+      {"progress", [&] { return CODProgress().Create(WS_VISIBLE, rc, s_parent, 0); }},
+      {"tooltip", [&] { return CODToolTip().Create(s_parent, FALSE); }},
+      {"menu", [&] { return CODMenu().Create(s_parent, 1, FALSE); }},
+      {"list box", [&] { return CODListBox().Create(WS_CHILD, rc, s_parent, 0); }},
+      {"scroll bar", [&] { return CODScrollBarCtrl().Create(WS_CHILD, rc, s_parent, 0); }},
+      {"container", [&] { return CSBContainerWnd().Create(rc, s_parent, 0); }},
+      {"scroll control", [&] { return CODScrollCtrl().Create(WS_CHILD, rc, s_parent, 0); }},
+      {"list", [&] { return CODListCtrl().Create(WS_CHILD, rc, s_parent, 0); }},
+  };
+  UnregistrableModule module;
+  for (const auto& c : cases) {
+    BOOL bCreated = TRUE;
+    EXPECT_NO_THROW(bCreated = c.create()) << c.pszClass;
+    EXPECT_FALSE(bCreated) << c.pszClass;
+  }
 }
 
 }  // namespace

@@ -347,6 +347,21 @@ TEST(ListModelSelection, RangeFromTheTopRow_TakesItFirstOnlyWithTheTopRowStyle) 
   }
 }
 
+TEST(ListModelSelection, HeaderItemNamingNoColumn_TakesTheCellFocusLikeAFocusableOne) {
+  // Header items put there from outside, whose stored values are no column of the list.
+  for (const int nData : {2, 3, 1000}) {
+    ListFixture f(2, ODLS_CELLFOCUS);
+    f.Texts({"a", "b"});
+    f.header.InsertItem(2, 50, nData);
+    f.list.MarkColumnOrderStale();
+    ASSERT_EQ(f.list.GetShownColumnCount(), 3) << nData;
+    EXPECT_TRUE(f.list.SetFocusCell(1, 2)) << nData;
+    int nColumn = -1;
+    EXPECT_EQ(f.list.GetFocusCell(&nColumn), 1) << nData;
+    EXPECT_EQ(nColumn, 2) << nData;
+  }
+}
+
 TEST(ListModelSelection, ItemStates_TheListFollowsOnlyTheSelectedBit) {
   ListFixture f(1);
   f.Texts({"0", "1", "2"});

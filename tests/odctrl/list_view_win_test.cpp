@@ -177,6 +177,49 @@ class CTipList : public CODListCtrl {
   }
 };
 
+// The system's creation hook, refusing windows of one class or handing every
+// new edit window to another object first, so that an editor's own making fails.
+enum class Intrusion { kRefuseButton, kTakeEdit };
+struct CreationIntruder {
+  static Intrusion s_how;
+  static CWnd s_taker;
+  static std::vector<HWND> s_edits;  // the edit windows made while the hook is in
+  HHOOK hHook;
+  explicit CreationIntruder(Intrusion how)
+      : hHook(::SetWindowsHookExA(WH_CBT, &Hook, nullptr, ::GetCurrentThreadId())) {
+    s_how = how;
+    s_edits.clear();
+  }
+  ~CreationIntruder() {
+    ::UnhookWindowsHookEx(hHook);
+    if (s_taker.GetSafeHwnd()) s_taker.Detach();
+  }
+  static LRESULT CALLBACK Hook(int nCode, WPARAM wParam, LPARAM lParam) {
+    if (nCode == HCBT_CREATEWND) {
+      HWND h = HWND(wParam);
+      char sz[16] = {};
+      ::GetClassNameA(h, sz, sizeof sz);
+      if (::lstrcmpiA(sz, "Edit") == 0) {
+        s_edits.push_back(h);
+        if (s_how == Intrusion::kTakeEdit) s_taker.Attach(h);
+      }
+      if (s_how == Intrusion::kRefuseButton && ::lstrcmpiA(sz, "Button") == 0) return 1;
+    }
+    return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+  }
+};
+Intrusion CreationIntruder::s_how = Intrusion::kRefuseButton;
+CWnd CreationIntruder::s_taker;
+std::vector<HWND> CreationIntruder::s_edits;
+
+// An editor that counts its deletions.
+int g_nEditorsDeleted = 0;
+class CCountedCellEdit : public CODCellEdit {
+ public:
+  CCountedCellEdit() : CODCellEdit(2, 2, TRUE) {}
+  ~CCountedCellEdit() override { ++g_nEditorsDeleted; }
+};
+
 constexpr UINT kListId = 201;
 constexpr UINT kDrawnId = 202;
 constexpr UINT kPaintedId = 203;
@@ -551,6 +594,49 @@ TEST_F(ListViewWinTest, BrowseButton_AskedTextGoesIntoTheEditorAndTheEndIsReport
   EXPECT_EQ(g_seen, expected);
   EXPECT_EQ(g_nEndKey, UINT(VK_RETURN));
   s_list->Model().SetItemText(4, 2, "north");
+}
+
+TEST_F(ListViewWinTest, EditorThatCannotBeMade_LeavesNoWindowAndIsDeletedOnceByItsOwner) {
+  const struct {
+    const char* pszWhat;
+    Intrusion how;
+  } cases[] = {{"no browse button", Intrusion::kRefuseButton},
+               {"edit window taken", Intrusion::kTakeEdit}};
+  for (const auto& c : cases) {
+    g_nEditorsDeleted = 0;
+    auto* pEdit = new CCountedCellEdit;
+    {
+      CreationIntruder intruder(c.how);
+      EXPECT_FALSE(
+          pEdit->Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, RECT{10, 30, 110, 50}, s_list, 0))
+          << c.pszWhat;
+      ASSERT_EQ(g_nEditorsDeleted, 0) << c.pszWhat;  // still the caller's to delete
+      ASSERT_EQ(CreationIntruder::s_edits.size(), 1u) << c.pszWhat;
+      EXPECT_FALSE(::IsWindow(CreationIntruder::s_edits[0])) << c.pszWhat;
+    }
+    EXPECT_EQ(pEdit->GetSafeHwnd(), nullptr) << c.pszWhat;
+    delete pEdit;
+    EXPECT_EQ(g_nEditorsDeleted, 1) << c.pszWhat;
+  }
+}
+
+TEST_F(ListViewWinTest, BrowseButtonThatCannotBeMade_StartsNoEditAndTheNextEditOpens) {
+  g_bOfferBrowse = TRUE;
+  {
+    CreationIntruder intruder(Intrusion::kRefuseButton);
+    EXPECT_FALSE(s_list->EditSubItem(4, 2, CODCellEdit::kStartByClick));
+    ASSERT_EQ(CreationIntruder::s_edits.size(), 1u);
+    EXPECT_FALSE(::IsWindow(CreationIntruder::s_edits[0]));
+  }
+  EXPECT_EQ(s_list->GetEditor(), nullptr);
+  ASSERT_TRUE(s_list->EditSubItem(4, 2, CODCellEdit::kStartByClick));
+  g_bOfferBrowse = FALSE;
+  HWND hEdit = s_list->GetEditor();
+  ASSERT_TRUE(::IsWindow(hEdit));
+  ::SendMessageA(hEdit, WM_KEYDOWN, VK_ESCAPE, 0);
+  PumpPending();
+  EXPECT_FALSE(::IsWindow(hEdit));
+  EXPECT_EQ(s_list->Model().GetItemText(4, 2), "north");
 }
 
 TEST_F(ListViewWinTest, ComboEditorFromTheParent_ReportsItsEndOnceAndTheChoiceIsSaved) {

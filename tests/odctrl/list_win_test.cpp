@@ -414,6 +414,61 @@ TEST_F(ListWinTest, ExpandButtonAndArrowKeys_OpenAndCloseTreeRows) {
   EXPECT_EQ(s_tree->Model().GetFocusCell(nullptr), 0);
 }
 
+TEST_F(ListWinTest, DoubleClickOnANodeWithChildren_TogglesItOnceMoreAndTellsTheParent) {
+  HWND hTree = s_tree->GetSafeHwnd();
+  ODListModel& t = s_tree->Model();
+  const int nSquare = t.GetRowHeight();
+  const int nNorth = t.GetItemAtRow(0);
+  ODListTreeNode* pNorth = t.GetItemNode(nNorth);
+  ASSERT_NE(pNorth, nullptr);
+  // The system's order of a double click: down, up, double click, up.
+  const struct {
+    const char* pszWhere;
+    int x;
+    bool bExpandedBefore;
+    std::vector<int> codes;
+    bool bExpandedAfter;
+  } cases[] = {
+      // On the expand button: the first click toggles, the double click toggles back.
+      {"button, collapsed",
+       nSquare / 2,
+       false,
+       {ODLN_EXPANDING, ODLN_EXPANDED, ODLN_DBLCLK, ODLN_EXPANDED},
+       false},
+      {"button, expanded",
+       nSquare / 2,
+       true,
+       {ODLN_EXPANDING, ODLN_EXPANDED, ODLN_DBLCLK, ODLN_EXPANDED},
+       true},
+      // On the label: the first click selects, the double click toggles.
+      {"label, collapsed", nSquare + 30, false, {ODLN_CLICK, ODLN_DBLCLK, ODLN_EXPANDED}, true},
+      {"label, expanded", nSquare + 30, true, {ODLN_CLICK, ODLN_DBLCLK, ODLN_EXPANDED}, false},
+  };
+  for (const auto& c : cases) {
+    t.ExpandNode(pNorth, c.bExpandedBefore ? ODExpandAction::kExpand : ODExpandAction::kCollapse);
+    PumpPending();
+    g_notices.clear();
+    const CPoint pt = RowPoint(s_tree, 0, c.x);
+    const LPARAM lPoint = MAKELPARAM(pt.x, pt.y);
+    ::SendMessageA(hTree, WM_LBUTTONDOWN, MK_LBUTTON, lPoint);
+    ::SendMessageA(hTree, WM_LBUTTONUP, 0, lPoint);
+    ::SendMessageA(hTree, WM_LBUTTONDBLCLK, MK_LBUTTON, lPoint);
+    ::SendMessageA(hTree, WM_LBUTTONUP, 0, lPoint);
+    PumpPending();
+    std::vector<int> codes;
+    for (const Notice& n : g_notices) {
+      if (n.nCode == ODLN_EXPANDING || n.nCode == ODLN_EXPANDED || n.nCode == ODLN_CLICK ||
+          n.nCode == ODLN_DBLCLK) {
+        codes.push_back(n.nCode);
+        EXPECT_EQ(n.nItem, nNorth) << c.pszWhere;
+      }
+    }
+    EXPECT_EQ(codes, c.codes) << c.pszWhere;
+    EXPECT_EQ(pNorth->bExpanded != FALSE, c.bExpandedAfter) << c.pszWhere;
+    EXPECT_EQ(t.GetRowCount(), c.bExpandedAfter ? 4 : 2) << c.pszWhere;
+  }
+}
+
 TEST_F(ListWinTest, WheelOf240With3Lines_PostsSixLineUps) {
   HWND hList = s_list->GetSafeHwnd();
   s_list->SetWheelLines(3);

@@ -1,0 +1,34 @@
+// CODMenuStrip: a decoration strip along one side of the menu.
+#include "odctrl/od_menu.h"
+
+#include "odctrl/od_menu_parts.h"
+
+void CODMenuStrip::Draw(HDC hDC, const RECT& rect, HFONT hFont) {
+  if (rect.right <= rect.left || rect.bottom <= rect.top) return;
+  m_painter.Fill(hDC, rect);
+  if (ODMenuImageLoaded(m_image)) ODDrawSkinImage(hDC, m_image, rect, 0);
+  for (const Extra& extra : m_extras) {
+    if (!extra.pImage || !ODMenuImageLoaded(*extra.pImage)) continue;
+    RECT at = extra.rect;
+    ::OffsetRect(&at, rect.left, rect.top);
+    ODDrawSkinImage(hDC, *extra.pImage, at, 0);
+  }
+  m_nTextWidth = rect.right - rect.left;
+  if (m_text.GetRowCount() == 0) return;
+  const int nSave = ::SaveDC(hDC);
+  ::IntersectClipRect(hDC, rect.left, rect.top, rect.right, rect.bottom);
+  ::SelectObject(hDC, hFont);
+  auto measure = [hDC](const std::string& s) {
+    SIZE size = {};
+    ::GetTextExtentPoint32A(hDC, s.data(), int(s.size()), &size);
+    return ODTextSize{size.cx, size.cy};
+  };
+  const ODTextSize whole = m_text.Arrange(rect.left, rect.top, measure);
+  m_text.Arrange(rect.left, rect.top + (rect.bottom - rect.top - whole.cy) / 2, measure);
+  ::SetBkMode(hDC, TRANSPARENT);
+  ::SetTextColor(hDC, m_crText);
+  for (int r = 0; r < m_text.GetRowCount(); ++r)
+    for (const ODTextCell& cell : m_text.GetRow(r)->cells)
+      ::TextOutA(hDC, cell.nLeft, cell.nTop, cell.strText.data(), int(cell.strText.size()));
+  ::RestoreDC(hDC, nSave);
+}
