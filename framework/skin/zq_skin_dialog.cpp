@@ -45,7 +45,9 @@ CString FileAfterComma(const CString& value) {
 CZQSkinDialog::CZQSkinDialog(UINT nIDTemplate, CWnd* pParentWnd)
     : CDialog(nIDTemplate, pParentWnd) {}
 
-CZQSkinDialog::~CZQSkinDialog() = default;
+CZQSkinDialog::~CZQSkinDialog() {
+  if (m_bOwnsShapedRgn) ::DeleteObject(m_hShapedRgn);
+}
 
 void CZQSkinDialog::SetSkinName(const char* pszName) {
   std::snprintf(m_szSkinSection, sizeof m_szSkinSection, "%s%s", ZQ_SKIN_SECTION_PREFIX,
@@ -109,7 +111,11 @@ BOOL CZQSkinDialog::LoadBackgrounds(const CString& ownImage) {
   m_bAnomalyFrame = ZQSkinInt(m_szSkinSection, "AnomalyFrame", 1);
   m_bResize = ZQSkinInt(m_szSkinSection, "Resize", 0, FALSE);
   m_bUseTitleMax = ZQSkinInt(m_szSkinSection, "usetitlemax", 0);
-  if (m_bAnomalyFrame) m_hShapedRgn = ZQCacheSkinRegion(image, HBITMAP(m_bmpActive.m_hObject));
+  if (m_bAnomalyFrame) {
+    bool bCached = true;
+    m_hShapedRgn = ZQCacheSkinRegion(image, HBITMAP(m_bmpActive.m_hObject), &bCached);
+    m_bOwnsShapedRgn = m_hShapedRgn && !bCached;
+  }
   return TRUE;
 }
 

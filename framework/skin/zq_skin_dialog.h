@@ -105,7 +105,8 @@ class CZQSkinDialog : public CDialog {
   int m_nMaxButton = 0;
   BOOL m_bUseTitleMax = FALSE;
   BOOL m_bHasMaxButton = FALSE;
-  HRGN m_hShapedRgn = nullptr;  // the cache's, not ours
+  HRGN m_hShapedRgn = nullptr;    // the cache's, not ours, unless it could not be cached
+  bool m_bOwnsShapedRgn = false;  // no memory to cache it: the dialog deletes it
 };
 
 // Sends the lobby's show (bShow) or hide command to every skinned dialog of
