@@ -1074,4 +1074,27 @@ TEST_F(Doc, SeatOutsideTheTable_IsRefusedByEachHandlerThatTakesOne) {
   }
 }
 
+TEST_F(Doc, TributeResultEntryWithASeatOffTheTable_PlacesAndMovesNothing) {
+  // (giving seat, receiving seat): seat 9 would come round to the own side.
+  const std::pair<uint32_t, uint32_t> cases[] = {{9, kOwnSeat}, {0, 9}};
+  for (const auto& c : cases) {
+    MakeDoc();
+    Start();
+    Deal("c3");
+    Deliver(MsgBuilder(ZQID_SHANGGONG_RESULT)
+                .Put32(8, 1)
+                .Put8(12, c.first)
+                .Put8(13, c.second)
+                .Put8(14, 3)
+                .Put8(15, 12)
+                .Put32(16, 51));
+    for (int side = 0; side < 4; ++side)
+      EXPECT_EQ(0, doc->GetPlayedCount(side)) << c.first << ">" << c.second << " side " << side;
+    view->FireTimer(ZQTIMER_TRIBUTE_RESULT);
+    EXPECT_EQ("c3", OwnHand()) << c.first << ">" << c.second;
+    for (const std::string& line : view->calls.lines)
+      EXPECT_NE(0u, line.rfind("CardTransfer", 0)) << c.first << ">" << c.second << ": " << line;
+  }
+}
+
 }  // namespace
