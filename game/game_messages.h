@@ -106,7 +106,7 @@ constexpr size_t ZQ_CONTINUE_READ = 44;
 struct ZQInitializeRecord {  // 0x50001
   ZQMsgHeader header;
   WORD wRoomLevel;      // +8
-  WORD wRoomValue;      // +10 kept, nothing reads it
+  WORD wRoomValue;      // +10 the room's second level word: 8 in a passed-ten room
   WORD wSettleTime;     // +12
   WORD wOverTime;       // +14
   DWORD bAllowExit;     // +16

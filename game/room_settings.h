@@ -12,10 +12,10 @@ struct ZQRoomSettings {
   int m_nRoomValue4 = 1;      // attribute 4, nothing reads it
   int m_nRoomValue7 = 0;      // attributes 7 and 8, nothing reads them
   int m_nRoomValue8 = 0;
-  int m_nSettleTime = 0;  // attribute 9
-  int m_nReadyTime = 0;   // attribute 10: countdown of phases 1 and 9
-  int m_nRoomLevel = 0;   // attribute 11 (cleared at the end of the channel entry)
-  int m_nRoomValue12 = 0;
+  int m_nSettleTime = 0;     // attribute 9
+  int m_nReadyTime = 0;      // attribute 10: countdown of phases 1 and 9
+  int m_nRoomLevel = 0;      // attribute 11 (cleared at the end of the channel entry)
+  int m_nRoomValue12 = 0;    // attribute 12, then the initialize message's second level word
   int m_bAllowExit = 0;      // attribute 13
   int m_nCommonTime = 0;     // attribute 14: tribute and the other phases
   int m_nFirstPlayTime = 0;  // attribute 16: the first play of a game

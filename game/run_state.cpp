@@ -1,7 +1,6 @@
 #include "game/run_state.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -58,17 +57,6 @@ bool ReadLine(FILE* f, std::string* pLine) {
 }
 
 }  // namespace
-
-ZQCrixSwitch ZQParseCrixSwitch(const char* pszValue) {
-  ZQCrixSwitch s;
-  if (!pszValue) return s;
-  s.nOn = std::atoi(pszValue);
-  if (s.nOn != 0) {
-    const char* comma = std::strchr(pszValue, ',');
-    s.nAutoReport = comma ? std::atoi(comma + 1) : 0;
-  }
-  return s;
-}
 
 std::string ZQSafeFileStem(const char* pszUserName) {
   const std::string name = pszUserName ? pszUserName : "";

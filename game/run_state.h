@@ -7,13 +7,6 @@
 #include <ctime>
 #include <string>
 
-// The reporter's switch "n,m" of LangRsc.ini: n on, m automatic sending.
-struct ZQCrixSwitch {
-  int nOn = 0;
-  int nAutoReport = 0;  // set only when nOn is not 0; 0 without a comma
-};
-ZQCrixSwitch ZQParseCrixSwitch(const char* pszValue);
-
 // A user name as a file name: letters, digits, "-", "_", "." and whole
 // double-byte characters stay; anything that could leave the folder or name a
 // device becomes "_". Never empty, at most 64 bytes.

@@ -50,6 +50,8 @@ class CZendralApp : public CWinApp, public ZQRoomSettings {
   // With ZENDRAL_BOX_RECORD=1 message boxes are logged and answered with their
   // default button instead of shown (runs without a person).
   void InstallBoxRecorder();
+  // AfxMessageBox's box, the system's own; logged instead while boxes are recorded.
+  int DoMessageBox(LPCSTR lpszPrompt, UINT nType, UINT nIDPrompt) override;
   // The About command of the application: the frame's system menu has the box.
   void OnAppAbout() {}
 
@@ -66,7 +68,8 @@ class CZendralApp : public CWinApp, public ZQRoomSettings {
   void* m_pWaitDlg = nullptr;
   int m_nSending = 0;
   BOOL m_bCrixOn = FALSE;
-  ULONG_PTR m_gdiplusToken = 0;  // GDI+ from start-up to shutdown; 0 while not started
+  bool m_bBoxesRecorded = false;  // ZENDRAL_BOX_RECORD=1: boxes go into the log
+  ULONG_PTR m_gdiplusToken = 0;   // GDI+ from start-up to shutdown; 0 while not started
   CString m_strLagRscFile;
   CString m_strSkinFolder;  // the installed skin package's folder, empty without one
   CZQSkinPackage m_skinPackage;

@@ -40,8 +40,18 @@ bool BoxRecordAsked() {
 
 void CZendralApp::InstallBoxRecorder() {
   static std::unique_ptr<CLoggedBoxes> s_pBoxes;
-  if (s_pBoxes || !BoxRecordAsked()) return;
+  if (!BoxRecordAsked()) return;
+  m_bBoxesRecorded = true;
+  if (s_pBoxes) return;
   s_pBoxes = std::make_unique<CLoggedBoxes>(m_log);
   ZQSetMessageBoxHost(s_pBoxes.get());
   m_log.Write("start-up: message boxes are recorded, not shown");
+}
+
+int CZendralApp::DoMessageBox(LPCSTR lpszPrompt, UINT nType, UINT nIDPrompt) {
+  if (!m_bBoxesRecorded) return CWinApp::DoMessageBox(lpszPrompt, nType, nIDPrompt);
+  const int nResult = ZQDefaultResult(nType);
+  m_log.Write("system box style=0x%x answer=%d text=%s", nType, nResult,
+              lpszPrompt ? lpszPrompt : "");
+  return nResult;
 }

@@ -76,10 +76,7 @@ BOOL CZendralApp::InitInstance() {
     ZQMessageBoxIdClose(IDS_ZQ_SOCKET_INIT_FAILED, kHandStyle, kBoxSeconds);
     return FALSE;
   }
-  if (!ParseLaunchParams()) {
-    ZQMessageBoxIdClose(ZQ_IDS_ONLY_FROM_LOBBY, kHandStyle, kBoxSeconds);
-    return FALSE;
-  }
+  if (!ZQTakeLaunchArgs()) return FALSE;
   const ZQLaunchArgs& args = ZQGetLaunchArgs();
   // A reporter that cannot be made leaves the program without a window.
   if (!StartCrashReporter(args.szUserName)) return TRUE;

@@ -294,6 +294,9 @@ class CZendralDoc : public CDocument, public CZendralRules {
   PlayerInfo& Player(int nSide) const;
   // The side of the first record with that user name (20-byte comparison), -1 none.
   int FindPlayer(const char* pszUserName) const;
+  // The side of a seat a message names, -1 for a seat off the table: GetSide
+  // would bring any number round onto a player, so the handlers refuse it.
+  int SeatSide(int nSeat) const;
   // The document's log line: "%s(%d) ..." and the rest as the format says.
   void Log(const char* pszFormat, ...) const
 #ifdef __GNUC__

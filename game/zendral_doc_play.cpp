@@ -109,7 +109,8 @@ void CZendralDoc::InitCard(const ZQMsgHeader* pMsg) {
 void CZendralDoc::OnTakeOut(const ZQMsgHeader* pMsg) {
   ZQTakeOutInfo t;
   if (!ZQReadTakeOut(pMsg, &t)) return;
-  const int nSide = GetSide(int(t.record.dwSeat));
+  const int nSide = SeatSide(int(t.record.dwSeat));
+  if (nSide < 0) return;
   const int n = t.nCount;
   const int nNextSeat = t.record.byNextTakeOut;
   const CardRecord* pTable = m_aTableCards[nSide];
@@ -403,8 +404,9 @@ void CZendralDoc::PlayEffect(int nSide, int nType, int nCount) {
 void CZendralDoc::OnPassAnswer(const ZQMsgHeader* pMsg) {
   ZQPassRecord r;
   if (!ZQReadRecord(pMsg, ZQ_PASS_READ, &r)) return;
+  const int nSide = SeatSide(r.wSeat);
+  if (nSide < 0) return;
   CZQTableView& view = View();
-  const int nSide = GetSide(r.wSeat);
   if (nSide == kOwnSide) {
     StartCountdown(FALSE);
     for (int b = ZQBTN_TAKEOUT; b <= ZQBTN_CANNOT_TAKE; ++b) view.SetButtonState(b, ZQBS_HIDDEN);
@@ -540,7 +542,8 @@ void CZendralDoc::SendPass() {
 void CZendralDoc::OnPartnerCards(const ZQMsgHeader* pMsg) {
   ZQPartnerCardsInfo d;
   if (!ZQReadPartnerCards(pMsg, &d)) return;
-  const int nSide = GetSide(int(d.record.dwSeat));
+  const int nSide = SeatSide(int(d.record.dwSeat));
+  if (nSide < 0) return;
   const int nPlace = Player(kOwnSide).nPlace;
   Log("%s(%d)【在一方出完牌后收到同伴手牌-------------】nSeat:%d, nCount:%d, nSide:%d, nResult:%d, "
       "cnHandCard:%d ",

@@ -217,7 +217,8 @@ void CZendralDoc::OnDecoration(const ZQMsgHeader* pMsg) {
 void CZendralDoc::OnWatchable(const ZQMsgHeader* pMsg) {
   ZQWatchableRecord r;
   if (!ZQReadRecord(pMsg, &r)) return;
-  const int nSide = GetSide(r.wSeat);
+  const int nSide = SeatSide(r.wSeat);
+  if (nSide < 0) return;
   Player(nSide).bEnableWatch = int(r.bEnableWatch);
   if (IsTrueWatch() && nSide == kOwnSide) {
     Log("%s(%d) m_nSeat:%d OnWatchable 开始", ZQ_LOGPOS, m_nSeat);
@@ -229,7 +230,7 @@ void CZendralDoc::OnWatchable(const ZQMsgHeader* pMsg) {
 void CZendralDoc::OnWatchCards(const ZQMsgHeader* pMsg) {
   ZQWatchCardsInfo d;
   if (!ZQReadWatchCards(pMsg, &d)) return;
-  const int nSide = GetSide(d.record.bySeat);
+  const int nSide = SeatSide(d.record.bySeat);
   Log("%s(%d)【旁观牌数据-------------】nSeat:%d, nCount:%d, nSide:%d ", ZQ_LOGPOS, d.record.bySeat,
       d.record.byCount, nSide);
   if (nSide != kOwnSide) return;

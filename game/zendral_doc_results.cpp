@@ -34,9 +34,10 @@ void CZendralDoc::OnInitialize(const ZQMsgHeader* pMsg) {
 void CZendralDoc::OnContinue(const ZQMsgHeader* pMsg) {
   ZQContinueRecord r;
   if (!ZQReadRecord(pMsg, ZQ_CONTINUE_READ, &r)) return;
+  const int nSide = SeatSide(int(r.dwSeat));
+  if (nSide < 0) return;
   CZendralApp& app = App();
   CZQTableView& view = View();
-  const int nSide = GetSide(int(r.dwSeat));
   if (nSide == kOwnSide) {
     view.ShowStartButton(FALSE);
     if (IsTrueWatch()) {
@@ -103,7 +104,8 @@ void CZendralDoc::SendContinue() {
 void CZendralDoc::OnSingleResult(const ZQMsgHeader* pMsg) {
   ZQPlaceResultRecord r;
   if (!ZQReadRecord(pMsg, ZQ_PLACE_RESULT_READ, &r)) return;
-  const int nSide = GetSide(r.bySeat);
+  const int nSide = SeatSide(r.bySeat);
+  if (nSide < 0) return;
   Player(nSide).nPlace = r.byPlace;
   if (m_bSound && r.byPlace >= 1 && r.byPlace <= 3)
     PlayTheVoice(r.byPlace, m_nCurSide >= 0 ? -1 : nSide);
@@ -166,7 +168,8 @@ void CZendralDoc::OnGameOverCards(const ZQMsgHeader* pMsg) {
   Log("%s(%d)【牌局结束，收到剩余手牌消息】 三游座位号:%d, 三游手牌数:%d, 末游座位号:%d, "
       "末游手牌数:%d ",
       ZQ_LOGPOS, r.byThirdSeat, r.byThirdCount, r.byLastSeat, r.byLastCount);
-  const int nLast = GetSide(r.byLastSeat), nThird = GetSide(r.byThirdSeat);
+  const int nLast = SeatSide(r.byLastSeat), nThird = SeatSide(r.byThirdSeat);
+  if (nLast < 0 || nThird < 0) return;
   Player(nThird).nPlace = 3;
   Player(nLast).nPlace = 4;
   auto show = [&](int nSide, int nCount, const BYTE* pValues, const char* pszTag) {

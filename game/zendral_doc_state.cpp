@@ -282,6 +282,10 @@ PlayerInfo& CZendralDoc::Player(int nSide) const {
   return m_pApp->m_aPlayers[nSide];
 }
 
+int CZendralDoc::SeatSide(int nSeat) const {
+  return nSeat >= 0 && nSeat < kSideCount ? GetSide(nSeat) : -1;
+}
+
 int CZendralDoc::FindPlayer(const char* pszUserName) const {
   for (int i = 0; i < kSideCount; ++i)
     if (ZQSameName(Player(i).szUserName, pszUserName)) return i;

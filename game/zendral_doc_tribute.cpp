@@ -108,7 +108,8 @@ void CZendralDoc::TakeOwnCardByValue(int nValue, bool bLogTribute) {
 void CZendralDoc::OnShangGong(const ZQMsgHeader* pMsg) {
   ZQTributeCardRecord r;
   if (!ZQReadRecord(pMsg, ZQ_TRIBUTE_CARD_READ, &r)) return;
-  const int nSide = GetSide(r.bySeat);
+  const int nSide = SeatSide(r.bySeat);
+  if (nSide < 0) return;
   Log("【上贡应答OnShangGong】%s(%d) username:%s, nSide:%d", ZQ_LOGPOS, GetOwnUserName(), nSide);
   SetPlayedCount(nSide, 0);
   AddTableCards(nSide, r.byWhat, r.byColor, 1);
@@ -122,7 +123,8 @@ void CZendralDoc::OnShangGong(const ZQMsgHeader* pMsg) {
 void CZendralDoc::OnHuanGong(const ZQMsgHeader* pMsg) {
   ZQTributeCardRecord r;
   if (!ZQReadRecord(pMsg, ZQ_TRIBUTE_CARD_READ, &r)) return;
-  const int nSide = GetSide(r.bySeat);
+  const int nSide = SeatSide(r.bySeat);
+  if (nSide < 0) return;
   SetPlayedCount(nSide, 0);
   AddTableCards(nSide, r.byWhat, r.byColor, 1);
   m_aTributeFace[nSide] = TributeCardFace::DownReturn;
@@ -187,12 +189,12 @@ void CZendralDoc::OnShangGongResult(const ZQMsgHeader* pMsg) {
   TurnTributeCardsUp();
   for (int i = 0; i < d.nEntries; ++i) {
     const ZQTributeEntry& e = d.record.aEntries[i];
-    const int nTo = GetSide(e.bySeatTo), nFrom = GetSide(e.bySeatFrom);
+    const int nTo = SeatSide(e.bySeatTo), nFrom = SeatSide(e.bySeatFrom);
     Log("【上贡结果应答】%s(%d) nCount:%d, what:%d, color:%d, val%d, bySeatTo:%d, bySeatFrom:%d, "
         "nSideTo:%d, nSideFrom:%d",
         ZQ_LOGPOS, d.record.nCount, e.byWhat, e.byColor, int(e.dwValue), e.bySeatTo, e.bySeatFrom,
         nTo, nFrom);
-    PlaceTributeCard(nFrom, e);
+    if (nTo >= 0 && nFrom >= 0) PlaceTributeCard(nFrom, e);
   }
   // The view moves the cards two seconds later, and then enters phase 4.
   CopyTributeResult(pMsg, &View().m_shangGongResult);
@@ -213,7 +215,8 @@ void CZendralDoc::OnHuanGongResult(const ZQMsgHeader* pMsg) {
     const ZQTributeEntry& e = d.record.aEntries[i];
     Log("【还贡结果应答】%s(%d) nCount:%d, what:%d, color:%d, bySeatTo:%d, bySeatTo:%d", ZQ_LOGPOS,
         d.record.nCount, e.byWhat, e.byColor, e.bySeatTo, e.bySeatFrom);
-    PlaceTributeCard(GetSide(e.bySeatFrom), e);
+    const int nFrom = SeatSide(e.bySeatFrom);
+    if (nFrom >= 0 && SeatSide(e.bySeatTo) >= 0) PlaceTributeCard(nFrom, e);
   }
   CopyTributeResult(pMsg, &View().m_huanGongResult);
   View().StartTimer(ZQTIMER_RETURN_RESULT, 2000);
@@ -224,7 +227,8 @@ void CZendralDoc::OnJieFeng(const ZQMsgHeader* pMsg) {
   ZQSeatPairRecord r;
   if (!ZQReadRecord(pMsg, &r)) return;
   CZQTableView& view = View();
-  const int nFrom = GetSide(r.wSeat1), nTo = GetSide(r.wSeat2);
+  const int nFrom = SeatSide(r.wSeat1), nTo = SeatSide(r.wSeat2);
+  if (nFrom < 0 || nTo < 0) return;
   SetPlayedCount(nFrom, 0);
   if (nFrom == kOwnSide) {
     HideActionButtons();
@@ -270,8 +274,10 @@ void CZendralDoc::OnJieFeng(const ZQMsgHeader* pMsg) {
 void CZendralDoc::OnKangGongResult(const ZQMsgHeader* pMsg) {
   ZQSeatPairRecord r;
   if (!ZQReadRecord(pMsg, &r)) return;
-  m_nKangGongSide1 = GetSide(r.wSeat1);
-  m_nKangGongSide2 = GetSide(r.wSeat2);
+  const int nSide1 = SeatSide(r.wSeat1), nSide2 = SeatSide(r.wSeat2);
+  if (nSide1 < 0 || nSide2 < 0) return;
+  m_nKangGongSide1 = nSide1;
+  m_nKangGongSide2 = nSide2;
   ShowCentreText("抗贡成功!");
   View().InvalidateButtons();
   Log("【最终抗贡结果应答】 username:%s, nSide1:%d nSide2:%d wSeat1:%d wSeat2:%d", GetOwnUserName(),

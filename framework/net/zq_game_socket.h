@@ -76,6 +76,8 @@ constexpr UINT ZQ_WM_SWITCH_PROCESS = 0x1212;
 constexpr DWORD ZQ_DEFAULT_IDLE_SECONDS = 120;
 
 // The exit code of a process whose message handler let an exception escape.
+// Not 0: the lobby and the run scripts read 0 as a normal end, and this is a
+// failure.
 constexpr UINT ZQ_EXIT_HANDLER_EXCEPTION = 3;
 
 // Source position for the connection's log lines: "%s(%d)".

@@ -35,8 +35,14 @@ BOOL ParseLaunchParams(int argc, const char* const* argv, ZQLaunchArgs* pArgs) {
 
 BOOL ParseLaunchParams() { return ParseLaunchParams(__argc, __argv, &ZQGetLaunchArgs()); }
 
+namespace {
+
+constexpr int kOnlyFromLobbySeconds = 10;
+
+}  // namespace
+
 BOOL ZQTakeLaunchArgs() {
   if (ParseLaunchParams()) return TRUE;
-  ZQMessageBoxId(ZQ_IDS_ONLY_FROM_LOBBY, MB_OK | MB_ICONHAND, 10);
+  ZQMessageBoxIdClose(ZQ_IDS_ONLY_FROM_LOBBY, MB_OK | MB_ICONHAND, kOnlyFromLobbySeconds);
   return FALSE;
 }

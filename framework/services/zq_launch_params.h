@@ -20,5 +20,6 @@ BOOL ParseLaunchParams(int argc, const char* const* argv, ZQLaunchArgs* pArgs);
 BOOL ZQReadLaunchMapping(const char* pszName, ZQLaunchArgs* pArgs);
 
 // ParseLaunchParams, and when it fails the lobby-only message (string 3013,
-// hand icon, 10-second countdown). The start-up ends when this is FALSE.
+// hand icon, 10-second countdown, open popup modes closed first). The start-up
+// ends when this is FALSE.
 BOOL ZQTakeLaunchArgs();

@@ -183,7 +183,7 @@ BOOL CZQPackFile::ScanEntries() {
       std::memcpy(e.szName, h.szName, ZQ_PACK_NAME_MAX);
       e.nPosition = int32_t(pos);
       e.byDeleted = h.byDeleted;
-      m_entries.push_back(e);
+      if (!m_entries.PushBack(e)) return FALSE;  // no memory for the list
     }
     pos += kEntryHeader + data + extra;
   }

@@ -5,10 +5,10 @@
 #pragma once
 
 #include "afx/types.h"
+#include "framework/services/zq_nothrow_list.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #pragma pack(push, 1)
 struct ZQPackHeader {
@@ -88,7 +88,7 @@ class CZQPackFile {
   BOOL IsOpen() const { return m_hFile != -1; }
   BOOL IsReadOnly() const { return m_bReadOnly; }
   const ZQPackHeader& GetHeader() const { return m_header; }
-  const std::vector<Entry>& GetEntries() const { return m_entries; }
+  const CZQNothrowList<Entry>& GetEntries() const { return m_entries; }
   const char* GetPath() const { return m_szPath; }
 
  private:
@@ -98,7 +98,7 @@ class CZQPackFile {
   int m_hFile = -1;
   char m_szPath[MAX_PATH];
   ZQPackHeader m_header;
-  std::vector<Entry> m_entries;
+  CZQNothrowList<Entry> m_entries;
   BOOL m_bReadOnly = TRUE;
   ZQInflateFn m_pfnInflate;
 };

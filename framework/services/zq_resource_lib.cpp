@@ -3,7 +3,6 @@
 #include "framework/services/zq_codecvt.h"
 #include "framework/services/zq_file_utils.h"
 #include "framework/services/zq_module_version.h"
-#include "framework/services/zq_msgbox.h"
 #include "framework/services/zq_text_utils.h"
 
 #include "afx/app.h"
@@ -16,10 +15,12 @@ namespace {
 
 ZQVersionInfo g_info;
 
+// The system's own box: the framework's boxes are drawn from the very
+// library that is missing or was just refused.
 void Say(const char* pszFormat, const char* pszName) {
   char text[256];
   std::snprintf(text, sizeof text, pszFormat, pszName);
-  ZQMessageBox(text, MB_OK | MB_ICONHAND, 0);
+  AfxMessageBox(text, MB_OK | MB_ICONHAND);
 }
 
 }  // namespace
@@ -60,7 +61,7 @@ BOOL CheckResourceLib(const char* pszName) {
   const BOOL progRead = ZQReadVersionBlock(program, &progBlock, &progFixed, &progOutOfMemory);
   const BOOL libRead = ZQReadVersionBlock(libPath.c_str(), &libBlock, &libFixed, &libOutOfMemory);
   if (progOutOfMemory || libOutOfMemory) {
-    ZQMessageBox("Out off memory when version compare!", MB_OK | MB_ICONHAND, 0);
+    AfxMessageBox("Out off memory when version compare!", MB_OK | MB_ICONHAND);
     return FALSE;
   }
   if (!progRead || !libRead) {

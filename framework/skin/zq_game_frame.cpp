@@ -25,51 +25,14 @@ constexpr int kTitleFontWidth = 6;
 constexpr int kTitleFontWeight = 500;
 constexpr int kTitleLeftInset = 18;
 constexpr int kIconSize = 16;
-// A hung dialog must not stop the frame from hiding or showing the game.
-constexpr UINT kForwardTimeoutMs = 2000;
 
 ZQFrameAdFactory g_pfnAdFactory = nullptr;
 ZQFrameAboutRunner g_pfnAboutRunner = nullptr;
 
-bool IsOwnProcessWindow(HWND hWnd) {
-  DWORD pid = 0;
-  ::GetWindowThreadProcessId(hWnd, &pid);
-  return pid == ::GetCurrentProcessId();
-}
-
-bool IsSkinDialogOfThisProcess(HWND hWnd) {
-  return IsOwnProcessWindow(hWnd) &&
-         ::GetWindowLongPtrA(hWnd, GWLP_USERDATA) == ZQ_SKIN_DIALOG_MARK;
-}
-
-struct LobbyForward {
-  HWND hSender;
-  COPYDATASTRUCT cds;
-};
-
-BOOL CALLBACK ForwardLobbyCommand(HWND hWnd, LPARAM lParam) {
-  if (!IsSkinDialogOfThisProcess(hWnd)) return TRUE;
-  auto* pForward = reinterpret_cast<LobbyForward*>(lParam);
-  DWORD_PTR dwResult = 0;
-  // The sender goes as wParam: a skinned dialog obeys only this process's windows.
-  ::SendMessageTimeoutA(hWnd, WM_COPYDATA, WPARAM(pForward->hSender), LPARAM(&pForward->cds),
-                        SMTO_NORMAL | SMTO_ABORTIFHUNG, kForwardTimeoutMs, &dwResult);
-  return TRUE;
-}
-
 BOOL CALLBACK FindSkinDialog(HWND hWnd, LPARAM lParam) {
-  if (!IsSkinDialogOfThisProcess(hWnd)) return TRUE;
+  if (!ZQIsSkinDialogOfThisProcess(hWnd)) return TRUE;
   *reinterpret_cast<bool*>(lParam) = true;
   return FALSE;
-}
-
-// The part after the first comma, leading blanks removed, when there is one.
-CString FileAfterComma(const CString& value) {
-  const int comma = value.Find(',');
-  if (comma < 0) return value;
-  CString file = value.Mid(comma + 1);
-  file.TrimLeft();
-  return file;
 }
 
 HRGN OffsetCopy(HRGN hSource, int dx, int dy) {
@@ -284,7 +247,7 @@ BOOL CZQGameFrameWnd::AddCaptionButtons() {
   if (m_nCanNotChangeWidth == 0 &&
       m_captionButtons.AddButton(ID_ZQ_FRAME_MAX, kSection, "framemax", ZQHT_MAXBUTTON)) {
     m_nMaxButton = m_captionButtons.GetCount() - 1;
-    const CString restore = FileAfterComma(ZQSkinString(kSection, "framerestore"));
+    const CString restore = ZQFileAfterComma(ZQSkinString(kSection, "framerestore"));
     if (!restore.IsEmpty())
       m_captionButtons.LoadAlternateBitmap(m_nMaxButton, ZQThemePath(restore));
   }
@@ -608,10 +571,7 @@ LRESULT CZQGameFrameWnd::OnLobbyMessage(WPARAM, LPARAM lParam) {
     ShowWindow(SW_HIDE);
     m_bLobbyHidden = TRUE;
   }
-  LobbyForward forward{m_hWnd, {}};
-  forward.cds.dwData = ULONG_PTR(ZQ_LOBBY_COMMAND_BASE + ULONG_PTR(lParam));
-  // Only this process's dialogs, and never blocked for long by one of them.
-  ::EnumWindows(&ForwardLobbyCommand, LPARAM(&forward));
+  ZQForwardLobbyCommand(m_hWnd, bShow);
   return 0;
 }
 

@@ -14,10 +14,11 @@ CZQNamedCache<HRGN>& Cache() {
 
 HRGN ZQFindSkinRegion(const char* pszImageName) { return Cache().Find(pszImageName); }
 
-HRGN ZQCacheSkinRegion(const char* pszImageName, HBITMAP hImage) {
+HRGN ZQCacheSkinRegion(const char* pszImageName, HBITMAP hImage, bool* pbCached) {
+  if (pbCached) *pbCached = true;
   if (HRGN hFound = Cache().Find(pszImageName)) return hFound;
   HRGN hRgn = BitmapToRegion(hImage, 0, 0);
-  if (hRgn) Cache().AddFront(pszImageName, hRgn);
+  if (hRgn && !Cache().AddFront(pszImageName, hRgn) && pbCached) *pbCached = false;
   return hRgn;
 }
 

@@ -24,15 +24,24 @@ constexpr int kTitleFontWeight = 500;
 constexpr int kBandInset = 8;
 constexpr int kBandTrim = 16;
 
-bool IsOwnProcessWindow(HWND hWnd) {
+// A hung dialog must not stop the frame from hiding or showing the game.
+constexpr UINT kForwardTimeoutMs = 2000;
+
+}  // namespace
+
+bool ZQIsOwnProcessWindow(HWND hWnd) {
   if (!hWnd || !::IsWindow(hWnd)) return false;
   DWORD pid = 0;
   ::GetWindowThreadProcessId(hWnd, &pid);
   return pid == ::GetCurrentProcessId();
 }
 
-// The part after the first comma, leading blanks removed, when there is one.
-CString FileAfterComma(const CString& value) {
+bool ZQIsSkinDialogOfThisProcess(HWND hWnd) {
+  return ZQIsOwnProcessWindow(hWnd) &&
+         ::GetWindowLongPtrA(hWnd, GWLP_USERDATA) == ZQ_SKIN_DIALOG_MARK;
+}
+
+CString ZQFileAfterComma(const CString& value) {
   const int comma = value.Find(',');
   if (comma < 0) return value;
   CString file = value.Mid(comma + 1);
@@ -40,12 +49,12 @@ CString FileAfterComma(const CString& value) {
   return file;
 }
 
-}  // namespace
-
 CZQSkinDialog::CZQSkinDialog(UINT nIDTemplate, CWnd* pParentWnd)
     : CDialog(nIDTemplate, pParentWnd) {}
 
-CZQSkinDialog::~CZQSkinDialog() = default;
+CZQSkinDialog::~CZQSkinDialog() {
+  if (m_bOwnsShapedRgn) ::DeleteObject(m_hShapedRgn);
+}
 
 void CZQSkinDialog::SetSkinName(const char* pszName) {
   std::snprintf(m_szSkinSection, sizeof m_szSkinSection, "%s%s", ZQ_SKIN_SECTION_PREFIX,
@@ -109,7 +118,11 @@ BOOL CZQSkinDialog::LoadBackgrounds(const CString& ownImage) {
   m_bAnomalyFrame = ZQSkinInt(m_szSkinSection, "AnomalyFrame", 1);
   m_bResize = ZQSkinInt(m_szSkinSection, "Resize", 0, FALSE);
   m_bUseTitleMax = ZQSkinInt(m_szSkinSection, "usetitlemax", 0);
-  if (m_bAnomalyFrame) m_hShapedRgn = ZQCacheSkinRegion(image, HBITMAP(m_bmpActive.m_hObject));
+  if (m_bAnomalyFrame) {
+    bool bCached = true;
+    m_hShapedRgn = ZQCacheSkinRegion(image, HBITMAP(m_bmpActive.m_hObject), &bCached);
+    m_bOwnsShapedRgn = m_hShapedRgn && !bCached;
+  }
   return TRUE;
 }
 
@@ -134,7 +147,7 @@ BOOL CZQSkinDialog::BuildLook() {
                                                    "titlemax", ZQHT_MAXBUTTON)) {
     m_nMaxButton = 0;
     m_bHasMaxButton = TRUE;
-    const CString restore = FileAfterComma(ZQSkinString(nullptr, "titlerestore"));
+    const CString restore = ZQFileAfterComma(ZQSkinString(nullptr, "titlerestore"));
     if (!restore.IsEmpty())
       m_captionButtons.LoadAlternateBitmap(m_nMaxButton, ZQThemePath(restore));
   }
@@ -351,7 +364,7 @@ BOOL CZQSkinDialog::OnCopyData(CWnd* pWnd, COPYDATASTRUCT* pCopyDataStruct) {
   if (command == ZQLobbyCommand::NotOurs) return FALSE;
   // The command comes from this process's main frame; another process's
   // window (or none) is not obeyed.
-  if (!pWnd || !IsOwnProcessWindow(pWnd->m_hWnd)) return FALSE;
+  if (!pWnd || !ZQIsOwnProcessWindow(pWnd->m_hWnd)) return FALSE;
   if (command == ZQLobbyCommand::Hide) {
     m_bWasVisible = (GetStyle() & WS_VISIBLE) != 0;
     ShowWindow(SW_HIDE);
@@ -375,9 +388,12 @@ struct ForwardState {
 };
 
 BOOL CALLBACK ForwardToSkinDialog(HWND hWnd, LPARAM lParam) {
+  if (!ZQIsSkinDialogOfThisProcess(hWnd)) return TRUE;
   auto* pState = reinterpret_cast<ForwardState*>(lParam);
-  if (IsOwnProcessWindow(hWnd) && ::GetWindowLongPtrA(hWnd, GWLP_USERDATA) == ZQ_SKIN_DIALOG_MARK)
-    ::SendMessageA(hWnd, WM_COPYDATA, WPARAM(pState->hSender), LPARAM(&pState->cds));
+  DWORD_PTR dwResult = 0;
+  // The sender goes as wParam: a skinned dialog obeys only this process's windows.
+  ::SendMessageTimeoutA(hWnd, WM_COPYDATA, WPARAM(pState->hSender), LPARAM(&pState->cds),
+                        SMTO_NORMAL | SMTO_ABORTIFHUNG, kForwardTimeoutMs, &dwResult);
   return TRUE;
 }
 
@@ -386,5 +402,6 @@ BOOL CALLBACK ForwardToSkinDialog(HWND hWnd, LPARAM lParam) {
 void ZQForwardLobbyCommand(HWND hSender, BOOL bShow) {
   ForwardState state{hSender, {}};
   state.cds.dwData = ULONG_PTR(ZQ_LOBBY_COMMAND_BASE + (bShow ? 1 : 0));
+  // Only this process's dialogs, and never blocked for long by one of them.
   ::EnumWindows(&ForwardToSkinDialog, LPARAM(&state));
 }

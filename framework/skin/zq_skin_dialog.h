@@ -105,9 +105,17 @@ class CZQSkinDialog : public CDialog {
   int m_nMaxButton = 0;
   BOOL m_bUseTitleMax = FALSE;
   BOOL m_bHasMaxButton = FALSE;
-  HRGN m_hShapedRgn = nullptr;  // the cache's, not ours
+  HRGN m_hShapedRgn = nullptr;    // the cache's, not ours, unless it could not be cached
+  bool m_bOwnsShapedRgn = false;  // no memory to cache it: the dialog deletes it
 };
 
 // Sends the lobby's show (bShow) or hide command to every skinned dialog of
 // this process, from hSender (a window of this process).
 void ZQForwardLobbyCommand(HWND hSender, BOOL bShow);
+// A window of this process; false for none.
+bool ZQIsOwnProcessWindow(HWND hWnd);
+// A window of this process marked as a skinned dialog.
+bool ZQIsSkinDialogOfThisProcess(HWND hWnd);
+// A theme value "cell size, file": the part after the first comma, leading
+// blanks removed; the whole value when it has no comma.
+CString ZQFileAfterComma(const CString& value);

@@ -4,10 +4,12 @@
 #pragma once
 
 #include "afx/types.h"
+#include "framework/services/zq_nothrow_list.h"
 
-#include <string>
+#include <cstring>
+#include <memory>
+#include <new>
 #include <utility>
-#include <vector>
 
 // Hit-test codes, the values of the system's HT constants.
 enum ZQHitCode : int {
@@ -87,25 +89,37 @@ class CZQNamedCache {
  public:
   // The handle cached for the name, or Handle{} when none.
   Handle Find(const char* pszName) const {
-    for (const auto& e : m_entries)
-      if (ZQSameImageName(e.first.c_str(), pszName)) return e.second;
+    for (const Entry& e : m_entries)
+      if (ZQSameImageName(e.pszName.get(), pszName ? pszName : "")) return e.h;
     return Handle{};
   }
-  void AddFront(const char* pszName, Handle h) {
-    if (m_entries.size() == m_entries.capacity()) m_entries.reserve(m_entries.size() + 10);
-    m_entries.insert(m_entries.begin(), {pszName, h});
+  // False, and the list as it was, when there is no memory for the entry.
+  bool AddFront(const char* pszName, Handle h) {
+    if (!pszName) pszName = "";
+    const size_t nBytes = std::strlen(pszName) + 1;
+    std::unique_ptr<char[]> name(new (std::nothrow) char[nBytes]);
+    if (!name) return false;
+    std::memcpy(name.get(), pszName, nBytes);
+    if (m_entries.size() == m_entries.capacity() && !m_entries.Reserve(m_entries.size() + kGrowth))
+      return false;
+    return m_entries.PushFront({std::move(name), h});
   }
   // Hands every handle to fnRelease and empties the list.
   template <class Release>
   void Clear(Release fnRelease) {
-    for (auto& e : m_entries) fnRelease(e.second);
+    for (Entry& e : m_entries) fnRelease(e.h);
     m_entries.clear();
   }
   size_t Size() const { return m_entries.size(); }
   size_t Capacity() const { return m_entries.capacity(); }
 
  private:
-  std::vector<std::pair<std::string, Handle>> m_entries;
+  static constexpr size_t kGrowth = 10;
+  struct Entry {
+    std::unique_ptr<char[]> pszName;
+    Handle h{};
+  };
+  CZQNothrowList<Entry> m_entries;
 };
 
 // The lobby's show/hide command of a WM_COPYDATA's dwData.

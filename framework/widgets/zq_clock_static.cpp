@@ -4,6 +4,8 @@
 
 #include "afx/gdi.h"
 
+#include <algorithm>
+#include <climits>
 #include <utility>
 
 IMPLEMENT_DYNAMIC(CZQClockStatic, CStatic)
@@ -14,6 +16,12 @@ BEGIN_MESSAGE_MAP(CZQClockStatic, CStatic)
   ON_WM_TIMER()
   ON_WM_DESTROY()
 END_MESSAGE_MAP()
+
+namespace {
+
+constexpr int kMsPerSecond = 1000;
+
+}  // namespace
 
 int ZQClockCells(int s, int nChars, int anCells[8]) {
   if (s < 0) s = 0;
@@ -60,7 +68,7 @@ CZQClockStatic::~CZQClockStatic() { StopWorker(); }
 
 // ---- attributes -------------------------------------------------------------------------
 
-int CZQClockStatic::GetSeconds() const { return GetRemainingMs() / 1000; }
+int CZQClockStatic::GetSeconds() const { return GetRemainingMs() / kMsPerSecond; }
 
 int CZQClockStatic::GetRemainingMs() const {
   m_state->lock.Lock();
@@ -119,11 +127,14 @@ BOOL CZQClockStatic::Setup(CWnd* pParent, UINT nId, UINT nBitmapId, const int* p
 }
 
 void CZQClockStatic::Start(int nSeconds) {
+  // A count from the server may not fit in milliseconds: it counts from the longest time that does.
+  constexpr int kMaxSeconds = INT_MAX / kMsPerSecond;
+  const int nMs = std::clamp(nSeconds, -kMaxSeconds, kMaxSeconds) * kMsPerSecond;
   State& st = *m_state;
   st.lock.Lock();
   // The times before the flag.
-  st.nTotalMs = nSeconds * 1000;
-  st.nRemainingMs = nSeconds * 1000;
+  st.nTotalMs = nMs;
+  st.nRemainingMs = nMs;
   st.bRunning = TRUE;
   st.lock.Unlock();
   if (m_hWnd) ShowWindow(SW_SHOW);

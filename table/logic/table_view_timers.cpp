@@ -23,7 +23,8 @@ void CTableViewLogic::ReplayTributeResult(const ZQTributeResultCopy& copy, BOOL 
   CZendralDoc& doc = *m_pDoc;
   for (int i = 0; i < r.nCount; ++i) {
     const ZQTributeEntry& e = r.aEntries[i];
-    const int nFrom = doc.GetSide(e.bySeatFrom), nTo = doc.GetSide(e.bySeatTo);
+    const int nFrom = doc.SeatSide(e.bySeatFrom), nTo = doc.SeatSide(e.bySeatTo);
+    if (nFrom < 0 || nTo < 0) continue;  // refused when the result came in
     if (bClearPlayed) {
       doc.SetPlayedCount(nFrom, 0);
       doc.SetPlayedCount(nTo, 0);

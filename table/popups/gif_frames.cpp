@@ -1,5 +1,6 @@
 #include "table/popups/gif_frames.h"
 
+#include <algorithm>
 #include <cstring>
 
 std::vector<uint32_t> GifDelaysFromProperty(const void* pValue, size_t nBytes) {
@@ -29,4 +30,13 @@ GifStep GifNextFrame(size_t nFrame, size_t nFrameCount, bool bPlayOnce, size_t* 
   }
   *pNext = 0;
   return GifStep::kRewind;
+}
+
+void CGifDrawnLog::Record(unsigned nFrame, unsigned nDelayMs) {
+  if (m_nCount < kKeptFrames) m_aKept[m_nCount] = {nFrame, nDelayMs};
+  ++m_nCount;
+}
+
+std::vector<GifDrawnFrame> CGifDrawnLog::Frames() const {
+  return std::vector<GifDrawnFrame>(m_aKept, m_aKept + std::min(m_nCount, kKeptFrames));
 }

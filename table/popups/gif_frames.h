@@ -23,3 +23,26 @@ enum class GifStep { kNext, kRewind, kHold };
 // Frame nFrame has been shown for its delay; where to go. nNext gets the frame
 // shown next (unchanged when holding).
 GifStep GifNextFrame(size_t nFrame, size_t nFrameCount, bool bPlayOnce, size_t* pNext);
+
+// A frame drawn and the delay asked after it.
+struct GifDrawnFrame {
+  unsigned nFrame;
+  unsigned nDelayMs;
+  bool operator==(const GifDrawnFrame& o) const {
+    return nFrame == o.nFrame && nDelayMs == o.nDelayMs;
+  }
+};
+
+// What a picture drew, for tests: its first frames in order and how many in
+// all. Fixed in size: a looping seat ornament plays for the whole session.
+class CGifDrawnLog {
+ public:
+  static constexpr size_t kKeptFrames = 8;
+  void Record(unsigned nFrame, unsigned nDelayMs);
+  std::vector<GifDrawnFrame> Frames() const;  // at most kKeptFrames
+  size_t Count() const { return m_nCount; }
+
+ private:
+  GifDrawnFrame m_aKept[kKeptFrames] = {};
+  size_t m_nCount = 0;
+};

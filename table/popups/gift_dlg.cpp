@@ -89,7 +89,7 @@ bool CAnimatedGifImage::DrawFrameStep() {
   const unsigned delay = GifFrameDelayMs(m_frameDelays, m_nCurFrame);
   {
     std::lock_guard<std::mutex> lock(m_drawnLock);
-    m_drawn.push_back({m_nCurFrame, delay});
+    m_drawn.Record(m_nCurFrame, delay);
   }
   if (::WaitForSingleObject(m_hExit, delay) == WAIT_OBJECT_0) return false;
   size_t next = 0;
@@ -131,9 +131,14 @@ void CAnimatedGifImage::Destroy() {
   m_hTargetWnd = nullptr;
 }
 
+size_t CAnimatedGifImage::DrawnCount() const {
+  std::lock_guard<std::mutex> lock(m_drawnLock);
+  return m_drawn.Count();
+}
+
 std::vector<CAnimatedGifImage::DrawnFrame> CAnimatedGifImage::DrawnFrames() const {
   std::lock_guard<std::mutex> lock(m_drawnLock);
-  return m_drawn;
+  return m_drawn.Frames();
 }
 
 // ---- the window -------------------------------------------------------------------

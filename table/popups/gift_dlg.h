@@ -26,15 +26,12 @@ class CAnimatedGifImage : public Gdiplus::Image {
   void Destroy();
 
   unsigned FrameCount() const { return m_nFrameCount; }
-  // Test tooling: the frames drawn and the delay asked after each, in order.
-  struct DrawnFrame {
-    unsigned nFrame;
-    unsigned nDelayMs;
-    bool operator==(const DrawnFrame& o) const {
-      return nFrame == o.nFrame && nDelayMs == o.nDelayMs;
-    }
-  };
+  // Test tooling: the first frames drawn with the delay asked after each, in
+  // order, and how many were drawn in all.
+  using DrawnFrame = GifDrawnFrame;
+  static constexpr size_t kKeptFrames = CGifDrawnLog::kKeptFrames;
   std::vector<DrawnFrame> DrawnFrames() const;
+  size_t DrawnCount() const;
 
   BYTE m_bPlayOnce = 1;
 
@@ -57,7 +54,7 @@ class CAnimatedGifImage : public Gdiplus::Image {
   HBITMAP m_hMemBitmap = nullptr;
   HGDIOBJ m_hOldBitmap = nullptr;
   mutable std::mutex m_drawnLock;
-  std::vector<DrawnFrame> m_drawn;
+  CGifDrawnLog m_drawn;
 };
 
 class CGeneralGiftGifDlg : public CDialog {

@@ -19,7 +19,9 @@ constexpr HeadPlace kHead[kScoreSides] = {
     {18, 48, 35, 68}, {113, 48, 133, 68}, {211, 48, 231, 68}, {309, 48, 329, 68}};
 constexpr int kRowY[kScoreSides] = {105, 133, 160, 190};
 
-struct SheetFonts {
+}  // namespace
+
+struct CScoreDlg::SheetFonts {
   std::unique_ptr<FontFamily> family, arial;
   std::unique_ptr<Font> head, title, row, value, x2Bold, x2;
   SheetFonts() {
@@ -33,6 +35,8 @@ struct SheetFonts {
     x2 = std::make_unique<Font>(arial.get(), REAL(10), FontStyleRegular, UnitPixel);
   }
 };
+
+namespace {
 
 void Text(Graphics& g, const std::string& text, const Font* font, ARGB colour, int x, int y,
           bool centred) {
@@ -119,6 +123,7 @@ LRESULT CScoreDlg::OnPrintClient(WPARAM wParam, LPARAM) {
 
 void CScoreDlg::PaintTo(HDC hDC) {
   LoadPictures();
+  if (!m_pFonts) m_pFonts = std::make_unique<SheetFonts>();
   RECT rc;
   ::GetClientRect(m_hWnd, &rc);
   Graphics g(hDC);
@@ -137,7 +142,7 @@ void CScoreDlg::PaintTo(HDC hDC) {
 }
 
 void CScoreDlg::DrawHead(Gdiplus::Graphics& g, const RECT& rc) {
-  static const SheetFonts& fonts = *new SheetFonts;
+  const SheetFonts& fonts = *m_pFonts;
   const ScoreHead head = m_headSource ? m_headSource() : ScoreHead{};
   for (int i = 0; i < kScoreSides; ++i) {
     const int side = kScoreRowSide[i];
@@ -149,7 +154,7 @@ void CScoreDlg::DrawHead(Gdiplus::Graphics& g, const RECT& rc) {
 }
 
 void CScoreDlg::DrawRound(Gdiplus::Graphics& g, const RECT& rc, const ScoreRecord& r) {
-  static const SheetFonts& fonts = *new SheetFonts;
+  const SheetFonts& fonts = *m_pFonts;
   char title[32];
   std::snprintf(title, sizeof title, "\xB5\xDA%d\xBE\xD6", int(r.nRound));  // 第%d局
   Text(g, title, fonts.title.get(), kDarkGrey, rc.left + 20, rc.top + 150, false);

@@ -54,6 +54,11 @@ class CScoreDlg : public CDialog {
   void DrawRound(Gdiplus::Graphics& g, const RECT& rc, const ScoreRecord& r);
   void DrawScroll(Gdiplus::Graphics& g, const RECT& rc);
 
+  // The painters' fonts, made at the first paint; the sheet's own, so they go
+  // with it, before GDI+ is shut down.
+  struct SheetFonts;
+  std::unique_ptr<SheetFonts> m_pFonts;
+
   std::unique_ptr<Gdiplus::Bitmap> m_pImgBack;
   std::unique_ptr<Gdiplus::Bitmap> m_pImgClose;
   RECT m_rcClose{};

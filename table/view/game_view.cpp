@@ -454,10 +454,13 @@ void CGameView::OnWindowCommand(UINT nId) {
 }
 
 void CGameView::OnCardTransferPosted(WPARAM wParam, LPARAM lParam) {
-  CardRecord* pCard = reinterpret_cast<CardRecord*>(wParam);
-  if (!pCard) return;
+  const CardRecord* pPosted = reinterpret_cast<const CardRecord*>(wParam);
+  const auto it = std::find_if(m_postedCards.begin(), m_postedCards.end(),
+                               [&](const auto& p) { return p.get() == pPosted; });
+  if (it == m_postedCards.end()) return;  // not a record this view posted
+  const std::unique_ptr<CardRecord> pCard = std::move(*it);
+  m_postedCards.erase(it);
   OnCardTransferMessage(*pCard, int(lParam >> 16) & 0xFFFF, int(lParam & 0xFFFF));
-  delete pCard;
 }
 
 // ---- the document's operations ----------------------------------------------------------------
@@ -557,10 +560,10 @@ void CGameView::PostCardTransfer(const CardRecord& card, int nToSide, int nFromS
     OnCardTransferMessage(card, nToSide, nFromSide);
     return;
   }
-  CardRecord* p = new CardRecord(card);
-  if (!m_wnd.PostMessage(WM_ZQ_CARD_TRANSFER, reinterpret_cast<WPARAM>(p),
+  m_postedCards.push_back(std::make_unique<CardRecord>(card));
+  if (!m_wnd.PostMessage(WM_ZQ_CARD_TRANSFER, reinterpret_cast<WPARAM>(m_postedCards.back().get()),
                          LPARAM((nToSide << 16) | (nFromSide & 0xFFFF))))
-    delete p;
+    m_postedCards.pop_back();
 }
 
 void CGameView::CaptureMouse() {

@@ -23,8 +23,10 @@
 #include "table/view/table_images.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 class CGameView;
 class CNoticeBar;
@@ -296,4 +298,7 @@ class CGameView : public CTableViewLogic {
   ZQRect m_arcPlacedAvatar[kSideCount];
   BOOL m_bStripKnown = FALSE;
   POINT m_ptStrip = {0, 0};
+  // The records of card transfers posted to the window and not yet handled:
+  // the view holds them, so those still queued when it goes go with it.
+  std::vector<std::unique_ptr<CardRecord>> m_postedCards;
 };

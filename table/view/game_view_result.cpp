@@ -81,7 +81,7 @@ void CGameView::DrawResult(HDC hDC) {
   Text(hDC, buf, PX + 520, PY + 240, 20, TRUE, crLose);
   if (doc.m_nLevel == 12 && app.m_bPassA) {
     m_pictures.Draw(hDC, TI::kPassA, PX + 590, PY + 105);
-  } else if (doc.m_nLevel == 8 && app.m_bPassA && doc.m_abRoomData[0] == 8) {
+  } else if (doc.m_nLevel == 8 && app.m_bPassA && app.m_nRoomValue12 == 8) {
     m_pictures.Draw(hDC, TI::kPass10, PX + 590, PY + 105);
   } else if (r.nBadge >= 1 && r.nBadge <= 3) {
     static const TI kBadges[] = {TI::kUpgrade1, TI::kUpgrade2, TI::kUpgrade3};

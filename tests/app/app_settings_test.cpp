@@ -14,8 +14,8 @@ TEST(CrixSwitch, ValuesGiveTheSwitchAndTheAutoReport) {
     int nOn;
     int nAuto;  // -1: left as it was
   } cases[] = {
-      {"0", 0, -1},  {"", 0, -1},   {"abc", 0, -1}, {"0,1", 0, -1},
-      {"1,0", 1, 0}, {"1,1", 1, 1}, {"2,1", 2, 1},  {"1", 1, 0},
+      {"0", 0, -1},  {"", 0, -1},   {"abc", 0, -1}, {"x", 0, -1},  {"0,1", 0, -1},
+      {"1,0", 1, 0}, {"1,1", 1, 1}, {"2,1", 2, 1},  {"2,5", 2, 5}, {"1", 1, 0},
   };
   for (const Case& c : cases) {
     int nAuto = -1;

@@ -74,19 +74,6 @@ TEST(RunStateNames, SafeFileStem_KeepsPlainNamesAndDefusesPaths) {
   EXPECT_EQ(64u, ZQSafeFileStem(std::string(100, 'x').c_str()).size());
 }
 
-TEST(RunStateNames, CrixSwitch_OnAndAutoReportFromTheValue) {
-  const struct {
-    const char* pszValue;
-    int nOn, nAuto;
-  } kCases[] = {{"0", 0, 0}, {"1,0", 1, 0}, {"1,1", 1, 1}, {"2,5", 2, 5},
-                {"x", 0, 0}, {"0,1", 0, 0}, {"1", 1, 0},   {"", 0, 0}};
-  for (const auto& c : kCases) {
-    const ZQCrixSwitch s = ZQParseCrixSwitch(c.pszValue);
-    EXPECT_EQ(c.nOn, s.nOn) << c.pszValue;
-    EXPECT_EQ(c.nAuto, s.nAutoReport) << c.pszValue;
-  }
-}
-
 TEST_F(RunStateTest, Write_EightLinesNamedFromTheUserInTheFolder) {
   CRunStateFile f(m_folder, "alice", m_tStart, true);
   ASSERT_TRUE(f.Write());

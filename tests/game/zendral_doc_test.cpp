@@ -7,6 +7,9 @@
 
 #include <windows.h>
 
+#include <cstring>
+#include <utility>
+
 namespace {
 
 using Doc = DocFixture;
@@ -1011,6 +1014,87 @@ TEST_F(Doc, CutDeal_ChangesNothing) {
   Deliver(Truncated(whole, whole.size() - 1));
   EXPECT_EQ(0, doc->GetHandCount(3));
   EXPECT_TRUE(view->calls.lines.empty());
+}
+
+// ---- seats from the server ------------------------------------------------------------
+
+TEST_F(Doc, SeatOutsideTheTable_IsRefusedByEachHandlerThatTakesOne) {
+  Start();
+  Deal("c3 d4 s5");
+  // Seat 9 would come round to the own side 3, seat 11 to the partner's side 1.
+  constexpr uint32_t kBad = 9, kBadPartner = 11;
+  CardRecord c3 = Cards("c3")[0];
+  const std::pair<const char*, MsgBuilder> cases[] = {
+      {"continue", MsgBuilder(ZQID_CONTINUE).Put32(12, kBad).Put32(16, 1).Put32(40, 0)},
+      {"takeout", MsgBuilder(ZQID_TAKEOUT)
+                      .Put32(8, kBad)
+                      .Put32(12, 1)
+                      .Put8(24, 2)
+                      .Put32(28, 0)
+                      .Size(36)
+                      .PutBytes(36, &c3, sizeof c3)},
+      {"pass", MsgBuilder(ZQID_PASS).Put16(8, kBad).Put8(10, 2).Size(12)},
+      {"watchable", MsgBuilder(ZQID_WATCHABLE).Put16(8, kBad).Put32(12, 0)},
+      {"place result", MsgBuilder(ZQID_PLACE_RESULT).Put8(8, kBad).Put8(9, 1).Size(12)},
+      {"shanggong",
+       MsgBuilder(ZQID_SHANGGONG).Put8(8, kBad).Put8(10, 3).Put8(11, 12).Put8(12, 51).Size(24)},
+      {"huangong",
+       MsgBuilder(ZQID_HUANGONG).Put8(8, kBad).Put8(10, 0).Put8(11, 1).Put8(12, 1).Size(24)},
+      {"jiefeng", MsgBuilder(ZQID_JIEFENG).Put16(8, kBad).Put16(10, 3)},
+      {"kanggong", MsgBuilder(ZQID_KANGGONG).Put16(8, 0).Put16(10, kBad)},
+      {"gameover cards", MsgBuilder(ZQID_GAMEOVER_CARDS)
+                             .Put8(8, 0)
+                             .Put8(9, 0)
+                             .Put8(10, kBad)
+                             .Put8(11, 1)
+                             .Put8(12, 7)},
+      {"watch cards", MsgBuilder(ZQID_WATCH_CARDS).Put8(8, kBad).Put8(9, 1).Put8(12, 7).Size(12)},
+      {"partner cards",
+       MsgBuilder(ZQID_PARTNER_CARDS).Put32(8, kBadPartner).Put32(12, 1).Put8(16, 5)},
+  };
+  for (const auto& c : cases) {
+    PlayerInfo before[4];
+    std::memcpy(before, app->m_aPlayers, sizeof before);
+    int anPlayed[4], anHand[4];
+    for (int side = 0; side < 4; ++side) {
+      anPlayed[side] = doc->GetPlayedCount(side);
+      anHand[side] = doc->GetHandCount(side);
+    }
+    const int nKangGong = doc->m_nKangGongSide2;
+    ClearCalls();
+    Deliver(c.second);
+    EXPECT_EQ(0, std::memcmp(before, app->m_aPlayers, sizeof before)) << c.first;
+    for (int side = 0; side < 4; ++side) {
+      EXPECT_EQ(anPlayed[side], doc->GetPlayedCount(side)) << c.first << " side " << side;
+      EXPECT_EQ(anHand[side], doc->GetHandCount(side)) << c.first << " side " << side;
+    }
+    EXPECT_EQ(nKangGong, doc->m_nKangGongSide2) << c.first;
+    EXPECT_TRUE(view->calls.lines.empty())
+        << c.first << ": " << (view->calls.lines.empty() ? "" : view->calls.lines[0]);
+  }
+}
+
+TEST_F(Doc, TributeResultEntryWithASeatOffTheTable_PlacesAndMovesNothing) {
+  // (giving seat, receiving seat): seat 9 would come round to the own side.
+  const std::pair<uint32_t, uint32_t> cases[] = {{9, kOwnSeat}, {0, 9}};
+  for (const auto& c : cases) {
+    MakeDoc();
+    Start();
+    Deal("c3");
+    Deliver(MsgBuilder(ZQID_SHANGGONG_RESULT)
+                .Put32(8, 1)
+                .Put8(12, c.first)
+                .Put8(13, c.second)
+                .Put8(14, 3)
+                .Put8(15, 12)
+                .Put32(16, 51));
+    for (int side = 0; side < 4; ++side)
+      EXPECT_EQ(0, doc->GetPlayedCount(side)) << c.first << ">" << c.second << " side " << side;
+    view->FireTimer(ZQTIMER_TRIBUTE_RESULT);
+    EXPECT_EQ("c3", OwnHand()) << c.first << ">" << c.second;
+    for (const std::string& line : view->calls.lines)
+      EXPECT_NE(0u, line.rfind("CardTransfer", 0)) << c.first << ">" << c.second << ": " << line;
+  }
 }
 
 }  // namespace

@@ -40,4 +40,27 @@ TEST(GifNextFrame, PlayOnceHoldsTheLast_LoopRewinds) {
   EXPECT_EQ(next, 0u);
 }
 
+TEST(GifDrawnLog, ManyThousandFrames_KeepTheFirstInOrderAndCountAll) {
+  CGifDrawnLog log;
+  constexpr unsigned kFrames = 3, kDrawn = 100000;
+  for (unsigned i = 0; i < kDrawn; ++i) log.Record(i % kFrames, 10 * (i % kFrames + 1));
+  EXPECT_EQ(log.Count(), size_t(kDrawn));
+  const std::vector<GifDrawnFrame> kept = log.Frames();
+  ASSERT_EQ(kept.size(), CGifDrawnLog::kKeptFrames);
+  for (size_t i = 0; i < kept.size(); ++i) {
+    const GifDrawnFrame expected{unsigned(i % kFrames), unsigned(10 * (i % kFrames + 1))};
+    EXPECT_EQ(kept[i], expected) << i;
+  }
+}
+
+TEST(GifDrawnLog, FewerFramesThanKept_AreAllThere) {
+  CGifDrawnLog log;
+  EXPECT_TRUE(log.Frames().empty());
+  log.Record(0, 80);
+  log.Record(1, 50);
+  const std::vector<GifDrawnFrame> expected = {{0, 80}, {1, 50}};
+  EXPECT_EQ(log.Frames(), expected);
+  EXPECT_EQ(log.Count(), 2u);
+}
+
 }  // namespace

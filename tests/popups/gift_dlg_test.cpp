@@ -10,9 +10,11 @@ namespace {
 
 using Drawn = CAnimatedGifImage::DrawnFrame;
 
-// Waits (without running the window's timers) until the picture drew n frames.
+// Waits (without running the window's timers) until the picture drew n frames;
+// the deadline only catches a picture that stopped.
 std::vector<Drawn> WaitForFrames(const CAnimatedGifImage* p, size_t n) {
-  for (int i = 0; i < 500 && p->DrawnFrames().size() < n; ++i) ::Sleep(10);
+  const DWORD deadline = ::GetTickCount() + 10000;
+  while (p->DrawnCount() < n && ::GetTickCount() < deadline) ::Sleep(10);
   return p->DrawnFrames();
 }
 
@@ -89,12 +91,23 @@ TEST_F(GiftWindow, Ornament_LoopsAndStays) {
   // Paused, it draws no further frame.
   s_ornament->Picture()->SetPlaying(FALSE);
   ::Sleep(200);
-  const size_t paused = s_ornament->Picture()->DrawnFrames().size();
+  const size_t paused = s_ornament->Picture()->DrawnCount();
   ::Sleep(300);
-  EXPECT_LE(s_ornament->Picture()->DrawnFrames().size(), paused + 1);
+  EXPECT_LE(s_ornament->Picture()->DrawnCount(), paused + 1);
   s_ornament->Picture()->SetPlaying(TRUE);
   WaitForFrames(s_ornament->Picture(), paused + 2);
-  EXPECT_GE(s_ornament->Picture()->DrawnFrames().size(), paused + 2);
+  EXPECT_GE(s_ornament->Picture()->DrawnCount(), paused + 2);
+}
+
+TEST_F(GiftWindow, OrnamentLoopingOn_KeepsOnlyItsFirstFramesOnRecord) {
+  s_ornament->ShowGift("test_gift");
+  const CAnimatedGifImage* p = s_ornament->Picture();
+  ASSERT_NE(p, nullptr);
+  const size_t nDrawn = 3 * CAnimatedGifImage::kKeptFrames;
+  const std::vector<Drawn> kept = WaitForFrames(p, nDrawn);
+  ASSERT_GE(p->DrawnCount(), nDrawn);
+  ASSERT_EQ(kept.size(), CAnimatedGifImage::kKeptFrames);
+  for (size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(kept[i].nFrame, i % 3) << i;
 }
 
 }  // namespace

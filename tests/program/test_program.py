@@ -14,8 +14,9 @@ CASE "lost": started with the fourteen values (the hidden-start flag off); the
 server goes away during the game; the program notes the
 lost connection (its box recorded, not shown) and leaves the same way.
 CASE "failed": start-ups without launch values, with a mapping no lobby
-made, and without the resource library show their step's box (recorded, not
-shown) and end with a failure code and no main window."""
+made, without the resource library and with one of another build show their
+step's box (recorded, not shown) and end with a failure code and no main
+window."""
 
 import os
 import re
@@ -193,13 +194,17 @@ class ProgramConnectionLost(ProgramRun, unittest.TestCase):
 class FailedStartUp(unittest.TestCase):
     """Start-ups that end at one of their steps, from a sample of their own."""
 
-    # (case, launch values, the sample loses its resource library, the step's box)
+    # (case, launch values, the resource library in place of the sample's (None: the
+    # sample's own, "": none at all), the step's box). The library's own checks
+    # speak through the system's box: the skinned one needs that very library.
     CASES = [
-        ("no launch values", [], False, r"box id=3013 style=0x10 seconds=10 answer=1 "),
-        ("a mapping no lobby made", ["ZendralNoSuchLaunch"], False,
+        ("no launch values", [], None, r"box id=3013 style=0x10 seconds=10 answer=1 "),
+        ("a mapping no lobby made", ["ZendralNoSuchLaunch"], None,
          r"box id=3013 style=0x10 seconds=10 answer=1 "),
-        ("no resource library", VALUES, True,
-         r"box id=0 style=0x10 seconds=0 answer=1 text=Zendral_Res\.dll not found !$"),
+        ("no resource library", VALUES, "",
+         r"system box style=0x10 answer=1 text=Zendral_Res\.dll not found !$"),
+        ("a resource library of another build", VALUES, "ZqFixBuild_Res.dll",
+         r"system box style=0x10 answer=1 text=Incorrect version of Zendral_Res\.dll !$"),
     ]
 
     @classmethod
@@ -213,11 +218,13 @@ class FailedStartUp(unittest.TestCase):
         subprocess.check_call([wine_run, "regedit", "/S", reg])
         env = dict(os.environ, ZENDRAL_BOX_RECORD="1")
         cls.runs = {}
-        for case, values, no_library, _ in cls.CASES:
-            if no_library:
+        for case, values, library, _ in cls.CASES:
+            if library is not None:
                 for name in os.listdir(prog):
                     if name.lower().startswith("zendral_res"):
                         os.remove(os.path.join(prog, name))
+                if library:
+                    shutil.copy(os.path.join(BIN, library), os.path.join(prog, "Zendral_Res.dll"))
             proc = subprocess.run([wine_run, os.path.join(prog, "zendral.exe")] + values,
                                   cwd=prog, env=env, stdout=subprocess.PIPE,
                                   stderr=subprocess.STDOUT, timeout=60)

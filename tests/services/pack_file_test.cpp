@@ -1,6 +1,7 @@
 #include "framework/services/zq_pack_file.h"
 
 #include "tests/support/scratch_dir.h"
+#include "tests/support/test_allocations.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +126,24 @@ TEST_F(PackFileTest, OversizedThirdEntry_LeavesTwoAndCutsWritablePackThere) {
     EXPECT_EQ(2u, pack.GetEntries().size());
   }
   EXPECT_EQ((long long)good.size(), ScratchDir::Size(path));
+}
+
+TEST_F(PackFileTest, NoMemoryForTheEntryList_FailsTheOpenAndCutsNothing) {
+  // A pack of many entries: the list outgrows its first storage.
+  constexpr int kEntries = 40;
+  std::string bytes = Header(ZQ_PACK_VERSION_257);
+  for (int i = 0; i < kEntries; ++i) bytes += Entry("entry" + std::to_string(i), "data");
+  Make(bytes);
+  {
+    test_allocations::FailFrom noRoom(16 * sizeof(CZQPackFile::Entry));
+    CZQPackFile pack(CopyInflate);
+    EXPECT_FALSE(pack.Open(path.c_str(), 1));
+  }
+  EXPECT_EQ((long long)bytes.size(), ScratchDir::Size(path)) << "nothing cut after the failure";
+  CZQPackFile pack(CopyInflate);
+  ASSERT_TRUE(pack.Open(path.c_str(), 1));
+  EXPECT_EQ(size_t(kEntries), pack.GetEntries().size());
+  EXPECT_EQ("data", ReadEntryText(pack, "entry39"));
 }
 
 TEST_F(PackFileTest, Version1PackOpenedWritable_IsReadOnlyAndNeverCut) {

@@ -9,8 +9,26 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
+
+// The boxes put up through the application: the system's own box, which needs
+// nothing from a resource library that may be missing or refused.
+class CBoxRecordingApp : public CWinApp {
+ public:
+  using CWinApp::CWinApp;
+  int DoMessageBox(LPCSTR lpszPrompt, UINT nType, UINT nIDPrompt) override {
+    m_boxes.push_back({lpszPrompt ? lpszPrompt : "", nType, nIDPrompt});
+    return IDOK;
+  }
+  struct Box {
+    std::string text;
+    UINT style;
+    UINT textId;
+  };
+  std::vector<Box> m_boxes;
+};
 
 // An application object with its own profile key, as the game has one under
 // "Brennolux\Game"; the resource module is put back after each test.
@@ -25,14 +43,16 @@ class ResourceLibTest : public ::testing::Test {
     AfxSetResourceHandle(m_hOld);
     ::RegDeleteKeyA(HKEY_CURRENT_USER, ("Software\\Brennolux\\Game\\" + m_profile).c_str());
   }
+  // The one box shown, none of them through the framework's own boxes.
   std::string OnlyBoxText() const {
-    return m_boxes.boxes.size() == 1 ? m_boxes.boxes[0].text
-                                     : "<boxes: " + std::to_string(m_boxes.boxes.size()) + ">";
+    if (!m_framework.boxes.empty()) return "<framework box: " + m_framework.boxes[0].text + ">";
+    return m_app.m_boxes.size() == 1 ? m_app.m_boxes[0].text
+                                     : "<boxes: " + std::to_string(m_app.m_boxes.size()) + ">";
   }
 
   std::string m_profile = "ZqResTest" + std::to_string(::GetCurrentProcessId());
-  CWinApp m_app{"ZqResTest"};
-  RecordingMessageBoxes m_boxes;
+  CBoxRecordingApp m_app{"ZqResTest"};
+  RecordingMessageBoxes m_framework;
   HINSTANCE m_hOld = nullptr;
 };
 
@@ -40,7 +60,8 @@ class ResourceLibTest : public ::testing::Test {
 
 TEST_F(ResourceLibTest, MatchingLibrary_IsAcceptedAndBecomesResourceModule) {
   ASSERT_TRUE(CheckResourceLib("ZqFixOk"));
-  EXPECT_EQ(0u, m_boxes.boxes.size());
+  EXPECT_EQ(0u, m_app.m_boxes.size());
+  EXPECT_EQ(0u, m_framework.boxes.size());
   EXPECT_EQ(::GetModuleHandleA((ProgramFolder() + "ZqFixOk_Res.dll").c_str()),
             AfxGetResourceHandle());
   const ZQVersionInfo& info = ZQGetVersionInfo();
@@ -68,7 +89,8 @@ TEST_F(ResourceLibTest, VersionTexts_FollowTheBuildVersion) {
 TEST_F(ResourceLibTest, FourthNumberDiffers_IsRefused) {
   EXPECT_FALSE(CheckResourceLib("ZqFixBuild"));
   EXPECT_EQ("Incorrect version of ZqFixBuild_Res.dll !", OnlyBoxText());
-  EXPECT_EQ(UINT(MB_ICONHAND | MB_OK), m_boxes.boxes.at(0).style);
+  ASSERT_EQ(1u, m_app.m_boxes.size());
+  EXPECT_EQ(UINT(MB_ICONHAND | MB_OK), m_app.m_boxes[0].style);
 }
 
 TEST_F(ResourceLibTest, InternalNameNotEndingInResource_IsRefused) {
@@ -84,6 +106,8 @@ TEST_F(ResourceLibTest, LibraryOfAppType_IsNoValidResourceFile) {
 TEST_F(ResourceLibTest, MissingLibrary_IsReportedNotFound) {
   EXPECT_FALSE(CheckResourceLib("ZqNone"));
   EXPECT_EQ("ZqNone_Res.dll not found !", OnlyBoxText());
+  ASSERT_EQ(1u, m_app.m_boxes.size());
+  EXPECT_EQ(UINT(MB_ICONHAND | MB_OK), m_app.m_boxes[0].style);
 }
 
 TEST_F(ResourceLibTest, LibraryOnlyInProfilePath_IsLoadedFromThere) {

@@ -1,5 +1,7 @@
 #include "framework/skin/zq_skin_geometry.h"
 
+#include "tests/support/test_allocations.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -92,6 +94,25 @@ TEST(SkinRegionCache, StorageGrowsByTenEntries) {
   EXPECT_EQ(10u, cache.Capacity());
   for (int i = 0; i < 10; ++i) cache.AddFront("b", 2);
   EXPECT_EQ(20u, cache.Capacity());
+}
+
+TEST(SkinRegionCache, NoMemoryForAnEntry_LeavesTheCacheAsItWas) {
+  CZQNamedCache<int> cache;
+  ASSERT_TRUE(cache.AddFront("a.bmp", 1));
+  const struct {
+    const char* name;
+    size_t nFailFrom;  // allocations of this size and more fail
+  } cases[] = {{"no room at all", 1}, {"no room for the grown storage", 64}};
+  for (const auto& c : cases) {
+    while (cache.Size() < cache.Capacity()) ASSERT_TRUE(cache.AddFront("b.bmp", 2));
+    {
+      test_allocations::FailFrom noRoom(c.nFailFrom);
+      EXPECT_FALSE(cache.AddFront("name-of-a-region-not-cached.bmp", 3)) << c.name;
+    }
+    EXPECT_EQ(0, cache.Find("name-of-a-region-not-cached.bmp")) << c.name;
+    EXPECT_EQ(1, cache.Find("A.BMP")) << c.name;
+    EXPECT_EQ(cache.Capacity(), cache.Size()) << c.name;
+  }
 }
 
 TEST(SkinLobbyCommand, OnlyTheEBEBEBRangeIsOurs) {

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -183,6 +184,23 @@ TEST_F(ClockTest, SoundsOff_NoSoundButTheCommandIsSent) {
   Ticks(c, 12);
   EXPECT_TRUE(asked.empty());
   EXPECT_EQ(1u, s_pHost->m_commands.size());
+}
+
+TEST_F(ClockTest, CountTooLargeForMilliseconds_CountsDownFromTheLargestTime) {
+  CZQClockStatic& c = MakeClock(0);
+  const int kLargest = INT_MAX / 1000;
+  const struct {
+    int nSeconds, nExpected;
+  } cases[] = {
+      {kLargest, kLargest}, {kLargest + 1, kLargest}, {3000000, kLargest}, {INT_MAX, kLargest}};
+  for (const auto& k : cases) {
+    c.Start(k.nSeconds);
+    EXPECT_EQ(k.nExpected, c.GetSeconds()) << k.nSeconds;
+    Ticks(c, 4);
+    EXPECT_EQ(k.nExpected - 1, c.GetSeconds()) << k.nSeconds;
+  }
+  EXPECT_TRUE(s_pHost->m_commands.empty());
+  c.Stop();
 }
 
 TEST_F(ClockTest, NotStarted_TicksDoNothing) {

@@ -1,0 +1,27 @@
+// The test program's own global operator new and delete (test_allocations.cpp
+// among its sources): allocations counted per thread, and large ones made to
+// fail on request, for tests of what an owner releases and of what running out
+// of memory leaves behind.
+#pragma once
+
+#include <cstddef>
+
+namespace test_allocations {
+
+// Allocations made on this thread less those freed on it.
+long LiveOnThisThread();
+
+// While one lives, every allocation of at least nBytes on this thread fails:
+// the throwing forms throw std::bad_alloc, the nothrow forms return null.
+class FailFrom {
+ public:
+  explicit FailFrom(size_t nBytes);
+  ~FailFrom();
+  FailFrom(const FailFrom&) = delete;
+  FailFrom& operator=(const FailFrom&) = delete;
+
+ private:
+  size_t m_nPrevious;
+};
+
+}  // namespace test_allocations

@@ -1,0 +1,39 @@
+// The tribute cards' transfers the view posts to its own window: their records
+// belong to the view until handled, also when it goes with some still queued.
+#include "tests/support/test_allocations.h"
+#include "tests/table/view/one_view_fixture.h"
+
+namespace {
+
+using TableViewWindow = OneViewFixture;
+
+// A view of its own beside the program's, posting as its timers do.
+class CPostingView : public CGameView {
+ public:
+  using CGameView::CGameView;
+  using CGameView::PostCardTransfer;
+};
+
+// What one view's life leaves allocated on this thread when it goes with
+// nTransfers transfers still posted and not handled.
+long LeftByAViewGoingWith(int nTransfers) {
+  const long nBefore = test_allocations::LiveOnThisThread();
+  {
+    CPostingView view(&OneViewFixture::doc());
+    const RECT rc = {0, 0, kClientWidth, kClientHeight};
+    EXPECT_TRUE(view.Create(nullptr, rc, std::string(), ZQGetProgramFolder()));
+    CardRecord card = {};
+    card.byVal = 13;
+    for (int i = 0; i < nTransfers; ++i) view.PostCardTransfer(card, 3, 0);
+  }
+  OneViewFixture::Pump();  // the messages of the window that went
+  return test_allocations::LiveOnThisThread() - nBefore;
+}
+
+TEST_F(TableViewWindow, CardTransfersQueuedWhenTheViewGoes_GoWithIt) {
+  LeftByAViewGoingWith(0);  // what a first view leaves for good (loaded once per process)
+  const long nWithout = LeftByAViewGoingWith(0);
+  EXPECT_EQ(nWithout, LeftByAViewGoingWith(3));
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+// The result panel's badge on a real table view: the passed-ace and passed-ten
+// pictures and the level-gain picture they take the place of.
+#include "tests/table/view/one_view_fixture.h"
+
+OneViewFixture::Shared* OneViewFixture::s = nullptr;
+
+namespace {
+
+using TableViewWindow = OneViewFixture;
+
+// The generated theme's "winner.png" is 700 x 380: the panel's corner.
+constexpr int PX = (kClientWidth - 700) / 2, PY = (kClientHeight - 380) / 2 + 50;
+constexpr int kLevelTen = 8, kLevelAce = 12;
+
+// The generated theme's colour of a "mark" picture: blue 8 + 2 x its load index.
+COLORREF MarkColour(TableImage i) { return RGB(210, 40, 8 + 2 * int(i)); }
+
+TEST_F(TableViewWindow, ResultBadge_LevelAndPassFlagAndRoomWordChooseIt) {
+  // A badge is read 4 pixels inside its own top-left corner: the pass badges
+  // stand 10 pixels higher than the level-gain one.
+  constexpr int kPassTop = PY + 105, kUpgradeTop = PY + 115;
+  struct Case {
+    const char* name;
+    int nLevel;
+    int bPassA;
+    int nRoomWord;    // the room's second level word of the initialize message
+    BYTE byEchoName;  // first byte of the room's echo name: not a level at all
+    TableImage expected;
+    int nTop;
+  } cases[] = {
+      {"ace passed", kLevelAce, 1, 0, 0, TableImage::kPassA, kPassTop},
+      {"ace passed in a ten room", kLevelAce, 1, kLevelTen, 0, TableImage::kPassA, kPassTop},
+      {"ten passed in a ten room", kLevelTen, 1, kLevelTen, 0, TableImage::kPass10, kPassTop},
+      {"ten passed, echo name starts with 8", kLevelTen, 1, 0, kLevelTen, TableImage::kUpgrade3,
+       kUpgradeTop},
+      {"ten in a ten room, not passed", kLevelTen, 0, kLevelTen, 0, TableImage::kUpgrade3,
+       kUpgradeTop},
+      {"ace not passed", kLevelAce, 0, 0, 0, TableImage::kUpgrade3, kUpgradeTop},
+      {"ten passed in another room", kLevelTen, 1, 10, 0, TableImage::kUpgrade3, kUpgradeTop},
+  };
+  // bob's team took first and second.
+  const int placesBySide[4] = {3, 2, 4, 1};
+  for (int side = 0; side < 4; ++side) s->app->m_aPlayers[side].nPlace = placesBySide[side];
+  s->doc->m_nSchedule = SCHEDULE_RESULT;
+  s->view->m_bShowResult = TRUE;
+  for (const Case& c : cases) {
+    s->doc->m_nLevel = c.nLevel;
+    s->app->m_bPassA = c.bPassA;
+    s->app->m_nRoomValue12 = c.nRoomWord;
+    s->doc->m_abRoomData[0] = c.byEchoName;
+    EXPECT_EQ(MarkColour(c.expected), Shown(PX + 590 + 4, c.nTop + 4)) << c.name;
+  }
+  s->app->m_bPassA = 0;
+  s->app->m_nRoomValue12 = 0;
+  s->doc->m_abRoomData[0] = 0;
+  s->view->m_bShowResult = FALSE;
+  s->doc->m_nSchedule = SCHEDULE_READY;
+}
+
+}  // namespace
