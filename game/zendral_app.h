@@ -158,7 +158,6 @@ class CZendralApp : public CWinApp, public ZQRoomSettings {
 
   // Start-up's steps.
   BOOL StartGdiplus();
-  BOOL EnterChannelWithWait();
   void SetMainTitle(const ZQLaunchArgs& args);
   void LoadBrowserLibrary(const std::string& strRoot);
 };
