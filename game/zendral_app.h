@@ -66,7 +66,7 @@ class CZendralApp : public CWinApp, public ZQRoomSettings {
   void* m_pWaitDlg = nullptr;
   int m_nSending = 0;
   BOOL m_bCrixOn = FALSE;
-  ULONG_PTR m_gdiplusToken = 0;  // GDI+ from start-up to shutdown; 0 while not started
+  ULONG_PTR m_gdiplusToken = 0;  // GDI+ from start-up to the process's end; 0 while not started
   CString m_strLagRscFile;
   CString m_strSkinFolder;  // the installed skin package's folder, empty without one
   CZQSkinPackage m_skinPackage;
