@@ -69,7 +69,7 @@ class CZendralApp : public CWinApp, public ZQRoomSettings {
   int m_nSending = 0;
   BOOL m_bCrixOn = FALSE;
   bool m_bBoxesRecorded = false;  // ZENDRAL_BOX_RECORD=1: boxes go into the log
-  ULONG_PTR m_gdiplusToken = 0;   // GDI+ from start-up to shutdown; 0 while not started
+  ULONG_PTR m_gdiplusToken = 0;   // GDI+ from start-up to the process's end; 0 while not started
   CString m_strLagRscFile;
   CString m_strSkinFolder;  // the installed skin package's folder, empty without one
   CZQSkinPackage m_skinPackage;
@@ -161,7 +161,6 @@ class CZendralApp : public CWinApp, public ZQRoomSettings {
 
   // Start-up's steps.
   BOOL StartGdiplus();
-  BOOL EnterChannelWithWait();
   void SetMainTitle(const ZQLaunchArgs& args);
   void LoadBrowserLibrary(const std::string& strRoot);
 };

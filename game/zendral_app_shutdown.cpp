@@ -1,7 +1,6 @@
 // The application's shutdown: the owner-draw library, the crash reporter and
 // its run-state file, the browser library; then, as the object goes, the
 // connection and a last look at what the process still holds.
-#include "framework/paint/zq_gdiplus.h"
 #include "game/run_state.h"
 #include "game/zendral_app.h"
 #include "odctrl/od_theme_wnd.h"
@@ -146,12 +145,8 @@ int CZendralApp::ExitInstance() {
     m_hCefModule = nullptr;
     m_log.Write("shutdown: browser library freed");
   }
-  // The windows that drew with it are gone with the main window.
-  if (m_gdiplusToken) {
-    ZQGdiplusShutdown(m_gdiplusToken);
-    m_gdiplusToken = 0;
-    m_log.Write("shutdown: GDI+ ended");
-  }
+  // GDI+ is left up until the process ends: objects released after this (the
+  // static ones among them) still call into it.
   if (!m_bStarted) SetExitCode(kStartUpFailedExitCode);
   return CWinApp::ExitInstance();
 }

@@ -14,7 +14,6 @@
 #include "framework/services/zq_sound_manager.h"
 #include "framework/services/zq_theme.h"
 #include "framework/skin/zq_game_frame.h"
-#include "framework/widgets/zq_wait_dlg.h"
 #include "game/run_state.h"
 #include "game/wait_dlg.h"
 #include "game/zendral_app.h"
@@ -33,7 +32,6 @@ namespace {
 constexpr char kRegistryKey[] = "Brennolux\\Game";
 constexpr char kGameName[] = "Zendral";
 constexpr char kSkinIdentify[] = "Zendral_skin_1";
-constexpr char kConnectingText[] = "正在与游戏服务器连接...";
 constexpr UINT kHandStyle = MB_ICONHAND;
 constexpr int kBoxSeconds = 10;
 constexpr int kODCtrlMode = 1;
@@ -87,7 +85,7 @@ BOOL CZendralApp::InitInstance() {
                                                 m_bCrixOn != FALSE);
   m_pRunState->Write();
 
-  if (!EnterChannelWithWait()) return FALSE;
+  if (!EnterChannel()) return FALSE;
   m_socket.DisableReceive();
   // The frame's map reads the lobby's message number: have it before any window.
   CZQGameFrameWnd::GetLobbyMessage();
@@ -131,15 +129,6 @@ BOOL CZendralApp::StartGdiplus() {
   // The pictures drawn with it stay empty; the game goes on.
   if (!m_gdiplusToken) m_log.Write("start-up: GDI+ did not start");
   return m_gdiplusToken != 0;
-}
-
-BOOL CZendralApp::EnterChannelWithWait() {
-  // The connect and login may take a while: the player sees why.
-  CZQWaitDlg wait(nullptr, FALSE, nullptr, nullptr);
-  wait.ShowText(kConnectingText, FALSE);
-  const BOOL bEntered = EnterChannel();
-  wait.DestroyWindow();
-  return bEntered;
 }
 
 void CZendralApp::SetMainTitle(const ZQLaunchArgs& args) {

@@ -22,12 +22,6 @@ ULONG_PTR ZQGdiplusStartup() {
   return token;
 }
 
-void ZQGdiplusShutdown(ULONG_PTR token) {
-  if (!token) return;
-  Gdiplus::GdiplusShutdown(token);
-  if (g_token == token) g_token = 0;
-}
-
 BOOL ZQEnsureGdiplusSession() {
   static std::once_flag once;
   if (!g_token) std::call_once(once, [] { ZQGdiplusStartup(); });

@@ -1,6 +1,6 @@
-// The process's one GDI+ session. The program starts it at start-up and ends
-// it at shutdown; code that draws with GDI+ in a host without that start-up
-// (a test, a tool) starts it on first use instead, for the rest of the process.
+// The process's one GDI+ session. The program starts it at start-up, for the
+// rest of the process; code that draws with GDI+ in a host without that
+// start-up (a test, a tool) starts it on first use instead.
 #pragma once
 
 #include <windows.h>
@@ -8,7 +8,5 @@
 // Starts the session (version 1, no debug callback, GDI+'s own background
 // thread): its token, 0 when GDI+ did not start.
 ULONG_PTR ZQGdiplusStartup();
-// Ends the session of that token.
-void ZQGdiplusShutdown(ULONG_PTR token);
 // TRUE when a session is up: the program's, else one started here once.
 BOOL ZQEnsureGdiplusSession();

@@ -2,9 +2,11 @@
 // (MCI). Each file gets its own device alias. Opening the first file starts
 // the system's whole media stack (a fifth of a second and more), so the
 // commands go to a player thread of the library's own, in the order of the
-// calls; the calls answer from the library's table of open files. The program
-// calls in from its user-interface thread only, and a lock keeps the table
-// whole all the same.
+// calls; the calls answer from the library's table of open files. The player
+// starts once the calling thread has nothing else to do (its timer comes
+// last of its messages), so the stack's start does not compete with the
+// program's own start-up. The program calls in from its user-interface
+// thread only, and a lock keeps the table whole all the same.
 #include "outside/zqmpdll/zqmpdll.h"
 
 #include <windows.h>
@@ -53,6 +55,8 @@ struct Job {
 std::deque<Job> g_jobs;
 std::condition_variable g_jobsQueued;
 bool g_bPlayerRunning = false;
+UINT_PTR g_nStartTimer = 0;     // the caller's timer that starts the player, 0 when none waits
+HMODULE g_hStartRef = nullptr;  // the library's reference the waiting start hands on
 
 std::string KeyOf(const char* pszFile) {
   std::string s(pszFile);
@@ -99,17 +103,10 @@ DWORD WINAPI PlayerThread(LPVOID hSelf) {
   return 0;
 }
 
-// Queues a job; g_lock is held. Without a thread to take it (none can be
-// made), the job runs here.
-void Queue(Job job) {
-  g_jobs.push_back(std::move(job));
-  if (g_bPlayerRunning) {
-    g_jobsQueued.notify_one();
-    return;
-  }
-  HMODULE hSelf = nullptr;
-  if (::GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
-                           reinterpret_cast<LPCSTR>(&PlayerThread), &hSelf)) {
+// Starts the player thread with the library's reference hSelf; g_lock is
+// held. Without a thread (none can be made), the jobs run here.
+void StartPlayer(HMODULE hSelf) {
+  if (hSelf) {
     if (HANDLE hThread = ::CreateThread(nullptr, 0, PlayerThread, hSelf, 0, nullptr)) {
       ::CloseHandle(hThread);
       g_bPlayerRunning = true;
@@ -121,6 +118,40 @@ void Queue(Job job) {
     Run(g_jobs.front());
     g_jobs.pop_front();
   }
+}
+
+void CALLBACK StartPlayerWhenIdle(HWND, UINT, UINT_PTR nTimer, DWORD) {
+  ::KillTimer(nullptr, nTimer);
+  std::lock_guard<std::mutex> g(g_lock);
+  if (nTimer != g_nStartTimer) return;
+  g_nStartTimer = 0;
+  HMODULE hSelf = g_hStartRef;
+  g_hStartRef = nullptr;
+  StartPlayer(hSelf);
+}
+
+// Queues a job; g_lock is held. The player starts at the caller's timer,
+// at once when no timer can be set.
+void Queue(Job job) {
+  g_jobs.push_back(std::move(job));
+  if (g_bPlayerRunning) {
+    g_jobsQueued.notify_one();
+    return;
+  }
+  if (g_nStartTimer) return;
+  HMODULE hSelf = nullptr;
+  // The reference keeps the timer's procedure loaded until the thread has it.
+  if (!::GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
+                            reinterpret_cast<LPCSTR>(&PlayerThread), &hSelf))
+    hSelf = nullptr;
+  if (hSelf) {
+    g_nStartTimer = ::SetTimer(nullptr, 0, USER_TIMER_MINIMUM, &StartPlayerWhenIdle);
+    if (g_nStartTimer) {
+      g_hStartRef = hSelf;
+      return;
+    }
+  }
+  StartPlayer(hSelf);
 }
 
 // A name the command text can carry: no quote inside, a usable length.

@@ -23,8 +23,9 @@ typedef int(ZQMP_CALL* PFN_ZQMPIsValid)(void);
 // Plays the file from its start; nValue 1 repeats it until it is stopped (the
 // background music), 0 plays it once. A file already open is restarted. 1 when
 // the file is there and goes to the player (which opens and plays it on a
-// thread of its own, after the calls before), 0 when it is not there, its name
-// cannot be played or the player is not started.
+// thread of its own, after the calls before, once the calling thread is idle),
+// 0 when it is not there, its name cannot be played or the player is not
+// started.
 typedef int(ZQMP_CALL* PFN_ZQMPPlayFile)(const char* pszFile, int nValue);
 // Stops and closes the file opened under that name: 1, or 0 when none was open.
 typedef int(ZQMP_CALL* PFN_ZQMPStopPlayName)(const char* pszFile);

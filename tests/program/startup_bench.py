@@ -16,7 +16,7 @@ by 520, which a loaded machine changes far less than the time itself; --steps ad
 the windows the program makes, with their times from the launch; --memory
 breaks the last run's private memory
 down by mapping (the program's own allocations, each image, Wine's libraries,
-fonts). Goals: under 1 s to 520, under 60 MB private memory. The figures are
+fonts). Goals: under 0.6 s to 520, under 50 MB private memory. The figures are
 measured, never asserted."""
 
 import argparse
@@ -332,7 +332,7 @@ def main():
             # The prefix is the tests' too: they expect the controls unregistered.
             register(sample, "controls-removed.reg")
     times = [r.steps["520"] for r in runs]
-    print("median launch to 520 %.3f s (goal < 1 s), min %.3f, max %.3f" % (
+    print("median launch to 520 %.3f s (goal < 0.6 s), min %.3f, max %.3f" % (
         statistics.median(times), min(times), max(times)))
     for who, cpus in (("the program", [r.cpu for r in runs if r.cpu is not None]),
                       ("the wineserver", [r.server_cpu for r in runs if r.server_cpu is not None])):
@@ -343,7 +343,7 @@ def main():
         "%s %.3f s" % (s, statistics.median(r.steps[s] for r in runs)) for s in STEPS))
     memories = [r.kib / 1024.0 for r in runs if r.kib]
     if memories:
-        print("median private memory at the table %.1f MB (goal < 60 MB), min %.1f, max %.1f" % (
+        print("median private memory at the table %.1f MB (goal < 50 MB), min %.1f, max %.1f" % (
             statistics.median(memories), min(memories), max(memories)))
     if runs[-1].by_mapping:
         print_memory(runs[-1].by_mapping)

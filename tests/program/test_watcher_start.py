@@ -15,13 +15,16 @@ import threading
 import time
 import unittest
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from top_windows import WindowProbe  # noqa: E402
+
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(ROOT, "tests", "peer"))
 
 from zqpeer import game  # noqa: E402
 from zqpeer.practice import ClientGone, PracticeTable, RulesProbe  # noqa: E402
 from zqpeer.server import Connection  # noqa: E402
-from zqpeer.tool import ToolProcess  # noqa: E402
 
 BIN = WORK = ""
 WINE_RUN = os.path.join(ROOT, "tools", "wine-run.sh")
@@ -82,30 +85,6 @@ class Server:
         self.listener.close()
 
 
-class Probe(ToolProcess):
-    def __init__(self):
-        super().__init__(os.path.join(BIN, "window_probe.exe"), "ZQ_WINDOW_PROBE",
-                         "window_probe.exe", encoding="gbk")
-
-    def windows(self):
-        """(visible, title, texts) of each top-level window."""
-        self.write_line("toplevel")
-        found = []
-        while True:
-            # The first answer waits for Wine to bring the probe up.
-            line = self.next_line(90)
-            if line is None:
-                raise RuntimeError("window_probe ended")
-            line = line.encode("latin-1").decode("gbk", "replace")
-            if line == "end":
-                return found
-            if not line.startswith("top "):
-                continue
-            head, _, texts = line.partition(" text=")
-            _, _, visible, title = head.split(" ", 3)
-            found.append((visible == "visible=1", title[len("title="):], texts))
-
-
 def stop(proc):
     if proc and proc.poll() is None:
         proc.terminate()
@@ -138,7 +117,7 @@ class SpectatorStart(unittest.TestCase):
                                       cwd=prog, stdout=subprocess.DEVNULL,
                                       stderr=subprocess.DEVNULL)
         cls.procs.append(cls.client)
-        cls.probe = Probe().__enter__()
+        cls.probe = WindowProbe(BIN).__enter__()
         cls.hidden = cls.shown = None
         try:
             cls.hidden = cls.look_while_held()

@@ -9,6 +9,8 @@
 #include "tests/support/win_temp_dir.h"
 
 #include <gtest/gtest.h>
+#include <tlhelp32.h>
+#include <windows.h>
 
 #include <string>
 #include <vector>
@@ -382,6 +384,64 @@ TEST_F(MusicLibraryTest, FileThatIsThere_GoesToThePlayer_StopAndCloseAllAnswerBy
   EXPECT_EQ(1, play(second.c_str(), 0));
   EXPECT_EQ(2, closeAll());
   EXPECT_EQ(0, closeAll());
+}
+
+// Handles of this process's threads that started in the module.
+std::vector<HANDLE> ThreadsStartedIn(HMODULE hModule) {
+  using PFN_Query = LONG(WINAPI*)(HANDLE, int, PVOID, ULONG, PULONG);
+  constexpr int kWin32StartAddress = 9;
+  const auto query = reinterpret_cast<PFN_Query>(reinterpret_cast<void*>(
+      ::GetProcAddress(::GetModuleHandleA("ntdll.dll"), "NtQueryInformationThread")));
+  std::vector<HANDLE> found;
+  HANDLE hSnap = ::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  THREADENTRY32 te;
+  te.dwSize = sizeof te;
+  for (BOOL b = ::Thread32First(hSnap, &te); b; b = ::Thread32Next(hSnap, &te)) {
+    if (te.th32OwnerProcessID != ::GetCurrentProcessId()) continue;
+    HANDLE h = ::OpenThread(THREAD_QUERY_INFORMATION | SYNCHRONIZE, FALSE, te.th32ThreadID);
+    PVOID pStart = nullptr;
+    HMODULE hFrom = nullptr;
+    if (h && query(h, kWin32StartAddress, &pStart, sizeof pStart, nullptr) == 0 &&
+        ::GetModuleHandleExA(
+            GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+            static_cast<LPCSTR>(pStart), &hFrom) &&
+        hFrom == hModule) {
+      found.push_back(h);
+      continue;
+    }
+    if (h) ::CloseHandle(h);
+  }
+  ::CloseHandle(hSnap);
+  return found;
+}
+
+// Handles this thread's messages until the module has a thread of its own
+// (its handles), or nothing after the time-out.
+std::vector<HANDLE> IdleUntilAThreadStartsIn(HMODULE hModule, DWORD dwTimeout) {
+  const DWORD dwStart = ::GetTickCount();
+  for (;;) {
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
+    std::vector<HANDLE> threads = ThreadsStartedIn(hModule);
+    const DWORD dwSpent = ::GetTickCount() - dwStart;
+    if (!threads.empty() || dwSpent >= dwTimeout) return threads;
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, dwTimeout - dwSpent, QS_ALLINPUT);
+  }
+}
+
+TEST_F(MusicLibraryTest, PlayerStartsOnceTheCallingThreadIdles_AndEndsWhenNoFileIsOpen) {
+  ASSERT_NE(nullptr, s_hLib);
+  TempDir tmp;
+  const std::string file = tmp.file("bgm.mp3");
+  TempDir::WriteAll(file, "not music");
+  EXPECT_EQ(1, Get<PFN_ZQMPInit>("ZQMPInit")());
+  EXPECT_EQ(1, Get<PFN_ZQMPPlayFile>("ZQMPPlayFile")(file.c_str(), 1));
+  EXPECT_TRUE(ThreadsStartedIn(s_hLib).empty()) << "the player started inside the call";
+  const std::vector<HANDLE> threads = IdleUntilAThreadStartsIn(s_hLib, 30000);
+  ASSERT_EQ(1u, threads.size());
+  EXPECT_EQ(1, Get<PFN_ZQMPCloseAll>("ZQMPCloseAll")());
+  EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(threads[0], 30000));
+  ::CloseHandle(threads[0]);
 }
 
 TEST_F(MusicLibraryTest, Recording_EveryCallALineInTheNamedFileInOrder) {

@@ -9,11 +9,14 @@ from .loopback import LoopbackServer
 
 
 class SocksProxy(LoopbackServer):
-    """fault: None (relay), "bad-reply" (answers a malformed reply)."""
+    """fault: None (relay), "bad-reply" (answers a malformed reply); hold, when
+    given, is called with each request before it is answered (a test holds the
+    client's connection step there)."""
 
-    def __init__(self, fault=None):
+    def __init__(self, fault=None, hold=None):
         super().__init__()
         self.fault = fault
+        self.hold = hold
         self.requests = []  # (version, host, port, user id) as asked
 
     @staticmethod
@@ -44,6 +47,8 @@ class SocksProxy(LoopbackServer):
                 user = self._zstring(c)
                 host = self._zstring(c) if ip[:3] == b"\0\0\0" and ip[3] else socket.inet_ntoa(ip)
                 self.requests.append((4, host, port, user))
+                if self.hold:
+                    self.hold(self.requests[-1])
                 if self.fault == "bad-reply":
                     c.sendall(b"\x00\x5b" + b"\0" * 6)
                     return

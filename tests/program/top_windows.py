@@ -1,0 +1,41 @@
+"""The desktop's top-level windows as window_probe's "toplevel" lists them:
+(visible, title, static texts) of each, for a test that looks at which
+windows another program shows."""
+
+import os
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(ROOT, "tests", "peer"))
+
+from zqpeer.tool import ToolProcess  # noqa: E402
+
+
+class WindowProbe(ToolProcess):
+    def __init__(self, bin_dir):
+        super().__init__(os.path.join(bin_dir, "window_probe.exe"), "ZQ_WINDOW_PROBE",
+                         "window_probe.exe", encoding="gbk")
+
+    def windows(self):
+        """(visible, title, texts) of each top-level window; texts has the
+        static children's texts with "|" between them."""
+        self.write_line("toplevel")
+        found = []
+        while True:
+            # The first answer waits for Wine to bring the probe up.
+            line = self.next_line(90)
+            if line is None:
+                raise RuntimeError("window_probe ended")
+            line = line.encode("latin-1").decode("gbk", "replace")
+            if line == "end":
+                return found
+            if not line.startswith("top "):
+                continue
+            head, _, texts = line.partition(" text=")
+            _, _, visible, title = head.split(" ", 3)
+            found.append((visible == "visible=1", title[len("title="):], texts))
+
+
+def shown_with_text(windows, text):
+    """How many of the windows are visible with `text` in one of their statics."""
+    return sum(1 for visible, _, texts in windows if visible and text in texts.split("|"))
