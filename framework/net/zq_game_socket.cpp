@@ -1,6 +1,7 @@
 #include "framework/net/zq_game_socket.h"
 
 #include "afx/sync.h"
+#include "framework/net/zq_cost_meter.h"
 #include "framework/net/zq_inflate.h"
 #include "framework/services/zq_file_utils.h"
 #include "framework/services/zq_msgbox.h"
@@ -59,6 +60,7 @@ void CZQGameSocket::ResetState() {
 // ---- receiving
 
 void CZQGameSocket::OnReceive(int nErrorCode) {
+  const CZQCostScope cost(ZQCost::kSocket);
   m_nLastError = nErrorCode;
   if (nErrorCode != 0) {
     OnClose(nErrorCode);
@@ -118,7 +120,9 @@ void CZQGameSocket::OnReceive(int nErrorCode) {
 }
 
 void CZQGameSocket::Deliver(ZQMsgPtr msg) {
+  ZQCostMessageDelivered();
   if (m_aReplySlot.Match(msg) >= 0) return;
+  const CZQCostScope cost(ZQCost::kDocument);
   try {
     OnMessage(msg.get());
   } catch (...) {
@@ -165,6 +169,7 @@ const char* InflateFailureText(ZQInflateResult r) {
 }  // namespace
 
 ZQMsgPtr CZQGameSocket::UncompressMessage(const ZQMsgHeader* pMsg) {
+  const CZQCostScope cost(ZQCost::kInflate);
   // A message the program cannot read ends the connection on the program's
   // side: the server did not reset it, and no box says so.
   if (!LoadZipLib()) {
@@ -285,12 +290,14 @@ void CZQGameSocket::PumpMessage() {
 // ---- holding delivery
 
 void CZQGameSocket::DisableReceive() {
+  const CZQCostScope cost(ZQCost::kSocket);
   m_bReceiveAllowed = FALSE;
   if (m_hSocket != INVALID_SOCKET) AsyncSelect(0);
 }
 
 void CZQGameSocket::EnableReceive() {
   if (m_bReceiveAllowed) return;
+  const CZQCostScope cost(ZQCost::kSocket);
   m_bReceiveAllowed = TRUE;
   if (m_hSocket == INVALID_SOCKET) return;
   AsyncSelect(kAllEvents);

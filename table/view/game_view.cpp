@@ -1,5 +1,6 @@
 #include "table/view/game_view.h"
 
+#include "framework/net/zq_cost_meter.h"
 #include "framework/services/zq_outside_libs.h"
 #include "framework/services/zq_sound_manager.h"
 #include "framework/widgets/zq_link_static.h"
@@ -52,6 +53,7 @@ void CGameViewWnd::OnDestroy() {
 }
 
 void CGameViewWnd::OnPaint() {
+  const CZQCostScope cost(ZQCost::kRepaint);
   CPaintDC dc(this);
   m_pView->OnDraw(dc);
 }
