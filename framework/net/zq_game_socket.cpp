@@ -6,6 +6,7 @@
 #include "framework/services/zq_file_utils.h"
 #include "framework/services/zq_msgbox.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -79,34 +80,41 @@ void CZQGameSocket::OnReceive(int nErrorCode) {
     AsyncSelect(kAllEvents);
     return;
   }
-  size_t n = m_recv.ReadSize(waiting);
-  BYTE* p = m_recv.Reserve(n);
-  if (!p) {
-    OnClose(m_nLastError);
-    return;
-  }
-  int got = Receive(p, int(n), 0);
-  if (got == 0) {
-    OnClose(::WSAGetLastError());
-    return;
-  }
-  if (got == SOCKET_ERROR) {
-    int err = ::WSAGetLastError();
-    if (err != WSAEWOULDBLOCK && err != WSAEINPROGRESS) OnClose(err);
-    return;
-  }
-  switch (m_recv.Commit(size_t(got))) {
-    case CZQFrameReader::Status::NeedMore:
-      return;
-    case CZQFrameReader::Status::Complete:
-      break;
-    case CZQFrameReader::Status::TooLarge:
-      NetLog("%s(%d) message over the size limit, connection closed", ZQ_NET_LOGPOS);
-      OnClose(ZQERR_CLOSED_BY_PROGRAM);
-      return;
-    case CZQFrameReader::Status::NoMemory:
+  // The bytes counted are read up to the end of one message in this step: a
+  // header and the body behind it need no second notification.
+  for (bool bComplete = false; !bComplete;) {
+    size_t n = m_recv.ReadSize(waiting);
+    BYTE* p = m_recv.Reserve(n);
+    if (!p) {
       OnClose(m_nLastError);
       return;
+    }
+    int got = Receive(p, int(n), 0);
+    if (got == 0) {
+      OnClose(::WSAGetLastError());
+      return;
+    }
+    if (got == SOCKET_ERROR) {
+      int err = ::WSAGetLastError();
+      if (err != WSAEWOULDBLOCK && err != WSAEINPROGRESS) OnClose(err);
+      return;
+    }
+    waiting -= std::min(waiting, DWORD(got));
+    switch (m_recv.Commit(size_t(got))) {
+      case CZQFrameReader::Status::NeedMore:
+        if (waiting == 0) return;
+        break;
+      case CZQFrameReader::Status::Complete:
+        bComplete = true;
+        break;
+      case CZQFrameReader::Status::TooLarge:
+        NetLog("%s(%d) message over the size limit, connection closed", ZQ_NET_LOGPOS);
+        OnClose(ZQERR_CLOSED_BY_PROGRAM);
+        return;
+      case CZQFrameReader::Status::NoMemory:
+        OnClose(m_nLastError);
+        return;
+    }
   }
   ZQMsgPtr msg = m_recv.Take();
   if (ZQIsCompressed(msg->dwMsgID)) {

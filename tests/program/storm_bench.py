@@ -173,9 +173,11 @@ def report(label, result):
         paints = (c1["repaint"][1] - c0["repaint"][1]) / counted
         figures["lines"] = lines
         figures["line_us"] = figures["log"] / lines if lines else 0.0
-        line += "; microseconds a message: %s, other %.0f (of %.0f); %.2f log lines and " \
-                "%.3f repaints a message" % (", ".join(parts), figures["other"], figures["wall"],
-                                            lines, paints)
+        socket_calls = (c1["socket"][1] - c0["socket"][1]) / counted
+        line += "; microseconds a message: %s, other %.0f (of %.0f); a message takes %.2f " \
+                "socket stretches, %.2f log lines and %.3f repaints" % (
+                    ", ".join(parts), figures["other"], figures["wall"], socket_calls, lines,
+                    paints)
     else:
         line += "; the client wrote no costs (ZENDRAL_COST_FILE not supported?)"
     if p0 is not None and p1 is not None:
