@@ -55,6 +55,8 @@ void CGameViewWnd::OnDestroy() {
 void CGameViewWnd::OnPaint() {
   const CZQCostScope cost(ZQCost::kRepaint);
   CPaintDC dc(this);
+  // Painting validated the window: what is invalidated from here on is new.
+  m_pView->m_bAllInvalid = m_pView->m_bAllInvalidErase = FALSE;
   m_pView->OnDraw(dc);
 }
 
@@ -528,8 +530,17 @@ void CGameView::InvalidateRect(const ZQRect& rc, BOOL bErase) {
     ::DeleteObject(h);
   }
   if (!m_wnd.GetSafeHwnd()) return;
+  if (m_bAllInvalid && (m_bAllInvalidErase || !bErase)) return;
   const RECT r = ToRect(rc);
   m_wnd.InvalidateRect(&r, bErase);
+  RECT client, joined;
+  m_wnd.GetClientRect(&client);
+  ::UnionRect(&joined, &client, &r);
+  // The erasing goes with the window's whole update region, not with one rectangle.
+  if (m_bAllInvalid || ::EqualRect(&joined, &r)) {
+    m_bAllInvalid = TRUE;
+    m_bAllInvalidErase |= bErase;
+  }
 }
 
 HRGN CGameView::TakeInvalidRegion() {
