@@ -29,7 +29,7 @@ sys.path.insert(0, HERE)
 
 from startup_bench import (ROOT, WINE_RUN, cpu_seconds, register, run_quietly,  # noqa: E402
                            windows_process, wineserver_process)
-from zqpeer import codec, game  # noqa: E402
+from zqpeer import game  # noqa: E402
 from zqpeer.practice import PracticeTable, RulesProbe  # noqa: E402
 from zqpeer.server import Connection  # noqa: E402
 from zqpeer.storm import Storm  # noqa: E402
