@@ -16,6 +16,7 @@ a second or more. The figures are measured, never asserted."""
 
 import argparse
 import os
+import shutil
 import socket
 import statistics
 import subprocess
@@ -148,6 +149,7 @@ def one_run(args, prog, rules):
         if table is not None:
             table.conn.close()
         listener.close()
+        shutil.rmtree(folder, ignore_errors=True)
 
 
 def report(label, result):
