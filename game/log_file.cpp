@@ -1,5 +1,7 @@
 #include "game/log_file.h"
 
+#include "framework/net/zq_cost_meter.h"
+
 #include <cstdio>
 #include <ctime>
 
@@ -53,6 +55,7 @@ BOOL CLogFile::Write(const char* pszFormat, ...) {
 
 BOOL CLogFile::WriteV(const char* pszFormat, va_list args) {
   if (!m_bStarted) return FALSE;
+  const CZQCostScope cost(ZQCost::kLog);
   CSingleLock<CCriticalSection> lock(&m_lock, TRUE);
   ++m_nLine;  // also for a line that is lost, so the loss shows as a gap
 

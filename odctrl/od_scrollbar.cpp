@@ -68,6 +68,7 @@ CODScrollBarCtrl::CODScrollBarCtrl()
 }
 
 CODScrollBarCtrl::~CODScrollBarCtrl() {
+  FreeSkinDC();
   m_skin.Free();
   if (GetSafeHwnd()) DestroyWindow();
 }
@@ -103,6 +104,7 @@ LRESULT CODScrollBarCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lPar
 }
 
 BOOL CODScrollBarCtrl::SetSkinBitmap(BOOL bDeleteAfter, HBITMAP hBitmap) {
+  FreeSkinDC();
   m_skin.Free();
   const BOOL bOk = m_skin.CreateFromBitmap(hBitmap);
   if (bDeleteAfter && hBitmap) ::DeleteObject(hBitmap);
@@ -145,10 +147,18 @@ int CODScrollBarCtrl::SetTrackPos(int nPos, BOOL bRedraw) {
 BOOL CODScrollBarCtrl::SetScrollInfo(const SCROLLINFO* pInfo, BOOL bRedraw) {
   if (!pInfo) return FALSE;
   const UINT f = pInfo->fMask;
+  // Each part redraws the whole bar: only the last picture is kept.
+  const BOOL bWasHolding = m_bHoldDraw;
+  m_bHoldDraw = TRUE;
   if (f & SIF_RANGE) SetScrollRange(pInfo->nMin, pInfo->nMax, bRedraw);
   if (f & SIF_PAGE) SetPageSize(int(pInfo->nPage), bRedraw);
   if (f & SIF_POS) SetScrollPos(pInfo->nPos, bRedraw);
   if (f & SIF_TRACKPOS) SetTrackPos(pInfo->nTrackPos, bRedraw);
+  m_bHoldDraw = bWasHolding;
+  if (!m_bHoldDraw && m_bDrawHeld) {
+    m_bDrawHeld = FALSE;
+    Draw(m_bHeldTrackPos);
+  }
   return (f & (SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS)) ? TRUE : FALSE;
 }
 
@@ -402,6 +412,11 @@ void CODScrollBarCtrl::OnPaint() {
 }
 
 void CODScrollBarCtrl::Draw(BOOL bUseTrackPos) {
+  if (m_bHoldDraw) {
+    m_bDrawHeld = TRUE;
+    m_bHeldTrackPos = bUseTrackPos;
+    return;
+  }
   if (!GetSafeHwnd() || !IsWindowVisible() || !m_bDrawing) return;
   RECT client = {};
   GetClientRect(&client);
@@ -470,11 +485,38 @@ const ODSkinRect* CODScrollBarCtrl::StateTable(UINT nFlags) const {
   return m_orientation == ODBarOrientation::kHorizontal ? m_parts.horz[s] : m_parts.vert[s];
 }
 
+HDC CODScrollBarCtrl::SkinDC() {
+  if (m_hSkinDC || !m_skin.HasPixels()) return m_hSkinDC;
+  // Making the device bitmap and its DC is most of a piece's cost under Wine:
+  // once per skin, not once per piece.
+  m_hSkinBitmap = m_skin.ToBitmap();
+  if (!m_hSkinBitmap) return nullptr;
+  HDC hScreen = ::GetDC(nullptr);
+  m_hSkinDC = ::CreateCompatibleDC(hScreen);
+  ::ReleaseDC(nullptr, hScreen);
+  if (!m_hSkinDC) {
+    ::DeleteObject(m_hSkinBitmap);
+    m_hSkinBitmap = nullptr;
+    return nullptr;
+  }
+  m_hSkinOld = ::SelectObject(m_hSkinDC, m_hSkinBitmap);
+  return m_hSkinDC;
+}
+
+void CODScrollBarCtrl::FreeSkinDC() {
+  if (m_hSkinDC) {
+    ::SelectObject(m_hSkinDC, m_hSkinOld);
+    ::DeleteDC(m_hSkinDC);
+  }
+  if (m_hSkinBitmap) ::DeleteObject(m_hSkinBitmap);
+  m_hSkinDC = nullptr;
+  m_hSkinBitmap = nullptr;
+  m_hSkinOld = nullptr;
+}
+
 void CODScrollBarCtrl::DrawSkinPart(const ODScrollBarPart& part) {
-  HBITMAP hBitmap = m_skin.ToBitmap();
-  if (!hBitmap) return;
-  HDC hMem = ::CreateCompatibleDC(part.hDC);
-  HGDIOBJ hOld = ::SelectObject(hMem, hBitmap);
+  HDC hMem = SkinDC();
+  if (!hMem) return;
   const RECT& r = part.rect;
   const int cx = r.right - r.left, cy = r.bottom - r.top;
   auto blit = [&](int x, int y, int w, int h, const ODSkinRect& s) {
@@ -506,9 +548,6 @@ void CODScrollBarCtrl::DrawSkinPart(const ODScrollBarPart& part) {
       if (part.nPart >= 0 && part.nPart <= 3) blit(r.left, r.top, cx, cy, table[part.nPart]);
       break;
   }
-  ::SelectObject(hMem, hOld);
-  ::DeleteDC(hMem);
-  ::DeleteObject(hBitmap);
 }
 
 void CODScrollBarCtrl::DrawSystemGrip(const ODScrollBarPart& part) {

@@ -112,6 +112,10 @@ class CODScrollBarCtrl : public CWnd, private IODScrollPressSink {
 
   void Draw(BOOL bUseTrackPos);
   void Redraw() { Draw(m_bDragging); }
+  // A memory DC holding the skin as a device bitmap, made at the first piece
+  // drawn after the skin was set.
+  HDC SkinDC();
+  void FreeSkinDC();
   void NotifyParent(int nCode);
   int HitTest(CPoint point) const;
   int Axis(CPoint point) const;
@@ -142,6 +146,13 @@ class CODScrollBarCtrl : public CWnd, private IODScrollPressSink {
   int m_nLastHover = OD_HIT_NONE;
   BOOL m_bDrawing = TRUE;
   CODSkinSurface m_skin;
+  HDC m_hSkinDC = nullptr;
+  HBITMAP m_hSkinBitmap = nullptr;
+  HGDIOBJ m_hSkinOld = nullptr;
+  // While SetScrollInfo applies its parts, their redraws wait for one at its end.
+  BOOL m_bHoldDraw = FALSE;
+  BOOL m_bDrawHeld = FALSE;
+  BOOL m_bHeldTrackPos = FALSE;
   ODScrollPartTable m_parts;
   CODScrollPress m_press;
 };

@@ -1,10 +1,12 @@
 #include "framework/net/zq_game_socket.h"
 
 #include "afx/sync.h"
+#include "framework/net/zq_cost_meter.h"
 #include "framework/net/zq_inflate.h"
 #include "framework/services/zq_file_utils.h"
 #include "framework/services/zq_msgbox.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -59,6 +61,7 @@ void CZQGameSocket::ResetState() {
 // ---- receiving
 
 void CZQGameSocket::OnReceive(int nErrorCode) {
+  const CZQCostScope cost(ZQCost::kSocket);
   m_nLastError = nErrorCode;
   if (nErrorCode != 0) {
     OnClose(nErrorCode);
@@ -77,34 +80,41 @@ void CZQGameSocket::OnReceive(int nErrorCode) {
     AsyncSelect(kAllEvents);
     return;
   }
-  size_t n = m_recv.ReadSize(waiting);
-  BYTE* p = m_recv.Reserve(n);
-  if (!p) {
-    OnClose(m_nLastError);
-    return;
-  }
-  int got = Receive(p, int(n), 0);
-  if (got == 0) {
-    OnClose(::WSAGetLastError());
-    return;
-  }
-  if (got == SOCKET_ERROR) {
-    int err = ::WSAGetLastError();
-    if (err != WSAEWOULDBLOCK && err != WSAEINPROGRESS) OnClose(err);
-    return;
-  }
-  switch (m_recv.Commit(size_t(got))) {
-    case CZQFrameReader::Status::NeedMore:
-      return;
-    case CZQFrameReader::Status::Complete:
-      break;
-    case CZQFrameReader::Status::TooLarge:
-      NetLog("%s(%d) message over the size limit, connection closed", ZQ_NET_LOGPOS);
-      OnClose(ZQERR_CLOSED_BY_PROGRAM);
-      return;
-    case CZQFrameReader::Status::NoMemory:
+  // The bytes counted are read up to the end of one message in this step: a
+  // header and the body behind it need no second notification.
+  for (bool bComplete = false; !bComplete;) {
+    size_t n = m_recv.ReadSize(waiting);
+    BYTE* p = m_recv.Reserve(n);
+    if (!p) {
       OnClose(m_nLastError);
       return;
+    }
+    int got = Receive(p, int(n), 0);
+    if (got == 0) {
+      OnClose(::WSAGetLastError());
+      return;
+    }
+    if (got == SOCKET_ERROR) {
+      int err = ::WSAGetLastError();
+      if (err != WSAEWOULDBLOCK && err != WSAEINPROGRESS) OnClose(err);
+      return;
+    }
+    waiting -= std::min(waiting, DWORD(got));
+    switch (m_recv.Commit(size_t(got))) {
+      case CZQFrameReader::Status::NeedMore:
+        if (waiting == 0) return;
+        break;
+      case CZQFrameReader::Status::Complete:
+        bComplete = true;
+        break;
+      case CZQFrameReader::Status::TooLarge:
+        NetLog("%s(%d) message over the size limit, connection closed", ZQ_NET_LOGPOS);
+        OnClose(ZQERR_CLOSED_BY_PROGRAM);
+        return;
+      case CZQFrameReader::Status::NoMemory:
+        OnClose(m_nLastError);
+        return;
+    }
   }
   ZQMsgPtr msg = m_recv.Take();
   if (ZQIsCompressed(msg->dwMsgID)) {
@@ -118,7 +128,9 @@ void CZQGameSocket::OnReceive(int nErrorCode) {
 }
 
 void CZQGameSocket::Deliver(ZQMsgPtr msg) {
+  ZQCostMessageDelivered();
   if (m_aReplySlot.Match(msg) >= 0) return;
+  const CZQCostScope cost(ZQCost::kDocument);
   try {
     OnMessage(msg.get());
   } catch (...) {
@@ -165,6 +177,7 @@ const char* InflateFailureText(ZQInflateResult r) {
 }  // namespace
 
 ZQMsgPtr CZQGameSocket::UncompressMessage(const ZQMsgHeader* pMsg) {
+  const CZQCostScope cost(ZQCost::kInflate);
   // A message the program cannot read ends the connection on the program's
   // side: the server did not reset it, and no box says so.
   if (!LoadZipLib()) {
@@ -285,12 +298,14 @@ void CZQGameSocket::PumpMessage() {
 // ---- holding delivery
 
 void CZQGameSocket::DisableReceive() {
+  const CZQCostScope cost(ZQCost::kSocket);
   m_bReceiveAllowed = FALSE;
   if (m_hSocket != INVALID_SOCKET) AsyncSelect(0);
 }
 
 void CZQGameSocket::EnableReceive() {
   if (m_bReceiveAllowed) return;
+  const CZQCostScope cost(ZQCost::kSocket);
   m_bReceiveAllowed = TRUE;
   if (m_hSocket == INVALID_SOCKET) return;
   AsyncSelect(kAllEvents);

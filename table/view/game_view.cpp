@@ -1,5 +1,6 @@
 #include "table/view/game_view.h"
 
+#include "framework/net/zq_cost_meter.h"
 #include "framework/services/zq_outside_libs.h"
 #include "framework/services/zq_sound_manager.h"
 #include "framework/widgets/zq_link_static.h"
@@ -52,7 +53,10 @@ void CGameViewWnd::OnDestroy() {
 }
 
 void CGameViewWnd::OnPaint() {
+  const CZQCostScope cost(ZQCost::kRepaint);
   CPaintDC dc(this);
+  // Painting validated the window: what is invalidated from here on is new.
+  m_pView->m_bAllInvalid = m_pView->m_bAllInvalidErase = FALSE;
   m_pView->OnDraw(dc);
 }
 
@@ -528,8 +532,17 @@ void CGameView::InvalidateRect(const ZQRect& rc, BOOL bErase) {
     ::DeleteObject(h);
   }
   if (!m_wnd.GetSafeHwnd()) return;
+  if (m_bAllInvalid && (m_bAllInvalidErase || !bErase)) return;
   const RECT r = ToRect(rc);
   m_wnd.InvalidateRect(&r, bErase);
+  RECT client, joined;
+  m_wnd.GetClientRect(&client);
+  ::UnionRect(&joined, &client, &r);
+  // The erasing goes with the window's whole update region, not with one rectangle.
+  if (m_bAllInvalid || ::EqualRect(&joined, &r)) {
+    m_bAllInvalid = TRUE;
+    m_bAllInvalidErase |= bErase;
+  }
 }
 
 HRGN CGameView::TakeInvalidRegion() {

@@ -283,6 +283,10 @@ class CGameView : public CTableViewLogic {
   HBITMAP m_hShade = nullptr;  // 80 x 108, black at alpha 70 with round corners
   std::map<std::string, HFONT> m_fonts;
   HRGN m_hInvalid = nullptr;
+  // The window's whole client area waits for the next paint (with erasing):
+  // a further invalidation adds nothing to it.
+  BOOL m_bAllInvalid = FALSE;
+  BOOL m_bAllInvalidErase = FALSE;
   std::string m_strSkinFolder, m_strFallback;
   BOOL m_bCapture = FALSE;
   static constexpr int kFaceCodes = 0x50;

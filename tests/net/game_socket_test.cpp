@@ -251,6 +251,36 @@ TEST_F(GameSocketTest, HeldDelivery_MessageDeliveredOnRelease) {
   EXPECT_EQ("00 05 00 00 01 00 00 00 01", ToHex(sock.messages[0]));
 }
 
+TEST_F(GameSocketTest, WaitingBytes_OneStepReadsOneWholeMessageAndNoMore) {
+  const Bytes first = Message(0x500, FromHex("01 02 03"));
+  const Bytes second = Message(0x501, FromHex("04"));
+  const Bytes third = Message(0x80000502, FromHex("05 06"), 7);
+  Bytes all = first;
+  all.insert(all.end(), second.begin(), second.end());
+  all.insert(all.end(), third.begin(), third.end());
+  LoopbackPeer peer;
+  peer.Serve([&](PeerConn& c) {
+    c.Write(all);
+    c.Hold(1500);
+  });
+  ConnectTo(peer);
+  // No notification while the bytes gather: the step below is the only one.
+  ASSERT_TRUE(sock.AsyncSelect(0));
+  auto waiting = [&] {
+    DWORD n = 0;
+    return sock.IOCtl(FIONREAD, &n) ? size_t(n) : size_t(0);
+  };
+  ASSERT_TRUE(PumpUntil([&] { return waiting() == all.size(); }));
+  sock.OnReceive(0);
+  ASSERT_EQ(1u, sock.messages.size());
+  EXPECT_EQ(ToHex(first), ToHex(sock.messages[0]));
+  EXPECT_EQ(all.size() - first.size(), waiting());
+  ASSERT_TRUE(sock.AsyncSelect());
+  ASSERT_TRUE(PumpUntil([&] { return sock.messages.size() == 3; }));
+  EXPECT_EQ(ToHex(second), ToHex(sock.messages[1]));
+  EXPECT_EQ(ToHex(third), ToHex(sock.messages[2]));
+}
+
 TEST_F(GameSocketTest, SendDuringLoginWait_FailsWithoutWriting) {
   LoopbackPeer peer;
   Bytes after;

@@ -2,7 +2,8 @@
 // its skinned container (a benchmark, not a test): trees of 1,000, 10,000 and
 // 100,000 rows, groups of a node and nine children, scrolled to the middle;
 // then thumb tracking in the 100,000-row tree to row 50,000, the step and its
-// repaint. Prints the median and the quartiles in milliseconds.
+// repaint, and the scroll bar's repaint alone. Prints the median and the
+// quartiles in milliseconds.
 #include "odctrl/od_list_ctrl.h"
 #include "odctrl/od_sb_container.h"
 #include "odctrl/od_theme_wnd.h"
@@ -129,6 +130,12 @@ int main() {
   });
   std::printf("first row after tracking to 50000: %d\n",
               pLargest->list.Model().GetScrollPos(ODScrollBarId::kVertical));
+  // The bar's share of the step: its own repaint, as a WM_PAINT brings it.
+  HWND hBar = pBar->GetSafeHwnd();
+  Report("vertical scroll bar repaint", [hBar](int) {
+    ::RedrawWindow(hBar, nullptr, nullptr, RDW_INVALIDATE);
+    ::UpdateWindow(hBar);
+  });
   pLargest->container.DestroyWindow();
   ::DestroyWindow(hParent);
   ODCtrlUninit();

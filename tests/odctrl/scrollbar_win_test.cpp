@@ -269,6 +269,68 @@ TEST_F(ScrollBarWinTest, SkinnedScreenshot_PartsFromTheirCells) {
         << p.what << ": " << Hex(p.s.Pixel(p.x, p.y)) << " for " << Hex(p.expected);
 }
 
+// A skin strip of one colour, in the cell layout the part table cuts.
+HBITMAP SolidSkin(COLORREF cr) {
+  HDC hScreen = ::GetDC(nullptr);
+  HBITMAP hBitmap = ::CreateCompatibleBitmap(hScreen, 9 * kBarSize, 3 * kBarSize);
+  HDC hMem = ::CreateCompatibleDC(hScreen);
+  HGDIOBJ hOld = ::SelectObject(hMem, hBitmap);
+  HBRUSH hBrush = ::CreateSolidBrush(cr);
+  const RECT rc = {0, 0, 9 * kBarSize, 3 * kBarSize};
+  ::FillRect(hMem, &rc, hBrush);
+  ::DeleteObject(hBrush);
+  ::SelectObject(hMem, hOld);
+  ::DeleteDC(hMem);
+  ::ReleaseDC(nullptr, hScreen);
+  return hBitmap;
+}
+
+// The window's pixels as they stand, without asking the bar to paint first.
+void Grab(CODScrollBarCtrl* bar, DibSurface& out) {
+  HDC dc = ::GetDC(bar->GetSafeHwnd());
+  ::BitBlt(out.dc(), 0, 0, out.width(), out.height(), dc, 0, 0, SRCCOPY);
+  ::ReleaseDC(bar->GetSafeHwnd(), dc);
+}
+
+TEST_F(ScrollBarWinTest, SkinSetAgain_TheNextPictureComesFromTheNewOne) {
+  struct Case {
+    COLORREF skin;  // CLR_INVALID: no skin, the system look
+    COLORREF expected;
+  };
+  const Case cases[] = {
+      {RGB(248, 0, 0), RGB(248, 0, 0)},
+      {RGB(0, 0, 248), RGB(0, 0, 248)},
+      {CLR_INVALID, RGB(127, 127, 127)},  // the checkered track, grey where x + y is even
+      {RGB(0, 248, 0), RGB(0, 248, 0)},
+  };
+  for (const Case& c : cases) {
+    s_vert->SetSkinBitmap(TRUE, c.skin == CLR_INVALID ? nullptr : SolidSkin(c.skin));
+    s_vert->BuildPartTable(kBarSize, kBarSize, kBarSize, kBarSize);
+    DibSurface v(kBarSize, kBarLength);
+    Capture(s_vert, v);
+    EXPECT_TRUE(Near(v.Pixel(4, 120), c.expected))
+        << Hex(v.Pixel(4, 120)) << " for " << Hex(c.expected);
+  }
+}
+
+TEST_F(ScrollBarWinTest, OneSetScrollInfoWithATrackPosition_LeavesTheThumbThere) {
+  HBITMAP skin = ODThemeGetImage(g_odSBContainer.nScrollImageID, "ZQImage");
+  ASSERT_TRUE(skin);
+  BITMAP bm = {};
+  ::GetObjectA(skin, sizeof bm, &bm);
+  ASSERT_TRUE(s_vert->SetSkinBitmap(TRUE, skin));
+  s_vert->BuildPartTable(bm.bmWidth / 9, bm.bmHeight / 3, bm.bmWidth / 9, bm.bmHeight / 3);
+  // The position puts the thumb at the top, the track position (drawn last)
+  // at the bottom; the middle is track in both pictures.
+  SCROLLINFO si = {sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS, 0, 100, 10, 0, 91};
+  s_vert->SetScrollInfo(&si, TRUE);
+  DibSurface v(kBarSize, kBarLength);
+  Grab(s_vert, v);
+  const COLORREF track = RGB(232, 208, 120), thumb = RGB(40, 64, 200);
+  EXPECT_TRUE(Near(v.Pixel(4, kBarLength / 2), track)) << Hex(v.Pixel(4, kBarLength / 2));
+  EXPECT_TRUE(Near(v.Pixel(4, kBarLength - 25), thumb)) << Hex(v.Pixel(4, kBarLength - 25));
+}
+
 TEST_F(ScrollBarWinTest, SystemLookScreenshot_CheckeredTrackAndFramedThumb) {
   DibSurface v(kBarSize, kBarLength), h(kBarLength, kBarSize);
   Screenshot("odctrl_scrollbar_system.png", s_vert, s_horz, v, h);

@@ -1,0 +1,31 @@
+// Where the time of incoming messages goes, for the benchmarks only. Off unless
+// the environment variable ZENDRAL_COST_FILE names a file: then each stretch of
+// work is timed by its kind (a stretch inside another counts in its own kind
+// only), and the totals are written to that file after every 500 delivered
+// messages. Off, a stretch costs one test of a flag.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+enum class ZQCost : int { kSocket, kInflate, kDocument, kLog, kRepaint, kCount };
+
+class CZQCostScope {
+ public:
+  explicit CZQCostScope(ZQCost kind);
+  ~CZQCostScope();
+  CZQCostScope(const CZQCostScope&) = delete;
+  CZQCostScope& operator=(const CZQCostScope&) = delete;
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  ZQCost m_kind;
+  bool m_bOn;
+  Clock::time_point m_start;
+  int64_t m_nInnerNs = 0;
+  CZQCostScope* m_pOuter = nullptr;
+};
+
+bool ZQCostsOn();
+// Counts one message handed to its handler; writes the totals when due.
+void ZQCostMessageDelivered();
