@@ -40,6 +40,6 @@ BOOL CZendralApp::EnterChannel() {
   const BOOL bOk =
       TakeChannel(aPlayers, nPlayers, strAttr, nAttrLength, &nSeat, args.nHiddenStart, &nText);
   args.nSeat = nSeat;
-  if (!bOk && nText) ZQMessageBoxId(nText, MB_ICONHAND, 10);
+  if (!bOk && nText) ZQMessageBoxIdClose(nText, MB_ICONHAND, 10);
   return bOk;
 }

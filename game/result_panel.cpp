@@ -4,20 +4,23 @@ namespace {
 
 constexpr int kOwn = 3, kPartner = 1;
 
-// The levels a team gains from its two places: 1 and 2 give 3, 1 and 3 give 2,
-// 1 and 4 give 1; a team without the first place gains nothing.
-int Gain(int a, int b) {
-  if (a != 1 && b != 1) return -1;
-  const int other = a == 1 ? b : a;
+}  // namespace
+
+int ZQLevelUp(int nOwnPlace, int nPartnerPlace) {
+  // A team without the first place gains nothing.
+  if (nOwnPlace != 1 && nPartnerPlace != 1) return -1;
+  const int other = nOwnPlace == 1 ? nPartnerPlace : nOwnPlace;
   return other == 2 ? 3 : other == 3 ? 2 : other == 4 ? 1 : -1;
 }
 
-}  // namespace
-
 ZQResultPanel ComputeResultPanel(const int anPlace[4]) {
+  return ComputeResultPanel(anPlace, ZQLevelUp(anPlace[kOwn], anPlace[kPartner]));
+}
+
+ZQResultPanel ComputeResultPanel(const int anPlace[4], int nLevelUp) {
   ZQResultPanel r;
   const int own = anPlace[kOwn], partner = anPlace[kPartner];
-  r.nLevelUp = Gain(own, partner);
+  r.nLevelUp = nLevelUp;
   if (r.nLevelUp >= 1) {
     r.bOwnWon = true;
     r.nBadge = r.nLevelUp;

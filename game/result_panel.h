@@ -27,5 +27,11 @@ struct ZQResultPanel {
   int nTributeRole = kTributeNone;
 };
 
-// anPlace by side, 1..4 each.
+// The levels the own team gains from its two places: 3 for 1 and 2, 2 for 1
+// and 3, 1 for 1 and 4 (either order), else -1.
+int ZQLevelUp(int nOwnPlace, int nPartnerPlace);
+
+// anPlace by side, 1..4 each; nLevelUp the own team's gain as the document
+// gives it (ZQLevelUp of the own places when not given).
+ZQResultPanel ComputeResultPanel(const int anPlace[4], int nLevelUp);
 ZQResultPanel ComputeResultPanel(const int anPlace[4]);

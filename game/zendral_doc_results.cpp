@@ -207,11 +207,5 @@ int CZendralDoc::GetLevelUp() {
   const int nOpp0 = Player(0).nPlace, nOpp2 = Player(2).nPlace;
   auto firstTwo = [](int a, int b) { return (a == 1 && b == 2) || (a == 2 && b == 1); };
   m_nDoubleWin = firstTwo(nOwn, nPartner) || firstTwo(nOpp0, nOpp2) ? 3 : -1;
-  if (nOwn == 1 || nPartner == 1) {
-    const int nOther = nOwn == 1 ? nPartner : nOwn;
-    if (nOther == 2) return 3;
-    if (nOther == 3) return 2;
-    if (nOther == 4) return 1;
-  }
-  return -1;
+  return ZQLevelUp(nOwn, nPartner);
 }

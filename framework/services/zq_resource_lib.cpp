@@ -55,6 +55,14 @@ BOOL CheckResourceLib(const char* pszName) {
   DWORD n = ::GetModuleFileNameA(nullptr, program, MAX_PATH);
   if (n == 0 || n >= MAX_PATH) program[0] = '\0';
 
+  // A file without version information is no resource file, whatever memory
+  // is left for reading the other's.
+  DWORD dwIgnored = 0;
+  if (!::GetFileVersionInfoSizeA(program, &dwIgnored) ||
+      !::GetFileVersionInfoSizeA(libPath.c_str(), &dwIgnored)) {
+    Say("%s_Res.dll is not a valid resource file !", pszName);
+    return FALSE;
+  }
   std::vector<BYTE> progBlock, libBlock;
   VS_FIXEDFILEINFO progFixed, libFixed;
   bool progOutOfMemory = false, libOutOfMemory = false;

@@ -44,7 +44,9 @@ void CGameView::DrawResult(HDC hDC) {
   }
   int anPlace[kSideCount];
   for (int b = 0; b < kSideCount; ++b) anPlace[b] = doc.Player(b).nPlace;
-  const ZQResultPanel r = ComputeResultPanel(anPlace);
+  const ZQResultPanel r = ComputeResultPanel(anPlace, doc.GetLevelUp());
+  // The table reads the own part in the next game's tribute from here.
+  doc.m_nResultPanelState = r.nTributeRole;
   if (r.bOwnWon) {
     m_pictures.Draw(hDC, TI::kWinner, PX, PY);
     m_pictures.Draw(hDC, TI::kSelfWin, PX + 180, PY + 150);

@@ -2,6 +2,8 @@
 // pictures and the level-gain picture they take the place of.
 #include "tests/table/view/one_view_fixture.h"
 
+#include "game/result_panel.h"
+
 OneViewFixture::Shared* OneViewFixture::s = nullptr;
 
 namespace {
@@ -55,6 +57,36 @@ TEST_F(TableViewWindow, ResultBadge_LevelAndPassFlagAndRoomWordChooseIt) {
   s->doc->m_abRoomData[0] = 0;
   s->view->m_bShowResult = FALSE;
   s->doc->m_nSchedule = SCHEDULE_READY;
+}
+
+// The panel's paint takes the level gain from the document and leaves the own
+// part in the next game's tribute for the table to read.
+TEST_F(TableViewWindow, ResultPanelPainted_WritesTheTributeRoleAndTheDoubleWin) {
+  struct Case {
+    const char* name;
+    int anPlace[4];  // by side: the own 3, the partner 1
+    int nRole;
+    int nDoubleWin;
+  } cases[] = {
+      {"own first, partner second", {3, 2, 4, 1}, kTributeReceives, 3},
+      {"own second, partner first", {3, 1, 4, 2}, kTributeReceives, 3},
+      {"own fourth, partner first", {2, 1, 3, 4}, kTributeGives, -1},
+      {"own third, partner fourth", {1, 4, 2, 3}, kTributeGives, 3},
+      {"own second, partner third", {1, 3, 4, 2}, kTributeNone, -1},
+  };
+  s->doc->m_nSchedule = SCHEDULE_RESULT;
+  s->view->m_bShowResult = TRUE;
+  for (const Case& c : cases) {
+    for (int side = 0; side < 4; ++side) s->app->m_aPlayers[side].nPlace = c.anPlace[side];
+    s->doc->m_nResultPanelState = kTributeReturnDone;
+    s->doc->m_nDoubleWin = 0;
+    Shown(PX + 4, PY + 4);
+    EXPECT_EQ(c.nRole, s->doc->m_nResultPanelState) << c.name;
+    EXPECT_EQ(c.nDoubleWin, s->doc->m_nDoubleWin) << c.name;
+  }
+  s->view->m_bShowResult = FALSE;
+  s->doc->m_nSchedule = SCHEDULE_READY;
+  s->doc->m_nResultPanelState = kTributeNone;
 }
 
 }  // namespace
