@@ -1,11 +1,11 @@
 // The tribute cards' transfers the view posts to its own window: their records
 // belong to the view until handled, also when it goes with some still queued.
 #include "tests/support/test_allocations.h"
-#include "tests/table/view/one_view_fixture.h"
+#include "tests/table/view/game_view_fixture.h"
 
 namespace {
 
-using TableViewWindow = OneViewFixture;
+using TableViewWindow = GameViewFixture;
 
 // A view of its own beside the program's, posting as its timers do.
 class CPostingView : public CGameView {
@@ -19,14 +19,14 @@ class CPostingView : public CGameView {
 long LeftByAViewGoingWith(int nTransfers) {
   const long nBefore = test_allocations::LiveOnThisThread();
   {
-    CPostingView view(&OneViewFixture::doc());
-    const RECT rc = {0, 0, kClientWidth, kClientHeight};
+    CPostingView view(&GameViewFixture::doc());
+    const RECT rc = {0, 0, GameViewFixture::kClientWidth, GameViewFixture::kClientHeight};
     EXPECT_TRUE(view.Create(nullptr, rc, std::string(), ZQGetProgramFolder()));
     CardRecord card = {};
     card.byVal = 13;
     for (int i = 0; i < nTransfers; ++i) view.PostCardTransfer(card, 3, 0);
   }
-  OneViewFixture::Pump();  // the messages of the window that went
+  GameViewFixture::Pump();  // the messages of the window that went
   return test_allocations::LiveOnThisThread() - nBefore;
 }
 

@@ -29,6 +29,8 @@
 class GameViewFixture : public ::testing::Test {
  public:
   static constexpr int kOwnSeat = 1;
+  // The client size every case starts at.
+  static constexpr int kClientWidth = 1000, kClientHeight = 700;
 
   static void SetUpTestSuite() {
     ZQSocketInit();
@@ -67,7 +69,7 @@ class GameViewFixture : public ::testing::Test {
     t.doc->SetFrame(&t.frame);
     t.app->m_pFrame = &t.frame;
     t.doc->SetSounds(&t.sounds);
-    const RECT rc = {0, 0, 1000, 700};
+    const RECT rc = {0, 0, kClientWidth, kClientHeight};
     ASSERT_TRUE(t.view->Create(nullptr, rc, std::string(), ZQGetProgramFolder()));
     t.doc->OnStart();
   }
@@ -96,7 +98,7 @@ class GameViewFixture : public ::testing::Test {
     view().m_bStartHover = FALSE;
     for (BOOL& bHover : view().m_abOrnamentHover) bHover = FALSE;
     doc().SetSchedule(SCHEDULE_READY);
-    Resize(1000, 700);
+    Resize(kClientWidth, kClientHeight);
     Pump();
   }
 

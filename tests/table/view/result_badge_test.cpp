@@ -1,17 +1,18 @@
 // The result panel's badge on a real table view: the passed-ace and passed-ten
 // pictures and the level-gain picture they take the place of.
-#include "tests/table/view/one_view_fixture.h"
+#include "tests/table/view/game_view_fixture.h"
 
 #include "game/result_panel.h"
 
-OneViewFixture::Shared* OneViewFixture::s = nullptr;
+GameViewFixture::Shared* GameViewFixture::s = nullptr;
 
 namespace {
 
-using TableViewWindow = OneViewFixture;
+using TableViewWindow = GameViewFixture;
 
 // The generated theme's "winner.png" is 700 x 380: the panel's corner.
-constexpr int PX = (kClientWidth - 700) / 2, PY = (kClientHeight - 380) / 2 + 50;
+constexpr int PX = (GameViewFixture::kClientWidth - 700) / 2,
+              PY = (GameViewFixture::kClientHeight - 380) / 2 + 50;
 constexpr int kLevelTen = 8, kLevelAce = 12;
 
 // The generated theme's colour of a "mark" picture: blue 8 + 2 x its load index.
