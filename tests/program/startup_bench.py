@@ -218,19 +218,24 @@ def one_run(args, prog, rules, memory=False, trace=False):
                 run.by_mapping = private_by_mapping(pid, os.path.dirname(prog))
         return run
     finally:
-        client.terminate()
-        try:
-            client.wait(10)
-        except subprocess.TimeoutExpired:
-            client.kill()
-            client.wait()
-        # The Windows process outlives its launcher when the launcher is stopped.
-        pid = windows_process(os.environ.get("WINEPREFIX", ""))
-        if pid:
-            os.kill(pid, 9)
-        if table is not None:
-            table.conn.close()
-        listener.close()
+        stop_client(client, table, listener)
+
+
+def stop_client(client, table, listener):
+    """Ends a launched client, its Windows process, the table's connection and the listener."""
+    client.terminate()
+    try:
+        client.wait(10)
+    except subprocess.TimeoutExpired:
+        client.kill()
+        client.wait()
+    # The Windows process outlives its launcher when the launcher is stopped.
+    pid = windows_process(os.environ.get("WINEPREFIX", ""))
+    if pid:
+        os.kill(pid, 9)
+    if table is not None:
+        table.conn.close()
+    listener.close()
 
 
 LOADED = re.compile(r"^(\d+\.\d+):[0-9a-f]+:trace:loaddll:\S+ Loaded L\"([^\"]+)\"")

@@ -28,7 +28,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
-from startup_bench import (ROOT, WINE_RUN, cpu_seconds, register, run_quietly,  # noqa: E402
+from startup_bench import (ROOT, WINE_RUN, cpu_seconds, register, run_quietly, stop_client,  # noqa: E402
                            windows_process, wineserver_process)
 from zqpeer import game  # noqa: E402
 from zqpeer.practice import PracticeTable, RulesProbe  # noqa: E402
@@ -137,18 +137,7 @@ def one_run(args, prog, rules):
             raise RuntimeError("the storm did not finish")
         return result
     finally:
-        client.terminate()
-        try:
-            client.wait(10)
-        except subprocess.TimeoutExpired:
-            client.kill()
-            client.wait()
-        pid = windows_process(os.environ.get("WINEPREFIX", ""))
-        if pid:
-            os.kill(pid, 9)
-        if table is not None:
-            table.conn.close()
-        listener.close()
+        stop_client(client, table, listener)
         shutil.rmtree(folder, ignore_errors=True)
 
 
