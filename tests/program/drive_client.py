@@ -408,8 +408,10 @@ class MousePlayer:
                 shot_deal = True
             if trusted and not untrusted and len(t.plays("trust")) >= trust_plays:
                 if t.hands[t.client]:
-                    assert self.run.wait(lambda: self.d.seek("detrust") is not None, STATE_WAIT), \
-                        "no trust-off button on the hand"
+                    # The shot wants both: the mark may come a paint after the button.
+                    assert self.run.wait(lambda: self.d.seek("detrust") is not None and
+                                         self.d.seek("trusting") is not None, STATE_WAIT), \
+                        "no trust-off button and trust mark on the table"
                     self.shot("trusting")
                     self.d.press_picture("detrust")
                     assert self.run.wait(lambda: not t.trust, STATE_WAIT), "trust never went off"
