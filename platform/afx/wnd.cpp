@@ -144,7 +144,8 @@ CWnd* CWnd::FromHandle(HWND hWnd) {
 void AfxDeleteTempWnds() {
   auto& temps = State().temps;
   for (auto& entry : temps) entry.second->m_hWnd = nullptr;
-  temps.clear();
+  // The table's buckets go too: a burst of other windows leaves nothing behind.
+  decltype(State().temps)().swap(temps);
 }
 
 void CWnd::Bind(HWND hWnd) {

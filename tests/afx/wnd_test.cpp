@@ -7,6 +7,7 @@
 
 #include "tests/support/afx_printers.h"
 #include "tests/support/message_pump.h"
+#include "tests/support/test_allocations.h"
 
 #include <gtest/gtest.h>
 
@@ -447,6 +448,22 @@ TEST(CWnd, GetDlgItem_ControlWithoutObject_GivesTemporaryThatNeverDestroysIt) {
   AfxDeleteTempWnds();
   EXPECT_TRUE(::IsWindow(hChild));
   EXPECT_EQ(nullptr, parent.GetDlgItem(44));
+}
+
+// Other windows that messages name, many at once, as other programs' windows
+// come and go: their temporaries take no memory past the idle's deletion.
+TEST(CWnd, TemporariesOfABurstOfWindows_LeaveNoMemoryOnceDeleted) {
+  CProbeWnd parent;
+  ASSERT_TRUE(parent.CreateProbe());
+  std::vector<HWND> children;
+  for (int i = 0; i < 200; ++i) children.push_back(CreateRawChild("STATIC", parent, 100 + i));
+  AfxDeleteTempWnds();
+  const long nBefore = test_allocations::LiveOnThisThread();
+  for (HWND h : children) ASSERT_NE(nullptr, CWnd::FromHandle(h));
+  EXPECT_GE(test_allocations::LiveOnThisThread(), nBefore + 200);
+  AfxDeleteTempWnds();
+  EXPECT_EQ(nBefore, test_allocations::LiveOnThisThread());
+  for (HWND h : children) ::DestroyWindow(h);
 }
 
 namespace {

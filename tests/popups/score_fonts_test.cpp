@@ -6,6 +6,8 @@
 #include "tests/popups/popups_fixture.h"
 #include "tests/support/test_allocations.h"
 
+#include "afx/wnd.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -13,6 +15,9 @@ namespace {
 // What making a sheet, painting it nPaints times and destroying it leaves
 // allocated on this thread.
 long LeftByASheet(int nPaints) {
+  // Windows of other programs that a message names get wrappers of their own
+  // until the next idle: they go first, as the idle would take them.
+  AfxDeleteTempWnds();
   const long nBefore = test_allocations::LiveOnThisThread();
   {
     CScoreDlg sheet;
@@ -23,6 +28,7 @@ long LeftByASheet(int nPaints) {
   }
   MSG msg;
   while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
+  AfxDeleteTempWnds();
   return test_allocations::LiveOnThisThread() - nBefore;
 }
 

@@ -17,6 +17,9 @@ class CPostingView : public CGameView {
 // What one view's life leaves allocated on this thread when it goes with
 // nTransfers transfers still posted and not handled.
 long LeftByAViewGoingWith(int nTransfers) {
+  // Windows of other programs that a message names get wrappers of their own
+  // until the next idle: they go first, as the idle would take them.
+  AfxDeleteTempWnds();
   const long nBefore = test_allocations::LiveOnThisThread();
   {
     CPostingView view(&GameViewFixture::doc());
@@ -27,6 +30,7 @@ long LeftByAViewGoingWith(int nTransfers) {
     for (int i = 0; i < nTransfers; ++i) view.PostCardTransfer(card, 3, 0);
   }
   GameViewFixture::Pump();  // the messages of the window that went
+  AfxDeleteTempWnds();
   return test_allocations::LiveOnThisThread() - nBefore;
 }
 
