@@ -168,7 +168,8 @@ class Run:
         self.server_cpu = None  # the wineserver's from the launch to 520
 
 
-def one_run(args, prog, rules, memory=False, trace=False):
+def table_listener():
+    """A loopback listener for the client's table and the launch values that lead there."""
     listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     listener.bind(("127.0.0.1", 0))
     listener.listen(1)
@@ -176,6 +177,11 @@ def one_run(args, prog, rules, memory=False, trace=False):
     port = listener.getsockname()[1]
     values = ["1", "player0", "Player0", "room1", "7", "login-text", "127.0.0.1", str(port), "-",
               "127.0.0.1", "1", "L2", "100"]
+    return listener, values
+
+
+def one_run(args, prog, rules, memory=False, trace=False):
+    listener, values = table_listener()
     env = dict(os.environ, ZENDRAL_BOX_RECORD="1")
     if trace:
         # Wine's timestamps are its tick count: the same clock as now().

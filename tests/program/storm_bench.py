@@ -17,7 +17,6 @@ a second or more. The figures are measured, never asserted."""
 import argparse
 import os
 import shutil
-import socket
 import statistics
 import subprocess
 import sys
@@ -28,8 +27,8 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
-from startup_bench import (ROOT, WINE_RUN, cpu_seconds, register, run_quietly, stop_client,  # noqa: E402
-                           windows_process, wineserver_process)
+from startup_bench import (ROOT, WINE_RUN, cpu_seconds, register, run_quietly,  # noqa: E402
+                           stop_client, table_listener, windows_process, wineserver_process)
 from zqpeer import game  # noqa: E402
 from zqpeer.practice import PracticeTable, RulesProbe  # noqa: E402
 from zqpeer.server import Connection  # noqa: E402
@@ -112,13 +111,7 @@ class StormTable(PracticeTable):
 
 
 def one_run(args, prog, rules):
-    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-    listener.bind(("127.0.0.1", 0))
-    listener.listen(1)
-    listener.settimeout(60)
-    port = listener.getsockname()[1]
-    values = ["1", "player0", "Player0", "room1", "7", "login-text", "127.0.0.1", str(port), "-",
-              "127.0.0.1", "1", "L2", "100"]
+    listener, values = table_listener()
     folder = tempfile.mkdtemp(prefix="storm_bench_")
     cost_path = os.path.join(folder, "costs.txt")
     env = dict(os.environ, ZENDRAL_BOX_RECORD="1",
