@@ -2,7 +2,9 @@
 # Waits until no other package installation holds the package manager's locks,
 # saying once that it waits, for at most ZENDRAL_APT_WAIT_SECONDS (default 900).
 #   tools/apt-wait.sh [LOCK_FILE...]
-# Exit 0 when the locks are free, 1 when the bound ran out (naming the holder).
+# Exit 0 when the locks are free, 1 when the bound ran out (naming the holder),
+# 2 when a lock cannot be probed: dpkg's and apt's locks are open to root only,
+# so set-up runs this with the privileges the installation itself will have.
 # The default locks are dpkg's and apt's own; tests pass files of their own.
 set -euo pipefail
 
@@ -14,15 +16,19 @@ fi
 bound=${ZENDRAL_APT_WAIT_SECONDS:-900}
 
 # dpkg and apt hold fcntl locks: a free lock is one we could take ourselves.
-# Prints the first held lock with its holder's process id, nothing when all are free.
+# Prints the first held lock with its holder's process id, nothing when all are
+# free; exits 2 naming a lock it may not open (that one could be held).
 held() {
   python3 - "${locks[@]}" <<'EOF'
-import fcntl, os, struct, sys
+import errno, fcntl, os, struct, sys
 for path in sys.argv[1:]:
     try:
         fd = os.open(path, os.O_RDONLY)
-    except OSError:
-        continue  # no such lock: nobody holds it
+    except OSError as e:
+        if e.errno == errno.ENOENT:
+            continue  # no such lock: nobody holds it
+        print("%s (%s)" % (path, e.strerror))
+        sys.exit(2)
     try:
         probe = struct.pack("hhqqi", fcntl.F_WRLCK, 0, 0, 0, 0)
         got = fcntl.fcntl(fd, fcntl.F_GETLK, probe)
@@ -37,7 +43,14 @@ EOF
 
 start=$(date +%s)
 said=0
-while holder=$(held) && [ -n "$holder" ]; do
+while :; do
+  status=0
+  holder=$(held) || status=$?
+  if [ $status -ne 0 ]; then
+    echo "setup: cannot tell whether another installation holds the package manager: cannot open $holder" >&2
+    exit 2
+  fi
+  [ -n "$holder" ] || break
   waited=$(($(date +%s) - start))
   if [ "$waited" -ge "$bound" ]; then
     echo "setup: the package manager is still busy after ${bound} s: $holder holds its lock" >&2

@@ -50,8 +50,11 @@ fi
 # Another installation may hold the package manager (an unattended upgrade, a
 # second set-up): wait for it, then let apt wait too should it start again.
 apt_get=("${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900)
+# The locks are probed as apt will meet them: with its privileges.
+apt_wait=("${SUDO[@]}" env ZENDRAL_APT_WAIT_SECONDS="${ZENDRAL_APT_WAIT_SECONDS:-900}"
+          "$ZENDRAL_ROOT/tools/apt-wait.sh")
 if [ $need_update -eq 1 ] || [ ${#missing[@]} -gt 0 ]; then
-  "$ZENDRAL_ROOT/tools/apt-wait.sh"
+  "${apt_wait[@]}"
 fi
 if [ $need_update -eq 1 ]; then
   echo "setup: apt-get update"

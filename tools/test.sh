@@ -6,9 +6,9 @@
 #                              the usual parallelism, then names every test that
 #                              ever failed (logs in build/win64/stress-K.log)
 #   tools/test.sh --repeat N [REGEX]
-#                              builds win64 and runs each of its tests (or those
-#                              matching REGEX) N times in a row, alone: nothing
-#                              runs beside it (logs in build/win64/repeat-K.log)
+#                              builds win64 and runs its whole suite (or the
+#                              tests matching REGEX) N times over, one test at a
+#                              time (logs in build/win64/repeat-K.log)
 # Neither gives a second chance. The last line says whether everything passed,
 # whatever failed on the way.
 set -euo pipefail
