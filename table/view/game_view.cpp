@@ -195,13 +195,7 @@ void CGameView::OnWindowCreated() {
   m_fontTable =
       ::CreateFontA(14, 7, 0, 0, 500, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "宋体");
-  m_pictures.Load(m_strSkinFolder, m_strFallback);
-  m_images.passMark = m_pictures.Size(TableImage::kBuchu);
-  m_images.readyMark = m_pictures.Size(TableImage::kReady);
-  m_images.flushBar = m_pictures.Size(TableImage::kFlushBk);
-  m_images.counterPanel = m_pictures.Size(TableImage::kJipai);
-  std::string folder = m_strSkinFolder.empty() ? m_strFallback : m_strSkinFolder;
-  m_cardRenderer.Init(8, folder.c_str());
+  LoadThemeImages(m_strSkinFolder, m_strFallback);
   m_wnd.SetTimer(ZQTIMER_SECONDS, 1000);
   // The marker keeps its frame size: its steps repaint the clock under it.
   if (m_blink.Create(&m_wnd, IDC_ZQ_BLINK, IDB_ZQ_BLINK, 32, 32, RGB(0, 255, 0), 250))
@@ -223,6 +217,20 @@ void CGameView::OnWindowCreated() {
   CreateBuffers(rc.right, rc.bottom);
   PlaceChildWindows();
   CreateNoticeBar(rc.right);
+  m_bReDraw = TRUE;
+}
+
+void CGameView::LoadThemeImages(const std::string& strSkinFolder, const std::string& strFallback) {
+  m_strSkinFolder = strSkinFolder;
+  m_strFallback = strFallback;
+  const std::string folder = m_strSkinFolder.empty() ? m_strFallback : m_strSkinFolder;
+  m_cardRenderer.Init(8, folder.c_str());
+  m_pictures.Load(m_strSkinFolder, m_strFallback);
+  // The layout places by the decoded sizes: a picture that draws nothing takes no room.
+  m_images.passMark = m_pictures.Size(TableImage::kBuchu);
+  m_images.readyMark = m_pictures.Size(TableImage::kReady);
+  m_images.flushBar = m_pictures.Size(TableImage::kFlushBk);
+  m_images.counterPanel = m_pictures.Size(TableImage::kJipai);
   m_bReDraw = TRUE;
 }
 

@@ -155,6 +155,10 @@ class CGameView : public CTableViewLogic {
   // WM_USER+301: the centre text for three seconds.
   LRESULT OnGameMessage(const char* pszText);
 
+  // The card renderer and the table's pictures, from strSkinFolder's "theme",
+  // else strFallback's; the layout takes the sizes it places by.
+  void LoadThemeImages(const std::string& strSkinFolder, const std::string& strFallback);
+
   // The first showing of the table: the room's notice, the ready phase, the
   // background music.
   void OnInitialUpdate();
