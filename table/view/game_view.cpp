@@ -55,8 +55,7 @@ void CGameViewWnd::OnDestroy() {
 void CGameViewWnd::OnPaint() {
   const CZQCostScope cost(ZQCost::kRepaint);
   CPaintDC dc(this);
-  // Painting validated the window: what is invalidated from here on is new.
-  m_pView->m_bAllInvalid = m_pView->m_bAllInvalidErase = FALSE;
+  m_pView->OnPaintBegun(dc.m_ps.rcPaint);
   m_pView->OnDraw(dc);
 }
 
@@ -404,7 +403,11 @@ void CGameView::RefreshPlayerNames() {
 }
 
 void CGameView::OnWindowSize(int cx, int cy) {
-  if (cx <= 0 || cy <= 0) return;  // minimised: the old buffers and layout stay
+  // Minimised: the old buffers and layout stay; the strip goes with the window.
+  if (cx <= 0 || cy <= 0) {
+    ForgetResultStrip();
+    return;
+  }
   CreateBuffers(cx, cy);
   SetClientSize(cx, cy);
   if (m_floatText.GetSafeHwnd()) m_floatText.SetMotion(65, 30, cx / 2);
@@ -548,9 +551,26 @@ void CGameView::InvalidateRect(const ZQRect& rc, BOOL bErase) {
   ::UnionRect(&joined, &client, &r);
   // The erasing goes with the window's whole update region, not with one rectangle.
   if (m_bAllInvalid || ::EqualRect(&joined, &r)) {
+    if (!m_bAllInvalid && IsAway()) ForgetResultStrip();
     m_bAllInvalid = TRUE;
     m_bAllInvalidErase |= bErase;
   }
+}
+
+void CGameView::OnPaintBegun(const RECT& rcPaint) {
+  // All of the table repainted unasked: the window is back on screen (restored,
+  // shown again), and the frame hid the result strip while it was away.
+  RECT client, joined;
+  m_wnd.GetClientRect(&client);
+  ::UnionRect(&joined, &client, &rcPaint);
+  if (!m_bAllInvalid && ::EqualRect(&joined, &rcPaint)) ForgetResultStrip();
+  // Painting validated the window: what is invalidated from here on is new.
+  m_bAllInvalid = m_bAllInvalidErase = FALSE;
+}
+
+BOOL CGameView::IsAway() const {
+  const HWND h = m_wnd.GetSafeHwnd();
+  return h && (!::IsWindowVisible(h) || ::IsIconic(::GetAncestor(h, GA_ROOT)));
 }
 
 HRGN CGameView::TakeInvalidRegion() {

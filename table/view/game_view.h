@@ -270,6 +270,13 @@ class CGameView : public CTableViewLogic {
   CCoolButton* ChildButton(UINT nId);
   void PlayResultSound();
   void PostResultStrip(BOOL bShown);
+  // The frame hides the strip while the window is minimised or hidden: the next
+  // paint tells it the strip's place again.
+  void ForgetResultStrip() { m_bStripKnown = FALSE; }
+  // At the start of a WM_PAINT, with the area it repaints.
+  void OnPaintBegun(const RECT& rcPaint);
+  // The window is hidden, or its top-level window minimised.
+  BOOL IsAway() const;
   // ---- the windows around the table (game_view_popups.cpp) ---------------------------------
   void CreateNoticeBar(int cx);
   void PlaceNoticeBar(int cx);

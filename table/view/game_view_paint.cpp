@@ -210,7 +210,8 @@ void CGameView::PostResultStrip(BOOL bShown) {
     x = p.x;
     y = p.y;
   }
-  // Told when the place changes: the frame keeps the strip where it was told.
+  // Told when the place changes: the frame keeps the strip where it was told,
+  // until it hides the strip itself (ForgetResultStrip).
   const POINT pt = {x, y};
   if (m_bStripKnown && pt.x == m_ptStrip.x && pt.y == m_ptStrip.y) return;
   m_bStripKnown = TRUE;

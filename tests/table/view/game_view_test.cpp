@@ -962,6 +962,56 @@ TEST_F(GameView, PicturesThatDoNotDecode_TakeNoRoomInTheLayoutOrAsClickAreas) {
   for (const auto& c : cases) EXPECT_FALSE(c.rect().IsEmpty()) << c.file;
 }
 
+// The result strip's places the view told the frame, in order.
+std::vector<std::string> StripPosts() {
+  std::vector<std::string> posts;
+  for (const std::string& line : GameView::s->frame.calls.lines)
+    if (line.rfind("ResultStrip ", 0) == 0) posts.push_back(line);
+  return posts;
+}
+
+TEST_F(GameView, ResultStrip_IsToldAgainWhenTheWindowComesBack) {
+  HWND hWnd = view().GetSafeHwnd();
+  const int places[4] = {3, 2, 4, 1};
+  for (int side = 0; side < 4; ++side) app().m_aPlayers[side].nPlace = places[side];
+  s->frame.calls.Clear();
+  doc().m_nSchedule = SCHEDULE_RESULT;
+  view().m_bShowResult = TRUE;
+  view().InvalidateView(FALSE);
+  ::UpdateWindow(hWnd);
+  const std::vector<std::string> told = StripPosts();
+  ASSERT_EQ(1u, told.size());
+  ASSERT_NE("ResultStrip 0 0", told[0]);
+  // The frame hides the strip while its window is minimised or hidden; the
+  // window comes back at the same place.
+  const struct {
+    const char* name;
+    int nAway, nBack;
+    void (*meanwhile)();
+  } cases[] = {
+      {"minimised", SW_SHOWMINNOACTIVE, SW_SHOWNOACTIVATE, [] {}},
+      {"hidden", SW_HIDE, SW_SHOWNA, [] {}},
+      {"hidden, the table invalidated meanwhile", SW_HIDE, SW_SHOWNA,
+       [] { view().InvalidateView(TRUE); }},
+  };
+  for (const auto& c : cases) {
+    s->frame.calls.Clear();
+    // A repaint on screen tells nothing new: the strip stays where it is.
+    view().InvalidateButtons();
+    ::UpdateWindow(hWnd);
+    EXPECT_TRUE(StripPosts().empty()) << c.name;
+    ::ShowWindow(hWnd, c.nAway);
+    Pump();
+    c.meanwhile();
+    Pump();
+    ::ShowWindow(hWnd, c.nBack);
+    Pump();
+    EXPECT_EQ(told, StripPosts()) << c.name;
+  }
+  doc().m_nSchedule = SCHEDULE_READY;
+  view().m_bShowResult = FALSE;
+}
+
 TEST_F(GameView, ReadyCountdown_PaintsTheClocksOwnSeconds) {
   ASSERT_GT(view().m_clock.GetSeconds(), 0);
   view().m_nClockSeconds = 777;
