@@ -215,6 +215,7 @@ void CGameView::OnWindowCreated() {
   SetClientSize(rc.right, rc.bottom);
   CreateBuffers(rc.right, rc.bottom);
   PlaceChildWindows();
+  // Made whether or not the bubble tip could be: the two windows share nothing.
   CreateNoticeBar(rc.right);
   m_bReDraw = TRUE;
 }
