@@ -13,7 +13,8 @@ constexpr char kReturnUrlKey[] = "returnurl=";
 std::string ReplaceAll(std::string text, const std::string& from, const std::string& to);
 
 // The address to load and the one to log. The user name (UTF-8) and the ticket
-// go in URL-encoded; the logged address keeps "%Ticket%" in place of the ticket.
+// go in URL-encoded (a ticket's '+', '&' or '#' would otherwise change the
+// address); the logged address keeps "%Ticket%" in place of the ticket.
 // With bEncodeReturnUrl the text after the first "returnurl=" is encoded in
 // place (only there), after pfnToUtf8 has made it UTF-8 (none: taken as it is).
 struct PageAddress {

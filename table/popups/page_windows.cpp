@@ -119,9 +119,14 @@ BOOL CPageDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   ShowWindow(SW_HIDE);
   ZQMakeColourKeyedToolWindow(m_hWnd, kPageColourKey);
-  // Sized by the background now, its pictures decoded at the first paint.
-  const SIZE size = ZQPopupPictureSize(BackgroundFile());
-  const int w = size.cx, h = size.cy;
+  // Sized by the background as it decodes: a header alone may state a size its
+  // body never gives, and a picture that draws nothing leaves the window 0 x 0.
+  // Let go again until the first paint: most page windows are never shown.
+  int w = 0, h = 0;
+  if (const std::unique_ptr<Bitmap> pBack = ZQLoadPopupPicture(BackgroundFile())) {
+    w = ZQPictureWidth(pBack.get());
+    h = ZQPictureHeight(pBack.get());
+  }
   SetWindowPos(nullptr, 0, 0, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
   char line[96];
   std::snprintf(
@@ -217,6 +222,8 @@ void CShopDlg::OnPageCallback(const PageCallback& cb, bool bHasData) {
 }
 
 void CBackbagDlg::OnPageCallback(const PageCallback& cb, bool bHasData) {
+  // A callback that names none of the members asks for nothing: no request for
+  // a prop 0 of type 0.
   if (!bHasData) return;
   if (cb.nEffectType == 0 && m_services.useProp) m_services.useProp(cb.nItemGuid, cb.nPropType);
   if (cb.nEffectType == 1 && m_services.switchProp)

@@ -71,6 +71,8 @@ class CPageDlg : public CDialog {
   virtual const char* BackgroundFile() const = 0;
   virtual int CloseTop() const = 0;
   virtual RECT BrowserRect(int w, int h) const = 0;
+  // Empty for every window, the buy page too: a raw template would carry its
+  // placeholders to the server; each opening loads the built address.
   virtual std::string FirstAddress() const { return std::string(); }
   virtual void OnPageCallback(const PageCallback& cb, bool bHasData) = 0;
   virtual void FillBackground(Gdiplus::Graphics&, const RECT&) {}

@@ -55,8 +55,7 @@ void CGameViewWnd::OnDestroy() {
 void CGameViewWnd::OnPaint() {
   const CZQCostScope cost(ZQCost::kRepaint);
   CPaintDC dc(this);
-  // Painting validated the window: what is invalidated from here on is new.
-  m_pView->m_bAllInvalid = m_pView->m_bAllInvalidErase = FALSE;
+  m_pView->OnPaintBegun(dc.m_ps.rcPaint);
   m_pView->OnDraw(dc);
 }
 
@@ -195,13 +194,7 @@ void CGameView::OnWindowCreated() {
   m_fontTable =
       ::CreateFontA(14, 7, 0, 0, 500, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "宋体");
-  m_pictures.Load(m_strSkinFolder, m_strFallback);
-  m_images.passMark = m_pictures.Size(TableImage::kBuchu);
-  m_images.readyMark = m_pictures.Size(TableImage::kReady);
-  m_images.flushBar = m_pictures.Size(TableImage::kFlushBk);
-  m_images.counterPanel = m_pictures.Size(TableImage::kJipai);
-  std::string folder = m_strSkinFolder.empty() ? m_strFallback : m_strSkinFolder;
-  m_cardRenderer.Init(8, folder.c_str());
+  LoadThemeImages(m_strSkinFolder, m_strFallback);
   m_wnd.SetTimer(ZQTIMER_SECONDS, 1000);
   // The marker keeps its frame size: its steps repaint the clock under it.
   if (m_blink.Create(&m_wnd, IDC_ZQ_BLINK, IDB_ZQ_BLINK, 32, 32, RGB(0, 255, 0), 250))
@@ -222,7 +215,22 @@ void CGameView::OnWindowCreated() {
   SetClientSize(rc.right, rc.bottom);
   CreateBuffers(rc.right, rc.bottom);
   PlaceChildWindows();
+  // Made whether or not the bubble tip could be: the two windows share nothing.
   CreateNoticeBar(rc.right);
+  m_bReDraw = TRUE;
+}
+
+void CGameView::LoadThemeImages(const std::string& strSkinFolder, const std::string& strFallback) {
+  m_strSkinFolder = strSkinFolder;
+  m_strFallback = strFallback;
+  const std::string folder = m_strSkinFolder.empty() ? m_strFallback : m_strSkinFolder;
+  m_cardRenderer.Init(8, folder.c_str());
+  m_pictures.Load(m_strSkinFolder, m_strFallback);
+  // The layout places by the decoded sizes: a picture that draws nothing takes no room.
+  m_images.passMark = m_pictures.Size(TableImage::kBuchu);
+  m_images.readyMark = m_pictures.Size(TableImage::kReady);
+  m_images.flushBar = m_pictures.Size(TableImage::kFlushBk);
+  m_images.counterPanel = m_pictures.Size(TableImage::kJipai);
   m_bReDraw = TRUE;
 }
 
@@ -396,7 +404,11 @@ void CGameView::RefreshPlayerNames() {
 }
 
 void CGameView::OnWindowSize(int cx, int cy) {
-  if (cx <= 0 || cy <= 0) return;  // minimised: the old buffers and layout stay
+  // Minimised: the old buffers and layout stay; the strip goes with the window.
+  if (cx <= 0 || cy <= 0) {
+    ForgetResultStrip();
+    return;
+  }
   CreateBuffers(cx, cy);
   SetClientSize(cx, cy);
   if (m_floatText.GetSafeHwnd()) m_floatText.SetMotion(65, 30, cx / 2);
@@ -540,9 +552,26 @@ void CGameView::InvalidateRect(const ZQRect& rc, BOOL bErase) {
   ::UnionRect(&joined, &client, &r);
   // The erasing goes with the window's whole update region, not with one rectangle.
   if (m_bAllInvalid || ::EqualRect(&joined, &r)) {
+    if (!m_bAllInvalid && IsAway()) ForgetResultStrip();
     m_bAllInvalid = TRUE;
     m_bAllInvalidErase |= bErase;
   }
+}
+
+void CGameView::OnPaintBegun(const RECT& rcPaint) {
+  // All of the table repainted unasked: the window is back on screen (restored,
+  // shown again), and the frame hid the result strip while it was away.
+  RECT client, joined;
+  m_wnd.GetClientRect(&client);
+  ::UnionRect(&joined, &client, &rcPaint);
+  if (!m_bAllInvalid && ::EqualRect(&joined, &rcPaint)) ForgetResultStrip();
+  // Painting validated the window: what is invalidated from here on is new.
+  m_bAllInvalid = m_bAllInvalidErase = FALSE;
+}
+
+BOOL CGameView::IsAway() const {
+  const HWND h = m_wnd.GetSafeHwnd();
+  return h && (!::IsWindowVisible(h) || ::IsIconic(::GetAncestor(h, GA_ROOT)));
 }
 
 HRGN CGameView::TakeInvalidRegion() {

@@ -155,6 +155,10 @@ class CGameView : public CTableViewLogic {
   // WM_USER+301: the centre text for three seconds.
   LRESULT OnGameMessage(const char* pszText);
 
+  // The card renderer and the table's pictures, from strSkinFolder's "theme",
+  // else strFallback's; the layout takes the sizes it places by.
+  void LoadThemeImages(const std::string& strSkinFolder, const std::string& strFallback);
+
   // The first showing of the table: the room's notice, the ready phase, the
   // background music.
   void OnInitialUpdate();
@@ -266,6 +270,13 @@ class CGameView : public CTableViewLogic {
   CCoolButton* ChildButton(UINT nId);
   void PlayResultSound();
   void PostResultStrip(BOOL bShown);
+  // The frame hides the strip while the window is minimised or hidden: the next
+  // paint tells it the strip's place again.
+  void ForgetResultStrip() { m_bStripKnown = FALSE; }
+  // At the start of a WM_PAINT, with the area it repaints.
+  void OnPaintBegun(const RECT& rcPaint);
+  // The window is hidden, or its top-level window minimised.
+  BOOL IsAway() const;
   // ---- the windows around the table (game_view_popups.cpp) ---------------------------------
   void CreateNoticeBar(int cx);
   void PlaceNoticeBar(int cx);

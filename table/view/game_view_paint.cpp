@@ -210,7 +210,8 @@ void CGameView::PostResultStrip(BOOL bShown) {
     x = p.x;
     y = p.y;
   }
-  // Told when the place changes: the frame keeps the strip where it was told.
+  // Told when the place changes: the frame keeps the strip where it was told,
+  // until it hides the strip itself (ForgetResultStrip).
   const POINT pt = {x, y};
   if (m_bStripKnown && pt.x == m_ptStrip.x && pt.y == m_ptStrip.y) return;
   m_bStripKnown = TRUE;
@@ -611,6 +612,7 @@ void CGameView::DrawCardRun(HDC hDC, const CardDraw* pCards, int nCount) {
     }
     if (IsEmptyRect(shown)) continue;
     DrawFace(hDC, aCode[size_t(i)], d.x, d.y, aBand);
+    // A card shown face down gets no wild-card marks: they would tell what it is.
     if (!d.bBack && card.byColor == 2 && card.byWhat == doc.m_nLevel) {
       m_pictures.DrawClipped(hDC, TI::kHun1, d.x + 9, d.y + 37, shown);
       m_pictures.DrawClipped(hDC, TI::kHun2, d.x + 32, d.y + 5, shown);

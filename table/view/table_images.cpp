@@ -1,7 +1,6 @@
 #include "table/view/table_images.h"
 
 #include "framework/paint/zq_image.h"
-#include "framework/paint/zq_picture_size.h"
 
 #include <io.h>
 
@@ -111,18 +110,17 @@ const char* const kNames[kTableImageCount] = {
     "kanggong.png",
 };
 
-// The file's first nMost bytes (all of it when smaller); empty when unreadable.
-std::vector<BYTE> ReadFile(const std::string& path, DWORD nMost = 64u * 1024u * 1024u) {
+// The whole file; empty when unreadable or larger than any picture we take.
+std::vector<BYTE> ReadFile(const std::string& path) {
   std::vector<BYTE> bytes;
   HANDLE h = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return bytes;
   const DWORD nFile = ::GetFileSize(h, nullptr);
   if (nFile != INVALID_FILE_SIZE && nFile > 0 && nFile < 64u * 1024u * 1024u) {
-    const DWORD n = std::min(nFile, nMost);
-    bytes.resize(n);
+    bytes.resize(nFile);
     DWORD got = 0;
-    if (!::ReadFile(h, bytes.data(), n, &got, nullptr) || got != n) bytes.clear();
+    if (!::ReadFile(h, bytes.data(), nFile, &got, nullptr) || got != nFile) bytes.clear();
   }
   ::CloseHandle(h);
   return bytes;
@@ -274,30 +272,21 @@ int CTableImages::Load(const std::string& strSkinFolder, const std::string& strF
     m_hBlackDC = ::CreateCompatibleDC(nullptr);
     m_hOldBlack = ::SelectObject(m_hBlackDC, m_hBlack);
   }
-  // Sized from the files' headers now, decoded when first drawn: many are shown
-  // only at moments of a game (the tribute, the result), some never.
-  int nLoaded = 0;
+  // Decoded when first drawn or measured: many are shown only at moments of a
+  // game (the tribute, the result), some never.
+  int nFound = 0;
   for (int i = 0; i < kTableImageCount; ++i) {
     const std::string path = TableImagePath(strSkinFolder, strFallback, kNames[i]);
-    if (path.empty()) continue;
-    Picture& p = m_a[i];
-    const std::vector<BYTE> head = ReadFile(path, DWORD(kZQPictureHeadBytes));
-    ZQPictureSize size;
-    if (!head.empty() && ZQReadPictureSize(head.data(), head.size(), &size)) {
-      p.strPath = path;
-      p.size = ZQSize{size.cx, size.cy};
-      ++nLoaded;
-      continue;
-    }
-    // A picture that states no size in a header we know is decoded at once.
-    Decode(p, path);
-    if (p.hBitmap) ++nLoaded;
+    if (path.empty() || _access(path.c_str(), 0) != 0) continue;
+    m_a[i].strPath = path;
+    ++nFound;
   }
-  return nLoaded;
+  return nFound;
 }
 
 void CTableImages::Decode(Picture& p, const std::string& path) {
   p.strPath.clear();
+  p.size = ZQSize();
   const std::vector<BYTE> bytes = ReadFile(path);
   if (bytes.empty()) return;
   HBITMAP hDecoded = DecodeImage(bytes.data(), bytes.size());
@@ -319,7 +308,7 @@ const CTableImages::Picture& CTableImages::Decoded(TableImage i) const {
 }
 
 void CTableImages::Draw(HDC hDC, TableImage i, int x, int y) const {
-  const Picture& p = m_a[int(i)];
+  const Picture& p = Decoded(i);
   DrawIn(hDC, i, x, y, p.size.cx, p.size.cy);
 }
 

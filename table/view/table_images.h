@@ -1,7 +1,8 @@
 // The table's pictures: background.jpg and the 96 PNG pictures of the skin's
 // "theme" folder (the program folder's "theme" as fallback), decoded once into
 // 32-bit DIB sections with premultiplied alpha, drawn with one shared memory DC.
-// A picture missing everywhere measures 0 x 0 and draws nothing.
+// A picture missing everywhere, or one that does not decode, measures 0 x 0 and
+// draws nothing.
 #pragma once
 
 #include "table/layout/table_geometry.h"
@@ -131,17 +132,16 @@ class CTableImages {
   CTableImages(const CTableImages&) = delete;
   CTableImages& operator=(const CTableImages&) = delete;
 
-  // Finds every picture and its size; each is decoded when first drawn. The
-  // count found.
+  // Finds every picture; each is decoded when it is first drawn or measured.
+  // The count of files found.
   int Load(const std::string& strSkinFolder, const std::string& strFallback);
   void Free();
 
-  ZQSize Size(TableImage i) const { return m_a[int(i)].size; }
-  int W(TableImage i) const { return m_a[int(i)].size.cx; }
-  int H(TableImage i) const { return m_a[int(i)].size.cy; }
-  bool Has(TableImage i) const {
-    return m_a[int(i)].hBitmap != nullptr || !m_a[int(i)].strPath.empty();
-  }
+  // The decoded size: a header may state a size its body never delivers.
+  ZQSize Size(TableImage i) const { return Decoded(i).size; }
+  int W(TableImage i) const { return Size(i).cx; }
+  int H(TableImage i) const { return Size(i).cy; }
+  bool Has(TableImage i) const { return Decoded(i).hBitmap != nullptr; }
 
   // At its own size, or into a box of cx x cy (stretched).
   void Draw(HDC hDC, TableImage i, int x, int y) const;

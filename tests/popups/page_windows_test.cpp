@@ -2,6 +2,7 @@
 
 #include "outside/cefbrowser/cef_browser.h"
 #include "tests/popups/popups_fixture.h"
+#include "tests/support/win_temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,34 @@ PageServices Services() {
   return s;
 }
 
+// A backpack whose background is the generated one cut after its header (the
+// header states 800 x 600, the body holds no picture), in a folder of its own
+// under the program's.
+class CHeaderOnlyBackbagDlg : public CBackbagDlg {
+ public:
+  static std::string Folder() {
+    return ZQGetProgramFolder() + "\\page_windows_test_" + std::to_string(::GetCurrentProcessId());
+  }
+  static std::string File() { return Folder() + "\\backbagbk.png"; }
+  static bool Write() {
+    ::CreateDirectoryA(Folder().c_str(), nullptr);
+    const std::string whole = TempDir::ReadAll(ZQGetProgramFolder() + "\\theme\\backbagbk.png");
+    // The signature and the IHDR chunk (33 bytes), and the next chunk's length and type.
+    constexpr size_t kHead = 41;
+    return whole.size() > kHead && TempDir::WriteAll(File(), whole.substr(0, kHead));
+  }
+  static void Remove() {
+    ::DeleteFileA(File().c_str());
+    ::RemoveDirectoryA(Folder().c_str());
+  }
+
+ protected:
+  const char* BackgroundFile() const override {
+    static const std::string relative = File().substr(ZQGetProgramFolder().size() + 1);
+    return relative.c_str();
+  }
+};
+
 class PageWindows : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -89,8 +118,14 @@ class PageWindows : public ::testing::Test {
     s_strip = new CResultExDlg;
     ASSERT_TRUE(s_strip->CreateHidden(nullptr, Services()));
     s_created = g_browser.TakeRecord();
+    ASSERT_TRUE(CHeaderOnlyBackbagDlg::Write());
+    s_headerOnly = new CHeaderOnlyBackbagDlg;
+    ASSERT_TRUE(s_headerOnly->CreateHidden(nullptr, Services()));
+    g_browser.TakeRecord();
   }
   static void TearDownTestSuite() {
+    delete s_headerOnly;
+    CHeaderOnlyBackbagDlg::Remove();
     delete s_bag;
     delete s_buy;
     delete s_shop;
@@ -110,8 +145,10 @@ class PageWindows : public ::testing::Test {
   static CBuyDlg* s_buy;
   static CShopDlg* s_shop;
   static CResultExDlg* s_strip;
+  static CHeaderOnlyBackbagDlg* s_headerOnly;
   static std::string s_created;
 };
+CHeaderOnlyBackbagDlg* PageWindows::s_headerOnly = nullptr;
 CBackbagDlg* PageWindows::s_bag = nullptr;
 CBuyDlg* PageWindows::s_buy = nullptr;
 CShopDlg* PageWindows::s_shop = nullptr;
@@ -126,6 +163,19 @@ TEST_F(PageWindows, Creation_BrowsersInTheirRectangles_FirstNavigationsEmpty) {
                                Line("move", s_strip->Browser().Handle(), "0,0,956,174");
   EXPECT_EQ(s_created, expected);
   EXPECT_EQ(s_created.find("%UserName%"), std::string::npos);
+}
+
+TEST_F(PageWindows, BackgroundWhoseBodyDoesNotDecode_LeavesTheWindowWithoutSize) {
+  const struct {
+    CPageDlg* pDlg;
+    int cx, cy;
+  } cases[] = {{s_bag, 800, 600}, {s_headerOnly, 0, 0}};
+  for (const auto& c : cases) {
+    RECT rc{};
+    ::GetWindowRect(c.pDlg->m_hWnd, &rc);
+    EXPECT_EQ(c.cx, rc.right - rc.left) << c.cx;
+    EXPECT_EQ(c.cy, rc.bottom - rc.top) << c.cx;
+  }
 }
 
 TEST_F(PageWindows, LoadedAddresses_EncodeNameAndTicket_LogNoTicket) {

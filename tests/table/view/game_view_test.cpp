@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,49 @@ TEST(TablePictures, AllNinetySevenLoadFromTheFallbackFolder) {
   EXPECT_EQ(97, images.Load(std::string(), ZQGetProgramFolder()));
   EXPECT_EQ(1300, images.W(TableImage::kBackground));
   EXPECT_EQ(126, images.W(TableImage::kTakeOut));
+}
+
+// A skin folder whose theme holds the generated pictures named, each cut after
+// its header: the header states a size, the body holds no picture.
+void WriteHeadersOnly(const TempDir& skin, std::initializer_list<const char*> names) {
+  ::CreateDirectoryA(skin.file("theme").c_str(), nullptr);
+  for (const char* pszName : names) {
+    const std::string whole = TempDir::ReadAll(ZQGetProgramFolder() + "\\theme\\" + pszName);
+    // The signature and the IHDR chunk (33 bytes), and the next chunk's length and type.
+    constexpr size_t kHead = 41;
+    ASSERT_GT(whole.size(), kHead) << pszName;
+    ASSERT_TRUE(TempDir::WriteAll(skin.file("theme") + "\\" + pszName, whole.substr(0, kHead)));
+  }
+}
+
+TEST(TablePictures, AHeaderWithoutItsPicture_MeasuresNothingAndDrawsNothing) {
+  TempDir skin;
+  WriteHeadersOnly(skin, {"ready.png"});
+  CTableImages images;
+  EXPECT_EQ(97, images.Load(skin.path(), ZQGetProgramFolder()));
+  EXPECT_FALSE(images.Has(TableImage::kReady));
+  EXPECT_EQ(0, images.W(TableImage::kReady));
+  EXPECT_EQ(0, images.H(TableImage::kReady));
+  // Its neighbour, missing from the skin, comes whole from the fallback.
+  EXPECT_TRUE(images.Has(TableImage::kNoReady));
+  EXPECT_EQ(62, images.W(TableImage::kNoReady));
+  HDC hDC = ::CreateCompatibleDC(nullptr);
+  BITMAPINFO bi = {};
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = 8;
+  bi.bmiHeader.biHeight = 8;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  void* pBits = nullptr;
+  HBITMAP hbm = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+  const HGDIOBJ hOld = ::SelectObject(hDC, hbm);
+  ::SetPixel(hDC, 2, 2, RGB(1, 2, 3));
+  images.Draw(hDC, TableImage::kReady, 0, 0);
+  images.DrawIn(hDC, TableImage::kReady, 0, 0, 8, 8);
+  EXPECT_EQ(RGB(1, 2, 3), ::GetPixel(hDC, 2, 2));
+  ::SelectObject(hDC, hOld);
+  ::DeleteObject(hbm);
+  ::DeleteDC(hDC);
 }
 
 TEST(TablePictures, PathsNeverStartAtADriveRoot) {
@@ -891,6 +935,81 @@ TEST_F(GameView, ReadyCentre_AnnouncementWithoutItsPictures_ShowsNothing) {
   view().m_bAllReady = FALSE;
   EXPECT_TRUE(startShown());
   view().m_pictures.Load(std::string(), ZQGetProgramFolder());
+}
+
+TEST_F(GameView, PicturesThatDoNotDecode_TakeNoRoomInTheLayoutOrAsClickAreas) {
+  const struct {
+    const char* file;
+    ZQRect (*rect)();
+  } cases[] = {
+      {"ready.png", [] { return view().Layout().ReadyMarkRect(0); }},
+      {"buchu.png", [] { return view().Layout().PassMarkRect(0); }},
+      {"trust.png",
+       [] {
+         view().RebuildBackBuffer();
+         return view().m_hot.rcTrust;
+       }},
+  };
+  TempDir skin;
+  WriteHeadersOnly(skin, {"ready.png", "buchu.png", "trust.png"});
+  view().LoadThemeImages(skin.path(), ZQGetProgramFolder());
+  for (const auto& c : cases) {
+    const ZQRect r = c.rect();
+    EXPECT_EQ(0, r.Width()) << c.file;
+    EXPECT_EQ(0, r.Height()) << c.file;
+  }
+  view().LoadThemeImages(std::string(), ZQGetProgramFolder());
+  for (const auto& c : cases) EXPECT_FALSE(c.rect().IsEmpty()) << c.file;
+}
+
+// The result strip's places the view told the frame, in order.
+std::vector<std::string> StripPosts() {
+  std::vector<std::string> posts;
+  for (const std::string& line : GameView::s->frame.calls.lines)
+    if (line.rfind("ResultStrip ", 0) == 0) posts.push_back(line);
+  return posts;
+}
+
+TEST_F(GameView, ResultStrip_IsToldAgainWhenTheWindowComesBack) {
+  HWND hWnd = view().GetSafeHwnd();
+  const int places[4] = {3, 2, 4, 1};
+  for (int side = 0; side < 4; ++side) app().m_aPlayers[side].nPlace = places[side];
+  s->frame.calls.Clear();
+  doc().m_nSchedule = SCHEDULE_RESULT;
+  view().m_bShowResult = TRUE;
+  view().InvalidateView(FALSE);
+  ::UpdateWindow(hWnd);
+  const std::vector<std::string> told = StripPosts();
+  ASSERT_EQ(1u, told.size());
+  ASSERT_NE("ResultStrip 0 0", told[0]);
+  // The frame hides the strip while its window is minimised or hidden; the
+  // window comes back at the same place.
+  const struct {
+    const char* name;
+    int nAway, nBack;
+    void (*meanwhile)();
+  } cases[] = {
+      {"minimised", SW_SHOWMINNOACTIVE, SW_SHOWNOACTIVATE, [] {}},
+      {"hidden", SW_HIDE, SW_SHOWNA, [] {}},
+      {"hidden, the table invalidated meanwhile", SW_HIDE, SW_SHOWNA,
+       [] { view().InvalidateView(TRUE); }},
+  };
+  for (const auto& c : cases) {
+    s->frame.calls.Clear();
+    // A repaint on screen tells nothing new: the strip stays where it is.
+    view().InvalidateButtons();
+    ::UpdateWindow(hWnd);
+    EXPECT_TRUE(StripPosts().empty()) << c.name;
+    ::ShowWindow(hWnd, c.nAway);
+    Pump();
+    c.meanwhile();
+    Pump();
+    ::ShowWindow(hWnd, c.nBack);
+    Pump();
+    EXPECT_EQ(told, StripPosts()) << c.name;
+  }
+  doc().m_nSchedule = SCHEDULE_READY;
+  view().m_bShowResult = FALSE;
 }
 
 TEST_F(GameView, ReadyCountdown_PaintsTheClocksOwnSeconds) {
