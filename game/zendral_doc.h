@@ -326,7 +326,8 @@ class CZendralDoc : public CDocument, public CZendralRules {
   void CountPlayedCards(const CardRecord* pCards, int n);
   bool IsShownInOwnArea(int nSide) const;
   void RemoveFromOwnArea(const CardRecord* pCards, int n);
-  void TakeBackRefusedCards(int nSide, int n, int nNotice);
+  // The cards the server let stand stay on the table, the others go back: their count.
+  int TakeBackRefusedCards(int nSide, int n, int nNotice);
   void PassTurnAfterPlay(int nSide, int nNextSeat, int nLastOne);
   void KeepLastCardsToBeat(int nSide, int n);
   void FollowTrick(int nSide, int n);

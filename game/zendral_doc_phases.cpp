@@ -96,7 +96,8 @@ void CZendralDoc::SetSchedule(int nSchedule) {
       if (nData != -1 && !IsOnTrust()) {
         if (bTribute) m_bFinishHuanGong = FALSE;
         const PackedTribute t = Unpack(nData);
-        const int nSide1 = GetSide(t.nSeat1), nSide2 = GetSide(t.nSeat2);
+        // A seat off the table is nobody's: it never makes the own player a giver.
+        const int nSide1 = SeatSide(t.nSeat1), nSide2 = SeatSide(t.nSeat2);
         const BOOL bGives = (t.nCount == 1 && nSide1 == kOwnSide) ||
                             (t.nCount == 2 && (nSide1 == kOwnSide || nSide2 == kOwnSide));
         (bTribute ? m_bShangGonging : m_bHuanGonging) = bGives;
@@ -146,9 +147,12 @@ void CZendralDoc::OnSchedule(const ZQMsgHeader* pMsg) {
   if (!ZQReadRecord(pMsg, &r)) return;
   Log("%s(%d), 【OnSchedule收到阶段信息】 pSchedule->nSchedule:%d ", ZQ_LOGPOS, r.nSchedule);
   switch (r.nSchedule) {
-    case SCHEDULE_STARTTRICK:
+    case SCHEDULE_STARTTRICK: {
+      // A leader off the table names nobody to lead: there is no first lead to enter.
+      const int nLeader = SeatSide(r.nData);
+      if (nLeader < 0) break;
       m_nLastSide = -1;
-      m_nWhoFirstTakeOut = GetSide(r.nData);
+      m_nWhoFirstTakeOut = nLeader;
       ReadSoundSwitches();
       Log("%s(%d), 【开始新一轮SCHEDULE_STARTTRICK】 m_nWhoFirstTakeOut:%d pSchedule->nData:%d "
           "开始",
@@ -156,6 +160,7 @@ void CZendralDoc::OnSchedule(const ZQMsgHeader* pMsg) {
       for (BOOL& b : View().m_abPassMark) b = FALSE;
       SetSchedule(SCHEDULE_STARTTRICK);
       break;
+    }
     case SCHEDULE_TRIBUTE:
       m_bShangGongDone = FALSE;
       m_nShangGongData = r.nData;

@@ -23,6 +23,9 @@ int CounterIndex(const CardRecord& c) {
   return c.byWhat <= kRankAce ? c.byWhat : -1;
 }
 
+// The seat a broadcast names to move next: a seat off the table names nobody.
+int NextSeatOrNone(int nSeat) { return nSeat >= 0 && nSeat < kSideCount ? nSeat : ZQ_NO_NEXT_SEAT; }
+
 bool IsBombOfKind(int nType) {
   return nType == CARDTYPE_FOUR || nType == CARDTYPE_FIVE ||
          (nType >= CARDTYPE_SIX && nType <= CARDTYPE_TEN);
@@ -112,14 +115,18 @@ void CZendralDoc::OnTakeOut(const ZQMsgHeader* pMsg) {
   const int nSide = SeatSide(int(t.record.dwSeat));
   if (nSide < 0) return;
   const int n = t.nCount;
-  const int nNextSeat = t.record.byNextTakeOut;
+  const int nNextSeat = NextSeatOrNone(t.record.byNextTakeOut);
   const CardRecord* pTable = m_aTableCards[nSide];
 
   const int nType = PutPlayOnTable(nSide, t);
-  CountPlayedCards(pTable, n);
+  // The first play after the partner's hand arrived shows that hand in the own area.
+  if (m_nPartnerMode == kPartnerHandArrived) m_nPartnerMode = kPartnerHandShown;
   if (IsShownInOwnArea(nSide)) RemoveFromOwnArea(pTable, n);
+  int nPlayed = n;
   if (nSide == m_nWhoFirstTakeOut && nNextSeat != ZQ_NO_NEXT_SEAT && t.record.byNotice != 0)
-    TakeBackRefusedCards(nSide, n, t.record.byNotice);
+    nPlayed = TakeBackRefusedCards(nSide, n, t.record.byNotice);
+  // Counted once the server's cut is known: the cards it sent back were not played.
+  CountPlayedCards(pTable, nPlayed);
   PassTurnAfterPlay(nSide, nNextSeat, int(t.record.IsLastOne));
   if (t.record.IsLastOne) {
     KeepLastCardsToBeat(nSide, n);
@@ -179,8 +186,6 @@ void CZendralDoc::CountPlayedCards(const CardRecord* pCards, int n) {
     const int k = CounterIndex(pCards[i]);
     if (k >= 0 && k < m_vecCardCounter.GetSize() && m_vecCardCounter[k] > 0) --m_vecCardCounter[k];
   }
-  // The first play after the partner's hand arrived shows that hand in the own area.
-  if (m_nPartnerMode == kPartnerHandArrived) m_nPartnerMode = kPartnerHandShown;
 }
 
 void CZendralDoc::RemoveFromOwnArea(const CardRecord* pCards, int n) {
@@ -207,7 +212,7 @@ void CZendralDoc::RemoveFromOwnArea(const CardRecord* pCards, int n) {
   view.InvalidateArrangeButtons();
 }
 
-void CZendralDoc::TakeBackRefusedCards(int nSide, int n, int nNotice) {
+int CZendralDoc::TakeBackRefusedCards(int nSide, int n, int nNotice) {
   // The notice of a refused lead, by the server's code: a bigger card of the kind is out.
   static const UINT anText[] = {
       0, IDS_ZQ_LEAD_LOW_SINGLE, IDS_ZQ_LEAD_LOW_PAIR,   IDS_ZQ_LEAD_LOW_RUN,
@@ -248,6 +253,9 @@ void CZendralDoc::TakeBackRefusedCards(int nSide, int n, int nNotice) {
     view.InvalidateCardCount(nSide);
   }
   SetPlayedCount(nSide, nKept);
+  // The play to beat is what stayed: the automatic pass weighs the own hand against it.
+  m_nLastPlayCount = nKept;
+  return nKept;
 }
 
 void CZendralDoc::PassTurnAfterPlay(int nSide, int nNextSeat, int nLastOne) {
@@ -418,7 +426,7 @@ void CZendralDoc::OnPassAnswer(const ZQMsgHeader* pMsg) {
   }
   view.m_abPassMark[nSide] = TRUE;
   view.InvalidateTableCards(nSide, TRUE);
-  m_nCurSide = r.byNextTakeOut == ZQ_NO_NEXT_SEAT ? -1 : GetSide(r.byNextTakeOut);
+  m_nCurSide = SeatSide(r.byNextTakeOut);  // 255, or any seat off the table: nobody
   if (m_nCurSide >= 0) view.m_abPassMark[m_nCurSide] = FALSE;
   Log("【Pass消息应答】%s(%d) usename:%s, NextUserName:%s, wSeat:%d, byNextTakeOut:%d, nSide:%d, "
       "m_nCurSide:%d",

@@ -56,7 +56,7 @@ void CZendralDoc::OnContinue(const ZQMsgHeader* pMsg) {
   Player(nSide).bEnableWatch = int(r.bEnableWatch);
   if (nSide == kOwnSide && !IsTrueWatch()) view.ShowStartButton(FALSE);
   app.m_bPassA = 0;
-  m_nBanker = GetSide(int(r.dwBanker));
+  m_nBanker = SeatSide(int(r.dwBanker));  // a seat off the table: no banker
   Log("【OnContinue开始】 usename:%s m_bTrueWatch:%d bWatch:%d, pc->bEnableWatch:%d",
       GetOwnUserName(), IsTrueWatch(), IsWatching(), int(r.bEnableWatch));
   bool bAllReady = true;

@@ -72,6 +72,19 @@ TEST_F(DocPlay, NoticeCodeOnTheFirstLead_PutsTheUnmarkedCardBackWhereItCameFrom)
   }
 }
 
+TEST_F(DocPlay, NoticeCodeOnTheFirstLead_CountsOnlyTheCardStillOnTheTable) {
+  Start();
+  Deal("dJ");
+  Schedule(SCHEDULE_STARTTRICK, 0);
+  // Alice leads two cards; only the 9 stands, and the own jack may beat it.
+  PlayMarked(0, "c9 cT", 1, kOwnSeat, 1);
+  EXPECT_EQ(1, doc->m_nLastPlayCount);
+  EXPECT_EQ(7, doc->m_vecCardCounter[7]) << "the 9 was played";
+  EXPECT_EQ(8, doc->m_vecCardCounter[8]) << "the 10 went back to alice";
+  EXPECT_EQ(0, doc->m_bAutoPassPending);
+  EXPECT_EQ(0, socket.CountSent(ZQID_PASS));
+}
+
 TEST_F(DocPlay, NoticeCodeOnALaterLead_LeavesThePlayWhole) {
   Start();
   Deal("c3 d3 s3");

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -1071,6 +1072,56 @@ TEST_F(Doc, SeatOutsideTheTable_IsRefusedByEachHandlerThatTakesOne) {
     EXPECT_EQ(nKangGong, doc->m_nKangGongSide2) << c.first;
     EXPECT_TRUE(view->calls.lines.empty())
         << c.first << ": " << (view->calls.lines.empty() ? "" : view->calls.lines[0]);
+  }
+}
+
+// A message whose own seat is sound but that names another seat off the table:
+// that seat is nobody, however it would come round.
+TEST_F(Doc, SecondSeatOffTheTable_NamesNobody) {
+  constexpr uint32_t kBad = 9;  // would come round to the own side 3
+  struct Case {
+    const char* pszName;
+    std::function<void()> deliver;
+    std::function<int()> named;  // the side the seat decided, -1 for nobody
+  };
+  const Case cases[] = {
+      {"next player of a play",
+       [this] {
+         Schedule(SCHEDULE_STARTTRICK, 0);
+         Play(0, "c9", kBad);
+       },
+       [this] { return doc->m_nCurSide; }},
+      {"next player of a pass",
+       [this] {
+         Schedule(SCHEDULE_STARTTRICK, 0);
+         Play(0, "c9", 2);
+         PassBroadcast(2, kBad);
+       },
+       [this] { return doc->m_nCurSide; }},
+      {"banker of the next game",
+       [this] { Deliver(MsgBuilder(ZQID_CONTINUE).Put32(12, 0).Put32(16, 1).Put32(40, kBad)); },
+       [this] { return doc->m_nBanker; }},
+      {"leader of the first lead", [this] { Schedule(SCHEDULE_STARTTRICK, kBad); },
+       [this] { return doc->m_nCurSide; }},
+      {"giver of the tribute",
+       [this] {
+         Schedule(SCHEDULE_TRIBUTE, Packed(1, kBad));
+         doc->SetSchedule(SCHEDULE_TRIBUTE);
+       },
+       [this] { return doc->m_bShangGonging ? kOwnSide : -1; }},
+      {"second giver of the return tribute",
+       [this] {
+         Schedule(SCHEDULE_RETURN, Packed(2, 0, kBad));
+         doc->SetSchedule(SCHEDULE_RETURN);
+       },
+       [this] { return doc->m_bHuanGonging ? kOwnSide : -1; }},
+  };
+  for (const Case& c : cases) {
+    MakeDoc();
+    Start();
+    Deal("c3 d4 s5");
+    c.deliver();
+    EXPECT_EQ(-1, c.named()) << c.pszName;
   }
 }
 
