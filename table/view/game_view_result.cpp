@@ -3,6 +3,7 @@
 #include "game/result_panel.h"
 #include "game/zendral_app.h"
 #include "game/zendral_doc.h"
+#include "table/logic/table_text.h"
 #include "table/view/game_view.h"
 
 #include <cstdio>
@@ -39,7 +40,8 @@ void CGameView::DrawResult(HDC hDC) {
   char buf[96];
   if (doc.m_nGiftBeans >= 1) {
     std::snprintf(buf, sizeof buf, "好运降临 恭喜获得%d游乐豆", doc.m_nGiftBeans);
-    const int n = int(std::strlen(buf));
+    // Centred by its characters, not its bytes.
+    const int n = int(Cp936CharCount(buf));
     Text(hDC, buf, c.cx / 2 - n / 2 - 200, PY - 50, 26, TRUE, crGift);
   }
   int anPlace[kSideCount];
