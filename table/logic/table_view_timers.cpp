@@ -25,6 +25,8 @@ void CTableViewLogic::ReplayTributeResult(const ZQTributeResultCopy& copy, BOOL 
     const ZQTributeEntry& e = r.aEntries[i];
     const int nFrom = doc.SeatSide(e.bySeatFrom), nTo = doc.SeatSide(e.bySeatTo);
     if (nFrom < 0 || nTo < 0) continue;  // refused when the result came in
+    // A value outside the two decks names no card to hand over.
+    if (e.dwValue >= DWORD(kCardValueCount)) continue;
     if (bClearPlayed) {
       doc.SetPlayedCount(nFrom, 0);
       doc.SetPlayedCount(nTo, 0);
