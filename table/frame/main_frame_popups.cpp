@@ -203,11 +203,13 @@ LRESULT CMainFrame::OnShowSeatOrnament(WPARAM, LPARAM lParam) {
   if (!pDlg || !pDlg->GetSafeHwnd()) return 0;
   CZendralDoc* pDoc = ActiveDoc();
   if (!pDoc) return 0;
+  SeatDecoration& dec = m_aDecoration[nSide];
   if (pDoc->m_nSchedule < kFirstTablePhase) {
     if (pDlg->IsWindowVisible()) pDlg->ShowWindow(SW_HIDE);
+    // Where it stood is no ornament any more: the pointer there gets no tip.
+    dec.rcScreen = RECT{};
     return 0;
   }
-  SeatDecoration& dec = m_aDecoration[nSide];
   if (dec.nItemId <= 0) return 0;
   // The ornament stands beside its seat, in the slot the table shows the seat in;
   // the view's tip reads the same slot.

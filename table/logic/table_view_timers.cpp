@@ -99,6 +99,8 @@ void CTableViewLogic::OnClockTimer() {
   } else {
     --m_nClockSeconds;
   }
+  // The clock of the side to play, in the slot the table shows that side in
+  // (the left and right seats trade places while the direction flag is 0).
   InvalidateRect(Layout().InvalidRect(TableElement::kClock, doc.m_nCurSide), TRUE);
   if (doc.m_bSound && m_nClockSeconds == 5) {
     const CString path = doc.m_strExeDir + "\\sound\\5.倒计时剩余5秒抖动时的音效.mp3";

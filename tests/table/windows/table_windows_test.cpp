@@ -475,6 +475,11 @@ TEST_F(TableWindows, DecorationMessage_LoopsTheOrnamentBesideTheSeatUntilTheNext
   Doc().SetSchedule(SCHEDULE_READY);
   Schedule(SCHEDULE_READY);
   EXPECT_FALSE(orn.IsWindowVisible());
+  // The pointer where it stood finds no ornament and shows no tip.
+  POINT over = CentreOf(rc);
+  ::ScreenToClient(View()->GetSafeHwnd(), &over);
+  ::SendMessageA(View()->GetSafeHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(over.x, over.y));
+  EXPECT_FALSE(View()->m_abOrnamentHover[3]);
   f.aDecoration[3].nItemId = 0;
 }
 
