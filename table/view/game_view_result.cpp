@@ -69,19 +69,16 @@ void CGameView::DrawResult(HDC hDC) {
   row(r.aLosers[0], PY + 220, crLose);
   row(r.aLosers[1], PY + 260, crLose);
   // The winners gain what the losers lose; a player on trust counts by the partner.
-  const BOOL bOwnTrust = (doc.Player(kOwnSide).dwStatus & ZQPS_TRUST) != 0;
-  const int ownScore = app.m_anLastScore[bOwnTrust ? 1 : kOwnSide];
-  const int winScore = r.bOwnWon ? ownScore : -ownScore;
-  std::snprintf(buf, sizeof buf, "+%d", winScore);
+  const ZQResultScores scores = ComputeResultScores(
+      r.bOwnWon, app.m_anLastScore, (doc.Player(kOwnSide).dwStatus & ZQPS_TRUST) != 0,
+      (doc.Player(2).dwStatus & ZQPS_TRUST) != 0, app.m_nPassARewardScore, app.m_nDecScore);
+  std::snprintf(buf, sizeof buf, "+%lld", scores.nWinners);
   Text(hDC, buf, PX + 520, PY + 140, 20, TRUE, crWin);
-  const int extra = app.m_nPassARewardScore + (r.bOwnWon ? app.m_nDecScore : 0);
-  if (extra > 0) {
-    std::snprintf(buf, sizeof buf, "(额外奖励+%d)", extra);
+  if (scores.nExtra > 0) {
+    std::snprintf(buf, sizeof buf, "(额外奖励+%lld)", scores.nExtra);
     Text(hDC, buf, PX + 520, PY + 160, 16, FALSE, crWin);
   }
-  const BOOL b2Trust = (doc.Player(2).dwStatus & ZQPS_TRUST) != 0;
-  const int loseScore = r.bOwnWon ? app.m_anLastScore[b2Trust ? 0 : 2] : ownScore;
-  std::snprintf(buf, sizeof buf, "%d", loseScore);
+  std::snprintf(buf, sizeof buf, "%lld", scores.nLosers);
   Text(hDC, buf, PX + 520, PY + 240, 20, TRUE, crLose);
   if (doc.m_nLevel == 12 && app.m_bPassA) {
     m_pictures.Draw(hDC, TI::kPassA, PX + 590, PY + 105);
