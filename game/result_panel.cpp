@@ -3,6 +3,8 @@
 namespace {
 
 constexpr int kOwn = 3, kPartner = 1;
+// The other team's sides, in the order the panel lists them.
+constexpr int kOpponentFirst = 2, kOpponentSecond = 0;
 
 }  // namespace
 
@@ -34,8 +36,8 @@ ZQResultPanel ComputeResultPanel(const int anPlace[4], int nLevelUp) {
       if (own == 2) r.nTributeRole = kTributeReceives;
       if (own == 4) r.nTributeRole = kTributeGives;
     }
-    r.aLosers[0] = {2, anPlace[2]};
-    r.aLosers[1] = {0, anPlace[0]};
+    r.aLosers[0] = {kOpponentFirst, anPlace[kOpponentFirst]};
+    r.aLosers[1] = {kOpponentSecond, anPlace[kOpponentSecond]};
     return r;
   }
   // The other team won: its first player first, the badge from the other's place.
@@ -49,5 +51,15 @@ ZQResultPanel ComputeResultPanel(const int anPlace[4], int nLevelUp) {
   r.aLosers[0] = {kOwn, own};
   r.aLosers[1] = {kPartner, partner};
   if (own == 4 || (partner == 4 && own == 3)) r.nTributeRole = kTributeGives;
+  return r;
+}
+
+ZQResultScores ComputeResultScores(bool bOwnWon, const int anScore[4], bool bOwnOnTrust,
+                                   bool bSide2OnTrust, int nPassReward, int nDecScore) {
+  ZQResultScores r;
+  const long long own = anScore[bOwnOnTrust ? kPartner : kOwn];
+  r.nWinners = bOwnWon ? own : -own;
+  r.nLosers = bOwnWon ? anScore[bSide2OnTrust ? kOpponentSecond : kOpponentFirst] : own;
+  r.nExtra = static_cast<long long>(nPassReward) + (bOwnWon ? nDecScore : 0);
   return r;
 }

@@ -35,3 +35,16 @@ int ZQLevelUp(int nOwnPlace, int nPartnerPlace);
 // gives it (ZQLevelUp of the own places when not given).
 ZQResultPanel ComputeResultPanel(const int anPlace[4], int nLevelUp);
 ZQResultPanel ComputeResultPanel(const int anPlace[4]);
+
+// The panel's score lines, wide enough for any score the server sends: what the
+// winners gain (what the own team won, or lost when the others won), what the
+// losers' line shows and the extra reward line (0: none).
+struct ZQResultScores {
+  long long nWinners = 0;
+  long long nLosers = 0;
+  long long nExtra = 0;
+};
+// anScore by side. A player on trust (the own at side 3, side 2 of the others)
+// counts by the partner's score. The decoration score counts only in a won game.
+ZQResultScores ComputeResultScores(bool bOwnWon, const int anScore[4], bool bOwnOnTrust,
+                                   bool bSide2OnTrust, int nPassReward, int nDecScore);

@@ -8,6 +8,7 @@
 #include "game/zendral_doc.h"
 #include "table/frame/frame_help.h"
 #include "table/frame/frame_popup_helpers.h"
+#include "table/layout/table_state.h"
 #include "table/popups/game_about_run.h"
 #include "table/popups/gift_dlg.h"
 #include "table/popups/help_dlg.h"
@@ -195,22 +196,29 @@ LRESULT CMainFrame::OnShowCardCountEffect(WPARAM, LPARAM) {
 }
 
 LRESULT CMainFrame::OnShowSeatOrnament(WPARAM, LPARAM lParam) {
-  const int nSlot = int(lParam);
-  if (nSlot < 0 || nSlot >= 4) return 0;
-  CGeneralGiftGifDlg* pDlg = m_apOrnamentDlg[nSlot];
+  // The document names the seat by its side; windows and records go by side.
+  const int nSide = int(lParam);
+  if (nSide < 0 || nSide >= 4) return 0;
+  CGeneralGiftGifDlg* pDlg = m_apOrnamentDlg[nSide];
   if (!pDlg || !pDlg->GetSafeHwnd()) return 0;
   CZendralDoc* pDoc = ActiveDoc();
   if (!pDoc) return 0;
+  SeatDecoration& dec = m_aDecoration[nSide];
   if (pDoc->m_nSchedule < kFirstTablePhase) {
     if (pDlg->IsWindowVisible()) pDlg->ShowWindow(SW_HIDE);
+    // Where it stood is no ornament any more: the pointer there gets no tip.
+    dec.rcScreen = RECT{};
     return 0;
   }
-  SeatDecoration& dec = m_aDecoration[nSlot];
   if (dec.nItemId <= 0) return 0;
+  // The ornament stands beside its seat, in the slot the table shows the seat in;
+  // the view's tip reads the same slot.
+  const int nSlot = SideToSlot(nSide, pDoc->GetDirection());
   POINT panel;
   if (!ZQSeatPanelPoint(pDoc->m_pView, nSlot, &panel)) return 0;
-  POINT pt{nSlot == 3 ? kOrnamentOwnX
-                      : panel.x + (nSlot == 0 ? kOrnamentOffsetRight : kOrnamentOffsetBeside),
+  POINT pt{nSlot == kSlotOwn
+               ? kOrnamentOwnX
+               : panel.x + (nSlot == kSlotRight ? kOrnamentOffsetRight : kOrnamentOffsetBeside),
            panel.y + kOrnamentOffsetY};
   ClientToScreen(&pt);
   dec.rcScreen = RECT{pt.x, pt.y, pt.x + kOrnamentSize, pt.y + kOrnamentSize};

@@ -5,9 +5,6 @@
 
 namespace {
 
-// Two decks of 54: the server values 0..107.
-constexpr int kCardValueCount = 108;
-
 bool RemoveFromColumns(std::vector<HandColumn>& cols, int nValue) {
   for (size_t i = 0; i < cols.size(); ++i) {
     auto& cards = cols[i].aCards;

@@ -9,6 +9,9 @@
 
 #include <vector>
 
+// Two decks of 54: the server values 0..107.
+constexpr int kCardValueCount = 108;
+
 // One arranged column; its cards are owned by the column.
 struct HandColumn {
   std::vector<CardRecord> aCards;

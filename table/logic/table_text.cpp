@@ -60,6 +60,13 @@ size_t Cp936CutLength(const char* pszText, size_t nMaxBytes) {
   return i;
 }
 
+size_t Cp936CharCount(const std::string& text) {
+  size_t n = 0;
+  for (size_t i = 0; i < text.size(); ++n)
+    i += IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
+  return n;
+}
+
 std::string Cp936Cut(const std::string& text, size_t nMaxBytes) {
   return text.substr(0, Cp936CutLength(text.c_str(), nMaxBytes));
 }

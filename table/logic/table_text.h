@@ -17,6 +17,9 @@ std::string FormatSeconds(int nSeconds);
 // The number of bytes of the text, at most nMaxBytes, that ends on a character
 // boundary of code page 936 (a lead byte 0x81..0xFE takes the next byte with it).
 size_t Cp936CutLength(const char* pszText, size_t nMaxBytes);
+// The number of characters of the text in code page 936 (a lead byte 0x81..0xFE
+// and the byte after it are one character).
+size_t Cp936CharCount(const std::string& text);
 // The text cut to at most nMaxBytes bytes on a character boundary.
 std::string Cp936Cut(const std::string& text, size_t nMaxBytes);
 // A shown name: its first nMaxBytes bytes and "..." when it is longer.

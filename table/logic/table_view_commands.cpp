@@ -345,6 +345,10 @@ void CTableViewLogic::OnSwitchDirection() {
   PlaceAvatars();
   InvalidateView(TRUE);
   PlaceClock();
+  // The left and right seats traded places: their ornaments follow them.
+  for (int side = 0; side < kSideCount; ++side)
+    if (side != kOwnSide && side != kPartnerSide)
+      doc.Frame().PostFrameMessage(WM_ZQ_SEAT_ORNAMENT, 0, side);
 }
 
 void CTableViewLogic::OnFeedback() {

@@ -131,6 +131,8 @@ class CTableViewLogic : public CZQTableView {
   void OnLButtonDblClk(ZQPt pt) { OnLButtonDown(pt); }
   void OnRButtonDown(ZQPt pt);
   void OnMouseMove(BOOL bLeftDown, ZQPt pt);
+  // The decoration tip of a side's ornament, in client pixels.
+  DecorationTip OrnamentTip(int nSide);
 
   // ---- the player's commands ----------------------------------------------------------
   void ToggleHandCard(int nValue);
@@ -235,8 +237,6 @@ class CTableViewLogic : public CZQTableView {
   void ShowDoubleScoreTip(ZQPt pt);
   void TrackButtonHover(ZQPt pt);
   void TrackOrnaments(ZQPt pt);
-  // The decoration tip of a side's ornament, in client pixels.
-  DecorationTip OrnamentTip(int nSide);
   void ClickOutsideTheButtons(ZQPt pt);
   TableClickState ClickState();
   void HideActionButtons();

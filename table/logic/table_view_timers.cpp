@@ -25,6 +25,8 @@ void CTableViewLogic::ReplayTributeResult(const ZQTributeResultCopy& copy, BOOL 
     const ZQTributeEntry& e = r.aEntries[i];
     const int nFrom = doc.SeatSide(e.bySeatFrom), nTo = doc.SeatSide(e.bySeatTo);
     if (nFrom < 0 || nTo < 0) continue;  // refused when the result came in
+    // A value outside the two decks names no card to hand over.
+    if (e.dwValue >= DWORD(kCardValueCount)) continue;
     if (bClearPlayed) {
       doc.SetPlayedCount(nFrom, 0);
       doc.SetPlayedCount(nTo, 0);
@@ -97,6 +99,8 @@ void CTableViewLogic::OnClockTimer() {
   } else {
     --m_nClockSeconds;
   }
+  // The clock of the side to play, in the slot the table shows that side in
+  // (the left and right seats trade places while the direction flag is 0).
   InvalidateRect(Layout().InvalidRect(TableElement::kClock, doc.m_nCurSide), TRUE);
   if (doc.m_bSound && m_nClockSeconds == 5) {
     const CString path = doc.m_strExeDir + "\\sound\\5.倒计时剩余5秒抖动时的音效.mp3";

@@ -3,6 +3,7 @@
 #include "game/result_panel.h"
 #include "game/zendral_app.h"
 #include "game/zendral_doc.h"
+#include "table/logic/table_text.h"
 #include "table/view/game_view.h"
 
 #include <cstdio>
@@ -39,7 +40,8 @@ void CGameView::DrawResult(HDC hDC) {
   char buf[96];
   if (doc.m_nGiftBeans >= 1) {
     std::snprintf(buf, sizeof buf, "好运降临 恭喜获得%d游乐豆", doc.m_nGiftBeans);
-    const int n = int(std::strlen(buf));
+    // Centred by its characters, not its bytes.
+    const int n = int(Cp936CharCount(buf));
     Text(hDC, buf, c.cx / 2 - n / 2 - 200, PY - 50, 26, TRUE, crGift);
   }
   int anPlace[kSideCount];
@@ -67,19 +69,16 @@ void CGameView::DrawResult(HDC hDC) {
   row(r.aLosers[0], PY + 220, crLose);
   row(r.aLosers[1], PY + 260, crLose);
   // The winners gain what the losers lose; a player on trust counts by the partner.
-  const BOOL bOwnTrust = (doc.Player(kOwnSide).dwStatus & ZQPS_TRUST) != 0;
-  const int ownScore = app.m_anLastScore[bOwnTrust ? 1 : kOwnSide];
-  const int winScore = r.bOwnWon ? ownScore : -ownScore;
-  std::snprintf(buf, sizeof buf, "+%d", winScore);
+  const ZQResultScores scores = ComputeResultScores(
+      r.bOwnWon, app.m_anLastScore, (doc.Player(kOwnSide).dwStatus & ZQPS_TRUST) != 0,
+      (doc.Player(2).dwStatus & ZQPS_TRUST) != 0, app.m_nPassARewardScore, app.m_nDecScore);
+  std::snprintf(buf, sizeof buf, "+%lld", scores.nWinners);
   Text(hDC, buf, PX + 520, PY + 140, 20, TRUE, crWin);
-  const int extra = app.m_nPassARewardScore + (r.bOwnWon ? app.m_nDecScore : 0);
-  if (extra > 0) {
-    std::snprintf(buf, sizeof buf, "(额外奖励+%d)", extra);
+  if (scores.nExtra > 0) {
+    std::snprintf(buf, sizeof buf, "(额外奖励+%lld)", scores.nExtra);
     Text(hDC, buf, PX + 520, PY + 160, 16, FALSE, crWin);
   }
-  const BOOL b2Trust = (doc.Player(2).dwStatus & ZQPS_TRUST) != 0;
-  const int loseScore = r.bOwnWon ? app.m_anLastScore[b2Trust ? 0 : 2] : ownScore;
-  std::snprintf(buf, sizeof buf, "%d", loseScore);
+  std::snprintf(buf, sizeof buf, "%lld", scores.nLosers);
   Text(hDC, buf, PX + 520, PY + 240, 20, TRUE, crLose);
   if (doc.m_nLevel == 12 && app.m_bPassA) {
     m_pictures.Draw(hDC, TI::kPassA, PX + 590, PY + 105);

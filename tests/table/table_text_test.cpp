@@ -53,6 +53,19 @@ TEST(Cp936Cut, LeadByteAtTheEnd_IsKeptAlone) {
   EXPECT_EQ(3u, Cp936CutLength("ab\xD5", 10));
 }
 
+TEST(Cp936CharCount, ADoubleByteCharacterCountsOnce) {
+  const struct {
+    std::string text;
+    size_t nChars;
+  } kCases[] = {
+      {"", 0},
+      {"ab 5", 4},
+      {"\xBA\xC3\xD4\xCB 5", 4},  // two characters, a space and a digit
+      {"ab\xD5", 3},              // a lead byte at the end counts alone
+  };
+  for (const auto& c : kCases) EXPECT_EQ(c.nChars, Cp936CharCount(c.text)) << c.text;
+}
+
 // "<font>bob<font>：<b>hello" style lines of the chat control, in code page 936.
 const std::string kColon = "\xA3\xBA";
 

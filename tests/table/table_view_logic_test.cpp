@@ -51,6 +51,30 @@ TEST_F(ViewLogic, Spectator_SeesNoActionButtons) {
     EXPECT_EQ(ZQBS_HIDDEN, view->m_anButtonState[b]) << b;
 }
 
+// A tribute card's value names one card of the two decks: any other value moves
+// nothing into the own hand.
+TEST_F(ViewLogic, TributeResultCardOutsideTheDecks_MovesNoCard) {
+  const struct {
+    uint32_t nValue;
+    const char* pszHand;
+  } cases[] = {{51, "sA c3"}, {107, "BJ c3"}, {108, "c3"}, {300, "c3"}, {0xFFFFFFFF, "c3"}};
+  for (const auto& c : cases) {
+    MakeDoc();
+    Start();
+    Deal("c3");
+    Deliver(MsgBuilder(ZQID_SHANGGONG_RESULT)
+                .Put32(8, 1)
+                .Put8(12, 0)
+                .Put8(13, kOwnSeat)
+                .Put8(14, 3)
+                .Put8(15, 12)
+                .Put32(16, c.nValue));
+    view->FireTimer(ZQTIMER_TRIBUTE_RESULT);
+    EXPECT_EQ(c.pszHand, OwnHand()) << c.nValue;
+    EXPECT_EQ(doc->GetHandCount(kOwnSide), view->m_hand.CardCount()) << c.nValue;
+  }
+}
+
 TEST_F(ViewLogic, EnteringReturnTributeWhenItIsOver_GoesOnToPlay) {
   Start();
   doc->m_bFinishHuanGong = TRUE;

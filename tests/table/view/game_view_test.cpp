@@ -226,10 +226,10 @@ void MoveMouse(ZQPt pt) {
   GameView::Pump();
 }
 
-// The left seat's ornament, 50 x 50 at its avatar's corner, in screen pixels.
-void PlaceLeftOrnament() {
-  SeatDecoration& dec = GameView::s->frame.m_aDecoration[2];
-  const ZQRect seat = GameView::view().Layout().rcAvatar[2];
+// A side's ornament, 50 x 50 at its avatar's corner, in screen pixels.
+void PlaceOrnament(int nSide) {
+  SeatDecoration& dec = GameView::s->frame.m_aDecoration[nSide];
+  const ZQRect seat = GameView::view().Layout().rcAvatar[nSide];
   POINT org = {0, 0};
   ::ClientToScreen(GameView::view().GetSafeHwnd(), &org);
   dec.rcScreen =
@@ -278,7 +278,7 @@ TEST_F(GameView, EveryInvalidation_CoversWhatTheNextPaintChanges) {
        }},
       {"pointer over an ornament",
        [] {
-         PlaceLeftOrnament();
+         PlaceOrnament(2);
          MoveMouse(Centre(view().Layout().rcAvatar[2]));
        }},
       {"pointer leaves the ornament",
@@ -388,14 +388,6 @@ TEST(BubbleTip, LongTextsWrapWithoutSplittingADoubleByteCharacter) {
   EXPECT_EQ(2u, WrapBubbleText("one\ntwo", 22, &NoLead).size());
 }
 
-// What the display shows at a screen point.
-COLORREF ScreenPixel(int x, int y) {
-  HDC hScreen = ::GetDC(nullptr);
-  const COLORREF c = ::GetPixel(hScreen, x, y);
-  ::ReleaseDC(nullptr, hScreen);
-  return c;
-}
-
 // What a window shows at a point of its own, whatever other programs' windows
 // lie over it on the shared display.
 COLORREF WindowPixel(HWND hWnd, int x, int y) {
@@ -426,7 +418,6 @@ TEST_F(GameView, BubbleTipWithAShadow_DrawsItAtItsOffsetsInItsGrey) {
   // The window holds the shadow beyond the shape.
   EXPECT_EQ(rcPlain.right - rcPlain.left + 5, rcWnd.right - rcWnd.left);
   EXPECT_EQ(rcPlain.bottom - rcPlain.top + 4, rcWnd.bottom - rcWnd.top);
-  const int x0 = rcWnd.left, y0 = rcWnd.top;
   const COLORREF grey = RGB(153, 153, 153);  // 255 x 60 / 100
   const int yMid = (box.top + box.bottom) / 2;
   const struct {
@@ -443,8 +434,13 @@ TEST_F(GameView, BubbleTipWithAShadow_DrawsItAtItsOffsetsInItsGrey) {
   for (const auto& p : points)
     EXPECT_EQ(p.want, WindowPixel(tip.GetSafeHwnd(), p.x, p.y))
         << p.what << std::hex << " " << WindowPixel(tip.GetSafeHwnd(), p.x, p.y);
-  // Past the offsets the window has nothing: what lies under it shows.
-  EXPECT_NE(grey, ScreenPixel(x0 + box.right + 8, y0 + yMid));
+  // Beyond the offsets the shadow stops: the window's corners above it on the
+  // right and left of it at the bottom hold none of its grey.
+  const POINT beyond[] = {{box.right + 3, box.top + 1}, {box.left + 2, box.bottom + 3}};
+  for (const POINT& p : beyond) {
+    ASSERT_TRUE(p.x < rcWnd.right - rcWnd.left && p.y < rcWnd.bottom - rcWnd.top);
+    EXPECT_NE(grey, WindowPixel(tip.GetSafeHwnd(), p.x, p.y)) << p.x << "," << p.y;
+  }
   tip.Hide();
   tip.m_shadow = before;
   tip.SetAlpha(80);
@@ -694,26 +690,43 @@ TEST_F(GameView, DirectionButtons_StartHiddenAndTheSwitchShowsTheOtherWay) {
   view().m_btnDirection2.ShowWindow(SW_HIDE);
 }
 
-// The pointer over a side's ornament: its tip, a dark box beside it.
-TEST_F(GameView, PointerOverAnOrnament_DrawsItsTipAndLeavingTakesItAway) {
-  const int nSide = 2;  // the left seat
-  PlaceLeftOrnament();
-  SeatDecoration& dec = s->frame.m_aDecoration[nSide];
-  const ZQRect seat = view().Layout().rcAvatar[nSide];
-  const DecorationTip tip = LayoutDecorationTip(kSlotLeft, ZQRect::At(seat.left, seat.top, 50, 50),
-                                                "金猪", "招财进宝", 5);
-  const ZQPt probe{tip.rcBox.right - 4, tip.rcBox.bottom - 4};
-  const COLORREF before = Shown(probe.x, probe.y);
-  MoveMouse(ZQPt{seat.left + 10, seat.top + 10});
-  EXPECT_TRUE(view().m_abOrnamentHover[nSide]);
-  const COLORREF over = Shown(probe.x, probe.y);
-  // Black at alpha 170 over the table: a third of its brightness is left.
-  EXPECT_LT(int(GetGValue(over)) * 2, int(GetGValue(before))) << std::hex << over;
-  view().WriteClientPng("game_view_ornament_tip.png");
-  MoveMouse(ZQPt{5, 5});
-  EXPECT_FALSE(view().m_abOrnamentHover[nSide]);
-  EXPECT_EQ(before, Shown(probe.x, probe.y));
-  dec = SeatDecoration();
+// The pointer over a side's ornament: its tip, a dark box beside it on the
+// table, wherever the table shows the seat.
+TEST_F(GameView, PointerOverAnOrnament_DrawsItsTipOnTheTableAndLeavingTakesItAway) {
+  const int nSide = 2;
+  const BOOL bStart = doc().GetDirection();
+  const struct {
+    BOOL bDirection;
+    int nSlot;  // where side 2's seat is shown
+  } cases[] = {{TRUE, kSlotLeft}, {FALSE, kSlotRight}};
+  for (const auto& c : cases) {
+    if (doc().GetDirection() != c.bDirection) view().OnSwitchDirection();
+    Pump();
+    PlaceOrnament(nSide);
+    SeatDecoration& dec = s->frame.m_aDecoration[nSide];
+    const ZQRect seat = view().Layout().rcAvatar[nSide];
+    const DecorationTip tip = LayoutDecorationTip(c.nSlot, ZQRect::At(seat.left, seat.top, 50, 50),
+                                                  "金猪", "招财进宝", 5);
+    const ZQSize client = view().GetClientSize();
+    const ZQRect table{0, 0, client.cx, client.cy};
+    EXPECT_TRUE(table.Contains(tip.rcBox)) << c.nSlot;
+    const ZQPt probe{tip.rcBox.right - 4, tip.rcBox.bottom - 4};
+    const COLORREF before = Shown(probe.x, probe.y);
+    MoveMouse(ZQPt{seat.left + 10, seat.top + 10});
+    EXPECT_TRUE(view().m_abOrnamentHover[nSide]) << c.nSlot;
+    const COLORREF over = Shown(probe.x, probe.y);
+    // Black at alpha 170 over the table: a third of its brightness is left.
+    EXPECT_LT(int(GetGValue(over)) * 2, int(GetGValue(before))) << c.nSlot << std::hex << over;
+    if (c.bDirection) view().WriteClientPng("game_view_ornament_tip.png");
+    MoveMouse(ZQPt{5, 5});
+    EXPECT_FALSE(view().m_abOrnamentHover[nSide]) << c.nSlot;
+    EXPECT_EQ(before, Shown(probe.x, probe.y)) << c.nSlot;
+    dec = SeatDecoration();
+  }
+  if (doc().GetDirection() != bStart) view().OnSwitchDirection();
+  view().m_btnDirection.ShowWindow(SW_HIDE);
+  view().m_btnDirection2.ShowWindow(SW_HIDE);
+  Pump();
 }
 
 TEST(DecorationTip, DescriptionsLongerThan32BytesTakeTwoLinesAndATallerBox) {

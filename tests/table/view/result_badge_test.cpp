@@ -4,6 +4,11 @@
 
 #include "game/result_panel.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
 GameViewFixture::Shared* GameViewFixture::s = nullptr;
 
 namespace {
@@ -56,6 +61,53 @@ TEST_F(TableViewWindow, ResultBadge_LevelAndPassFlagAndRoomWordChooseIt) {
   s->app->m_bPassA = 0;
   s->app->m_nRoomValue12 = 0;
   s->doc->m_abRoomData[0] = 0;
+  s->view->m_bShowResult = FALSE;
+  s->doc->m_nSchedule = SCHEDULE_READY;
+}
+
+// The leftmost column of the composed client, inside the band of rows, that
+// holds a pixel near the colour; -1 when none does.
+int LeftmostInk(int nTop, int nBottom, COLORREF cr) {
+  HBITMAP hbm = GameViewFixture::view().ComposeClient();
+  BITMAP bm = {};
+  ::GetObjectA(hbm, sizeof bm, &bm);
+  BITMAPINFO bi = {};
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = bm.bmWidth;
+  bi.bmiHeader.biHeight = -bm.bmHeight;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  std::vector<uint32_t> px(size_t(bm.bmWidth) * size_t(bm.bmHeight));
+  HDC hDC = ::CreateCompatibleDC(nullptr);
+  ::GetDIBits(hDC, hbm, 0, UINT(bm.bmHeight), px.data(), &bi, DIB_RGB_COLORS);
+  ::DeleteDC(hDC);
+  ::DeleteObject(hbm);
+  auto close = [cr](uint32_t p) {  // p is 0xRRGGBB
+    return std::abs(int((p >> 16) & 0xFF) - int(GetRValue(cr))) < 40 &&
+           std::abs(int((p >> 8) & 0xFF) - int(GetGValue(cr))) < 40 &&
+           std::abs(int(p & 0xFF) - int(GetBValue(cr))) < 40;
+  };
+  for (int x = 0; x < bm.bmWidth; ++x)
+    for (int y = std::max(nTop, 0); y < std::min(nBottom, int(bm.bmHeight)); ++y)
+      if (close(px[size_t(y) * size_t(bm.bmWidth) + size_t(x)])) return x;
+  return -1;
+}
+
+// The gift line above the panel stands half its characters (not its bytes) left
+// of 200 pixels left of the middle.
+TEST_F(TableViewWindow, GiftLine_IsPlacedByItsCharacters) {
+  const int placesBySide[4] = {3, 2, 4, 1};
+  for (int side = 0; side < 4; ++side) s->app->m_aPlayers[side].nPlace = placesBySide[side];
+  s->doc->m_nSchedule = SCHEDULE_RESULT;
+  s->view->m_bShowResult = TRUE;
+  s->doc->m_nGiftBeans = 5;
+  // "好运降临 恭喜获得5游乐豆": 13 characters in 24 bytes.
+  const int x0 = kClientWidth / 2 - 13 / 2 - 200;
+  const int nLeft = LeftmostInk(PY - 50, PY - 50 + 30, RGB(245, 227, 40));
+  EXPECT_GE(nLeft, x0);
+  EXPECT_LE(nLeft, x0 + 4);
+  s->doc->m_nGiftBeans = 0;
+  EXPECT_EQ(-1, LeftmostInk(PY - 50, PY - 50 + 30, RGB(245, 227, 40))) << "no beans, no line";
   s->view->m_bShowResult = FALSE;
   s->doc->m_nSchedule = SCHEDULE_READY;
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 struct Case {
@@ -41,6 +43,44 @@ TEST(ResultPanel, LostGame_ListsTheOwnTeamAsLosersOwnFirst) {
   EXPECT_EQ(3, r.aLosers[0].nSide);
   EXPECT_EQ(1, r.aLosers[1].nSide);
   EXPECT_EQ(-1, r.nLevelUp);
+}
+
+// The score lines: the winners gain what the own team won or lost, a player on
+// trust counts by the partner, and no score the server sends overflows them.
+TEST(ResultPanel, ScoreLinesFollowTheWinnerAndTrustAndHoldAnyScore) {
+  constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+  const struct {
+    const char* name;
+    bool bOwnWon, bOwnTrust, bSide2Trust;
+    int anScore[4];  // by side
+    int nPassReward, nDecScore;
+    long long nWinners, nLosers, nExtra;
+  } cases[] = {
+      {"won", true, false, false, {-30, 30, -20, 40}, 0, 0, 40, -20, 0},
+      {"won, own on trust", true, true, false, {-30, 30, -20, 40}, 0, 0, 30, -20, 0},
+      {"won, side 2 on trust", true, false, true, {-30, 30, -20, 40}, 0, 0, 40, -30, 0},
+      {"won with rewards", true, false, false, {-30, 30, -20, 40}, 5, 3, 40, -20, 8},
+      {"lost", false, false, false, {30, -30, 20, -40}, 5, 3, 40, -40, 5},
+      {"lost, own on trust", false, true, false, {30, -30, 20, -40}, 0, 0, 30, -30, 0},
+      {"lost by the lowest score",
+       false,
+       false,
+       false,
+       {0, 0, 0, kMin},
+       0,
+       0,
+       2147483648LL,
+       kMin,
+       0},
+      {"the highest rewards", true, false, false, {0, 0, 0, 0}, kMax, kMax, 0, 0, 2LL * kMax},
+  };
+  for (const auto& c : cases) {
+    const ZQResultScores r = ComputeResultScores(c.bOwnWon, c.anScore, c.bOwnTrust, c.bSide2Trust,
+                                                 c.nPassReward, c.nDecScore);
+    EXPECT_EQ(c.nWinners, r.nWinners) << c.name;
+    EXPECT_EQ(c.nLosers, r.nLosers) << c.name;
+    EXPECT_EQ(c.nExtra, r.nExtra) << c.name;
+  }
 }
 
 }  // namespace

@@ -475,7 +475,84 @@ TEST_F(TableWindows, DecorationMessage_LoopsTheOrnamentBesideTheSeatUntilTheNext
   Doc().SetSchedule(SCHEDULE_READY);
   Schedule(SCHEDULE_READY);
   EXPECT_FALSE(orn.IsWindowVisible());
+  // The pointer where it stood finds no ornament and shows no tip.
+  POINT over = CentreOf(rc);
+  ::ScreenToClient(View()->GetSafeHwnd(), &over);
+  ::SendMessageA(View()->GetSafeHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(over.x, over.y));
+  EXPECT_FALSE(View()->m_abOrnamentHover[3]);
   f.aDecoration[3].nItemId = 0;
+}
+
+// The left and right seats' ornaments stand where the table shows those seats,
+// before and after the player swaps the two seats, and the tip of the pointer
+// over each lies beside it on the table.
+TEST_F(TableWindows, SideSeatOrnaments_StandAtTheirSeatsWithTheirTipsOnTheTableEitherWay) {
+  const FrameWindows f = F();
+  CGameView& v = *View();
+  Doc().SetSchedule(SCHEDULE_PLAY);
+  PumpPending();
+  const struct {
+    int nSeat;
+    const char* pszName;
+  } seats[] = {{2, "carol"}, {0, "alice"}};  // sides 0 and 2
+  for (const auto& seat : seats)
+    Deliver(MsgBuilder(ZQID_DECORATION, 1)
+                .PutText(12, seat.pszName)
+                .Put32(32, kOrnamentItem)
+                .Put32(36, 8)
+                .PutText(40, "vase")
+                .PutText(60, "a vase")
+                .Size(80));
+  const BOOL bDirection = Doc().GetDirection();
+  const struct {
+    const char* name;
+    bool bSwitch;  // the direction button first
+  } steps[] = {{"as the table starts", false},
+               {"after the direction button", true},
+               {"switched back", true}};
+  for (const auto& st : steps) {
+    if (st.bSwitch) {
+      ::SendMessageA(v.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(ID_ZQ_DIRECTION, 0), 0);
+      PumpPending();
+    }
+    v.InvalidateView(FALSE);
+    ::UpdateWindow(v.GetSafeHwnd());
+    const ZQSize client = v.GetClientSize();
+    const ZQRect table{0, 0, client.cx, client.cy};
+    POINT origin{0, 0};
+    ::ClientToScreen(v.GetSafeHwnd(), &origin);
+    for (const auto& seat : seats) {
+      const int nSide = Side(seat.nSeat);
+      CGeneralGiftGifDlg& orn = *f.apOrnament[nSide];
+      ASSERT_TRUE(orn.IsWindowVisible()) << st.name << ", side " << nSide;
+      const RECT rc = WindowRect(orn.m_hWnd);
+      const ZQRect r{rc.left - origin.x, rc.top - origin.y, rc.right - origin.x,
+                     rc.bottom - origin.y};
+      const ZQRect seatAvatar = v.Layout().rcAvatar[nSide];
+      EXPECT_EQ(seatAvatar.left < client.cx / 2, r.left < client.cx / 2)
+          << st.name << ", side " << nSide << ": on the half of its seat";
+      const ZQPt over{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+      ::SendMessageA(v.GetSafeHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(over.x, over.y));
+      ASSERT_TRUE(v.m_abOrnamentHover[nSide]) << st.name << ", side " << nSide;
+      const ZQRect tip = v.OrnamentTip(nSide).rcBox;
+      EXPECT_TRUE(table.Contains(tip)) << st.name << ", side " << nSide << ": tip " << tip.left
+                                       << ".." << tip.right << " on a table " << client.cx;
+      EXPECT_TRUE(tip.right <= r.left || tip.left >= r.right || tip.bottom <= r.top ||
+                  tip.top >= r.bottom)
+          << st.name << ", side " << nSide << ": beside the ornament, not over it";
+      ::SendMessageA(v.GetSafeHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(client.cx / 2, client.cy / 2));
+      EXPECT_FALSE(v.m_abOrnamentHover[nSide]) << st.name << ", side " << nSide;
+    }
+  }
+  EXPECT_EQ(bDirection, Doc().GetDirection());
+  v.m_btnDirection.ShowWindow(SW_HIDE);
+  v.m_btnDirection2.ShowWindow(SW_HIDE);
+  Doc().SetSchedule(SCHEDULE_READY);
+  Schedule(SCHEDULE_READY);
+  for (const auto& seat : seats) {
+    EXPECT_FALSE(f.apOrnament[Side(seat.nSeat)]->IsWindowVisible());
+    f.aDecoration[Side(seat.nSeat)].nItemId = 0;
+  }
 }
 
 TEST_F(TableWindows, RefusedPropUse_AnswersThePageOfTheBackpack) {
