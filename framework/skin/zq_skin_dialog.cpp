@@ -126,7 +126,19 @@ BOOL CZQSkinDialog::LoadBackgrounds(const CString& ownImage) {
   return TRUE;
 }
 
+void CZQSkinDialog::ResetLook() {
+  m_captionButtons.RemoveAll();
+  m_nMaxButton = 0;
+  m_bHasMaxButton = FALSE;
+  m_bmpInactive.DeleteObject();
+  if (m_bOwnsShapedRgn) ::DeleteObject(m_hShapedRgn);
+  m_hShapedRgn = nullptr;
+  m_bOwnsShapedRgn = false;
+}
+
 BOOL CZQSkinDialog::BuildLook() {
+  // The object may have had a window before: its look is built afresh, not added to.
+  ResetLook();
   if (!LoadBackgrounds(ZQSkinString(m_szSkinSection, "backgrdbmp", FALSE))) return FALSE;
   m_brushCtrl.CreateSolidBrush(ZQSkinColor(m_szSkinSection, "ctrlcolor", kDefaultCtrlColor));
   m_crCtrlText = ZQSkinColor(m_szSkinSection, "ctrltextcolor", kDefaultWhite);

@@ -77,6 +77,7 @@ class CZQSkinDialog : public CDialog {
   // implementation
  private:
   BOOL BuildLook();
+  void ResetLook();
   BOOL LoadBackgrounds(const CString& ownImage);
   void AddCaptionButtons();
   void LayoutCaptionButtons();

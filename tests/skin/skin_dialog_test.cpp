@@ -107,6 +107,25 @@ TEST_F(SkinDialog, LobbyCommandsHideAndShow_OtherValuesAndSendersChangeNothing) 
   EXPECT_TRUE(::IsWindowVisible(s_resize->m_hWnd));
 }
 
+TEST_F(SkinDialog, WindowMadeAgain_HasTheCaptionButtonsOfOne) {
+  for (const char* pszSkin : {"TResize", "TMax"}) {
+    CTestSkinDialog dlg(pszSkin);
+    ASSERT_TRUE(dlg.CreateAt(600, 300, 200, 120)) << pszSkin;
+    const int nFirst = dlg.GetCaptionButtons().GetCount();
+    const BOOL bMax = dlg.HasMaxButton();
+    ASSERT_TRUE(dlg.DestroyWindow()) << pszSkin;
+    ASSERT_TRUE(dlg.CreateAt(600, 300, 200, 120)) << pszSkin;
+    EXPECT_EQ(nFirst, dlg.GetCaptionButtons().GetCount()) << pszSkin;
+    EXPECT_EQ(bMax, dlg.HasMaxButton()) << pszSkin;
+    // The close button is where the window's one strip puts it.
+    const int nClose = dlg.GetCaptionButtons().GetCount() - 1;
+    EXPECT_EQ(ID_ZQ_CAPTION_CLOSE, dlg.GetCaptionButtons().GetCommand(nClose)) << pszSkin;
+    const RECT rc = dlg.GetCaptionButtons().GetButtonRect(nClose);
+    EXPECT_EQ(HTCLOSE, HitAt(&dlg, (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2)) << pszSkin;
+    EXPECT_EQ(ZQ_SKIN_DIALOG_MARK, ::GetWindowLongPtrA(dlg.m_hWnd, GWLP_USERDATA)) << pszSkin;
+  }
+}
+
 TEST_F(SkinDialog, ForwardedCommandReachesEveryMarkedDialogOfThisProcess) {
   EXPECT_EQ(ZQ_SKIN_DIALOG_MARK, ::GetWindowLongPtrA(s_wide->m_hWnd, GWLP_USERDATA));
   ZQForwardLobbyCommand(s_resize->m_hWnd, FALSE);
