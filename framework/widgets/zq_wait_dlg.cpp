@@ -17,16 +17,17 @@ constexpr int kButtonTop = 48;
 }  // namespace
 
 CZQWaitDlg::CZQWaitDlg(const char* pszText, BOOL bWithCancel, CWnd* pOwner, const char* pszSkinName)
-    : CZQWaitDlg(ZQ_FRAMEWORK_WAIT_LAYOUT, pszText, bWithCancel, pOwner, pszSkinName) {}
+    : CZQWaitDlg(ZQ_FRAMEWORK_WAIT_LAYOUT, bWithCancel, pOwner, pszSkinName) {
+  if (pszText) ShowText(pszText, FALSE);
+}
 
-CZQWaitDlg::CZQWaitDlg(const ZQWaitLayout& layout, const char* pszText, BOOL bWithCancel,
-                       CWnd* pOwner, const char* pszSkinName)
+CZQWaitDlg::CZQWaitDlg(const ZQWaitLayout& layout, BOOL bWithCancel, CWnd* pOwner,
+                       const char* pszSkinName)
     : CZQSkinDialog(layout.nDialog, pOwner),
       m_bWithCancel(bWithCancel),
       m_pOwner(pOwner),
       m_layout(layout) {
   SetSkinName(pszSkinName ? pszSkinName : "Wait");
-  if (pszText) ShowText(pszText, FALSE);
 }
 
 CZQWaitDlg::~CZQWaitDlg() {
