@@ -171,7 +171,25 @@ BOOL CZQGameFrameWnd::PreCreateWindow(CREATESTRUCTA& cs) {
   return TRUE;
 }
 
+// A window made again on this object reads the theme afresh: nothing of the
+// last window's look is kept or added to.
+void CZQGameFrameWnd::ResetLook() {
+  m_captionButtons.RemoveAll();
+  m_nMaxButton = -1;
+  std::memset(m_szTips, 0, sizeof m_szTips);
+  for (HRGN& h : m_hCornerRgn) {
+    if (h) ::DeleteObject(h);
+    h = nullptr;
+  }
+  if (m_hSysMenuRgn) ::DeleteObject(m_hSysMenuRgn);
+  m_hSysMenuRgn = nullptr;
+  m_bmpSplitter.DeleteObject();
+  for (CZQBitmap& bmp : m_bmpInactive) bmp.DeleteObject();
+  m_bLobbyHidden = FALSE;
+}
+
 int CZQGameFrameWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+  ResetLook();
   if (!LoadFrameImages() || !AddCaptionButtons()) return -1;
   const ZQSysMenuSpot spot = ZQParseSysMenuStyle(ZQSkinString(kSection, "SysmenuStyle", FALSE));
   const ZQSkinRect& r = spot.rect;
