@@ -3,6 +3,7 @@
 #include "afx/app.h"
 #include "afx/module.h"
 #include "framework/paint/zq_image.h"
+#include "framework/services/zq_text_utils.h"
 #include "framework/services/zq_theme.h"
 #include "framework/skin/zq_region_cache.h"
 #include "framework/skin/zq_skin_dialog.h"
@@ -256,7 +257,7 @@ BOOL CZQGameFrameWnd::AddCaptionButtons() {
       break;
     std::snprintf(key, sizeof key, "framesysbtTips_%d", n);
     const CString tip = ZQSkinString(kSection, key, FALSE);
-    std::snprintf(m_szTips[n - 1], ZQ_FRAME_TIP_CHARS, "%s", tip.GetString());
+    ZQCopyText(m_szTips[n - 1], ZQ_FRAME_TIP_CHARS, tip);  // never half a character
   }
   m_captionButtons.AddButton(ID_ZQ_FRAME_SETUP, kSection, "framesetup", ZQHT_SETUP);
   m_captionButtons.AddButton(ID_ZQ_FRAME_HELP, kSection, "framehelp", ZQHT_HELP);
@@ -569,7 +570,7 @@ BOOL CZQGameFrameWnd::NeedText(NMHDR* pNMHDR, LRESULT* pResult) {
     p->lpszText = p->szText;
   } else {
     auto* p = reinterpret_cast<NMTTDISPINFOA*>(pNMHDR);
-    std::snprintf(p->szText, ZQ_FRAME_TIP_CHARS, "%s", text.GetString());
+    ZQCopyText(p->szText, ZQ_FRAME_TIP_CHARS, text);
     p->lpszText = p->szText;
   }
   *pResult = 0;

@@ -370,6 +370,14 @@ TEST(FrameCreation, WindowMadeAgain_HasTheButtonsOfOneWindowAndIsNotLobbyHidden)
   EXPECT_EQ(HTCLOSE, HitAt(frame.get(), (r.left + r.right) / 2, (r.top + r.bottom) / 2));
 }
 
+TEST(FrameCreation, LongCustomTip_IsCutBeforeAHalfCharacter) {
+  std::string strTip = "ab";
+  for (int i = 0; i < 40; ++i) strTip += "商";
+  auto frame = MakeFrame({{"framesysbtTips_1", strTip.c_str()}});
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(strTip.substr(0, 78), frame->GetTip(0));
+}
+
 // A skinned dialog from an in-memory template, for the region cache.
 struct EmptyTemplate {
   DLGTEMPLATE dlg;
