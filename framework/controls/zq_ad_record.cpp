@@ -158,6 +158,8 @@ BOOL ZQPrepareAd(const BYTE* pRecord, size_t cbRecord, const std::string& strSha
     texts[i].assign(p, strnlen(p, n));  // a text ends at its length or at a zero
     off += n;
   }
+  // Only a text that begins with the web prefix is an address: one that holds
+  // it further on (in a query) is still a file name of the ad's folder.
   for (int i = ZQ_AD_IMAGE; i <= ZQ_AD_PAGE; ++i) {
     if (!texts[i].empty() && ZQLowerDbcs(texts[i]).rfind("http://", 0) != 0)
       texts[i] = LocalPage(texts[i], ad, strShareFolder, pfnExists);

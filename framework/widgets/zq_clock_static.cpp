@@ -114,6 +114,7 @@ BOOL CZQClockStatic::Setup(CWnd* pParent, UINT nId, UINT nBitmapId, const int* p
   m_nDrawFlags = nFrames == 11 ? 0 : nDrawFlags;
   m_nCellWidth = nWidth / nFrames;
   m_nCellHeight = nHeight;
+  // As wide as the cells it draws: any unknown character count draws five.
   int anCells[8];
   const int nCells = ZQClockCells(0, nChars, anCells);
   SetWindowPos(nullptr, 0, 0, nCells * m_nCellWidth, m_nCellHeight,
