@@ -65,6 +65,11 @@ BOOL CZQWaitDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   return CZQSkinDialog::OnCommand(wParam, lParam);
 }
 
+void CZQWaitDlg::OnDestroy() {
+  m_bCreated = FALSE;
+  CZQSkinDialog::OnDestroy();
+}
+
 void CZQWaitDlg::ShowTextId(UINT nTextId, BOOL bWithCancel, BOOL bShowCaption) {
   CString text;
   text.LoadString(nTextId);

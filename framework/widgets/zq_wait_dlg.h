@@ -62,6 +62,8 @@ class CZQWaitDlg : public CZQSkinDialog {
   void OnCancel() override { m_bCancelled = TRUE; }
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void DrawAfter(CDCHandle* pDC) override;
+  // The window is gone: the next ShowText makes a new one.
+  void OnDestroy() override;
 
   // implementation
  private:

@@ -304,6 +304,19 @@ TEST_F(SkinBoxes, WaitDialogWindowIsMadeOnlyOnceTheObjectIsWhole) {
   EXPECT_EQ("loading", ItemText(wait.m_hWnd, IDC_ZQ_WAIT_TEXT));
 }
 
+TEST_F(SkinBoxes, WaitDialogWhoseWindowWent_ShowsItsNextTextInANewOne) {
+  CZQWaitDlg wait;
+  wait.ShowText("first", FALSE);
+  ASSERT_TRUE(wait.IsCreated());
+  wait.DestroyWindow();
+  EXPECT_FALSE(wait.IsCreated());
+  wait.ShowText("second", FALSE);
+  ASSERT_TRUE(wait.IsCreated());
+  EXPECT_TRUE(::IsWindowVisible(wait.m_hWnd));
+  EXPECT_EQ("second", ItemText(wait.m_hWnd, IDC_ZQ_WAIT_TEXT));
+  EXPECT_EQ(1, wait.GetCaptionButtons().GetCount());
+}
+
 TEST_F(SkinBoxes, WaitDialogWithCaptionKeepsItsIconInsideTheInnerArea) {
   CZQWaitDlg wait;
   wait.ShowText("connecting", FALSE, TRUE);
