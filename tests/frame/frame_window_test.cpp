@@ -350,6 +350,34 @@ TEST(FrameCreation, MissingThirdCustomButton_StopsTheCustomButtons) {
   EXPECT_EQ(-1, FindCommand(frame->GetCaptionButtons(), ID_ZQ_FRAME_CUSTOM_BASE + 4));
 }
 
+TEST(FrameCreation, WindowMadeAgain_HasTheButtonsOfOneWindowAndIsNotLobbyHidden) {
+  auto frame = MakeFrame({});
+  ASSERT_TRUE(frame);
+  const int nButtons = frame->GetCaptionButtons().GetCount();
+  const int nMax = frame->GetMaxButtonIndex();
+  // It goes while the lobby has it hidden.
+  frame->SendMessage(CZQGameFrameWnd::GetLobbyMessage(), 0, 0);
+  ASSERT_TRUE(frame->DestroyWindow());
+  ASSERT_TRUE(frame->CreateEx(0, nullptr, "Zendral 测试", 0, 30, 30, kW, kH, nullptr, nullptr));
+  frame->ShowWindow(SW_SHOWNORMAL);
+  PumpPending();
+  CZQCaptionButtons& b = frame->GetCaptionButtons();
+  EXPECT_EQ(nButtons, b.GetCount());
+  EXPECT_EQ(nMax, frame->GetMaxButtonIndex());
+  EXPECT_FALSE(frame->IsLobbyHidden());
+  EXPECT_NE(nullptr, frame->GetSysMenuRgn());
+  const RECT r = b.GetButtonRect(b.GetCount() - 1);
+  EXPECT_EQ(HTCLOSE, HitAt(frame.get(), (r.left + r.right) / 2, (r.top + r.bottom) / 2));
+}
+
+TEST(FrameCreation, LongCustomTip_IsCutBeforeAHalfCharacter) {
+  std::string strTip = "ab";
+  for (int i = 0; i < 40; ++i) strTip += "商";
+  auto frame = MakeFrame({{"framesysbtTips_1", strTip.c_str()}});
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(strTip.substr(0, 78), frame->GetTip(0));
+}
+
 // A skinned dialog from an in-memory template, for the region cache.
 struct EmptyTemplate {
   DLGTEMPLATE dlg;
