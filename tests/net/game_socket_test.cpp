@@ -463,6 +463,61 @@ TEST_F(ProxySettingsTest, HostOf39Bytes_Used) {
   EXPECT_TRUE(sock.m_bUseRegProxy);
 }
 
+// ---- connecting through the relay tunnel
+
+class TunnelConnectTest : public ProxySettingsTest {
+ public:
+  void Relay(int nPort) {
+    Dword("ProxyEnable", 1);
+    Dword("SocksVersion", 1);
+    Dword("HttpProxyType", 0);
+    Text("TransServer", "127.0.0.1");
+    Dword("TransServerPort", DWORD(nPort));
+    sock.EnableHttpTunnel(TRUE);
+  }
+  RecordingMessageBoxes boxes;
+};
+
+// The request's header block, read up to its empty line.
+std::string ReadRequestHead(PeerConn& c) {
+  std::string head;
+  while (head.size() < 4096 && (head.size() < 4 || head.compare(head.size() - 4, 4, "\r\n\r\n"))) {
+    const Bytes b = c.Read(1);
+    if (b.empty()) break;
+    head += char(b[0]);
+  }
+  return head;
+}
+
+// A relay that answers and refuses names no cause a text could give: the close
+// carries the connection's own "no connection yet" and its general text.
+TEST_F(TunnelConnectTest, RelayRefuses_ClosedWithNoConnectionYetAndItsText) {
+  std::string request;
+  LoopbackPeer relay;
+  relay.Serve([&](PeerConn& c) {
+    request = ReadRequestHead(c);
+    const std::string answer = "HTTP/1.0 403 Forbidden\r\n\r\n";
+    c.Write(Bytes(answer.begin(), answer.end()));
+    c.Hold(500);
+  });
+  Relay(relay.Port());
+  EXPECT_FALSE(sock.Connect("127.0.0.1", 8000, TRUE));
+  relay.Join();
+  EXPECT_EQ(0u, request.find("GET /default.asp?SERIALNO=&METHOD=CONNECT&")) << request;
+  EXPECT_EQ(std::vector<int>{ZQERR_NOT_CONNECTED}, sock.closeCodes);
+  ASSERT_EQ(1u, boxes.boxes.size());
+  EXPECT_EQ(UINT(IDS_ZQ_NETWORK_ERROR), boxes.boxes[0].textId);
+  EXPECT_FALSE(sock.IsOpen());
+}
+
+TEST_F(TunnelConnectTest, ServerNameThatDoesNotResolve_FailsWithoutTextAndStaysClosed) {
+  Relay(1);
+  EXPECT_FALSE(sock.Connect("no-such-host.invalid", 8000, TRUE));
+  EXPECT_TRUE(boxes.boxes.empty());
+  EXPECT_FALSE(sock.IsOpen());
+  EXPECT_EQ(-1, sock.SendKeepAlive());
+}
+
 // ---- connecting through a SOCKS5 proxy that answers slowly
 
 void WriteSocks5Key(const std::string& key, int port) {
