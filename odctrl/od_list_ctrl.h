@@ -386,13 +386,15 @@ class CODListCtrl : public CWnd, private IODListParent, private IODListMeasurer 
   // that exists (created, or subclassed from a dialog template); 0 without a header.
   virtual BOOL Initialize();
   static void LoadThemeSettings();
-  void InitColors();
+  // The 13 class colours copied in, none of them set explicitly; 0.
+  virtual BOOL InitColors();
 
   ODListModel& Model() { return m_model; }
   CODListHeaderCtrl& Header() { return m_header; }
   // The kept style's own bits with the window's current high 16 bits.
   DWORD GetListStyle() const;
-  int GetWheelScrollLines();
+  // The user's rows per wheel notch ("WheelScrollLines"), 3 when unreadable.
+  virtual int GetWheelScrollLines();
   void SetWheelLines(int n) { m_nWheelLines = n; }
   COLORREF GetColor(int nIndex) const { return m_crColors[nIndex]; }
   // A colour set here is the control's own: theme changes leave it alone.
@@ -420,6 +422,18 @@ class CODListCtrl : public CWnd, private IODListParent, private IODListMeasurer 
   virtual int CompareItemRecords(const ODListItemInfo* p1, const ODListItemInfo* p2) {
     return ODListCompareRecords(p1, p2);
   }
+
+  // Selection, sorting and the parent's records: the model asks these too, so
+  // a derived list's versions are the ones every path takes.
+  virtual BOOL SelectRange(int nFocus, int nAnchor, bool bSelect, bool bKeepOthers, bool bToggle,
+                           bool bNotify);
+  virtual void SortRange(int nColumn, int nLow, int nHigh, bool bAscending);
+  virtual void SortChildren(int nColumn, ODListTreeNode* pNode, bool bAscending, bool bAllLevels);
+  virtual int CompareItems(int nItem1, int nSub1, int nItem2, int nSub2);
+  // Every record the list sends its parent (WM_NOTIFY): 0 for a null record,
+  // while its code's bit of the notification mask is clear, or without a
+  // parent; else the parent's answer.
+  virtual LRESULT SendNotify(NMHDR* pRecord);
 
   // editing
   virtual BOOL EditSubItem(int nRow, int nPosition, UINT nStartKey);
@@ -523,10 +537,28 @@ class CODListCtrl : public CWnd, private IODListParent, private IODListMeasurer 
     BOOL RequestItemData(ODListItem* pRecord, int nItem, int nSubItem, UINT nMask) override {
       return m_pOwner->RequestItemData(pRecord, nItem, nSubItem, nMask);
     }
+    BOOL SelectRange(int nFocus, int nAnchor, bool bSelect, bool bKeepOthers, bool bToggle,
+                     bool bNotify) override {
+      return m_pOwner->SelectRange(nFocus, nAnchor, bSelect, bKeepOthers, bToggle, bNotify);
+    }
+    void SortRange(int nColumn, int nLow, int nHigh, bool bAscending) override {
+      m_pOwner->SortRange(nColumn, nLow, nHigh, bAscending);
+    }
+    void SortChildren(int nColumn, ODListTreeNode* pNode, bool bAscending,
+                      bool bAllLevels) override {
+      m_pOwner->SortChildren(nColumn, pNode, bAscending, bAllLevels);
+    }
+    int CompareItems(int nItem1, int nSub1, int nItem2, int nSub2) override {
+      return m_pOwner->CompareItems(nItem1, nSub1, nItem2, nSub2);
+    }
+    // The mask is the record sender's to test.
+    intptr_t SendNotify(const ODListNotify& n) override { return m_pOwner->OnListNotify(n); }
     CODListCtrl* m_pOwner;
   };
 
   intptr_t OnListNotify(const ODListNotify& n) override;
+  // A record's header: this window, its id and the code.
+  NMHDR RecordHeader(int nCode) const;
   intptr_t OnListRequestItem(ODListItemInfo* pInfo) override;
   int TextWidth(const std::string& text, bool bBold) override;
 

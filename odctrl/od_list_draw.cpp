@@ -173,18 +173,15 @@ int CODListCtrl::DrawItems(HDC hDC) {
     if (record.nIndent >= 0) rcRow.left += record.nIndent * nRowHeight;
     rcRow.right = std::max(rcRow.right, rcRow.left);
     DrawRow(hDC, rcRow, rcPaint, r, record, (r & 1) != 0);
-    if (m_model.HasExtraHeights() && nHeight > nRowHeight && m_model.IsNotifyOn(ODLN_DRAWEXTRA)) {
+    if (m_model.HasExtraHeights() && nHeight > nRowHeight) {
       ODListDrawExtra extra = {};
-      extra.hdr.hwndFrom = m_hWnd;
-      extra.hdr.idFrom = UINT_PTR(GetDlgCtrlID());
-      extra.hdr.code = UINT(ODLN_DRAWEXTRA);
+      extra.hdr = RecordHeader(ODLN_DRAWEXTRA);
       extra.nItem = nItem;
       extra.nState = record.nState;
       extra.hDC = hDC;
       extra.rcExtra = RECT{rcRow.left, nTop + nRowHeight, rcRow.right, rcRow.bottom};
       extra.dwData = record.dwData;
-      if (HWND hParent = ::GetParent(m_hWnd))
-        ::SendMessageA(hParent, WM_NOTIFY, extra.hdr.idFrom, LPARAM(&extra));
+      SendNotify(&extra.hdr);
     }
     if (dwStyle & ODLS_HGRID)
       Line(hDC, area.left - h, rcRow.bottom - 1, rcRow.right, rcRow.bottom - 1);
@@ -320,17 +317,12 @@ void CODListCtrl::DrawRow(HDC hDC, const CRect& rcRow, const CRect& rcPaint, int
 
 intptr_t CODListCtrl::DrawCell(HDC hDC, const CRect& rc, ODListItemInfo* pCell) {
   if ((pCell->nState & ODLIS_OWNERDRAW) || (m_model.GetStyle() & ODLS_OWNERDRAWCELLS)) {
-    if (!m_model.IsNotifyOn(ODLN_DRAWCELL)) return 0;
-    HWND hParent = ::GetParent(m_hWnd);
-    if (!hParent) return 0;
     ODListDrawCell rec = {};
-    rec.hdr.hwndFrom = m_hWnd;
-    rec.hdr.idFrom = UINT_PTR(GetDlgCtrlID());
-    rec.hdr.code = UINT(ODLN_DRAWCELL);
+    rec.hdr = RecordHeader(ODLN_DRAWCELL);
     rec.pItem = pCell;
     rec.hDC = hDC;
     rec.rcCell = rc;
-    return ::SendMessageA(hParent, WM_NOTIFY, rec.hdr.idFrom, LPARAM(&rec));
+    return SendNotify(&rec.hdr);
   }
   CRect rest = rc;
   const int m = m_model.GetMargin();
