@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -808,8 +809,7 @@ BOOL CODListCtrl::EditSubItem(int nRow, int nPosition, UINT nStartKey) {
     delete pEdit;
     return FALSE;
   }
-  ::SendMessageA(pEdit->GetSafeHwnd(), WM_SETFONT, WPARAM(Font((info.nState & ODLIS_BOLD) != 0)),
-                 FALSE);
+  pEdit->SetFontCopy(Font((info.nState & ODLIS_BOLD) != 0));
   pEdit->SetWindowText(sz);
   pEdit->SelectForKey(nStartKey);
   m_hEditor = pEdit->GetSafeHwnd();
@@ -1050,6 +1050,14 @@ BOOL CODCellEdit::Create(DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT nI
   ::SendMessageA(m_hButton, WM_SETFONT,
                  WPARAM(::SendMessageA(pParent->GetSafeHwnd(), WM_GETFONT, 0, 0)), FALSE);
   return TRUE;
+}
+
+void CODCellEdit::SetFontCopy(HFONT hFont) {
+  LOGFONTA lf = {};
+  CFont font;
+  if (!hFont || !::GetObjectA(hFont, sizeof lf, &lf) || !font.CreateFontIndirect(&lf)) return;
+  ::SendMessageA(m_hWnd, WM_SETFONT, WPARAM(HFONT(font)), FALSE);
+  m_font = std::move(font);  // the one it had goes only now that it no longer draws with it
 }
 
 void CODCellEdit::SelectForKey(UINT nKey) {

@@ -334,6 +334,9 @@ class CODCellEdit : public CWnd {
   // FALSE: no window is left, and the object stays the caller's to delete.
   BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT nID);
   void SelectForKey(UINT nKey);
+  // The editor draws with its own copy of hFont, kept as long as the editor:
+  // the list's fonts go whenever the list's font changes.
+  void SetFontCopy(HFONT hFont);
   void EndEdit();
   BOOL HasBrowseButton() const { return m_bBrowse; }
   HWND GetBrowseButton() const { return m_hButton; }
@@ -352,6 +355,7 @@ class CODCellEdit : public CWnd {
   HWND m_hButton = nullptr;
   UINT m_nEndKey = VK_RETURN;
   BOOL m_bEnded = FALSE;
+  CFont m_font;
 };
 
 // A combo-box cell editor a parent may supply at -2057; it reports its end

@@ -794,6 +794,48 @@ TEST_F(ListWinTest, HeaderFormatChange_EndsTheEditAndAlignsTheColumn) {
   PumpPending();
 }
 
+TEST_F(ListWinTest, ListFontChangedDuringAnEdit_TheEditorDrawsOnWithItsOwnFontFreedAtItsEnd) {
+  HWND hList = s_list->GetSafeHwnd();
+  HWND hEdit = OpenEditor(4);
+  ASSERT_NE(hEdit, nullptr);
+  ::SetWindowTextA(hEdit, "Wide 12345");
+  // What the editor draws, asked of it into a bitmap of its own.
+  auto pixels = [hEdit] {
+    RECT rc;
+    ::GetClientRect(hEdit, &rc);
+    DibSurface shot(rc.right, rc.bottom, RGB(255, 255, 255));
+    ::SendMessageA(hEdit, WM_PRINTCLIENT, WPARAM(shot.dc()), PRF_CLIENT | PRF_ERASEBKGND);
+    ::GdiFlush();
+    std::vector<COLORREF> out;
+    for (int y = 0; y < shot.height(); ++y) {
+      for (int x = 0; x < shot.width(); ++x) out.push_back(shot.Pixel(x, y));
+    }
+    return out;
+  };
+  const std::vector<COLORREF> before = pixels();
+  const auto textPixels = [](const std::vector<COLORREF>& v) {
+    return std::count_if(v.begin(), v.end(), [](COLORREF c) { return Near(c, RGB(0, 0, 0), 64); });
+  };
+  ASSERT_GT(textPixels(before), 20);
+  HFONT hEditFont = HFONT(::SendMessageA(hEdit, WM_GETFONT, 0, 0));
+  EXPECT_EQ(::GetObjectType(hEditFont), DWORD(OBJ_FONT));
+  // The list takes another font and makes its own fonts again.
+  HFONT hBig =
+      ::CreateFontA(-20, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
+  ::SendMessageA(hList, WM_SETFONT, WPARAM(hBig), FALSE);
+  ASSERT_EQ(s_list->GetEditor(), hEdit);
+  EXPECT_EQ(::GetObjectType(hEditFont), DWORD(OBJ_FONT));
+  EXPECT_EQ(HFONT(::SendMessageA(hEdit, WM_GETFONT, 0, 0)), hEditFont);
+  EXPECT_TRUE(pixels() == before) << "the editor's text is drawn otherwise";
+  ::SendMessageA(hEdit, WM_KEYDOWN, VK_ESCAPE, 0);
+  PumpPending();
+  EXPECT_FALSE(::IsWindow(hEdit));
+  EXPECT_EQ(::GetObjectType(hEditFont), 0u);  // the editor's font went with it
+  ::SendMessageA(hList, WM_SETFONT, WPARAM(::GetStockObject(DEFAULT_GUI_FONT)), TRUE);
+  ::DeleteObject(hBig);
+  PumpPending();
+}
+
 TEST_F(ListWinTest, SizeChange_EndsAnOpenEditSavingItsText) {
   HWND hList = s_list->GetSafeHwnd();
   HWND hEdit = OpenEditor(2);
