@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,36 @@ TEST_F(ComboWinTest, Face_ThemeColourWithoutAPicture_ThePictureWhenOneIsSet) {
   EXPECT_FALSE(s_box->HasBkImage());
   shot = CaptureWindow(s_box->GetSafeHwnd());
   EXPECT_TRUE(Near(shot->Pixel(3, 3), kComboBk));
+}
+
+TEST_F(ComboWinTest, DropDowns_MadeFromTheirRunTimeClasses_HoldTheirListInAContainer) {
+  for (const char* pszName : {"CODComboLB", "CODComboLC"}) {
+    SCOPED_TRACE(pszName);
+    const CRuntimeClass* pClass = CRuntimeClass::FromName(pszName);
+    ASSERT_NE(pClass, nullptr);
+    EXPECT_TRUE(pClass->IsDerivedFrom(RUNTIME_CLASS(CODNcMgrWnd)));
+    std::unique_ptr<CObject> pObject(pClass->CreateObject());
+    ASSERT_NE(pObject, nullptr);
+    EXPECT_EQ(pObject->GetRuntimeClass(), pClass);
+    // A drop-down of no combo: its own popup.
+    auto* pBox = dynamic_cast<CODComboLB*>(pObject.get());
+    auto* pList = dynamic_cast<CODComboLC*>(pObject.get());
+    ASSERT_TRUE(pBox || pList);
+    ASSERT_TRUE(pBox ? pBox->Create(nullptr) : pList->Create(nullptr));
+    CODComboDropDown* pDrop = pBox ? static_cast<CODComboDropDown*>(pBox) : pList;
+    HWND hList = pBox ? pBox->List().GetSafeHwnd() : pList->List().GetSafeHwnd();
+    ASSERT_NE(hList, nullptr);
+    EXPECT_EQ(::GetParent(hList), pDrop->Container().GetSafeHwnd());
+    EXPECT_EQ(::GetParent(pDrop->Container().GetSafeHwnd()), pDrop->GetSafeHwnd());
+    // The container fills the popup's client area, whatever its size.
+    ::SetWindowPos(pDrop->GetSafeHwnd(), nullptr, 0, 0, 150, 90, SWP_NOMOVE | SWP_NOZORDER);
+    RECT rcClient, rcContainer;
+    pDrop->GetClientRect(&rcClient);
+    ::GetClientRect(pDrop->Container().GetSafeHwnd(), &rcContainer);
+    EXPECT_EQ(rcContainer.right, rcClient.right);
+    EXPECT_EQ(rcContainer.bottom, rcClient.bottom);
+    EXPECT_EQ(::SendMessageA(pDrop->GetSafeHwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, -120), 0), TRUE);
+  }
 }
 
 TEST_F(ComboWinTest, ListBoxDropDown_KeysChangeTheTextWithoutClosing_EnterCloses) {
