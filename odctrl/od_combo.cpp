@@ -160,7 +160,7 @@ BEGIN_MESSAGE_MAP(CODComboBase, CODNcMgrWnd)
 END_MESSAGE_MAP()
 
 LRESULT CODComboBase::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == g_nODChangeThemeMsg) {
+  if (g_nODChangeThemeMsg && message == g_nODChangeThemeMsg) {
     LoadLooks();
     Invalidate(TRUE);
   }

@@ -862,7 +862,7 @@ BEGIN_MESSAGE_MAP(CODListCtrl, CWnd)
 END_MESSAGE_MAP()
 
 LRESULT CODListCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == g_nODChangeThemeMsg) {
+  if (g_nODChangeThemeMsg && message == g_nODChangeThemeMsg) {
     LoadThemeSettings();
     ApplyTheme();
   }

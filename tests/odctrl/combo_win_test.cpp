@@ -8,6 +8,7 @@
 
 #include "tests/art/screen_capture.h"
 #include "tests/odctrl/od_pixels.h"
+#include "tests/odctrl/od_theme_message.h"
 #include "tests/support/win_temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +99,14 @@ TEST_F(ComboWinTest, Face_ThemeColourWithoutAPicture_ThePictureWhenOneIsSet) {
   EXPECT_FALSE(s_box->HasBkImage());
   shot = CaptureWindow(s_box->GetSafeHwnd());
   EXPECT_TRUE(Near(shot->Pixel(3, 3), kComboBk));
+}
+
+TEST_F(ComboWinTest, ThemeMessageNotRegistered_WmNullReloadsNothing) {
+  const od_test::UnregisteredThemeMessage unregistered;
+  for (CODComboBase* pCombo :
+       {static_cast<CODComboBase*>(s_box), static_cast<CODComboBase*>(s_list)})
+    EXPECT_FALSE(od_test::InvalidatedBy(pCombo->GetSafeHwnd(), WM_NULL));
+  EXPECT_TRUE(Near(ButtonPixel(s_box), kDropOut));  // its images kept
 }
 
 TEST_F(ComboWinTest, DropDowns_MadeFromTheirRunTimeClasses_HoldTheirListInAContainer) {

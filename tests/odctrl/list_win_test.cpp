@@ -12,6 +12,7 @@
 #include "tests/art/dib_surface.h"
 #include "tests/art/png_writer.h"
 #include "tests/odctrl/od_pixels.h"
+#include "tests/odctrl/od_theme_message.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/win_temp_dir.h"
 
@@ -646,6 +647,15 @@ TEST_F(ListWinTest, ExplicitColour_SurvivesThemeChange) {
   ::SendMessageA(s_tree->GetSafeHwnd(), g_nODChangeThemeMsg, 0, 0);
   EXPECT_EQ(s_tree->GetColor(3), RGB(1, 2, 3));
   EXPECT_EQ(s_tree->GetColor(0), g_odListCtrl.crColors[0]);
+}
+
+TEST_F(ListWinTest, ThemeMessageNotRegistered_WmNullReloadsNothing) {
+  const od_test::UnregisteredThemeMessage unregistered;
+  const COLORREF crTheme = g_odListCtrl.crColors[0];
+  g_odListCtrl.crColors[0] = RGB(1, 1, 1);  // a reload would read the theme's again
+  EXPECT_FALSE(od_test::InvalidatedBy(s_tree->GetSafeHwnd(), WM_NULL));
+  EXPECT_EQ(g_odListCtrl.crColors[0], RGB(1, 1, 1));
+  g_odListCtrl.crColors[0] = crTheme;
 }
 
 TEST_F(ListWinTest, CellFocusStyle_LeftAndRightMoveTheFocusColumnPastUnfocusableOnes) {
