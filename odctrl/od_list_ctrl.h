@@ -105,7 +105,8 @@ static_assert(offsetof(ODListEndEdit, nEndKey) == 48, "end key at 48");
 class CODHeaderCtrl;
 
 // The floating picture of a dragged column ("MFCODFHDragWnd"): the pressed
-// item drawn over the header's background; deletes itself.
+// item drawn over the header's background. Once its window exists it deletes
+// itself when the window goes; a failed Create leaves it its maker's to delete.
 class CODFHDragWnd : public CWnd {
  public:
   CODFHDragWnd();
@@ -113,11 +114,14 @@ class CODFHDragWnd : public CWnd {
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-  void PostNcDestroy() override { delete this; }
+  void PostNcDestroy() override {
+    if (m_bCreated) delete this;
+  }
 
  private:
   void Paint();
 
+  BOOL m_bCreated = FALSE;
   CODHeaderCtrl* m_pHeader = nullptr;
   int m_nItem = -1;
   HDITEMA m_item = {};
@@ -125,7 +129,7 @@ class CODFHDragWnd : public CWnd {
 };
 
 // The drop marker ("MFCODFHDropWnd"): two arrows, above and below the header,
-// in the marker colour; deletes itself.
+// in the marker colour; deletes itself as the drag picture does.
 class CODFHDropWnd : public CWnd {
  public:
   static constexpr int kWidth = 12;
@@ -137,9 +141,12 @@ class CODFHDropWnd : public CWnd {
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-  void PostNcDestroy() override { delete this; }
+  void PostNcDestroy() override {
+    if (m_bCreated) delete this;
+  }
 
  private:
+  BOOL m_bCreated = FALSE;
   COLORREF m_cr;
   HBRUSH m_hBrush;
   int m_nHeight = 0;
@@ -150,6 +157,8 @@ class CODFHDropWnd : public CWnd {
 class CODHeaderCtrl : public CWnd, public IODListHeader {
  public:
   CODHeaderCtrl();
+  // A drag's picture and marker are top-level windows: they go with the header.
+  ~CODHeaderCtrl() override;
   BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT nID);
   static void LoadThemeSettings();
 
