@@ -18,14 +18,6 @@ void Line(HDC hDC, int x0, int y0, int x1, int y1) {
   ::LineTo(hDC, x1, y1);
 }
 
-void Draw3dRect(HDC hDC, const RECT& rc, COLORREF crTopLeft, COLORREF crBottomRight) {
-  const int w = rc.right - rc.left, h = rc.bottom - rc.top;
-  ODFillSolid(hDC, RECT{rc.left, rc.top, rc.left + w - 1, rc.top + 1}, crTopLeft);
-  ODFillSolid(hDC, RECT{rc.left, rc.top, rc.left + 1, rc.top + h - 1}, crTopLeft);
-  ODFillSolid(hDC, RECT{rc.right - 1, rc.top, rc.right, rc.bottom}, crBottomRight);
-  ODFillSolid(hDC, RECT{rc.left, rc.bottom - 1, rc.right, rc.bottom}, crBottomRight);
-}
-
 enum CheckKind : int {
   kCheckChecked = 1,
   kCheckCross = 2,
@@ -206,7 +198,7 @@ void CODListCtrl::DrawTopRow(HDC hDC, const CRect& rcPaint, COLORREF crBack) {
   const int nStrip = 2 * ::GetSystemMetrics(SM_CYDLGFRAME);
   RECT rcStrip = {rcClient.left, rcTop.bottom - nStrip, rcClient.right, rcTop.bottom};
   ODFillSolid(hDC, rcStrip, m_crColors[7]);
-  Draw3dRect(hDC, rcStrip, m_crColors[10], m_crColors[11]);
+  ODDraw3dRect(hDC, rcStrip, m_crColors[10], m_crColors[11]);
   ODListItem record;
   m_model.GetRowRecord(kODTopRow, &record);
   CRect rcRow(rcTop.left - m_model.GetScrollPos(ODScrollBarId::kHorizontal), rcTop.top, rcTop.right,
