@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include <commctrl.h>
 
@@ -548,8 +549,7 @@ void CODHeaderCtrl::Paint() {
 }
 
 HFONT CODHeaderCtrl::DrawFont() const {
-  HFONT hFont = HFONT(::SendMessageA(m_hWnd, WM_GETFONT, 0, 0));
-  return hFont ? hFont : HFONT(::GetStockObject(DEFAULT_GUI_FONT));
+  return m_font.GetSafeHandle() ? HFONT(m_font) : HFONT(::GetStockObject(DEFAULT_GUI_FONT));
 }
 
 // ---- pressing and dragging ---------------------------------------------------------------
@@ -743,6 +743,7 @@ BEGIN_MESSAGE_MAP(CODHeaderCtrl, CWnd)
   ON_MESSAGE(HDM_INSERTITEMW, OnInsertItem)
   ON_MESSAGE(HDM_DELETEITEM, OnDeleteItem)
   ON_MESSAGE(HDM_LAYOUT, OnLayout)
+  ON_MESSAGE(WM_SETFONT, OnSetFont)
 END_MESSAGE_MAP()
 
 LRESULT CODHeaderCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -875,6 +876,17 @@ LRESULT CODHeaderCtrl::OnLayout(WPARAM /*wParam*/, LPARAM lParam) {
   return r;
 }
 
+LRESULT CODHeaderCtrl::OnSetFont(WPARAM wParam, LPARAM lParam) {
+  // The system header keeps the copy too, so its own measuring and WM_GETFONT
+  // never meet a deleted font; the one it had goes once it has the new one.
+  LOGFONTA lf = {};
+  CFont font;
+  if (wParam && ::GetObjectA(HFONT(wParam), sizeof lf, &lf)) font.CreateFontIndirect(&lf);
+  const LRESULT r = CWnd::DefWindowProc(WM_SETFONT, WPARAM(HFONT(font)), lParam);
+  m_font = std::move(font);
+  return r;
+}
+
 // ---- the list's header ------------------------------------------------------------------
 
 void CODListHeaderCtrl::OnRButtonDown(UINT /*nFlags*/, CPoint point) {
@@ -925,8 +937,7 @@ void CODFHDragWnd::Paint() {
     HBRUSH hBack = ::CreateSolidBrush(m_pHeader->GetBackColor());
     ::FillRect(hDC, &rc, hBack);
     ::DeleteObject(hBack);
-    HGDIOBJ hOldFont =
-        ::SelectObject(hDC, HFONT(::SendMessageA(m_pHeader->GetSafeHwnd(), WM_GETFONT, 0, 0)));
+    HGDIOBJ hOldFont = ::SelectObject(hDC, m_pHeader->DrawFont());
     ::SetBkColor(hDC, m_pHeader->GetBackColor());
     ::SetTextColor(hDC, m_pHeader->GetTextColor());
     m_pHeader->DrawBackground(hDC, rc);

@@ -217,6 +217,9 @@ class CODHeaderCtrl : public CWnd, public IODListHeader {
                         BOOL bAscending);
   // The background image in its mode over rc, or the background colour.
   void DrawBackground(HDC hDC, const RECT& rc) const;
+  // The font the items are drawn in: the header's own copy of the one it was
+  // given, else the stock GUI font.
+  HFONT DrawFont() const;
   BOOL SetItemTipText(int nItem, const char* pszText);
   // The item under the point as a tool whose text is asked by callback; its
   // index, or -1 over no item.
@@ -255,13 +258,13 @@ class CODHeaderCtrl : public CWnd, public IODListHeader {
   LRESULT OnInsertItem(WPARAM wParam, LPARAM lParam);
   LRESULT OnDeleteItem(WPARAM wParam, LPARAM lParam);
   LRESULT OnLayout(WPARAM wParam, LPARAM lParam);
+  LRESULT OnSetFont(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:
   void Paint();
   enum { kNoDivider, kSizableDivider, kFixedDivider };
   int FixedDividerAt(CPoint pt) const;
-  HFONT DrawFont() const;
   int SetHotDivider(BOOL bPoint, LPARAM lParam);
   void BeginDragPicture();
   void EndDrag();
@@ -313,6 +316,7 @@ class CODHeaderCtrl : public CWnd, public IODListHeader {
   UINT m_nPressedFlags = 0;
   CZQDibSurface m_bkImage;
   CZQDibSurface m_shadowImage;
+  CFont m_font;  // a copy: whoever set the font may delete it afterwards
   int m_nBkMode = 3;
   BOOL m_bBorder = FALSE;
   int m_nFixedHeight = -1;

@@ -465,6 +465,26 @@ TEST_F(HeaderWinTest, DragPictureOrDropMarkerThatCannotBeMade_IsDeletedOnce) {
   ::SetWindowLongA(H(), GWL_STYLE, LONG(dwStyle));
 }
 
+TEST_F(HeaderWinTest, FontDeletedByWhoeverSetIt_TheHeaderDrawsOnWithItsOwnCopy) {
+  s_header->SetItemText(0, "Wide header");
+  const auto pixels = [] {
+    auto shot = CaptureWindow(H());
+    std::vector<COLORREF> out;
+    for (int y = 0; y < shot->height(); ++y) {
+      for (int x = 0; x < kColumn; ++x) out.push_back(shot->Pixel(x, y));
+    }
+    return out;
+  };
+  HFONT hBig = ::CreateFontA(-16, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
+  ::SendMessageA(H(), WM_SETFONT, WPARAM(hBig), TRUE);
+  const std::vector<COLORREF> before = pixels();
+  ::DeleteObject(hBig);
+  EXPECT_EQ(::GetObjectType(HFONT(::SendMessageA(H(), WM_GETFONT, 0, 0))), DWORD(OBJ_FONT));
+  EXPECT_TRUE(pixels() == before) << "the header's text is drawn otherwise";
+  ::SendMessageA(H(), WM_SETFONT, 0, TRUE);
+  s_header->SetItemText(0, "");
+}
+
 TEST_F(HeaderWinTest, HeaderGoneMidDrag_TakesItsPictureAndMarkerWithIt) {
   auto* pHeader = new CODHeaderCtrl;
   ASSERT_TRUE(pHeader->Create(WS_VISIBLE | HDS_HORZ | HDS_DRAGDROP,

@@ -804,7 +804,7 @@ TEST_F(ListWinTest, HeaderFormatChange_EndsTheEditAndAlignsTheColumn) {
   PumpPending();
 }
 
-TEST_F(ListWinTest, ListFontChangedDuringAnEdit_TheEditorDrawsOnWithItsOwnFontFreedAtItsEnd) {
+TEST_F(ListWinTest, ListFontChangedDuringAnEdit_EditorAndHeaderDrawOnWithLiveFonts) {
   HWND hList = s_list->GetSafeHwnd();
   HWND hEdit = OpenEditor(4);
   ASSERT_NE(hEdit, nullptr);
@@ -837,6 +837,9 @@ TEST_F(ListWinTest, ListFontChangedDuringAnEdit_TheEditorDrawsOnWithItsOwnFontFr
   EXPECT_EQ(::GetObjectType(hEditFont), DWORD(OBJ_FONT));
   EXPECT_EQ(HFONT(::SendMessageA(hEdit, WM_GETFONT, 0, 0)), hEditFont);
   EXPECT_TRUE(pixels() == before) << "the editor's text is drawn otherwise";
+  // The header keeps a live font too.
+  HWND hHeader = s_list->Header().GetSafeHwnd();
+  EXPECT_EQ(::GetObjectType(HFONT(::SendMessageA(hHeader, WM_GETFONT, 0, 0))), DWORD(OBJ_FONT));
   ::SendMessageA(hEdit, WM_KEYDOWN, VK_ESCAPE, 0);
   PumpPending();
   EXPECT_FALSE(::IsWindow(hEdit));
