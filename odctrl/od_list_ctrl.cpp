@@ -579,6 +579,7 @@ bool CODListCtrl::ButtonDown(UINT nFlags, CPoint pt) {
   }
   if (hit.nRow == kODNoRow) {
     m_model.ClearSelection();
+    m_model.SetFocusCell(nOldRow, nNewColumn);  // the row keeps the focus, now whole
   } else {
     const bool bShift = (nFlags & MK_SHIFT) != 0, bCtrl = (nFlags & MK_CONTROL) != 0;
     if (bShift && !bCtrl) {

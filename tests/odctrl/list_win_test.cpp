@@ -678,6 +678,18 @@ TEST_F(ListWinTest, CellFocusStyle_LeftAndRightMoveTheFocusColumnPastUnfocusable
   }
 }
 
+TEST_F(ListWinTest, CellFocusStyle_AClickBelowTheRowsLeavesTheFocusOnTheWholeRow) {
+  ODListModel& m = s_cells->Model();
+  m.SetFocusCell(1, 1);
+  CRect rcLast;
+  ASSERT_TRUE(m.GetRowRect(m.GetRowCount() - 1, &rcLast));
+  Click(s_cells->GetSafeHwnd(), CPoint(90, rcLast.bottom + 10));
+  int nColumn = -2;
+  EXPECT_EQ(m.GetFocusCell(&nColumn), 1);
+  EXPECT_EQ(nColumn, -1);
+  EXPECT_TRUE(m.GetSelectedItems().empty());
+}
+
 TEST_F(ListWinTest, UpAndDown_ReachTheTopRowOnlyWhereThereIsOne) {
   const struct {
     CODListCtrl* pList;
