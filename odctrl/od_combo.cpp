@@ -344,6 +344,7 @@ BEGIN_MESSAGE_MAP(CODComboDropDown, CODNcMgrWnd)
   ON_WM_SIZE()
   ON_WM_ERASEBKGND()
   ON_WM_MOUSEWHEEL()
+  ON_WM_KILLFOCUS()  // each drop-down's own
 END_MESSAGE_MAP()
 
 int CODComboDropDown::OnCreate(LPCREATESTRUCT lpCreateStruct) {
@@ -414,10 +415,6 @@ BOOL CODComboLB::PreTranslateMessage(MSG* pMsg) {
   return CODComboDropDown::PreTranslateMessage(pMsg);
 }
 
-BEGIN_MESSAGE_MAP(CODComboLB, CODComboDropDown)
-  ON_WM_KILLFOCUS()
-END_MESSAGE_MAP()
-
 void CODComboLB::OnKillFocus(CWnd* pNewWnd) {
   HWND hTo = pNewWnd ? pNewWnd->GetSafeHwnd() : nullptr;
   if (IsScrollBar(hTo)) {
@@ -472,10 +469,6 @@ BOOL CODComboLC::PreTranslateMessage(MSG* pMsg) {
   }
   return CODComboDropDown::PreTranslateMessage(pMsg);
 }
-
-BEGIN_MESSAGE_MAP(CODComboLC, CODComboDropDown)
-  ON_WM_KILLFOCUS()
-END_MESSAGE_MAP()
 
 void CODComboLC::OnKillFocus(CWnd* pNewWnd) {
   HWND hTo = pNewWnd ? pNewWnd->GetSafeHwnd() : nullptr;

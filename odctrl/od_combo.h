@@ -130,7 +130,6 @@ class CODComboLB : public CODComboDropDown {
   BOOL CreateList(const RECT& rc) override;
   void OnKillFocus(CWnd* pNewWnd) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-  DECLARE_MESSAGE_MAP()
 
  private:
   CODComboBox* Owner() const;
@@ -150,7 +149,6 @@ class CODComboLC : public CODComboDropDown {
   BOOL CreateList(const RECT& rc) override;
   void OnKillFocus(CWnd* pNewWnd) override;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
-  DECLARE_MESSAGE_MAP()
 
  private:
   CODListCtrl m_list;

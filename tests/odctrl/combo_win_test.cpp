@@ -139,6 +139,31 @@ TEST_F(ComboWinTest, DropDowns_MadeFromTheirRunTimeClasses_HoldTheirListInAConta
   }
 }
 
+TEST_F(ComboWinTest, DropDownLosingTheFocus_StaysOpenForItsListAndCancelsOtherwise) {
+  const struct {
+    CODComboBase* pCombo;
+    HWND hList;
+  } cases[] = {{s_box, s_box->List().GetSafeHwnd()}, {s_list, s_list->List().GetSafeHwnd()}};
+  for (const auto& c : cases) {
+    HWND hDrop = c.pCombo->GetDropDown()->GetSafeHwnd();
+    ::SendMessageA(c.pCombo->GetSafeHwnd(), WM_COMMAND,
+                   MAKEWPARAM(kODComboDropButtonId, BN_CLICKED), LPARAM(c.pCombo->GetDropButton()));
+    ASSERT_TRUE(c.pCombo->IsDropped());
+    g_commands.clear();
+    ::SetFocus(hDrop);
+    ::SetFocus(c.hList);  // into its own list: still open
+    EXPECT_TRUE(c.pCombo->IsDropped());
+    EXPECT_TRUE(::IsWindowVisible(hDrop));
+    ::SetFocus(hDrop);
+    ::SetFocus(s_parent);  // anywhere else: closed, cancelled
+    EXPECT_FALSE(c.pCombo->IsDropped());
+    EXPECT_FALSE(::IsWindowVisible(hDrop));
+    const WORD id = WORD(::GetDlgCtrlID(c.pCombo->GetSafeHwnd()));
+    EXPECT_EQ(g_commands, (std::vector<std::pair<WORD, WORD>>{{id, WORD(CBN_SELENDCANCEL)},
+                                                              {id, WORD(CBN_CLOSEUP)}}));
+  }
+}
+
 TEST_F(ComboWinTest, ListBoxDropDown_KeysChangeTheTextWithoutClosing_EnterCloses) {
   CODListBox& list = s_box->List();
   for (int i = 0; i < 12; ++i) list.AddString(("item " + std::to_string(i)).c_str());
