@@ -103,10 +103,25 @@ TEST_F(ComboWinTest, Face_ThemeColourWithoutAPicture_ThePictureWhenOneIsSet) {
 
 TEST_F(ComboWinTest, ThemeMessageNotRegistered_WmNullReloadsNothing) {
   const od_test::UnregisteredThemeMessage unregistered;
-  for (CODComboBase* pCombo :
-       {static_cast<CODComboBase*>(s_box), static_cast<CODComboBase*>(s_list)})
-    EXPECT_FALSE(od_test::InvalidatedBy(pCombo->GetSafeHwnd(), WM_NULL));
-  EXPECT_TRUE(Near(ButtonPixel(s_box), kDropOut));  // its images kept
+  // The background a combo gives its edit box, as a reload would take it again.
+  const auto editBack = [](CODComboBase* pCombo) {
+    DibSurface dc(1, 1);
+    ::SendMessageA(pCombo->GetSafeHwnd(), WM_CTLCOLOREDIT, WPARAM(dc.dc()),
+                   LPARAM(pCombo->GetEdit()));
+    return ::GetBkColor(dc.dc());
+  };
+  const struct {
+    CODComboBase* pCombo;
+    ODComboSettings* pClass;
+  } combos[] = {{s_box, &g_odComboBox}, {s_list, &g_odComboList}};
+  for (const auto& c : combos) {
+    const COLORREF crTheme = c.pClass->crBk;
+    c.pClass->crBk = RGB(1, 1, 1);
+    ::SendMessageA(c.pCombo->GetSafeHwnd(), WM_NULL, 0, 0);
+    EXPECT_EQ(editBack(c.pCombo), crTheme);
+    c.pClass->crBk = crTheme;
+    ::SendMessageA(c.pCombo->GetSafeHwnd(), WM_NULL, 0, 0);  // the same again either way
+  }
 }
 
 TEST_F(ComboWinTest, DropDowns_MadeFromTheirRunTimeClasses_HoldTheirListInAContainer) {

@@ -466,23 +466,21 @@ TEST_F(HeaderWinTest, DragPictureOrDropMarkerThatCannotBeMade_IsDeletedOnce) {
 }
 
 TEST_F(HeaderWinTest, FontDeletedByWhoeverSetIt_TheHeaderDrawsOnWithItsOwnCopy) {
-  s_header->SetItemText(0, "Wide header");
-  const auto pixels = [] {
-    auto shot = CaptureWindow(H());
-    std::vector<COLORREF> out;
-    for (int y = 0; y < shot->height(); ++y) {
-      for (int x = 0; x < kColumn; ++x) out.push_back(shot->Pixel(x, y));
-    }
-    return out;
-  };
   HFONT hBig = ::CreateFontA(-16, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
+  LOGFONTA given = {};
+  ::GetObjectA(hBig, sizeof given, &given);
   ::SendMessageA(H(), WM_SETFONT, WPARAM(hBig), TRUE);
-  const std::vector<COLORREF> before = pixels();
   ::DeleteObject(hBig);
-  EXPECT_EQ(::GetObjectType(HFONT(::SendMessageA(H(), WM_GETFONT, 0, 0))), DWORD(OBJ_FONT));
-  EXPECT_TRUE(pixels() == before) << "the header's text is drawn otherwise";
+  // What the items are drawn in, and what the system part was left with.
+  for (HFONT hFont : {s_header->DrawFont(), HFONT(::SendMessageA(H(), WM_GETFONT, 0, 0))}) {
+    LOGFONTA kept = {};
+    ASSERT_EQ(::GetObjectA(hFont, sizeof kept, &kept), int(sizeof kept));
+    EXPECT_EQ(kept.lfHeight, given.lfHeight);
+    EXPECT_EQ(kept.lfWeight, given.lfWeight);
+    EXPECT_STREQ(kept.lfFaceName, given.lfFaceName);
+  }
   ::SendMessageA(H(), WM_SETFONT, 0, TRUE);
-  s_header->SetItemText(0, "");
+  EXPECT_EQ(s_header->DrawFont(), HFONT(::GetStockObject(DEFAULT_GUI_FONT)));
 }
 
 TEST_F(HeaderWinTest, HeaderGoneMidDrag_TakesItsPictureAndMarkerWithIt) {

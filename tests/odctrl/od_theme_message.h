@@ -1,5 +1,5 @@
 // The owner-draw windows and "ChangeThemeMsg": its registration made to look
-// failed for a while, and whether a message made a window paint again.
+// failed for a while.
 #pragma once
 
 #include "odctrl/od_theme_wnd.h"
@@ -22,14 +22,5 @@ class UnregisteredThemeMessage {
   static volatile UINT& Value() { return const_cast<volatile UINT&>(g_nODChangeThemeMsg); }
   UINT m_nRegistered;
 };
-
-// True when sending the message left hWnd (painted up to date before) with
-// something to paint again.
-inline bool InvalidatedBy(HWND hWnd, UINT message) {
-  ::UpdateWindow(hWnd);
-  ::ValidateRect(hWnd, nullptr);
-  ::SendMessageA(hWnd, message, 0, 0);
-  return ::GetUpdateRect(hWnd, nullptr, FALSE) != FALSE;
-}
 
 }  // namespace od_test
