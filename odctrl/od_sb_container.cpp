@@ -79,7 +79,7 @@ void CODNcMgrWnd::PaintBorder() {
 }
 
 LRESULT CODNcMgrWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == g_nODChangeThemeMsg) {
+  if (g_nODChangeThemeMsg && message == g_nODChangeThemeMsg) {
     LoadThemeSettings();
     RefreshBorder();
     Invalidate(TRUE);
@@ -354,7 +354,7 @@ void CSBContainerWnd::Paint() {
 }
 
 LRESULT CSBContainerWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == g_nODChangeThemeMsg) {
+  if (g_nODChangeThemeMsg && message == g_nODChangeThemeMsg) {
     LoadThemeSettings();
     ApplyThemeSettings();
     Invalidate(TRUE);

@@ -14,6 +14,7 @@
 
 #include "tests/art/screen_capture.h"
 #include "tests/odctrl/od_pixels.h"
+#include "tests/odctrl/od_theme_message.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/win_temp_dir.h"
 
@@ -315,6 +316,21 @@ TEST_F(ContainerWinTest, ThemeChange_RepaintsTheBorderInTheNewColourInTheSameWin
   EXPECT_TRUE(Near(WindowPixel(h, 0, 20), RGB(255, 0, 0))) << Hex(WindowPixel(h, 0, 20));
   ChangeTheme("#96#64#32", h);
   EXPECT_TRUE(Near(WindowPixel(h, 0, 20), kThemeBorder)) << Hex(WindowPixel(h, 0, 20));
+}
+
+TEST_F(ContainerWinTest, ThemeMessageNotRegistered_WmNullReloadsNothing) {
+  const od_test::UnregisteredThemeMessage unregistered;
+  // A reload would read the theme's values again.
+  const ODNcMgrSettings nc = g_odNcMgr;
+  const ODSBContainerSettings bars = g_odSBContainer;
+  g_odNcMgr.crBorder = RGB(1, 1, 1);
+  g_odSBContainer.nScrollSize = 29;
+  ::SendMessageA(s_bordered->GetSafeHwnd(), WM_NULL, 0, 0);  // the border manager alone
+  ::SendMessageA(s_right->GetSafeHwnd(), WM_NULL, 0, 0);     // a container over one
+  EXPECT_EQ(g_odNcMgr.crBorder, RGB(1, 1, 1));
+  EXPECT_EQ(g_odSBContainer.nScrollSize, 29);
+  g_odNcMgr = nc;
+  g_odSBContainer = bars;
 }
 
 TEST_F(ContainerWinTest, Corner_TheSkinsGripCellOnItsSide_TheSystemGripWithoutASkin) {
