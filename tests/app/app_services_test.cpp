@@ -65,9 +65,21 @@ TEST_F(AppServicesTest, ResPicPath_SkinFirstThenTheProfileFolderWhetherThereOrNo
   TempDir::WriteAll(skin + "\\theme\\respic\\Talk_win.bmp", "BM");
   app->m_strSkinFolder = skin.c_str();
   app->WriteProfileString("", "Path", profile.c_str());
-  EXPECT_EQ(skin + "\\theme\\respic\\Talk_win.bmp", app->GetResPicPath(173));
-  EXPECT_EQ(profile + "\\theme\\respic\\Pass.bmp", app->GetResPicPath(172));
+  EXPECT_EQ(skin + "\\theme\\respic\\Talk_win.bmp", std::string(app->GetResPicPath(173)));
+  EXPECT_EQ(profile + "\\theme\\respic\\Pass.bmp", std::string(app->GetResPicPath(172)));
   EXPECT_STREQ("", app->GetResPicPath(170));
+}
+
+TEST_F(AppServicesTest, ResPicPathsHeldTogether_EachKeepsItsOwnPicture) {
+  app->m_strSkinFolder = tmp.file("skin").c_str();
+  app->WriteProfileString("", "Path", tmp.file("profile").c_str());
+  // Both held at once, as a caller that loads two pictures holds them.
+  const auto& first = app->GetResPicPath(173);
+  const auto& second = app->GetResPicPath(172);
+  EXPECT_EQ(tmp.file("profile") + "\\theme\\respic\\Talk_win.bmp",
+            std::string(static_cast<const char*>(first)));
+  EXPECT_EQ(tmp.file("profile") + "\\theme\\respic\\Pass.bmp",
+            std::string(static_cast<const char*>(second)));
 }
 
 TEST_F(AppServicesTest, LayeredAttributesTwice_KeepTheWindowLayered) {
