@@ -61,6 +61,7 @@ void CZendralApp::CopyChatSkin() {
 BOOL CZendralApp::InitInstance() {
   InstallBoxRecorder();
   SetRegistryKey(kRegistryKey);
+  LoadStdProfileSettings(0);  // no recent-file list: the game opens no files
   if (!CheckResourceLib(kGameName)) return FALSE;
   m_skinPackage.Init(kGameName, kSkinIdentify);
   if (m_skinPackage.GetSkinPaths()) m_strSkinFolder = m_skinPackage.m_szPath1;
@@ -74,6 +75,7 @@ BOOL CZendralApp::InitInstance() {
     ZQMessageBoxIdClose(IDS_ZQ_SOCKET_INIT_FAILED, kHandStyle, kBoxSeconds);
     return FALSE;
   }
+  Enable3dControls();  // the system's own 3-D look: nothing to load
   if (!ZQTakeLaunchArgs()) return FALSE;
   const ZQLaunchArgs& args = ZQGetLaunchArgs();
   // A reporter that cannot be made leaves the program without a window.
@@ -99,6 +101,8 @@ BOOL CZendralApp::InitInstance() {
     m_bGameShown = FALSE;
     g_soundManager.SetEnabled(FALSE);
   }
+  // The template's document string names no file type: nothing is registered.
+  RegisterShellFileTypes(TRUE);
   OnFileNew();
   if (!m_pMainWnd || !GetDoc()) {
     m_log.Write("start-up: the table's windows could not be made");
