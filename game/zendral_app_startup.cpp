@@ -103,14 +103,19 @@ BOOL CZendralApp::InitInstance() {
   }
   // The template's document string names no file type: nothing is registered.
   RegisterShellFileTypes(TRUE);
-  OnFileNew();
+  if (m_bWatch) {
+    // The windows are built without being shown: the frame's saved placement
+    // sets the show command again while it is created, and a hidden start
+    // must not show, activate or put up its window even for a moment.
+    if (CDocTemplate* pDocs = GetFirstDocTemplate()) pDocs->OpenDocumentFile(nullptr, FALSE);
+  } else {
+    OnFileNew();
+  }
   if (!m_pMainWnd || !GetDoc()) {
     m_log.Write("start-up: the table's windows could not be made");
     return FALSE;
   }
   if (m_bWatch) {
-    // The saved placement chose how to show the window: a hidden start stays hidden.
-    m_pMainWnd->ShowWindow(SW_HIDE);
     auto* pWait = new CWaitDlg;
     pWait->ShowMessageId(IDS_ZQ_READING_GAME_DATA, FALSE);
     m_pWaitDlg = pWait;
