@@ -139,8 +139,8 @@ struct ZQLoginReply {
   DWORD dwAttrLength;   // as the server gave it
   std::string strAttr;  // the attribute text, up to its first zero
 };
-// An accepted answer must hold four players at distinct seats 0..3, names that
-// end inside their fields, and an attribute text that fits the body.
+// An accepted answer must hold four players at seats 0..3, names that end
+// inside their fields, and an attribute text that fits the body.
 ZQLoginResult ZQReadLoginReply(const ZQMsgHeader* pMsg, ZQLoginReply* pOut);
 
 // Whole messages, ready for SendMsg.

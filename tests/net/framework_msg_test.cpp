@@ -245,6 +245,8 @@ TEST(Login, AcceptedReply_PlayersSeatsAndAttributesAsSent) {
   EXPECT_EQ("2,0,45", r.strAttr);
 }
 
+// Two players on one seat are the channel entry's to refuse (with its own text),
+// so the reader hands them on.
 TEST(Login, ResultsAndBrokenAnswers_AreTold) {
   Bytes noLength = FourPlayers(0, "");
   noLength.resize(noLength.size() - 4);
@@ -259,7 +261,7 @@ TEST(Login, ResultsAndBrokenAnswers_AreTold) {
       {"illegal user, high bytes set", 0x304, {}, ZQLoginResult::IllegalUser},
       {"three players", 1, LoginBody(3, {Player(0, "a", "a", 0)}, 0, ""), ZQLoginResult::Malformed},
       {"seat 4", 1, FourPlayers(0, "", 4), ZQLoginResult::Malformed},
-      {"two at seat 2", 1, FourPlayers(0, "", 2), ZQLoginResult::Malformed},
+      {"two at seat 2", 1, FourPlayers(0, "", 2), ZQLoginResult::Accepted},
       {"attributes past the end", 1, FourPlayers(9, "12345678"), ZQLoginResult::Malformed},
       {"huge attribute length", 1, FourPlayers(0xFFFFFFF0u, "1"), ZQLoginResult::Malformed},
       {"no attribute length", 1, noLength, ZQLoginResult::Malformed},
