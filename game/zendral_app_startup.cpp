@@ -112,7 +112,7 @@ BOOL CZendralApp::InitInstance() {
     OnFileNew();
   }
   if (!m_pMainWnd || !GetDoc()) {
-    m_log.Write("start-up: the table's windows could not be made");
+    m_log.Write("%s(%d) start-up: the table's windows could not be made", ZQ_LOGPOS(kLogApp));
     return FALSE;
   }
   if (m_bWatch) {
@@ -122,13 +122,13 @@ BOOL CZendralApp::InitInstance() {
   }
   SetMainTitle(args);
   if (!GetDoc()->OnStart()) {
-    m_log.Write("start-up: the game did not start");
+    m_log.Write("%s(%d) start-up: the game did not start", ZQ_LOGPOS(kLogApp));
     return FALSE;
   }
   m_socket.EnableReceive();
   if (!m_bWatch && m_pFrame) m_pFrame->ShowForPlay(m_nShowCmd);
   m_socket.SendClientReady();
-  m_log.Write("start-up: ready sent");
+  m_log.Write("%s(%d) start-up: ready sent", ZQ_LOGPOS(kLogApp));
   m_bStarted = TRUE;
   return TRUE;
 }
@@ -136,7 +136,7 @@ BOOL CZendralApp::InitInstance() {
 BOOL CZendralApp::StartGdiplus() {
   m_gdiplusToken = ZQGdiplusStartup();
   // The pictures drawn with it stay empty; the game goes on.
-  if (!m_gdiplusToken) m_log.Write("start-up: GDI+ did not start");
+  if (!m_gdiplusToken) m_log.Write("%s(%d) start-up: GDI+ did not start", ZQ_LOGPOS(kLogApp));
   return m_gdiplusToken != 0;
 }
 
@@ -152,8 +152,8 @@ void CZendralApp::SetMainTitle(const ZQLaunchArgs& args) {
 void CZendralApp::LoadBrowserLibrary(const std::string& strRoot) {
   const std::string strFile = strRoot + "\\zendral\\CefBrowser.dll";
   m_hCefModule = ::LoadLibraryExA(strFile.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-  m_log.Write("%s(%d) 加载cef strFileName:%s, m_strLagRscFile:%s, m_hCefModule:%08x", ZQ_LOGPOS,
-              strFile.c_str(), (const char*)m_strLagRscFile,
+  m_log.Write("%s(%d) 加载cef strFileName:%s, m_strLagRscFile:%s, m_hCefModule:%08x",
+              ZQ_LOGPOS(kLogApp), strFile.c_str(), (const char*)m_strLagRscFile,
               unsigned(reinterpret_cast<ULONG_PTR>(m_hCefModule)));
   if (!m_hCefModule) return;
   if (auto pfn = reinterpret_cast<PFN_Initialize>(

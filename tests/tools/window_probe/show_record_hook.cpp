@@ -36,9 +36,9 @@ void Record(const char* pszWhat, HWND hWnd) {
   char szTitle[256] = {};
   ::GetWindowTextA(hWnd, szTitle, sizeof szTitle);
   char szLine[400];
-  const int n = std::snprintf(szLine, sizeof szLine, "%s 0x%llX title=%s\n", pszWhat,
-                              static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(hWnd)),
-                              szTitle);
+  const int n =
+      std::snprintf(szLine, sizeof szLine, "%s 0x%llX title=%s\n", pszWhat,
+                    static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(hWnd)), szTitle);
   if (n <= 0) return;
   HANDLE h = ::CreateFileA(pszPath, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -51,8 +51,8 @@ void Record(const char* pszWhat, HWND hWnd) {
 
 }  // namespace
 
-extern "C" __declspec(dllexport) LRESULT CALLBACK ShowRecordHook(int nCode, WPARAM wParam,
-                                                                  LPARAM lParam) {
+extern "C" __declspec(dllexport) LRESULT CALLBACK
+    ShowRecordHook(int nCode, WPARAM wParam, LPARAM lParam) {
   if (nCode == HC_ACTION) {
     const auto* p = reinterpret_cast<const CWPSTRUCT*>(lParam);
     switch (p->message) {
