@@ -129,6 +129,8 @@ constexpr int kStartUpFailedExitCode = 1;
 int CZendralApp::ExitInstance() {
   ODCtrlUninit();
   m_log.Write("%s(%d) shutdown: owner-draw controls ended", ZQ_LOGPOS(kLogApp));
+  // A reporter that could not be made left no run-state file and no handle:
+  // there is nothing to mark, stop or remove.
   if (m_bCrixOn && m_pRunState) {
     m_pRunState->Update(CRunStateFile::kExitInstance, "1");
     m_log.Write("%s(%d) shutdown: run state ExitInstance=1", ZQ_LOGPOS(kLogApp));
