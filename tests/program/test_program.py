@@ -65,9 +65,11 @@ SOURCE_NAMES = {"Vorl", "TicketTransfer", "ZendralDoc", "ZendralRules", "ZQGameS
                 "GameView", "SetupDlg", "MainFrm", "ShopDlg", "ResultExDlg", "BackbagDlg",
                 "BuyDlg"}
 SOURCES_OF_A_GAME = {"Vorl", "ZendralDoc", "GameView", "MainFrm"}
-# A source and its line; the chat pane's score lines also write "i(%d)", the
-# index of the player they are about.
+# A source and its line; the click lines write "OnLButtonDown" straight before
+# it, and the chat pane's score lines also write "i(%d)", the index of the
+# player they are about.
 POSITION = re.compile(r"([A-Za-z_][\w.]*)\((\d+)\)")
+CLICK_PREFIX = "OnLButtonDown"
 CHAT_INDEX = "i"
 
 
@@ -175,6 +177,8 @@ class ProgramGame(ProgramRun, unittest.TestCase):
             for name, _ in POSITION.findall(m):
                 if name == CHAT_INDEX:
                     continue
+                if name.startswith(CLICK_PREFIX):
+                    name = name[len(CLICK_PREFIX):]
                 self.assertIn(name, SOURCE_NAMES, m)
                 seen.add(name)
         self.assertLessEqual(SOURCES_OF_A_GAME, seen)
