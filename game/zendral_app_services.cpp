@@ -101,5 +101,5 @@ void CZendralApp::ReportEvent(int nLevel, const char* pszCategory, const char* p
                      m_pRunState->WriteFallback(nLevel, pszCategory, pszDetails, pszTitle);
   const char* pszFate = "reported";
   if (!bTaken) pszFate = m_bCrixOn && bKept ? "in the fallback file" : "not reported";
-  m_log.Write("%s(%d) 【CRIX】 %s: %s", ZQ_LOGPOS, pszDetails, pszFate);
+  m_log.Write("%s(%d) 【CRIX】 %s: %s", ZQ_LOGPOS(kLogApp), pszDetails, pszFate);
 }

@@ -128,7 +128,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
 ZQDisplayMode CMainFrame::UpdateDisplayMode() {
   const ZQScreen s = CurrentScreen();
   if (CZendralApp* pApp = ZQGetApp())
-    pApp->m_log.Write("------------%s(%d) nScreenWidth:%d nScreenHeight:%d", "MainFrm", __LINE__,
+    pApp->m_log.Write("------------%s(%d) nScreenWidth:%d nScreenHeight:%d", ZQ_LOGPOS(kLogMainFrm),
                       s.cx, s.cy);
   m_dispMode = ZQChooseDisplayMode(s.cx);
   m_wndSplitter.m_nRightPaneWidth = ZQRightPaneWidth(m_dispMode);
@@ -149,7 +149,7 @@ void CMainFrame::ReplaceWindow() {
   m_wndPlacement.showCmd = SW_SHOWNORMAL;
   if (CZendralApp* pApp = ZQGetApp())
     pApp->m_log.Write("---【ReplaceWindow】---------%s(%d) m_dispMode:%d, width:%d,height:%d",
-                      "MainFrm", __LINE__, int(m_dispMode), rc.Width(), rc.Height());
+                      ZQ_LOGPOS(kLogMainFrm), int(m_dispMode), rc.Width(), rc.Height());
   SetWindowPlacement(&m_wndPlacement);
 }
 
@@ -306,7 +306,7 @@ void CMainFrame::NotifyDocWindow(const ZQMsgHeader* pMsg) {
   int nReady = 0;
   for (int i = 0; ppControls && i < nCount; ++i) nReady += ppControls[i] != nullptr;
   if (CZendralApp* pApp = ZQGetApp())
-    pApp->m_log.Write("【广告】%s(%d) dwLength:%u, nControls:%d", "MainFrm", __LINE__,
+    pApp->m_log.Write("【广告】%s(%d) dwLength:%u, nControls:%d", ZQ_LOGPOS(kLogMainFrm),
                       unsigned(pMsg->dwLength), nReady);
 }
 

@@ -260,7 +260,7 @@ void CMainFrame::OnGameHelp() { m_pHelpWnd = ZQToggleFrameHelp(this, m_pHelpWnd)
 
 void CMainFrame::OnSysCommand(UINT nID, LPARAM lParam) {
   if (CZendralApp* pApp = ZQGetApp())
-    pApp->m_log.Write("-【OnSysCommand】-----------%s(%d) nID:%08x", "MainFrm", __LINE__, nID);
+    pApp->m_log.Write("-【OnSysCommand】-----------%s(%d) nID:%08x", ZQ_LOGPOS(kLogMainFrm), nID);
   if (m_nAboutCmdId && nID == m_nAboutCmdId) {
     ZQRunGameAbout(IDR_ZQ_MAINFRAME);
     return;

@@ -238,7 +238,7 @@ void CGameView::OnInitialUpdate() {
   CZendralDoc& doc = *m_pDoc;
   ShowNoticeWindow(doc.m_strRoomText);
   doc.SetSchedule(SCHEDULE_READY);
-  doc.Log("%s(%d), usernname:%s , m_bSound:%d", "GameView", __LINE__, doc.GetOwnUserName(),
+  doc.Log("%s(%d), usernname:%s , m_bSound:%d", ZQ_LOGPOS(kLogGameView), doc.GetOwnUserName(),
           doc.m_bSound);
   if (doc.m_bSound) doc.PlayMusic();
 }

@@ -59,6 +59,19 @@ FAILED_SEQUENCE = [
 # only the thread that runs the shutdown.
 NOTHING_LEFT = re.compile(r"shutdown: left windows=0 threads=1 classes:$")
 
+# The names a log line's "%s(%d)" may carry, one for each part of the program
+# (never a file's name), and the parts every game's log hears from.
+SOURCE_NAMES = {"Vorl", "TicketTransfer", "ZendralDoc", "ZendralRules", "ZQGameSocket",
+                "GameView", "SetupDlg", "MainFrm", "ShopDlg", "ResultExDlg", "BackbagDlg",
+                "BuyDlg"}
+SOURCES_OF_A_GAME = {"Vorl", "ZendralDoc", "GameView", "MainFrm"}
+# A source and its line; the click lines write "OnLButtonDown" straight before
+# it, and the chat pane's score lines also write "i(%d)", the index of the
+# player they are about.
+POSITION = re.compile(r"([A-Za-z_][\w.]*)\((\d+)\)")
+CLICK_PREFIX = "OnLButtonDown"
+CHAT_INDEX = "i"
+
 
 # Only catches a hang: a game on a loaded machine takes minutes, and the run ends
 # with the game and the program's own exit, long before.
@@ -139,7 +152,7 @@ class ProgramRun:
         self.assertFalse(os.path.exists(os.path.join(self.prog, "player0.txt")))
 
     def test_no_window_thread_or_process_is_left(self):
-        left = [m for m in self.messages if m.startswith("shutdown: left")]
+        left = [m for m in self.messages if "shutdown: left" in m]
         self.assertEqual(1, len(left), left)
         self.assertRegex(left[0], NOTHING_LEFT)
         self.index_of("zendral processes left 0")
@@ -156,7 +169,25 @@ class ProgramGame(ProgramRun, unittest.TestCase):
 
     def test_ready_is_sent_after_the_handlers(self):
         self.assertLess(self.messages.index(next(m for m in self.messages if HANDLERS_LINE in m)),
-                        self.messages.index(READY_LINE))
+                        self.messages.index(next(m for m in self.messages if READY_LINE in m)))
+
+    def test_every_log_line_names_its_source_and_line(self):
+        seen = set()
+        for m in self.messages:
+            for name, _ in POSITION.findall(m):
+                if name == CHAT_INDEX:
+                    continue
+                if name.startswith(CLICK_PREFIX):
+                    name = name[len(CLICK_PREFIX):]
+                self.assertIn(name, SOURCE_NAMES, m)
+                seen.add(name)
+        self.assertLessEqual(SOURCES_OF_A_GAME, seen)
+
+    def test_the_programs_own_lines_begin_with_the_applications_source(self):
+        own = [m for m in self.messages if re.search(r"(start-up|shutdown): |box id=", m)]
+        self.assertTrue(own)
+        for m in own:
+            self.assertRegex(m, r"^Vorl\(\d+\) ")
 
     def test_the_log_shows_the_result(self):
         self.assertTrue(any("本局结果" in m for m in self.messages))
@@ -178,7 +209,7 @@ class ProgramFromLobbyMapping(ProgramRun, unittest.TestCase):
     def test_the_launch_record_came_from_the_mapping(self):
         self.index_of("client started at seat 0 (mapping)")
         self.index_of("games finished 1 of 1")
-        self.assertIn(READY_LINE, self.messages)
+        self.assertTrue(any(READY_LINE in m for m in self.messages))
 
 
 class ProgramConnectionLost(ProgramRun, unittest.TestCase):
@@ -244,8 +275,8 @@ class FailedStartUp(unittest.TestCase):
         for case, _, _, _ in self.CASES:
             with self.subTest(case=case):
                 _, messages = self.runs[case]
-                self.assertNotIn(READY_LINE, messages)
-                left = [m for m in messages if m.startswith("shutdown: left")]
+                self.assertFalse(any(READY_LINE in m for m in messages))
+                left = [m for m in messages if "shutdown: left" in m]
                 self.assertEqual(1, len(left), messages)
                 self.assertRegex(left[0], NOTHING_LEFT)
 
