@@ -91,8 +91,8 @@ void CZendralDoc::SendContinue() {
   const ZQContinueRecord r = ZQMakeContinue(m_nSeat, bEnableWatch);
   SendRequest(reinterpret_cast<const ZQMsgHeader*>(&r.header));
   if (m_nSchedule == SCHEDULE_RESULT) SetSchedule(SCHEDULE_READY);
-  Log("%s(%d), usernname:%s c.bEnableWatch:%d【发送Continue】", ZQ_LOGPOS(kLogDoc),
-      GetOwnUserName(), bEnableWatch);
+  Log("%s(%d), usernname:%s c.bEnableWatch:%d【发送Continue】", ZQ_LOGFILE, GetOwnUserName(),
+      bEnableWatch);
   for (int& n : m_nUsingDouble) n = 0;
   m_vecTimedCounterIds.RemoveAll();
   m_bCounterOwned = m_bUsingJipai = FALSE;
@@ -109,7 +109,7 @@ void CZendralDoc::OnSingleResult(const ZQMsgHeader* pMsg) {
   Player(nSide).nPlace = r.byPlace;
   if (m_bSound && r.byPlace >= 1 && r.byPlace <= 3)
     PlayTheVoice(r.byPlace, m_nCurSide >= 0 ? -1 : nSide);
-  Log("%s(%d), 【单人结果】 nSide:%d, nResult:%d", ZQ_LOGPOS(kLogDoc), nSide, r.byPlace);
+  Log("%s(%d), 【单人结果】 nSide:%d, nResult:%d", ZQ_LOGFILE, nSide, r.byPlace);
   View().InvalidateView(TRUE);
 }
 
@@ -167,7 +167,7 @@ void CZendralDoc::OnGameOverCards(const ZQMsgHeader* pMsg) {
   const ZQGameOverCardsRecord& r = d.record;
   Log("%s(%d)【牌局结束，收到剩余手牌消息】 三游座位号:%d, 三游手牌数:%d, 末游座位号:%d, "
       "末游手牌数:%d ",
-      ZQ_LOGPOS(kLogDoc), r.byThirdSeat, r.byThirdCount, r.byLastSeat, r.byLastCount);
+      ZQ_LOGFILE, r.byThirdSeat, r.byThirdCount, r.byLastSeat, r.byLastCount);
   const int nLast = SeatSide(r.byLastSeat), nThird = SeatSide(r.byThirdSeat);
   if (nLast < 0 || nThird < 0) return;
   Player(nThird).nPlace = 3;
@@ -192,8 +192,8 @@ void CZendralDoc::OnGameOverCards(const ZQMsgHeader* pMsg) {
   view.InvalidateView(TRUE);
   SetSchedule(SCHEDULE_RESULT);
   view.StartTimer(ZQTIMER_SHOW_RESULT, 500);
-  Log("%s(%d)【牌局结束，设置稍后显示结果-------------】 username:%s, m_nSchedule:%d",
-      ZQ_LOGPOS(kLogDoc), GetOwnUserName(), m_nSchedule);
+  Log("%s(%d)【牌局结束，设置稍后显示结果-------------】 username:%s, m_nSchedule:%d", ZQ_LOGFILE,
+      GetOwnUserName(), m_nSchedule);
 }
 
 void CZendralDoc::OnAlive(const ZQMsgHeader*) {

@@ -177,7 +177,7 @@ CZendralDoc::~CZendralDoc() {
 }
 
 BOOL CZendralDoc::OnNewDocument() {
-  Log("%s(%d) ", ZQ_LOGPOS(kLogDoc));
+  Log("%s(%d) ", ZQ_LOGFILE);
   return TRUE;
 }
 
@@ -200,14 +200,14 @@ void CZendralDoc::SaveSettings() {
 
 int CZendralDoc::OnStart() {
   CZendralApp& app = App();
-  Log("%s(%d) ", ZQ_LOGPOS(kLogDoc));
+  Log("%s(%d) ", ZQ_LOGFILE);
   m_nSet = app.m_nRoomSet;
   m_nSeat = app.m_aPlayers[kOwnSide].wSeat;
   m_bOverTimeSent = FALSE;
   m_bFirstStage = TRUE;
   m_nBanker = GetSide(0);
   m_nLevel = app.m_nRoomLevel;
-  Log("%s(%d), usernname:%s m_nSeat:%d [Start], m_nSet:%d m_nLevel:%d", ZQ_LOGPOS(kLogDoc),
+  Log("%s(%d), usernname:%s m_nSeat:%d [Start], m_nSet:%d m_nLevel:%d", ZQ_LOGFILE,
       Player(kOwnSide).szUserName, m_nSeat, m_nSet, m_nLevel);
   for (PlayerInfo& p : app.m_aPlayers) {
     p.bCurrent = 0;
@@ -220,7 +220,7 @@ int CZendralDoc::OnStart() {
     Player(kOwnSide).bEnableWatch = m_bEnableWatch;
   }
   RegisterHandlers();
-  Log("%s(%d) ", ZQ_LOGPOS(kLogDoc));
+  Log("%s(%d) ", ZQ_LOGFILE);
   return 1;
 }
 
@@ -259,7 +259,7 @@ void CZendralDoc::RegisterHandlers() {
 
 void CZendralDoc::OnIgnored(const ZQMsgHeader*) {}
 
-void CZendralDoc::OnLogOnly(const ZQMsgHeader*) { Log("%s(%d)", ZQ_LOGPOS(kLogDoc)); }
+void CZendralDoc::OnLogOnly(const ZQMsgHeader*) { Log("%s(%d)", ZQ_LOGFILE); }
 
 // ---- helpers ----------------------------------------------------------------------
 
@@ -362,7 +362,7 @@ void CZendralDoc::PlayResourceSound(unsigned nResourceId) {
   try {
     m_pSounds->PlayResource(nResourceId);
   } catch (...) {
-    Log("%s(%d)播放声音失败 %u", ZQ_LOGPOS(kLogDoc), nResourceId);
+    Log("%s(%d)播放声音失败 %u", ZQ_LOGFILE, nResourceId);
   }
 }
 
@@ -371,7 +371,7 @@ void CZendralDoc::PlayWaveFile(const char* pszFile) {
   try {
     m_pSounds->PlayFile(pszFile);
   } catch (...) {
-    Log("%s(%d)播放声音失败 %s", ZQ_LOGPOS(kLogDoc), pszFile);
+    Log("%s(%d)播放声音失败 %s", ZQ_LOGFILE, pszFile);
   }
 }
 
@@ -380,13 +380,13 @@ void CZendralDoc::PlaySoundFile(const char* pszFile) {
   try {
     m_pSounds->PlayMusic(pszFile, 0);
   } catch (...) {
-    Log("%s(%d)播放声音失败 %s", ZQ_LOGPOS(kLogDoc), pszFile);
+    Log("%s(%d)播放声音失败 %s", ZQ_LOGFILE, pszFile);
   }
 }
 
 void CZendralDoc::PlayMusic() {
   if (!m_bMusic) return;
-  Log("%s(%d), usernname:%s , m_bSound:%d, m_strMusicFile:%s", ZQ_LOGPOS(kLogDoc), GetOwnUserName(),
+  Log("%s(%d), usernname:%s , m_bSound:%d, m_strMusicFile:%s", ZQ_LOGFILE, GetOwnUserName(),
       m_bSound, static_cast<const char*>(m_strMusicFile));
   m_pSounds->StopMusic(m_strMusicFile);
   m_pSounds->PlayMusic(m_strMusicFile, 1);

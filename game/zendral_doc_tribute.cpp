@@ -33,8 +33,8 @@ int CZendralDoc::SendShangGong() {
     View().SetButtonState(ZQBTN_TRIBUTE, ZQBS_NORMAL);
     return 0;
   }
-  Log("【上贡】%s(%d) username:%s, byColor:%d， byWhat:%d val:%d", ZQ_LOGPOS(kLogDoc),
-      GetOwnUserName(), c.byColor, c.byWhat, c.byVal);
+  Log("【上贡】%s(%d) username:%s, byColor:%d， byWhat:%d val:%d", ZQ_LOGFILE, GetOwnUserName(),
+      c.byColor, c.byWhat, c.byVal);
   const ZQTributeCardRecord r =
       ZQMakeTributeCard(ZQID_SHANGGONG, m_nSeat, c.byColor, c.byWhat, c.byVal);
   SendRequest(&r.header);
@@ -52,8 +52,8 @@ int CZendralDoc::SendHuanGong() {
     View().SetButtonState(ZQBTN_RETURN, ZQBS_NORMAL);
     return 0;
   }
-  Log("还贡%s(%d) username:%s, byColor:%d， byWhat:%d", ZQ_LOGPOS(kLogDoc), GetOwnUserName(),
-      c.byColor, c.byWhat);
+  Log("还贡%s(%d) username:%s, byColor:%d， byWhat:%d", ZQ_LOGFILE, GetOwnUserName(), c.byColor,
+      c.byWhat);
   const ZQTributeCardRecord r =
       ZQMakeTributeCard(ZQID_HUANGONG, m_nSeat, c.byColor, c.byWhat, c.byVal);
   SendRequest(&r.header);
@@ -110,13 +110,12 @@ void CZendralDoc::OnShangGong(const ZQMsgHeader* pMsg) {
   if (!ZQReadRecord(pMsg, ZQ_TRIBUTE_CARD_READ, &r)) return;
   const int nSide = SeatSide(r.bySeat);
   if (nSide < 0) return;
-  Log("【上贡应答OnShangGong】%s(%d) username:%s, nSide:%d", ZQ_LOGPOS(kLogDoc), GetOwnUserName(),
-      nSide);
+  Log("【上贡应答OnShangGong】%s(%d) username:%s, nSide:%d", ZQ_LOGFILE, GetOwnUserName(), nSide);
   SetPlayedCount(nSide, 0);
   AddTableCards(nSide, r.byWhat, r.byColor, 1);
   m_aTributeFace[nSide] = TributeCardFace::DownTribute;
-  Log("上贡%s(%d) cnTableCard:%d, what:%d, color:%d val:%d", ZQ_LOGPOS(kLogDoc),
-      GetPlayedCount(nSide), r.byWhat, r.byColor, r.byVal);
+  Log("上贡%s(%d) cnTableCard:%d, what:%d, color:%d val:%d", ZQ_LOGFILE, GetPlayedCount(nSide),
+      r.byWhat, r.byColor, r.byVal);
   View().InvalidateTableCards(nSide, TRUE);
   if (nSide == kOwnSide) TakeOwnCardByValue(r.byVal, true);
 }
@@ -129,8 +128,8 @@ void CZendralDoc::OnHuanGong(const ZQMsgHeader* pMsg) {
   SetPlayedCount(nSide, 0);
   AddTableCards(nSide, r.byWhat, r.byColor, 1);
   m_aTributeFace[nSide] = TributeCardFace::DownReturn;
-  Log("还贡%s(%d) cnTableCard:%d, what:%d, color:%d", ZQ_LOGPOS(kLogDoc), GetPlayedCount(nSide),
-      r.byWhat, r.byColor);
+  Log("还贡%s(%d) cnTableCard:%d, what:%d, color:%d", ZQ_LOGFILE, GetPlayedCount(nSide), r.byWhat,
+      r.byColor);
   View().InvalidateTableCards(nSide, TRUE);
   if (nSide == kOwnSide) TakeOwnCardByValue(r.byVal, false);
 }
@@ -138,7 +137,7 @@ void CZendralDoc::OnHuanGong(const ZQMsgHeader* pMsg) {
 void CZendralDoc::OnShangGongFail(const ZQMsgHeader* pMsg) {
   ZQReplyHeader r;
   if (!ZQReadRecord(pMsg, &r)) return;
-  Log("【上贡失败】%s(%d) dwResult:%d", ZQ_LOGPOS(kLogDoc), int(r.dwResult));
+  Log("【上贡失败】%s(%d) dwResult:%d", ZQ_LOGFILE, int(r.dwResult));
   if (r.dwResult != 0) return;
   ShowCentreText(kTributeRefused);
   if (!IsOnTrust()) m_bShangGonging = TRUE;
@@ -193,15 +192,14 @@ void CZendralDoc::OnShangGongResult(const ZQMsgHeader* pMsg) {
     const int nTo = SeatSide(e.bySeatTo), nFrom = SeatSide(e.bySeatFrom);
     Log("【上贡结果应答】%s(%d) nCount:%d, what:%d, color:%d, val%d, bySeatTo:%d, bySeatFrom:%d, "
         "nSideTo:%d, nSideFrom:%d",
-        ZQ_LOGPOS(kLogDoc), d.record.nCount, e.byWhat, e.byColor, int(e.dwValue), e.bySeatTo,
-        e.bySeatFrom, nTo, nFrom);
+        ZQ_LOGFILE, d.record.nCount, e.byWhat, e.byColor, int(e.dwValue), e.bySeatTo, e.bySeatFrom,
+        nTo, nFrom);
     if (nTo >= 0 && nFrom >= 0) PlaceTributeCard(nFrom, e);
   }
   // The view moves the cards two seconds later, and then enters phase 4.
   CopyTributeResult(pMsg, &View().m_shangGongResult);
   View().StartTimer(ZQTIMER_TRIBUTE_RESULT, 2000);
-  Log("%s(%d), 【OnShangGongResult还贡阶段】 m_nHuanGongData:%d ", ZQ_LOGPOS(kLogDoc),
-      m_nHuanGongData);
+  Log("%s(%d), 【OnShangGongResult还贡阶段】 m_nHuanGongData:%d ", ZQ_LOGFILE, m_nHuanGongData);
   if (m_nHuanGongData != -1) SetSchedule(SCHEDULE_RETURN);
 }
 
@@ -215,8 +213,8 @@ void CZendralDoc::OnHuanGongResult(const ZQMsgHeader* pMsg) {
   TurnTributeCardsUp();
   for (int i = 0; i < d.nEntries; ++i) {
     const ZQTributeEntry& e = d.record.aEntries[i];
-    Log("【还贡结果应答】%s(%d) nCount:%d, what:%d, color:%d, bySeatTo:%d, bySeatTo:%d",
-        ZQ_LOGPOS(kLogDoc), d.record.nCount, e.byWhat, e.byColor, e.bySeatTo, e.bySeatFrom);
+    Log("【还贡结果应答】%s(%d) nCount:%d, what:%d, color:%d, bySeatTo:%d, bySeatTo:%d", ZQ_LOGFILE,
+        d.record.nCount, e.byWhat, e.byColor, e.bySeatTo, e.bySeatFrom);
     const int nFrom = SeatSide(e.bySeatFrom);
     if (nFrom >= 0 && SeatSide(e.bySeatTo) >= 0) PlaceTributeCard(nFrom, e);
   }
@@ -236,7 +234,7 @@ void CZendralDoc::OnJieFeng(const ZQMsgHeader* pMsg) {
     HideActionButtons();
     m_bActionPending = FALSE;
   }
-  Log("%s(%d)【接风消息】 wSeatFrom:%d wSeatTo:%d", ZQ_LOGPOS(kLogDoc), r.wSeat1, r.wSeat2);
+  Log("%s(%d)【接风消息】 wSeatFrom:%d wSeatTo:%d", ZQ_LOGFILE, r.wSeat1, r.wSeat2);
   PlayTheVoice(kVoicePartnerLeads, m_nCurSide >= 0 ? -1 : nTo);
   if (m_bGif) {
     const POINT a = view.GetSeatAnchor(nTo);

@@ -127,8 +127,8 @@ int CZendralRules::FindSame(int nPerRank, int nStart, int nLen, int nFree, CardR
       //  nWhat:%d, nCardNum:%d, bSame:%d"
       Log("%s(%d)\xA1\xBESearchSame_Ex Mark\xBB\xEC\xA1\xBF username:%s, Color:%d, What:%d, "
           "bMark:%d, nCurWhat:%d, nWhat:%d, nCardNum:%d, bSame:%d",
-          ZQ_LOGPOS(kLogRules), pszUser ? pszUser : "", w->byColor, w->byWhat, w->bMark, nStart + r,
-          nStart, nPerRank, bSame);
+          ZQ_LOGFILE, pszUser ? pszUser : "", w->byColor, w->byWhat, w->bMark, nStart + r, nStart,
+          nPerRank, bSame);
     }
   }
   return 1;

@@ -26,7 +26,7 @@ import sys
 import unittest
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-BIN = WORK = ""
+BIN = WORK = SHOTS = ""  # SHOTS: the case's folder of the build tree's test pictures
 
 # The document's start, where it registers the game's handlers, and the
 # start-up's line after the ready message was sent.
@@ -59,12 +59,15 @@ FAILED_SEQUENCE = [
 # only the thread that runs the shutdown.
 NOTHING_LEFT = re.compile(r"shutdown: left windows=0 threads=1 classes:$")
 
-# The names a log line's "%s(%d)" may carry, one for each part of the program
-# (never a file's name), and the parts every game's log hears from.
-SOURCE_NAMES = {"Vorl", "TicketTransfer", "ZendralDoc", "ZendralRules", "ZQGameSocket",
-                "GameView", "SetupDlg", "MainFrm", "ShopDlg", "ResultExDlg", "BackbagDlg",
-                "BuyDlg"}
-SOURCES_OF_A_GAME = {"Vorl", "ZendralDoc", "GameView", "MainFrm"}
+# The names a log line's "%s(%d)" may carry: the source names the windows and
+# the application give their lines (never a file's name there), and the file
+# names, without folders, of the parts that have no name of their own.
+SOURCE_NAMES = {"Vorl", "TicketTransfer", "GameView", "SetupDlg", "MainFrm", "ShopDlg",
+                "ResultExDlg", "BackbagDlg", "BuyDlg"}
+FILE_SOURCE_FOLDERS = ("game", "game/rules", "framework/net")
+SOURCES_OF_A_GAME = {"Vorl", "GameView", "MainFrm"}
+FILE_SOURCES = {f for d in FILE_SOURCE_FOLDERS for f in os.listdir(os.path.join(ROOT, d))
+                if f.endswith(".cpp")}
 # A source and its line; the click lines write "OnLButtonDown" straight before
 # it, and the chat pane's score lines also write "i(%d)", the index of the
 # player they are about.
@@ -117,7 +120,7 @@ class ProgramRun:
         cls.prog = os.path.join(cls.sample, "zendral")
         out = os.path.join(WORK, "run")
         cmd = [sys.executable, os.path.join(ROOT, "tools", "run_game.py"), "--sample", cls.sample,
-               "--out", out, "--seconds", str(RUN_DEADLINE), "--launch", cls.launch,
+               "--out", out, "--shots", SHOTS, "--seconds", str(RUN_DEADLINE), "--launch", cls.launch,
                "--lobby", os.path.join(BIN, "fake_lobby.exe"), "--verbose"]
         if cls.delay is not None:
             cmd += ["--delay", str(cls.delay)]
@@ -127,7 +130,7 @@ class ProgramRun:
                               timeout=RUN_DEADLINE + 60)
         cls.rc = proc.returncode
         cls.out = proc.stdout.decode("utf-8", "replace").splitlines()
-        cls.shots = out
+        cls.shots = SHOTS
         cls.messages = log_messages(cls.prog)
 
     def index_of(self, text):
@@ -179,9 +182,11 @@ class ProgramGame(ProgramRun, unittest.TestCase):
                     continue
                 if name.startswith(CLICK_PREFIX):
                     name = name[len(CLICK_PREFIX):]
-                self.assertIn(name, SOURCE_NAMES, m)
+                self.assertIn(name, SOURCE_NAMES | FILE_SOURCES, m)
                 seen.add(name)
         self.assertLessEqual(SOURCES_OF_A_GAME, seen)
+        # The document's lines come from its files: a game always hears from it.
+        self.assertTrue(any(n.startswith("zendral_doc") for n in seen), seen)
 
     def test_the_programs_own_lines_begin_with_the_applications_source(self):
         own = [m for m in self.messages if re.search(r"(start-up|shutdown): |box id=", m)]
@@ -286,6 +291,7 @@ CASES = {"game": ProgramGame, "mapping": ProgramFromLobbyMapping, "lost": Progra
 
 if __name__ == "__main__":
     BIN, WORK = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    SHOTS = os.path.join(os.path.dirname(BIN), "shots", "program_" + sys.argv[3])
     os.makedirs(WORK, exist_ok=True)
     suite = unittest.defaultTestLoader.loadTestsFromTestCase(CASES[sys.argv[3]])
     result = unittest.TextTestRunner(verbosity=2).run(suite)

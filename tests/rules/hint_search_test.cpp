@@ -223,8 +223,8 @@ TEST(Search, LogLinesCarrySourceAndUser) {
   SetHand(rules, 3, MakeCards(rules, "c4 d5 c6 d7 c8"));
   ASSERT_EQ(1, rules.Search(3));
   ASSERT_EQ(2u, sink.lines.size());
-  // "【搜索】ZendralRules(NN) nStartWhat:1"
-  EXPECT_EQ(0u, sink.lines[0].find("\xA1\xBE\xCB\xD1\xCB\xF7\xA1\xBFZendralRules("));
+  // "【搜索】hint_search.cpp(NN) nStartWhat:1"
+  EXPECT_EQ(0u, sink.lines[0].find("\xA1\xBE\xCB\xD1\xCB\xF7\xA1\xBFhint_search.cpp("));
   EXPECT_NE(std::string::npos, sink.lines[0].find(") nStartWhat:1"));
   // "【搜索，牌型】username:bob, nStartWhat:1, nCardType:4, nCardCount:5"
   EXPECT_EQ(
