@@ -1,8 +1,8 @@
 #include "framework/net/zq_game_socket.h"
 
 #include "afx/sync.h"
-#include "framework/net/zq_cost_meter.h"
 #include "framework/net/zq_inflate.h"
+#include "framework/services/zq_cost_meter.h"
 #include "framework/services/zq_file_utils.h"
 #include "framework/services/zq_msgbox.h"
 

@@ -1,6 +1,6 @@
 #include "table/view/game_view.h"
 
-#include "framework/net/zq_cost_meter.h"
+#include "framework/services/zq_cost_meter.h"
 #include "framework/services/zq_outside_libs.h"
 #include "framework/services/zq_sound_manager.h"
 #include "framework/widgets/zq_link_static.h"
