@@ -197,7 +197,7 @@ class ControlsWinTest : public ::testing::Test {
         uint8_t* p = &rgb[(size_t(y) * rc.right + x) * 3];
         p[0] = GetRValue(c), p[1] = GetGValue(c), p[2] = GetBValue(c);
       }
-    ASSERT_TRUE(png_writer::Write(ProgramFolder() + strName, rc.right, rc.bottom, rgb));
+    ASSERT_TRUE(png_writer::Write(strName, rc.right, rc.bottom, rgb));
   }
   static COLORREF ScreenPixel(CWnd* wnd, int x, int y) {
     HDC hDC = ::GetDC(wnd->GetSafeHwnd());
@@ -805,7 +805,7 @@ TEST_F(ControlsWinTest, Screenshot_CheckedBoxShowsTheThemeImageNotASystemCheck) 
       uint8_t* p = &rgb[(size_t(y) * kWidth + x) * 3];
       p[0] = GetRValue(c), p[1] = GetGValue(c), p[2] = GetBValue(c);
     }
-  ASSERT_TRUE(png_writer::Write(ProgramFolder() + "odctrl_controls.png", kWidth, kHeight, rgb));
+  ASSERT_TRUE(png_writer::Write("odctrl_controls.png", kWidth, kHeight, rgb));
   // The check box's square sits at its left, vertically centred: the
   // middle of it is the image's green, never a system-drawn check mark.
   EXPECT_TRUE(Near(shot.Pixel(120 + 2 + 6, 80 + 13), kCheckedImageGreen, 0))

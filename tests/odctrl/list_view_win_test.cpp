@@ -145,7 +145,7 @@ void Shoot(HWND h, const char* pszName) {
       p[2] = GetBValue(c);
     }
   }
-  ASSERT_TRUE(png_writer::Write(ProgramFolder() + pszName, rc.right, rc.bottom, rgb));
+  ASSERT_TRUE(png_writer::Write(pszName, rc.right, rc.bottom, rgb));
 }
 
 // A list that shows a fading tip over cells whose text does not fit.

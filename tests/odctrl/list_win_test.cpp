@@ -1107,7 +1107,7 @@ TEST_F(ListWinTest, Screenshot_ThemeColoursOnRowsHeaderAndSelection) {
       p[2] = GetBValue(c);
     }
   }
-  ASSERT_TRUE(png_writer::Write(ProgramFolder() + "odctrl_list.png", rc.right, rc.bottom, rgb));
+  ASSERT_TRUE(png_writer::Write("odctrl_list.png", rc.right, rc.bottom, rgb));
 }
 
 }  // namespace

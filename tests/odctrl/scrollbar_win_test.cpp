@@ -125,7 +125,7 @@ class ScrollBarWinTest : public ::testing::Test {
     };
     put(v, 0);
     put(h, kBarSize + 8);
-    ASSERT_TRUE(png_writer::Write(ProgramFolder() + name, w, ht, rgb));
+    ASSERT_TRUE(png_writer::Write(name, w, ht, rgb));
   }
 
   static HWND s_parent;

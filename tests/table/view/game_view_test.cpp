@@ -155,7 +155,7 @@ TEST_F(GameView, Deal_PaintsTheOwnCardsInTheLayoutsHandRectangle) {
   std::vector<COLORREF> dealt;
   for (int k = 1; k <= 5; ++k)
     dealt.push_back(Shown(hand.left + hand.Width() * k / 6, hand.bottom - 30));
-  view().WriteClientPng("game_view_deal.png");
+  Shot("game_view_deal.png");
   // The same points without the hand show the table, not cards.
   view().SetHandCards(nullptr, 0);
   doc().SetHandCount(kOwnSide, 0);
@@ -630,7 +630,7 @@ TEST_F(GameView, PointerOverTakeOut_ShowsTheHoverPictureUntilItLeaves) {
     EXPECT_EQ(ThemeColour(rg[0], rg[1], s.picture), Shown(probe.x, probe.y))
         << s.pt.x << "," << s.pt.y;
   }
-  view().WriteClientPng("game_view_takeout_hover.png");
+  Shot("game_view_takeout_hover.png");
   // A click while it shows the hover picture plays the selection.
   const ZQPt at{r.left + 60, r.top + 30};
   view().OnLButtonDown(at);
@@ -685,7 +685,7 @@ TEST_F(GameView, DirectionButtons_StartHiddenAndTheSwitchShowsTheOtherWay) {
     // Its top row is the strip's key: the table shows through it.
     EXPECT_NE(RGB(40, 40, 40), Shown(rc.left + 4, rc.top));
   }
-  view().WriteClientPng("game_view_direction.png");
+  Shot("game_view_direction.png");
   view().m_btnDirection.ShowWindow(SW_HIDE);
   view().m_btnDirection2.ShowWindow(SW_HIDE);
 }
@@ -717,7 +717,7 @@ TEST_F(GameView, PointerOverAnOrnament_DrawsItsTipOnTheTableAndLeavingTakesItAwa
     const COLORREF over = Shown(probe.x, probe.y);
     // Black at alpha 170 over the table: a third of its brightness is left.
     EXPECT_LT(int(GetGValue(over)) * 2, int(GetGValue(before))) << c.nSlot << std::hex << over;
-    if (c.bDirection) view().WriteClientPng("game_view_ornament_tip.png");
+    if (c.bDirection) Shot("game_view_ornament_tip.png");
     MoveMouse(ZQPt{5, 5});
     EXPECT_FALSE(view().m_abOrnamentHover[nSide]) << c.nSlot;
     EXPECT_EQ(before, Shown(probe.x, probe.y)) << c.nSlot;
@@ -797,7 +797,7 @@ TEST_F(GameView, TimedCardCounter_ShowsTheLevelMarkerAndTheTimeLeft) {
   doc().m_nRemeberLeftTime = 3661;
   view().InvalidateCardCounter();
   const int nWith = timeInk();
-  view().WriteClientPng("game_view_counter_time.png");
+  Shot("game_view_counter_time.png");
   EXPECT_GT(nWith, nWithout + 20);
   doc().m_bUsingJipai = FALSE;
   doc().m_nRemeberLeftTime = -1;
@@ -827,7 +827,7 @@ TEST_F(GameView, OnTrust_TheCancelPictureSitsCentredOverTheColumnsOnTheirBaseLin
     EXPECT_LE(std::abs((r.left + r.right) / 2 - xMid), 1) << r.left << ".." << r.right;
     EXPECT_EQ(l.ptHandOrigin.y + 20, r.top);
     EXPECT_EQ(ThemeColour(226, 140, TableImage::kDetrust), Shown(r.left + 4, r.top + 4)) << bEmpty;
-    if (!bEmpty) view().WriteClientPng("game_view_trust.png");
+    if (!bEmpty) Shot("game_view_trust.png");
   }
   doc().m_bTrustPlay = FALSE;
 }
@@ -856,14 +856,14 @@ TEST_F(GameView, TributeCard_ShowsItsBackUntilTheResultTurnsItUp) {
       MsgBuilder(ZQID_SHANGGONG).Put8(8, kGiverSeat).Put8(10, 1).Put8(11, 3).Put8(12, 16).Size(16));
   ASSERT_EQ(1, doc().GetPlayedCount(nGiver));
   EXPECT_EQ(9, BackPointsAt(nGiver));
-  view().WriteClientPng("game_view_tribute_back.png");
+  Shot("game_view_tribute_back.png");
 
   MsgBuilder result(ZQID_SHANGGONG_RESULT);
   result.Put32(8, 1).Put8(12, kGiverSeat).Put8(13, kOwnSeat).Put8(14, 1).Put8(15, 3).Put32(16, 16);
   Deliver(result.Size(28));
   EXPECT_EQ(SCHEDULE_TRIBUTE, doc().m_nSchedule);
   EXPECT_EQ(0, BackPointsAt(nGiver));
-  view().WriteClientPng("game_view_tribute_result.png");
+  Shot("game_view_tribute_result.png");
   // The cards are not moved to the hands in this test.
   view().StopTimer(ZQTIMER_TRIBUTE_RESULT);
 }
@@ -904,7 +904,7 @@ TEST_F(GameView, OwnLastCard_LiesBelowThePartnersRowAt1000x700) {
   ASSERT_EQ(1, doc().GetPlayedCount(kOwnSide));
   ASSERT_EQ(3, doc().GetPlayedCount(1));
   view().RebuildBackBuffer();
-  view().WriteClientPng("game_view_own_last_card.png");
+  Shot("game_view_own_last_card.png");
   const ZQRect partner = view().Layout().PlayedCardsRect(1);
   const ZQPt o = view().Layout().TableCardsOrigin(kOwnSide);
   // Up the middle of the own card until the felt: its top edge, by pixels.
