@@ -119,6 +119,7 @@ class CMainFrame : public CZQGameFrameWnd, public CZQGameFrame, public IZQTableP
   LRESULT OnDisplayChange(WPARAM wParam, LPARAM lParam);
   void OnSysCommand(UINT nID, LPARAM lParam) override;
   void OnPaint() override;
+  void OnWindowPosChanged(WINDOWPOS* lpwndpos) override;
   LRESULT OnShowTableEffect(WPARAM wParam, LPARAM lParam);
   LRESULT OnShowCardCountEffect(WPARAM wParam, LPARAM lParam);
   LRESULT OnShowResultStrip(WPARAM wParam, LPARAM lParam);

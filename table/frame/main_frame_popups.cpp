@@ -245,6 +245,14 @@ void CMainFrame::OnPaint() {
   CZQGameFrameWnd::OnPaint();
 }
 
+void CMainFrame::OnWindowPosChanged(WINDOWPOS* lpwndpos) {
+  // A hidden or minimised frame gets no paint that would take the strip away,
+  // and the strip is a window of its own over whatever lies beneath. The view
+  // tells where it goes again when the table shows once more.
+  if ((lpwndpos->flags & SWP_HIDEWINDOW) || IsIconic()) HideResultStrip();
+  CZQGameFrameWnd::OnWindowPosChanged(lpwndpos);
+}
+
 // ---- the help command and the system menu
 // ---------------------------------------------------------------------------
 

@@ -7,6 +7,7 @@
 #include "afx/socket.h"
 #include "framework/services/zq_file_utils.h"
 #include "framework/services/zq_launch_params.h"
+#include "framework/skin/zq_game_frame.h"
 #include "game/zendral_app.h"
 #include "game/zendral_doc.h"
 #include "outside/cefbrowser/cef_browser.h"
@@ -397,6 +398,49 @@ TEST_F(TableWindows, ResultStripMessage_PlacesTheStripAndLoadsItsPageOrHidesIt) 
   PumpPending();
   EXPECT_FALSE(strip.IsWindowVisible());
   ::ShowWindow(f.hFrame, SW_RESTORE);
+  ::SetWindowPos(f.hFrame, nullptr, rcFrame.left, rcFrame.top, rcFrame.right - rcFrame.left,
+                 rcFrame.bottom - rcFrame.top, SWP_NOZORDER);
+  PumpPending();
+  s->browser.Take();
+}
+
+TEST_F(TableWindows, ShownResult_StripGoesWithTheFrameAndComesBackWithIt) {
+  const FrameWindows f = F();
+  CResultExDlg& strip = *f.pStrip;
+  CGameView& v = *View();
+  const RECT rcFrame = WindowRect(f.hFrame);
+  const UINT nLobby = CZQGameFrameWnd::GetLobbyMessage();
+  auto lobby = [&](ZQLobbyFrameCommand c) { ::SendMessageA(f.hFrame, nLobby, 0, LPARAM(c)); };
+  Doc().m_nSchedule = SCHEDULE_RESULT;
+  v.m_bShowResult = TRUE;
+  v.InvalidateView(FALSE);
+  ASSERT_TRUE(PumpUntil([&] { return bool(strip.IsWindowVisible()); }, 3000));
+  const RECT rcStrip = WindowRect(strip.m_hWnd);
+  const struct {
+    const char* name;
+    std::function<void()> act;
+    bool bShown;
+  } steps[] = {
+      {"minimised", [&] { ::ShowWindow(f.hFrame, SW_MINIMIZE); }, false},
+      {"restored", [&] { ::ShowWindow(f.hFrame, SW_RESTORE); }, true},
+      {"hidden by the lobby", [&] { lobby(ZQLobbyFrameCommand::Hide); }, false},
+      {"shown by the lobby", [&] { lobby(ZQLobbyFrameCommand::Show); }, true},
+      {"hidden", [&] { ::ShowWindow(f.hFrame, SW_HIDE); }, false},
+      {"shown", [&] { ::ShowWindow(f.hFrame, SW_SHOW); }, true},
+  };
+  for (const auto& st : steps) {
+    st.act();
+    if (st.bShown) {
+      // The view tells the frame where the strip goes at its next paint.
+      EXPECT_TRUE(PumpUntil([&] { return bool(strip.IsWindowVisible()); }, 3000)) << st.name;
+      const RECT rc = WindowRect(strip.m_hWnd);
+      EXPECT_TRUE(::EqualRect(&rc, &rcStrip)) << st.name << " at its place again";
+    } else {
+      PumpPending();
+      EXPECT_FALSE(strip.IsWindowVisible()) << st.name;
+    }
+  }
+  v.m_bShowResult = FALSE;
   ::SetWindowPos(f.hFrame, nullptr, rcFrame.left, rcFrame.top, rcFrame.right - rcFrame.left,
                  rcFrame.bottom - rcFrame.top, SWP_NOZORDER);
   PumpPending();
