@@ -122,11 +122,8 @@ BOOL CPageDlg::OnInitDialog() {
   // Sized by the background as it decodes: a header alone may state a size its
   // body never gives, and a picture that draws nothing leaves the window 0 x 0.
   // Let go again until the first paint: most page windows are never shown.
-  int w = 0, h = 0;
-  if (const std::unique_ptr<Bitmap> pBack = ZQLoadPopupPicture(BackgroundFile())) {
-    w = ZQPictureWidth(pBack.get());
-    h = ZQPictureHeight(pBack.get());
-  }
+  const SIZE size = ZQPopupPictureSize(BackgroundFile());
+  const int w = size.cx, h = size.cy;
   SetWindowPos(nullptr, 0, 0, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
   char line[96];
   std::snprintf(
