@@ -4,6 +4,7 @@
 #include "framework/controls/zq_ad_ctrl.h"
 #include "framework/services/zq_launch_params.h"
 #include "framework/services/zq_msgbox.h"
+#include "framework/services/zq_theme.h"
 #include "game/run_state.h"
 #include "game/zendral_app.h"
 #include "game/zendral_doc.h"
@@ -70,6 +71,8 @@ ZQScreen CMainFrame::CurrentScreen() {
 }
 
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCTA& cs) {
+  // The base first: it sets the skinned frame's whole style, which would drop
+  // what the frame adds before it.
   if (!CZQGameFrameWnd::PreCreateWindow(cs)) return FALSE;
   cs.style |= WS_CLIPSIBLINGS | WS_CLIPCHILDREN | FWS_ADDTOTITLE;
   cs.dwExStyle &= ~DWORD(WS_EX_CLIENTEDGE);
@@ -85,6 +88,7 @@ BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext) {
   CZendralApp* pApp = ZQGetApp();
   ZQSplitterFolders folders;
   folders.strProgramFolder = ProgramFolder();
+  folders.strThemeFile = ZQGetThemeFile();
   if (pApp) {
     folders.strSkinFolder = pApp->m_strSkinFolder;
     folders.strProfileFolder = pApp->GetProfilePath();

@@ -116,6 +116,26 @@ TEST_F(MainFrameTest, Creation_SplitsTableAndChatWithTheModesRightPaneAndMarksTh
   EXPECT_EQ(ZQRightPaneWidth(mode), rcRight.right - rcRight.left);
 }
 
+TEST_F(MainFrameTest, SplitterBarNamedOnlyByTheGamesTheme_IsTakenFromThere) {
+  // A skin folder without "vorl.thm": the bar's name comes from the game's theme
+  // file, its picture (12 pixels wide) from the skin's "theme" folder.
+  const std::string skin = tmp.file("skin");
+  ::CreateDirectoryA(skin.c_str(), nullptr);
+  ::CreateDirectoryA((skin + "\\theme").c_str(), nullptr);
+  ASSERT_TRUE(::CopyFileA((ZQGetProgramFolder() + "\\theme\\hun1.png").c_str(),
+                          (skin + "\\theme\\bar.png").c_str(), FALSE));
+  socket.m_bTrustExitAllowed = TRUE;
+  Frame()->SendMessage(WM_CLOSE);
+  ASSERT_EQ(nullptr, Frame());
+  app->m_strSkinFolder = skin.c_str();
+  s_pTheme->Write("ZQSPLITTER", "SPLITTER", "bar.png");
+  app->OnFileNew();
+  s_pTheme->Reset();
+  ASSERT_NE(nullptr, Frame());
+  EXPECT_EQ(12, Frame()->m_wndSplitter.GetSplitterWidth());
+  EXPECT_EQ(12, Frame()->m_wndSplitter.GetSplitterGap());
+}
+
 TEST_F(MainFrameTest, ClosingDuringAGameWithoutLeaveOnTrust_KeepsTheWindowSilently) {
   socket.m_bCanLeave = FALSE;
   Frame()->SendMessage(WM_CLOSE);
