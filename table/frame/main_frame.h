@@ -145,10 +145,13 @@ class CMainFrame : public CZQGameFrameWnd, public CZQGameFrame, public IZQTableP
   void CreatePopupWindows();
   void DestroyPopupWindows();
   void HideResultStrip();
+  // The frame left the screen (hidden, minimised): nothing of the table floats on.
+  void HidePopupsOverTable();
   PageServices PopupPageServices();
 
   // Cleared when the window goes: a handler that ran a nested loop (a box, a
   // request's wait) checks it before it touches the frame again.
   std::shared_ptr<bool> m_pAlive;
   ZQDisplayMode m_dispMode = ZQDisplayMode::Narrow;
+  BOOL m_bAwayFromScreen = TRUE;  // hidden or minimised; made hidden
 };

@@ -228,8 +228,9 @@ void CMainFrame::HideResultStrip() {
 
 LRESULT CMainFrame::OnShowResultStrip(WPARAM wParam, LPARAM lParam) {
   if (!m_pResultExDlg || !m_pResultExDlg->GetSafeHwnd()) return 0;
-  // No strip page configured, or (x, 0): the strip goes.
-  if (ReadLangRsc(kResultStripKey, "").empty() || int(lParam) == 0) {
+  // No strip page configured, or (x, 0): the strip goes; and it does not show
+  // over a frame that left the screen after the place was told.
+  if (ReadLangRsc(kResultStripKey, "").empty() || int(lParam) == 0 || m_bAwayFromScreen) {
     HideResultStrip();
     return 0;
   }
@@ -245,11 +246,22 @@ void CMainFrame::OnPaint() {
   CZQGameFrameWnd::OnPaint();
 }
 
+void CMainFrame::HidePopupsOverTable() {
+  HideResultStrip();
+  for (CGeneralGiftGifDlg* p : {m_pEffectDlg, m_pCardCountEffectDlg, m_apOrnamentDlg[0],
+                                m_apOrnamentDlg[1], m_apOrnamentDlg[2], m_apOrnamentDlg[3]})
+    if (p) p->HideGift();
+}
+
 void CMainFrame::OnWindowPosChanged(WINDOWPOS* lpwndpos) {
   // A hidden or minimised frame gets no paint that would take the strip away,
-  // and the strip is a window of its own over whatever lies beneath. The view
-  // tells where it goes again when the table shows once more.
-  if ((lpwndpos->flags & SWP_HIDEWINDOW) || IsIconic()) HideResultStrip();
+  // and the strip, the effects and the ornaments are windows of their own over
+  // whatever lies beneath. Back on screen, the view tells where the strip goes
+  // at its next paint, and the ornaments are placed again.
+  const BOOL bAway = (lpwndpos->flags & SWP_HIDEWINDOW) || !IsWindowVisible() || IsIconic();
+  if (bAway && !m_bAwayFromScreen) HidePopupsOverTable();
+  if (!bAway && m_bAwayFromScreen) PostSeatOrnaments();
+  m_bAwayFromScreen = bAway;
   CZQGameFrameWnd::OnWindowPosChanged(lpwndpos);
 }
 

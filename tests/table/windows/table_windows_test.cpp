@@ -447,6 +447,65 @@ TEST_F(TableWindows, ShownResult_StripGoesWithTheFrameAndComesBackWithIt) {
   s->browser.Take();
 }
 
+TEST_F(TableWindows, FrameAway_TakesTheOrnamentAndEffectsAlong_TheOrnamentComesBack) {
+  const FrameWindows f = F();
+  CGeneralGiftGifDlg& orn = *f.apOrnament[3];
+  CGeneralGiftGifDlg& effect = *f.pEffect;
+  const RECT rcFrame = WindowRect(f.hFrame);
+  const UINT nLobby = CZQGameFrameWnd::GetLobbyMessage();
+  Doc().SetSchedule(SCHEDULE_PLAY);
+  PumpPending();
+  f.aDecoration[3].nItemId = kOrnamentItem;
+  ::PostMessageA(f.hFrame, WM_ZQ_SEAT_ORNAMENT, 0, 3);
+  PumpPending();
+  ASSERT_TRUE(orn.IsWindowVisible());
+  const RECT rcOrnament = WindowRect(orn.m_hWnd);
+  auto playEffect = [&] {
+    f.pEffectTable->x = f.pEffectTable->y = 100;
+    f.pEffectTable->cx = f.pEffectTable->cy = 64;
+    f.pEffectTable->strName = "test_gift";
+    ::PostMessageA(f.hFrame, WM_ZQ_TABLE_EFFECT, 0, 0);
+  };
+  const struct {
+    const char* name;
+    std::function<void()> away, back;
+  } ways[] = {
+      {"hidden by the lobby",
+       [&] { ::SendMessageA(f.hFrame, nLobby, 0, LPARAM(ZQLobbyFrameCommand::Hide)); },
+       [&] { ::SendMessageA(f.hFrame, nLobby, 0, LPARAM(ZQLobbyFrameCommand::Show)); }},
+      {"minimised", [&] { ::ShowWindow(f.hFrame, SW_MINIMIZE); },
+       [&] { ::ShowWindow(f.hFrame, SW_RESTORE); }},
+  };
+  for (const auto& w : ways) {
+    playEffect();
+    PumpPending();
+    ASSERT_TRUE(effect.IsWindowVisible()) << w.name;
+    w.away();
+    PumpPending();
+    EXPECT_FALSE(orn.IsWindowVisible()) << w.name;
+    EXPECT_FALSE(effect.IsWindowVisible()) << w.name;
+    // What the table asks for meanwhile does not show either.
+    playEffect();
+    ::PostMessageA(f.hFrame, WM_ZQ_SEAT_ORNAMENT, 0, 3);
+    PumpPending();
+    EXPECT_FALSE(effect.IsWindowVisible()) << w.name << ": an effect asked for while away";
+    EXPECT_FALSE(orn.IsWindowVisible()) << w.name << ": the ornament asked for while away";
+    w.back();
+    EXPECT_TRUE(PumpUntil([&] { return bool(orn.IsWindowVisible()); }, 3000)) << w.name;
+    const RECT rc = WindowRect(orn.m_hWnd);
+    EXPECT_TRUE(::EqualRect(&rc, &rcOrnament)) << w.name << ": beside its seat again";
+    ASSERT_NE(nullptr, orn.Picture()) << w.name;
+    EXPECT_TRUE(PumpUntil([&] { return !orn.Picture()->DrawnFrames().empty(); }, 3000))
+        << w.name << ": it plays again";
+  }
+  ::SetWindowPos(f.hFrame, nullptr, rcFrame.left, rcFrame.top, rcFrame.right - rcFrame.left,
+                 rcFrame.bottom - rcFrame.top, SWP_NOZORDER);
+  Doc().SetSchedule(SCHEDULE_READY);
+  Schedule(SCHEDULE_READY);
+  f.aDecoration[3].nItemId = 0;
+  effect.HideGift();
+}
+
 TEST_F(TableWindows, EffectRequests_PlayOnceWhereTheSlotSaysAndHide) {
   const FrameWindows f = F();
   const struct {
