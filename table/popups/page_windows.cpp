@@ -215,7 +215,13 @@ void CPageDlg::OnTimer(UINT_PTR nIDEvent) { CDialog::OnTimer(nIDEvent); }
 // ---- the four windows ---------------------------------------------------------------
 
 void CShopDlg::OnPageCallback(const PageCallback& cb, bool bHasData) {
-  if (bHasData && m_services.refreshProps) m_services.refreshProps(cb.nItemGuid);
+  // A callback naming none of the members asks for nothing: no refresh of a
+  // prop 0 for a bare "{}". One that names any refreshes (absent ones read 0).
+  if (bHasData) RefreshProps(cb.nItemGuid);
+}
+
+void CShopDlg::RefreshProps(int nItemId) {
+  if (m_services.refreshProps) m_services.refreshProps(nItemId);
 }
 
 void CBackbagDlg::OnPageCallback(const PageCallback& cb, bool bHasData) {

@@ -116,6 +116,8 @@ class CShopDlg : public CPageDlg {
              "\xA1\xBE"
              "CEF\xBC\xD3\xD4\xD8URL\xA1\xBF");
   }
+  // Asks the active document to send the refresh-props request for the item.
+  void RefreshProps(int nItemId);
 
  protected:
   const char* TemplateKey() const override { return "ShopURL"; }

@@ -292,7 +292,9 @@ TEST_F(PageWindows, ShopCallback_RefreshesProps_EmptyObjectSendsNothing) {
   g_browser.PageCallback(s_shop->Browser().Handle(), "{}");
   EXPECT_TRUE(g_calls.empty());
   g_browser.PageCallback(s_shop->Browser().Handle(), R"({"data":{"MsgId":1,"itemguid":44}})");
-  EXPECT_EQ(g_calls, std::vector<std::string>{"refresh 44"});
+  g_browser.PageCallback(s_shop->Browser().Handle(), R"({"data":{"MsgId":2}})");
+  s_shop->RefreshProps(7);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"refresh 44", "refresh 0", "refresh 7"}));
 }
 
 TEST_F(PageWindows, ShopHitTest_CloseIsClientElsewhereCaption) {
