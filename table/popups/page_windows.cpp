@@ -1,5 +1,6 @@
 #include "table/popups/page_windows.h"
 
+#include "game/ticket_text.h"
 #include "outside/cefbrowser/cef_browser.h"
 
 #include <cstdio>
@@ -32,6 +33,9 @@ std::string AnsiToUtf8(const std::string& text) {
   if (n > 0) ::WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), &u[0], n, nullptr, nullptr);
   return u;
 }
+
+// AnsiToUtf8, then the page-address encoding: the result strip's return address.
+std::string Utf8UrlEncode(const std::string& text) { return ZQUrlEncode(AnsiToUtf8(text)); }
 
 constexpr char kCallbackTag[] =
     "\xA1\xBE"
@@ -294,7 +298,7 @@ void CResultExDlg::LoadResultPage() {
   const std::string user = m_services.userNameAnsi ? m_services.userNameAnsi() : std::string();
   const std::string ticket = m_services.ticket ? m_services.ticket() : std::string();
   // The return address, as the lobby's ini holds it, goes in as UTF-8.
-  const PageAddress a = BuildPageAddress(tmpl, AnsiToUtf8(user), ticket, true, &AnsiToUtf8);
+  const PageAddress a = BuildPageAddress(tmpl, AnsiToUtf8(user), ticket, true, &Utf8UrlEncode);
   if (m_services.log)
     m_services.log(SourceLine("ResultExDlg", __LINE__,
                               "\xA1\xBE\xBD\xE1\xB9\xFB\xB6\xD4\xBB\xB0\xBF\xF2 "
