@@ -67,6 +67,17 @@ ZQScreen CMainFrame::CurrentScreen() {
   RECT rc = {0, 0, s.cx, s.cy};
   ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &rc, 0);
   s.rcWork = CRect(rc.left, rc.top, rc.right, rc.bottom);
+  ::EnumDisplayMonitors(
+      nullptr, nullptr,
+      [](HMONITOR hMonitor, HDC, LPRECT, LPARAM lParam) -> BOOL {
+        MONITORINFO mi = {};
+        mi.cbSize = sizeof mi;
+        if (::GetMonitorInfoA(hMonitor, &mi))
+          reinterpret_cast<ZQScreen*>(lParam)->aMonitorWork.emplace_back(
+              mi.rcWork.left, mi.rcWork.top, mi.rcWork.right, mi.rcWork.bottom);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&s));
   return s;
 }
 
@@ -142,13 +153,12 @@ ZQDisplayMode CMainFrame::UpdateDisplayMode() {
 
 void CMainFrame::ReplaceWindow() {
   const ZQScreen s = CurrentScreen();
-  const CRect rc = ZQKeepOnArea(
-      ZQNormalRect(
-          m_dispMode,
-          CRect(m_wndPlacement.rcNormalPosition.left, m_wndPlacement.rcNormalPosition.top,
-                m_wndPlacement.rcNormalPosition.right, m_wndPlacement.rcNormalPosition.bottom),
-          s),
-      s.rcWork);
+  const CRect rcSized = ZQNormalRect(
+      m_dispMode,
+      CRect(m_wndPlacement.rcNormalPosition.left, m_wndPlacement.rcNormalPosition.top,
+            m_wndPlacement.rcNormalPosition.right, m_wndPlacement.rcNormalPosition.bottom),
+      s);
+  const CRect rc = ZQKeepOnArea(rcSized, ZQWorkAreaFor(rcSized, s));
   m_wndPlacement.rcNormalPosition = rc;
   m_wndPlacement.showCmd = SW_SHOWNORMAL;
   if (CZendralApp* pApp = ZQGetApp())
