@@ -164,7 +164,14 @@ void CMainFrame::ReplaceWindow() {
   if (CZendralApp* pApp = ZQGetApp())
     pApp->m_log.Write("---【ReplaceWindow】---------%s(%d) m_dispMode:%d, width:%d,height:%d",
                       "MainFrm", __LINE__, int(m_dispMode), rc.Width(), rc.Height());
-  SetWindowPlacement(&m_wndPlacement);
+  // Only the normal place changes for a window the lobby hid or the player
+  // minimised: a display change must not bring it back.
+  WINDOWPLACEMENT wp = m_wndPlacement;
+  if (!IsWindowVisible())
+    wp.showCmd = SW_HIDE;
+  else if (IsIconic())
+    wp.showCmd = SW_SHOWMINNOACTIVE;
+  SetWindowPlacement(&wp);
 }
 
 void CMainFrame::LoadWindowPlacement() {

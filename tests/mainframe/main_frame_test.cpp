@@ -136,6 +136,27 @@ TEST_F(MainFrameTest, SplitterBarNamedOnlyByTheGamesTheme_IsTakenFromThere) {
   EXPECT_EQ(12, Frame()->m_wndSplitter.GetSplitterGap());
 }
 
+TEST_F(MainFrameTest, DisplayChange_ShowsNoHiddenWindowAndKeepsAMinimisedOneSo) {
+  const HWND h = Frame()->m_hWnd;
+  const struct {
+    const char* state;
+    int nShow;
+    bool bVisible, bIconic;
+  } cases[] = {{"hidden (the lobby's hide)", SW_HIDE, false, false},
+               {"minimised", SW_SHOWMINNOACTIVE, true, true},
+               {"maximised", SW_SHOWMAXIMIZED, true, false},  // shown normal after it
+               {"normal", SW_SHOWNORMAL, true, false}};
+  for (const auto& c : cases) {
+    ::ShowWindow(h, c.nShow);
+    ::SendMessageA(h, WM_DISPLAYCHANGE, 32,
+                   MAKELPARAM(::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)));
+    PumpPending();
+    EXPECT_EQ(c.bVisible, bool(::IsWindowVisible(h))) << c.state;
+    EXPECT_EQ(c.bIconic, bool(::IsIconic(h))) << c.state;
+    EXPECT_FALSE(::IsZoomed(h)) << c.state;
+  }
+}
+
 TEST_F(MainFrameTest, ClosingDuringAGameWithoutLeaveOnTrust_KeepsTheWindowSilently) {
   socket.m_bCanLeave = FALSE;
   Frame()->SendMessage(WM_CLOSE);
