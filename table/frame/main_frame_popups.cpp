@@ -15,6 +15,7 @@
 #include "table/popups/score_dlg.h"
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 namespace {
@@ -137,6 +138,7 @@ void CMainFrame::CreatePopupWindows() {
 }
 
 void CMainFrame::DestroyPopupWindows() {
+  m_apHiddenWithFrame.clear();
   DestroyPopup(m_pHelpDlg);
   DestroyPopup(m_pScoreDlg);
   DestroyPopup(m_pBackbagDlg);
@@ -251,6 +253,20 @@ void CMainFrame::HidePopupsOverTable() {
   for (CGeneralGiftGifDlg* p : {m_pEffectDlg, m_pCardCountEffectDlg, m_apOrnamentDlg[0],
                                 m_apOrnamentDlg[1], m_apOrnamentDlg[2], m_apOrnamentDlg[3]})
     if (p) p->HideGift();
+  m_apHiddenWithFrame.clear();
+  for (CWnd* p : std::initializer_list<CWnd*>{m_pHelpDlg, m_pScoreDlg, m_pBackbagDlg, m_pShopDlg,
+                                              m_pBuyDlg}) {
+    if (!p || !p->GetSafeHwnd() || !p->IsWindowVisible()) continue;
+    p->ShowWindow(SW_HIDE);
+    m_apHiddenWithFrame.push_back(p);
+  }
+}
+
+void CMainFrame::ShowPopupsAgain() {
+  for (CWnd* p : m_apHiddenWithFrame)
+    if (p->GetSafeHwnd()) p->ShowWindow(SW_SHOWNOACTIVATE);
+  m_apHiddenWithFrame.clear();
+  PostSeatOrnaments();
 }
 
 void CMainFrame::OnWindowPosChanged(WINDOWPOS* lpwndpos) {
@@ -260,7 +276,7 @@ void CMainFrame::OnWindowPosChanged(WINDOWPOS* lpwndpos) {
   // at its next paint, and the ornaments are placed again.
   const BOOL bAway = (lpwndpos->flags & SWP_HIDEWINDOW) || !IsWindowVisible() || IsIconic();
   if (bAway && !m_bAwayFromScreen) HidePopupsOverTable();
-  if (!bAway && m_bAwayFromScreen) PostSeatOrnaments();
+  if (!bAway && m_bAwayFromScreen) ShowPopupsAgain();
   m_bAwayFromScreen = bAway;
   CZQGameFrameWnd::OnWindowPosChanged(lpwndpos);
 }

@@ -506,6 +506,44 @@ TEST_F(TableWindows, FrameAway_TakesTheOrnamentAndEffectsAlong_TheOrnamentComesB
   effect.HideGift();
 }
 
+TEST_F(TableWindows, FrameAway_TakesTheOpenWindowsAlongAndBringsThemBack) {
+  const FrameWindows f = F();
+  const RECT rcFrame = WindowRect(f.hFrame);
+  const UINT nLobby = CZQGameFrameWnd::GetLobbyMessage();
+  f.pScore->ShowNewest();
+  f.pShop->ShowCentred();
+  ASSERT_TRUE(f.pScore->IsWindowVisible());
+  ASSERT_TRUE(f.pShop->IsWindowVisible());
+  const struct {
+    const char* name;
+    std::function<void()> away, back;
+  } ways[] = {
+      {"hidden by the lobby",
+       [&] { ::SendMessageA(f.hFrame, nLobby, 0, LPARAM(ZQLobbyFrameCommand::Hide)); },
+       [&] { ::SendMessageA(f.hFrame, nLobby, 0, LPARAM(ZQLobbyFrameCommand::Show)); }},
+      {"minimised", [&] { ::ShowWindow(f.hFrame, SW_MINIMIZE); },
+       [&] { ::ShowWindow(f.hFrame, SW_RESTORE); }},
+  };
+  for (const auto& w : ways) {
+    w.away();
+    PumpPending();
+    EXPECT_FALSE(f.pScore->IsWindowVisible()) << w.name;
+    EXPECT_FALSE(f.pShop->IsWindowVisible()) << w.name;
+    EXPECT_FALSE(f.pHelp->IsWindowVisible()) << w.name;
+    w.back();
+    PumpPending();
+    EXPECT_TRUE(f.pScore->IsWindowVisible()) << w.name << ": open before, open again";
+    EXPECT_TRUE(f.pShop->IsWindowVisible()) << w.name << ": open before, open again";
+    EXPECT_FALSE(f.pHelp->IsWindowVisible()) << w.name << ": closed before, closed still";
+  }
+  f.pScore->ShowWindow(SW_HIDE);
+  f.pShop->ShowWindow(SW_HIDE);
+  ::SetWindowPos(f.hFrame, nullptr, rcFrame.left, rcFrame.top, rcFrame.right - rcFrame.left,
+                 rcFrame.bottom - rcFrame.top, SWP_NOZORDER);
+  PumpPending();
+  s->browser.Take();
+}
+
 TEST_F(TableWindows, EffectRequests_PlayOnceWhereTheSlotSaysAndHide) {
   const FrameWindows f = F();
   const struct {
