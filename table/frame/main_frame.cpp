@@ -37,6 +37,15 @@ CString ProgramFolder() {
   return CString(path.substr(0, path.find_last_of('\\') + 1).c_str());
 }
 
+BOOL CALLBACK AddMonitorWorkArea(HMONITOR hMonitor, HDC, LPRECT, LPARAM lParam) {
+  MONITORINFO mi = {};
+  mi.cbSize = sizeof mi;
+  if (::GetMonitorInfoA(hMonitor, &mi))
+    reinterpret_cast<ZQScreen*>(lParam)->aMonitorWork.emplace_back(
+        mi.rcWork.left, mi.rcWork.top, mi.rcWork.right, mi.rcWork.bottom);
+  return TRUE;
+}
+
 }  // namespace
 
 IMPLEMENT_DYNCREATE(CMainFrame, CZQGameFrameWnd)
@@ -67,17 +76,7 @@ ZQScreen CMainFrame::CurrentScreen() {
   RECT rc = {0, 0, s.cx, s.cy};
   ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &rc, 0);
   s.rcWork = CRect(rc.left, rc.top, rc.right, rc.bottom);
-  ::EnumDisplayMonitors(
-      nullptr, nullptr,
-      [](HMONITOR hMonitor, HDC, LPRECT, LPARAM lParam) -> BOOL {
-        MONITORINFO mi = {};
-        mi.cbSize = sizeof mi;
-        if (::GetMonitorInfoA(hMonitor, &mi))
-          reinterpret_cast<ZQScreen*>(lParam)->aMonitorWork.emplace_back(
-              mi.rcWork.left, mi.rcWork.top, mi.rcWork.right, mi.rcWork.bottom);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&s));
+  ::EnumDisplayMonitors(nullptr, nullptr, &AddMonitorWorkArea, reinterpret_cast<LPARAM>(&s));
   return s;
 }
 
