@@ -143,6 +143,8 @@ std::vector<CAnimatedGifImage::DrawnFrame> CAnimatedGifImage::DrawnFrames() cons
 
 // ---- the window -------------------------------------------------------------------
 
+IMPLEMENT_DYNAMIC(CGeneralGiftGifDlg, CDialog)
+
 BEGIN_MESSAGE_MAP(CGeneralGiftGifDlg, CDialog)
   ON_WM_PAINT()
   ON_WM_TIMER()

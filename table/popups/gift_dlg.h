@@ -58,6 +58,8 @@ class CAnimatedGifImage : public Gdiplus::Image {
 };
 
 class CGeneralGiftGifDlg : public CDialog {
+  DECLARE_DYNAMIC(CGeneralGiftGifDlg)
+
  public:
   enum { IDD = 213 };
   static constexpr UINT_PTR kHideTimer = 1;

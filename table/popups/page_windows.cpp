@@ -87,6 +87,8 @@ bool CPageBrowser::IsOurCallback(WPARAM wParam, LPARAM lParam) const {
 
 // ---- the shared page window ---------------------------------------------------------
 
+IMPLEMENT_DYNAMIC(CPageDlg, CDialog)
+
 BEGIN_MESSAGE_MAP(CPageDlg, CDialog)
   ON_WM_PAINT()
   ON_WM_LBUTTONUP()
@@ -218,6 +220,8 @@ void CPageDlg::OnTimer(UINT_PTR nIDEvent) { CDialog::OnTimer(nIDEvent); }
 
 // ---- the four windows ---------------------------------------------------------------
 
+IMPLEMENT_DYNAMIC(CShopDlg, CPageDlg)
+
 void CShopDlg::OnPageCallback(const PageCallback& cb, bool bHasData) {
   // A callback naming none of the members asks for nothing: no refresh of a
   // prop 0 for a bare "{}". One that names any refreshes (absent ones read 0).
@@ -262,6 +266,8 @@ void CBuyDlg::FillBackground(Gdiplus::Graphics& g, const RECT& rc) {
 }
 
 // ---- the result strip ---------------------------------------------------------------
+
+IMPLEMENT_DYNAMIC(CResultExDlg, CDialog)
 
 BEGIN_MESSAGE_MAP(CResultExDlg, CDialog)
   ON_WM_PAINT()

@@ -67,6 +67,11 @@ TEST_F(GiftWindow, Effect_DelaysPlayAs80_50_80_ThenHoldsAndHidesOnItsTimer) {
   EXPECT_EQ(s_effect->Picture(), nullptr);
 }
 
+TEST_F(GiftWindow, AnswersItsOwnRunTimeClass) {
+  EXPECT_STREQ("CGeneralGiftGifDlg", s_effect->GetRuntimeClass()->m_lpszClassName);
+  EXPECT_TRUE(s_effect->IsKindOf(RUNTIME_CLASS(CDialog)));
+}
+
 TEST_F(GiftWindow, MissingFile_ShowsNothingAndStillHides) {
   s_effect->ShowGift("no_such_effect");
   EXPECT_EQ(s_effect->Picture(), nullptr);

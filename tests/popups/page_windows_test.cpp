@@ -165,6 +165,17 @@ TEST_F(PageWindows, Creation_BrowsersInTheirRectangles_FirstNavigationsEmpty) {
   EXPECT_EQ(s_created.find("%UserName%"), std::string::npos);
 }
 
+TEST_F(PageWindows, ShopAndStrip_AnswerTheirOwnRunTimeClasses) {
+  const struct {
+    const CDialog* pDlg;
+    const char* pszName;
+  } cases[] = {{s_shop, "CShopDlg"}, {s_strip, "CResultExDlg"}};
+  for (const auto& c : cases) {
+    EXPECT_STREQ(c.pszName, c.pDlg->GetRuntimeClass()->m_lpszClassName);
+    EXPECT_TRUE(c.pDlg->IsKindOf(RUNTIME_CLASS(CDialog))) << c.pszName;
+  }
+}
+
 TEST_F(PageWindows, BackgroundWhoseBodyDoesNotDecode_LeavesTheWindowWithoutSize) {
   const struct {
     CPageDlg* pDlg;
