@@ -58,6 +58,8 @@ class CAnimatedGifImage : public Gdiplus::Image {
 };
 
 class CGeneralGiftGifDlg : public CDialog {
+  DECLARE_DYNAMIC(CGeneralGiftGifDlg)
+
  public:
   enum { IDD = 213 };
   static constexpr UINT_PTR kHideTimer = 1;
@@ -67,7 +69,11 @@ class CGeneralGiftGifDlg : public CDialog {
   ~CGeneralGiftGifDlg() override;
 
   BOOL CreateHidden(CWnd* pParent) { return Create(IDD, pParent); }
+  // Replaces what the window played. Nothing shows while the owner is hidden
+  // or minimised: the window would float over whatever lies beneath.
   void ShowGift(const char* pszName);
+  // The owner went away: the picture goes and the window hides.
+  void HideGift();
 
   CAnimatedGifImage* Picture() const { return m_pImage.get(); }
   UINT HidePeriodAsked() const { return m_nHidePeriodAsked; }  // 0: none
@@ -82,6 +88,7 @@ class CGeneralGiftGifDlg : public CDialog {
 
  private:
   void DestroyPicture();
+  bool OwnerAway() const;
 
   std::unique_ptr<CAnimatedGifImage> m_pImage;
   UINT m_nHidePeriodAsked = 0;
