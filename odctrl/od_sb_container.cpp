@@ -52,11 +52,7 @@ void CODNcMgrWnd::SetBkImage(HBITMAP hBitmap, int nMode, BOOL bDelete) {
 }
 
 BOOL CODNcMgrWnd::DrawBkImage(HDC hDC, const RECT& rc) const {
-  HBITMAP hBitmap = m_bkImage.HasPixels() ? m_bkImage.ToBitmap() : nullptr;
-  if (!hBitmap) return FALSE;
-  ODDrawBitmap(hDC, rc, hBitmap, m_nBkMode);
-  ::DeleteObject(hBitmap);
-  return TRUE;
+  return ODDrawSurface(hDC, m_bkImage, rc, m_nBkMode);
 }
 
 void CODNcMgrWnd::PaintBorder() {
