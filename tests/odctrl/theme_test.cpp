@@ -163,7 +163,7 @@ TEST_F(ThemeTest, IniCutShortByALongLine_ShowsTheFirstMessageAndUsesNoneOfIt) {
     EXPECT_EQ(host.errors[0], kODMsgNoIni);
     ASSERT_EQ(host.loaded.size(), 1u);
     EXPECT_EQ(host.loaded[0], dir.file("ODCtrlRes.dll")) << resFile;  // the default library
-    EXPECT_EQ(g_odScrollBar.nFixedSliderSize, -1) << resFile;        // the built-in look
+    EXPECT_EQ(g_odScrollBar.nFixedSliderSize, -1) << resFile;         // the built-in look
     EXPECT_EQ(ODThemeGetValue("ScrollBarEx", "FixedSliderSize", -7), -7);
     ODManagerUninit();
   }
