@@ -160,7 +160,7 @@ void CSBContainerWnd::ApplyThemeSettings() {
   SetArrowLengths(s.nScrollSize, s.nScrollSize);
   SetBarSizes(s.nScrollSize, s.nScrollSize);
   BuildPartTables(3, s.nScrollSize, s.nScrollSize, s.nScrollSize, s.nScrollSize);
-  SetSkinBitmaps(3, s.nScrollImageID ? ODThemeGetImage(s.nScrollImageID, "ZQImage") : nullptr);
+  SetSkinBitmaps(3, ODThemeGetImage(s.nScrollImageID, kODImageType));
 }
 
 void CSBContainerWnd::SetChild(CWnd* pChild) {

@@ -14,6 +14,7 @@
 
 #include "tests/art/screen_capture.h"
 #include "tests/odctrl/od_pixels.h"
+#include "tests/odctrl/od_theme_pack.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/win_temp_dir.h"
 
@@ -449,6 +450,27 @@ TEST_F(ContainerWinTest, PerBarOperations_ReachTheirBarOrNothing) {
   EXPECT_TRUE(s_childless->GetScrollBarCtrl(0)->HasSkin());
   EXPECT_TRUE(s_childless->GetScrollBarCtrl(1)->HasSkin());
   s_childless->ApplyThemeSettings();
+}
+
+TEST_F(ContainerWinTest, SkinImageIdZero_IsLookedUpLikeAnyOther) {
+  // A pack may name image 0; an ini theme's library holds none.
+  const std::string pack = s_dir->file("zero.pak");
+  ASSERT_TRUE(TempDir::WriteAll(
+      pack, od_test::PackBytes({{"ZQTheme.ini", "[Resource]\r\nZQImage0=skin.bmp\r\n"},
+                                {"skin.bmp", od_test::SolidBmp(9 * 13, 3 * 13, 0x00C000)}})));
+  const ODSBContainerSettings saved = g_odSBContainer;
+  ODCtrlUninit();
+  ASSERT_EQ(ODCtrlInit(pack.c_str(), OD_THEME_PACK), 1);
+  g_odSBContainer.nScrollImageID = 0;
+  s_childless->ApplyThemeSettings();
+  const BOOL bSkinned[2] = {s_childless->GetScrollBarCtrl(0)->HasSkin(),
+                            s_childless->GetScrollBarCtrl(1)->HasSkin()};
+  ODCtrlUninit();
+  ASSERT_EQ(ODCtrlInit(s_dir->file("theme.ini").c_str(), OD_THEME_FILE), 1);
+  g_odSBContainer = saved;
+  s_childless->ApplyThemeSettings();
+  EXPECT_TRUE(bSkinned[0]);
+  EXPECT_TRUE(bSkinned[1]);
 }
 
 TEST_F(ContainerWinTest, RunTimeClasses_TheContainerIsMadeByNameAndTellsItself) {
