@@ -238,6 +238,8 @@ void CSBContainerWnd::SetBarsDrawing(BOOL bOn) {
 }
 
 void CSBContainerWnd::SetBarSizes(int nVertWidth, int nHorzHeight) {
+  nVertWidth = ODBarPixels(nVertWidth);
+  nHorzHeight = ODBarPixels(nHorzHeight);
   if (nVertWidth == m_nVertWidth && nHorzHeight == m_nHorzHeight) return;
   m_nVertWidth = nVertWidth;
   m_nHorzHeight = nHorzHeight;

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -471,6 +472,24 @@ TEST_F(ContainerWinTest, SkinImageIdZero_IsLookedUpLikeAnyOther) {
   s_childless->ApplyThemeSettings();
   EXPECT_TRUE(bSkinned[0]);
   EXPECT_TRUE(bSkinned[1]);
+}
+
+TEST_F(ContainerWinTest, ThemeScrollSizeOutOfRange_IsHeldToThePixelsABarCanHave) {
+  const ODSBContainerSettings saved = g_odSBContainer;
+  const struct {
+    int nGiven;
+    int nHeld;
+  } cases[] = {{INT_MAX, OD_MAX_BAR_PIXELS}, {INT_MIN, 0}};
+  for (const auto& c : cases) {
+    g_odSBContainer.nScrollSize = c.nGiven;
+    g_odSBContainer.nMinSliderSize = c.nGiven;
+    s_childless->ApplyThemeSettings();
+    EXPECT_EQ(s_childless->GetVertBarWidth(), c.nHeld) << c.nGiven;
+    EXPECT_EQ(s_childless->GetHorzBarHeight(), c.nHeld) << c.nGiven;
+    EXPECT_EQ(s_childless->GetScrollBarCtrl(1)->GetArrowLength(), c.nHeld) << c.nGiven;
+  }
+  g_odSBContainer = saved;
+  s_childless->ApplyThemeSettings();
 }
 
 TEST_F(ContainerWinTest, RunTimeClasses_TheContainerIsMadeByNameAndTellsItself) {
