@@ -205,20 +205,30 @@ TEST_F(ScrollBarWinTest, EmptyRange_HidesAndDisablesUntilARangeWithRedraw) {
   EXPECT_TRUE(::IsWindowEnabled(s_vert->GetSafeHwnd()));
 }
 
+// The scroll notices among what the parent was told: another program taking
+// the focus adds the bar's WM_COMMAND.
+std::vector<Notice> ScrollNotices() {
+  std::vector<Notice> scrolls;
+  for (const Notice& n : g_notices)
+    if (n.message == WM_VSCROLL || n.message == WM_HSCROLL) scrolls.push_back(n);
+  return scrolls;
+}
+
 TEST_F(ScrollBarWinTest, HeldTrack_PagesDownAtOnceThenRepeatsUntilReleased) {
   const LPARAM at = CursorAt(s_vert, 8, 150);  // below the thumb at the top
   s_vert->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
-  ASSERT_EQ(g_notices.size(), 1u);  // on the press itself
-  EXPECT_EQ(g_notices[0].message, UINT(WM_VSCROLL));
-  EXPECT_EQ(g_notices[0].code, SB_PAGEDOWN);
-  EXPECT_EQ(g_notices[0].pos, 0);
+  const std::vector<Notice> first = ScrollNotices();
+  ASSERT_EQ(first.size(), 1u);  // on the press itself
+  EXPECT_EQ(first[0].message, UINT(WM_VSCROLL));
+  EXPECT_EQ(first[0].code, SB_PAGEDOWN);
+  EXPECT_EQ(first[0].pos, 0);
   // The parent never moves the thumb here, so the repeat goes on.
-  EXPECT_TRUE(PumpUntil([] { return g_notices.size() >= 4; }, 5000));
-  for (const Notice& n : g_notices) EXPECT_EQ(n.code, SB_PAGEDOWN);
+  EXPECT_TRUE(PumpUntil([] { return ScrollNotices().size() >= 4; }, 5000));
+  for (const Notice& n : ScrollNotices()) EXPECT_EQ(n.code, SB_PAGEDOWN);
   s_vert->SendMessage(WM_LBUTTONUP, 0, at);
   g_notices.clear();
   PumpUntil([] { return false; }, 300);
-  EXPECT_TRUE(g_notices.empty());
+  EXPECT_TRUE(ScrollNotices().empty());
 }
 
 TEST_F(ScrollBarWinTest, ThumbDraggedBeyondTheEnd_TracksTheLargestPosition) {
