@@ -11,6 +11,11 @@
 #include <string>
 #include <vector>
 
+// What the drawing side hangs on an item's record: it goes with the record.
+struct CODBitmapMenuOwned {
+  virtual ~CODBitmapMenuOwned() = default;
+};
+
 struct CODBitmapMenuData {
   std::wstring strText;
   bool bHasText = false;
@@ -18,7 +23,7 @@ struct CODBitmapMenuData {
   UINT uFlags = 0;
   UINT_PTR nId = 0;  // command id, or a pop-up's sub-menu handle
   int nMark = 0;     // reuse mark of a conversion
-  std::unique_ptr<void, void (*)(void*)> pOwned{nullptr, [](void*) {}};
+  std::unique_ptr<CODBitmapMenuOwned> pOwned;
   DWORD dwLast = 0;
 
   void SetText(const char* pszText);
