@@ -4,8 +4,7 @@
 #include "odctrl/od_skin_draw.h"
 #include "odctrl/od_skin_image.h"
 #include "odctrl/od_theme_wnd.h"
-
-#include "afx/module.h"
+#include "odctrl/od_wnd_class.h"
 
 IMPLEMENT_DYNAMIC(CODEdit, CWnd)
 
@@ -16,21 +15,11 @@ namespace {
 constexpr UINT_PTR kPropEditValue = 0x1001;
 constexpr UINT kCaretBlinkMs = 500;
 
-void RegisterEditClass() {
-  WNDCLASSA wc = {};
-  wc.style = CS_DBLCLKS;
-  wc.lpfnWndProc = ::DefWindowProcA;
-  wc.hInstance = AfxGetInstanceHandle();
-  wc.hCursor = ::LoadCursorA(nullptr, IDC_IBEAM);
-  wc.lpszClassName = kODEditClass;
-  AfxRegisterClass(&wc);  // without the class, Create fails and says so
-}
-
 bool KeyDown(int nKey) { return (::GetKeyState(nKey) & 0x8000) != 0; }
 
 }  // namespace
 
-CODEdit::CODEdit() { RegisterEditClass(); }
+CODEdit::CODEdit() { ODRegisterWndClass(kODEditClass, CS_DBLCLKS, nullptr, IDC_IBEAM); }
 
 BOOL CODEdit::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
   return CreateEx(0, kODEditClass, "", dwStyle | WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rect,

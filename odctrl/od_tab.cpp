@@ -95,13 +95,12 @@ BOOL CODFlipSpin::OnCommand(WPARAM wParam, LPARAM lParam) {
 // The native arrow under the cursor does the work; a click that did not come
 // from the mouse over the button (a key) acts on the middle of its half.
 void CODFlipSpin::OnFlipButton(UINT nId) {
-  m_rcPressed = HalfOf(nId);
+  const RECT half = HalfOf(nId);
   POINT pt;
   ::GetCursorPos(&pt);
   ::ScreenToClient(m_hWnd, &pt);
-  if (!::PtInRect(&m_rcPressed, pt))
-    pt = POINT{(m_rcPressed.left + m_rcPressed.right) / 2,
-               (m_rcPressed.top + m_rcPressed.bottom) / 2};
+  if (!::PtInRect(&half, pt))
+    pt = POINT{(half.left + half.right) / 2, (half.top + half.bottom) / 2};
   SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
   SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
 }

@@ -44,7 +44,7 @@ class CODFlipSpin : public CWnd {
   CODButton m_first;
   CODButton m_second;
   CODSpinModel m_model;
-  RECT m_rcPressed = {};  // the half a button press acts on
+  RECT m_rcPressed = {};  // emptied on every press of the native arrows; no face reads it
 };
 
 class CODTabCtrl : public CWnd {
