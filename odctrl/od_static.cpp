@@ -59,7 +59,20 @@ COLORREF CellColor(const ODTextCell& cell, bool bHover) {
 }  // namespace
 
 CODStatic::~CODStatic() {
-  if (m_hThemeFocusCursor) ::DestroyCursor(m_hThemeFocusCursor);
+  SetCursors(nullptr, nullptr);
+  FreeThemeCursors();
+}
+
+void CODStatic::SetCursors(HCURSOR hNormal, HCURSOR hFocus) {
+  if (m_hNormalCursor && m_hNormalCursor != hNormal) ::DestroyCursor(m_hNormalCursor);
+  if (m_hFocusCursor && m_hFocusCursor != hFocus) ::DestroyCursor(m_hFocusCursor);
+  m_hNormalCursor = hNormal;
+  m_hFocusCursor = hFocus;
+}
+
+void CODStatic::FreeThemeCursors() {
+  if (m_hThemeNormalCursor) ::DestroyCursor(m_hThemeNormalCursor), m_hThemeNormalCursor = nullptr;
+  if (m_hThemeFocusCursor) ::DestroyCursor(m_hThemeFocusCursor), m_hThemeFocusCursor = nullptr;
 }
 
 BOOL CODStatic::Create(const char* pszText, const RECT& rect, CWnd* pParentWnd, UINT nID) {
@@ -82,6 +95,10 @@ void CODStatic::PreSubclassWindow() {
 void CODStatic::LoadImages() {
   m_bkImage.SetOwner(m_hWnd, kTimerBkImage);
   m_bkImage.LoadSpec(g_odStatic.szBkImg, OD_DRAW_STRETCH);
+  // Asking the theme decodes a new cursor each time: once per theme is enough.
+  FreeThemeCursors();
+  if (g_odStatic.nNormalCursor) m_hThemeNormalCursor = ODThemeGetCursor(g_odStatic.nNormalCursor);
+  if (g_odStatic.nFocusCursor) m_hThemeFocusCursor = ODThemeGetCursor(g_odStatic.nFocusCursor);
 }
 
 LRESULT CODStatic::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -178,16 +195,6 @@ void CODStatic::DrawContent(HDC hDC, const RECT& rect) {
   ::RestoreDC(hDC, nSave);
 }
 
-HCURSOR CODStatic::FocusCursor() {
-  if (m_hFocusCursor) return m_hFocusCursor;
-  // Asking the theme decodes a new cursor each time: once is enough.
-  if (!m_bThemeCursorFetched) {
-    m_bThemeCursorFetched = TRUE;
-    if (g_odStatic.nFocusCursor) m_hThemeFocusCursor = ODThemeGetCursor(g_odStatic.nFocusCursor);
-  }
-  return m_hThemeFocusCursor;
-}
-
 void CODStatic::OnMouseMove(UINT nFlags, CPoint point) {
   if (!m_bMouseInside) {
     m_bWasMoving = m_layout.IsMoving();
@@ -200,7 +207,8 @@ void CODStatic::OnMouseMove(UINT nFlags, CPoint point) {
     m_layout.HitTest(true, point.x, point.y);
     std::string strLink;
     const bool bLink = m_layout.GetHoverString(&strLink, ODHoverString::kLink) && !strLink.empty();
-    const HCURSOR hWanted = bLink ? FocusCursor() : m_hNormalCursor;
+    const HCURSOR hWanted = bLink ? (m_hFocusCursor ? m_hFocusCursor : m_hThemeFocusCursor)
+                                  : (m_hNormalCursor ? m_hNormalCursor : m_hThemeNormalCursor);
     if (hWanted && ::GetCursor() != hWanted) ::SetCursor(hWanted);
     if (m_bTip) {
       std::string strTip;
@@ -269,6 +277,6 @@ void CODStatic::OnClicked() {
 void CODStatic::OnDestroy() {
   m_layout.SetMoving(false);
   CStatic::OnDestroy();
-  if (m_hNormalCursor) ::DestroyCursor(m_hNormalCursor), m_hNormalCursor = nullptr;
-  if (m_hFocusCursor) ::DestroyCursor(m_hFocusCursor), m_hFocusCursor = nullptr;
+  SetCursors(nullptr, nullptr);
+  FreeThemeCursors();
 }

@@ -16,6 +16,7 @@
 #include "odctrl/od_tab.h"
 #include "odctrl/od_theme_wnd.h"
 #include "odctrl/od_tooltip.h"
+#include "outside/odctrlres/odctrl_res_ids.h"
 
 #include "platform/afx/module.h"
 #include "tests/art/dib_surface.h"
@@ -717,6 +718,51 @@ TEST_F(ControlsWinTest, Label_CellAttributesColourFillAndEmbolden) {
     for (int x = bold.nLeft; x < bold.nRight; ++x)
       nInk += Near(ScreenPixel(s_label, x, y), kInk, 40);
   EXPECT_GT(nInk, 10);
+}
+
+bool CursorAlive(HCURSOR hCursor, POINT* pHotSpot = nullptr) {
+  ICONINFO ii = {};
+  if (!::GetIconInfo(hCursor, &ii)) return false;
+  if (pHotSpot) *pHotSpot = {LONG(ii.xHotspot), LONG(ii.yHotspot)};
+  if (ii.hbmColor) ::DeleteObject(ii.hbmColor);
+  if (ii.hbmMask) ::DeleteObject(ii.hbmMask);
+  return true;
+}
+
+TEST_F(ControlsWinTest, Label_ItsOwnCursorsShowOverLinksAndElsewhere_ElseTheThemes) {
+  CODTextLayout& layout = s_label->GetLayout();
+  s_label->SendMessage(WM_MOUSELEAVE);
+  layout.Clear();
+  const int nRow = layout.AddRow(0, 0, 0, 0);
+  layout.AddCell(nRow, "web", "https://example.org/", "");
+  layout.AddCell(nRow, " plain text", "", "");
+  Repaint(s_label);
+  auto cursorAt = [](int x) {
+    MoveMouse(s_label, x, 8);
+    MoveMouse(s_label, x, 8);
+    return ::GetCursor();
+  };
+  HCURSOR hNormal = CopyCursor(::LoadCursorA(nullptr, IDC_CROSS));
+  HCURSOR hFocus = CopyCursor(::LoadCursorA(nullptr, IDC_HAND));
+  s_label->SetCursors(hNormal, hFocus);
+  EXPECT_EQ(cursorAt(6), hFocus);
+  EXPECT_EQ(cursorAt(60), hNormal);
+  EXPECT_EQ(cursorAt(6), hFocus);
+  s_label->SetCursors(nullptr, nullptr);  // the label's cursors go with it
+  EXPECT_FALSE(CursorAlive(hNormal));
+  EXPECT_FALSE(CursorAlive(hFocus));
+  // Without its own the label shows the theme's: the sample library's arrow,
+  // hot spot (5, 7), taken again when the theme changes.
+  const int nThemeNormal = g_odStatic.nNormalCursor;
+  g_odStatic.nNormalCursor = OD_RES_ARROW_CURSOR;
+  s_label->SendMessage(g_nODChangeThemeMsg);
+  POINT hot = {};
+  EXPECT_TRUE(CursorAlive(cursorAt(60), &hot));
+  EXPECT_EQ(hot.x, 5);
+  EXPECT_EQ(hot.y, 7);
+  g_odStatic.nNormalCursor = nThemeNormal;
+  s_label->SendMessage(g_nODChangeThemeMsg);
+  s_label->SendMessage(WM_MOUSELEAVE);
 }
 
 TEST_F(ControlsWinTest, Label_MouseMovesFetchNoCursorsAndLeakNoHandles) {
