@@ -115,7 +115,7 @@ class CDCCanvas : public IODMarkupCanvas {
       case ODTagKind::kImageList: {
         int cx = 0, cy = 0;
         HIMAGELIST hList = m_tip.GetImageList(&cx, &cy);
-        if (!hList || int(t.dwValue) >= ::ImageList_GetImageCount(hList)) return {};
+        if (!hList || t.dwValue >= DWORD(std::max(::ImageList_GetImageCount(hList), 0))) return {};
         return {cx, cy};
       }
       case ODTagKind::kImage: {
@@ -513,7 +513,7 @@ ODMarkupSize CODToolTip::DrawMarkup(HDC hDC, const RECT& rect, const std::string
     pass.nBaseHeight = tm.tmHeight;
     pass.nAveWidth = tm.tmAveCharWidth;
     pass.pColors = m_colors;
-    size = ODLayoutMarkup(ODReadMarkup(strText), pass, m_lines, canvas);
+    size = ODLayoutMarkup(strText, pass, m_lines, canvas);
   }
   return size;
 }
@@ -525,6 +525,7 @@ void CODToolTip::ShowTip(POINT ptAnchor) {
   if (!m_current.hIcon && m_current.strText.empty()) return;
   {
     HDC hScreen = ::GetDC(nullptr);
+    // Measuring needs no bitmap in the context: extents do not depend on one.
     HDC hMem = ::CreateCompatibleDC(hScreen);
     const ODMarkupSize text = DrawMarkup(hMem, RECT{0, 0, 0, 0}, m_current.strText, TRUE);
     ::DeleteDC(hMem);

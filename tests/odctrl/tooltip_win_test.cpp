@@ -215,6 +215,13 @@ TEST_F(TooltipWinTest, IconTag_IsTwiceItsHotSpotOrTheAskedSizeAndNothingWhenMiss
   EXPECT_EQ(ShowNow("a<icon=999>")->height(), ShowNow("a")->height());
 }
 
+TEST_F(TooltipWinTest, ImageOutsideTheList_TakesNoRoom) {
+  const int nWidth = ShowNow("ab")->width();
+  EXPECT_EQ(ShowNow("a<ilst=7>b")->width(), nWidth);
+  EXPECT_EQ(ShowNow("a<ilst=0xFFFFFFFF>b")->width(), nWidth);
+  EXPECT_GT(ShowNow("a<ilst=1>b")->width(), nWidth);
+}
+
 TEST_F(TooltipWinTest, Images_MakeTheTipAsTallAsTheyAre) {
   auto small = ShowNow("a");
   auto tall = ShowNow("a<img=plain cy=60>");
