@@ -123,6 +123,7 @@ CODTabCtrl::~CODTabCtrl() {
 }
 
 void CODTabCtrl::LoadImages() {
+  m_crBack = g_odTabCtrl.crBackTab;
   if (m_hBodyImage) ::DeleteObject(m_hBodyImage);
   m_hBodyImage =
       g_odTabCtrl.nDefBkImage ? ODThemeGetImage(g_odTabCtrl.nDefBkImage, kODImageType) : nullptr;
@@ -157,6 +158,11 @@ LRESULT CODTabCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     Invalidate(TRUE);
     return CWnd::WindowProc(message, wParam, lParam);
   }
+  if (message == WM_SETFONT) {
+    // The tabs are laid out for the font the control is given: painted in it too.
+    LOGFONTA lf = {};
+    if (wParam && ::GetObjectA(HGDIOBJ(wParam), sizeof lf, &lf)) m_font = lf;
+  }
   if (message == TCM_INSERTITEMA || message == TCM_INSERTITEMW || message == WM_SIZE) {
     const LRESULT r = CWnd::WindowProc(message, wParam, lParam);
     SubclassSpin();
@@ -184,9 +190,8 @@ void CODTabCtrl::OnPaint() {
   ::GetClientRect(m_hWnd, &client);
   {
     CODMemDC mem(hDC, &client, FALSE);
-    ODFillSolid(mem.m_hDC, client, g_odTabCtrl.crBackTab);
-    LOGFONTA lf = {};
-    ::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf);
+    ODFillSolid(mem.m_hDC, client, m_crBack);
+    LOGFONTA lf = m_font;
     const bool bVertical = (GetStyle() & TCS_VERTICAL) != 0;
     if (bVertical) lf.lfEscapement = lf.lfOrientation = kEscapementVertical;
     HFONT hFont = ::CreateFontIndirectA(&lf);

@@ -71,8 +71,12 @@ class CODTabCtrl : public CWnd {
 
  private:
   void SubclassSpin();
+  // The theme's body image and background colour, at creation and again on a
+  // theme change.
   void LoadImages();
 
+  COLORREF m_crBack = 0;
+  LOGFONTA m_font = {};  // of the font the control was last given
   BOOL m_bSpinReplaced = FALSE;
   CODFlipSpin m_spin;
   HBITMAP m_hBodyImage = nullptr;  // the theme's "DefBkImage", owned

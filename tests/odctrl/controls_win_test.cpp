@@ -656,6 +656,38 @@ TEST_F(ControlsWinTest, Tab_ArrowsAndBodyShowTheThemesImages) {
   EXPECT_TRUE(Near(ScreenPixel(s_tab, display.left + 5, display.top + 10), kBody));
 }
 
+TEST_F(ControlsWinTest, Tab_PaintsItsTextsInTheFontItIsGiven) {
+  FillTabs();
+  // Rows of the tabs' strip, left of the arrows, that hold some of their texts' ink.
+  auto inkRows = [] {
+    Repaint(s_tab);
+    RECT strip, spin;
+    s_tab->GetClientRect(&strip);
+    s_tab->SendMessage(TCM_ADJUSTRECT, FALSE, LPARAM(&strip));
+    ::GetWindowRect(s_tab->GetSpin().GetSafeHwnd(), &spin);
+    ::MapWindowPoints(nullptr, s_tab->GetSafeHwnd(), reinterpret_cast<POINT*>(&spin), 2);
+    int nRows = 0;
+    for (int y = 0; y < strip.top; ++y) {
+      bool bInk = false;
+      for (int x = 0; x < spin.left && !bInk; ++x)
+        bInk = Near(ScreenPixel(s_tab, x, y), g_odTabCtrl.crBackTabText, 60);
+      nRows += bInk ? 1 : 0;
+    }
+    return nRows;
+  };
+  const int nSmall = inkRows();
+  LOGFONTA lf = {};
+  ::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf);
+  lf.lfHeight = -26;
+  HFONT hBig = ::CreateFontIndirectA(&lf);
+  s_tab->SendMessage(WM_SETFONT, WPARAM(hBig), TRUE);
+  const int nBig = inkRows();
+  s_tab->SendMessage(WM_SETFONT, WPARAM(::GetStockObject(DEFAULT_GUI_FONT)), TRUE);
+  ::DeleteObject(hBig);
+  EXPECT_GT(nSmall, 4);
+  EXPECT_GT(nBig, nSmall + 6);
+}
+
 TEST_F(ControlsWinTest, Label_LinksOpenOnlyWebAddressesAndBecomeVisited) {
   s_label->SendMessage(WM_SETTEXT, 0, LPARAM("Zendral\n"));
   CODTextLayout& layout = s_label->GetLayout();
