@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <new>
 #include <utility>
 
 IMPLEMENT_DYNAMIC(CODDialog, CDialog)
@@ -352,7 +353,12 @@ LRESULT CODDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return CDialog::WindowProc(message, wParam, lParam);
   }
   if (message == WM_SETTEXT) {
-    m_caption.GetTitle().SetText(lParam ? reinterpret_cast<const char*>(lParam) : "");
+    // A text there is no memory for is refused, not thrown through the system.
+    try {
+      m_caption.GetTitle().SetText(lParam ? reinterpret_cast<const char*>(lParam) : "");
+    } catch (const std::bad_alloc&) {
+      return FALSE;
+    }
     CDialog::WindowProc(message, wParam, lParam);
     // The default handling paints the system's caption: ours goes back over it.
     RedrawFrame();

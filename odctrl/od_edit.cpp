@@ -6,6 +6,8 @@
 #include "odctrl/od_theme_wnd.h"
 #include "odctrl/od_wnd_class.h"
 
+#include <new>
+
 IMPLEMENT_DYNAMIC(CODEdit, CWnd)
 
 ODLeadByteState CODEdit::s_lead;
@@ -20,6 +22,11 @@ bool KeyDown(int nKey) { return (::GetKeyState(nKey) & 0x8000) != 0; }
 }  // namespace
 
 CODEdit::CODEdit() { ODRegisterWndClass(kODEditClass, CS_DBLCLKS, nullptr, IDC_IBEAM); }
+
+CODEdit::~CODEdit() {
+  if (m_hWnd) DestroyWindow();
+  if (m_hFont) ::DeleteObject(m_hFont);
+}
 
 BOOL CODEdit::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
   return CreateEx(0, kODEditClass, "", dwStyle | WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rect,
@@ -37,12 +44,28 @@ int CODEdit::OnCreate(LPCREATESTRUCT lpcs) {
   style.bReadOnly = (m_dwStyle & ES_READONLY) != 0;
   style.bNumber = (m_dwStyle & ES_NUMBER) != 0;
   m_text.SetStyle(style);
-  m_hFont = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+  LoadFont();
   LoadImages();
   ModifyStyle(WS_BORDER, 0);
   ODSetProp(m_hWnd, kODPropCtrl, kODPropCtrlValue);
   ODSetProp(m_hWnd, kODEditClass, kPropEditValue);
   return 0;
+}
+
+void CODEdit::LoadFont() {
+  ::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof m_font, &m_font);
+  ODEditFontSpec spec;
+  if (ODParseEditFont(g_odEdit.szTextFont, &spec)) {
+    if (!spec.strFace.empty()) lstrcpynA(m_font.lfFaceName, spec.strFace.c_str(), LF_FACESIZE);
+    if (spec.nHeight) m_font.lfHeight = -spec.nHeight;
+    if (spec.nWeight) m_font.lfWeight = spec.nWeight;
+    m_font.lfItalic = spec.bItalic ? TRUE : FALSE;
+    m_font.lfUnderline = spec.bUnderline ? TRUE : FALSE;
+  }
+  if (HFONT hFont = ::CreateFontIndirectA(&m_font)) {
+    if (m_hFont) ::DeleteObject(m_hFont);
+    m_hFont = hFont;
+  }
 }
 
 void CODEdit::LoadImages() {
@@ -199,6 +222,7 @@ void CODEdit::Paste() {
 LRESULT CODEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (g_nODChangeThemeMsg && message == g_nODChangeThemeMsg) {
     LoadThemeSettings();
+    LoadFont();
     LoadImages();
     Invalidate(TRUE);
     return CWnd::WindowProc(message, wParam, lParam);
@@ -210,7 +234,12 @@ LRESULT CODEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return m_text.GetTextLengthForCaller();
     case WM_SETTEXT:
       if (m_text.GetStyle().bPassword) return FALSE;
-      SetText(lParam ? reinterpret_cast<const char*>(lParam) : "");
+      // A text there is no memory for is refused, not thrown through the system.
+      try {
+        SetText(lParam ? reinterpret_cast<const char*>(lParam) : "");
+      } catch (const std::bad_alloc&) {
+        return FALSE;
+      }
       return TRUE;
     case WM_CLEAR:
       DeleteSelection();

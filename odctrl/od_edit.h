@@ -23,6 +23,7 @@ class CODEdit : public CWnd {
   enum : UINT { kCmdCut = 9001, kCmdCopy, kCmdPaste, kCmdClear, kCmdSelectAll };
 
   CODEdit();
+  ~CODEdit() override;
 
   // operations
   BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
@@ -44,6 +45,7 @@ class CODEdit : public CWnd {
   BOOL IsCaretShown() const { return m_bCaretVisible; }
   int GetScrollOffset() const { return m_nScroll; }
   DWORD GetCreatedStyle() const { return m_dwStyle; }
+  const LOGFONTA& GetFont() const { return m_font; }
   CODMenu& GetContextMenu() { return m_menu; }
   const CODSkinImage& GetBackgroundImage() const { return m_bkImage; }
 
@@ -77,8 +79,9 @@ class CODEdit : public CWnd {
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
  private:
-  // The theme's images, at creation and again on a theme change.
+  // The theme's images and font, at creation and again on a theme change.
   void LoadImages();
+  void LoadFont();
   RECT TextArea() const;
   int PrefixWidth(HDC hDC, int nBytes) const;
   BOOL UsesPasswordImage() const;
@@ -105,7 +108,8 @@ class CODEdit : public CWnd {
   BOOL m_bSelecting = FALSE;
   BOOL m_bMouseInside = FALSE;
   BOOL m_bNotify = TRUE;
-  HFONT m_hFont = nullptr;
+  LOGFONTA m_font = {};
+  HFONT m_hFont = nullptr;  // made from m_font, owned
   CODMenu m_menu;
   CODWndSkinImage m_bkImage;
   CODWndSkinImage m_pwdImage;

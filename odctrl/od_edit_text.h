@@ -93,6 +93,19 @@ class CODEditText {
   int m_nSelLength = 0;  // negative when extended left of the anchor
 };
 
+// The theme's "TextFont": "face,height,weight,italic,underline", the parts
+// on the right optional; the height in pixels of the characters, italic and
+// underline 1 for on. A part left empty or 0 keeps the default font's.
+struct ODEditFontSpec {
+  std::string strFace;
+  int nHeight = 0;
+  int nWeight = 0;
+  bool bItalic = false;
+  bool bUnderline = false;
+};
+// False for an empty description: the edit keeps its default font.
+bool ODParseEditFont(const char* pszSpec, ODEditFontSpec* pSpec);
+
 // Horizontal scrolling: the offset that keeps the caret's x inside a text
 // area of width nWidth after the caret moved right or left.
 int ODEditScrollRight(int nCaretX, int nOffset, int nWidth);

@@ -8,6 +8,7 @@
 #include <shellapi.h>
 
 #include <cstdio>
+#include <new>
 
 IMPLEMENT_DYNAMIC(CODStatic, CStatic)
 
@@ -109,7 +110,12 @@ LRESULT CODStatic::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return CStatic::WindowProc(message, wParam, lParam);
   }
   if (message == WM_SETTEXT) {
-    m_layout.SetText(lParam ? reinterpret_cast<const char*>(lParam) : "");
+    // A text there is no memory for is refused, not thrown through the system.
+    try {
+      m_layout.SetText(lParam ? reinterpret_cast<const char*>(lParam) : "");
+    } catch (const std::bad_alloc&) {
+      return FALSE;
+    }
     CStatic::WindowProc(message, wParam, lParam);
     Invalidate(FALSE);
     return TRUE;

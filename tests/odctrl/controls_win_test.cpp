@@ -22,6 +22,7 @@
 #include "tests/art/dib_surface.h"
 #include "tests/art/png_writer.h"
 #include "tests/support/message_pump.h"
+#include "tests/support/test_allocations.h"
 #include "tests/support/win_temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -351,6 +352,50 @@ TEST_F(ControlsWinTest, Edit_ContextMenuChoiceComesBackAsACommand) {
   ASSERT_TRUE(PumpUntil([] { return s_edit->GetModel().HasSelection(); }, 2000));
   std::string strSel;
   EXPECT_EQ(s_edit->GetSelText(strSel), 9);
+}
+
+TEST_F(ControlsWinTest, Edit_DrawsInTheThemesTextFont) {
+  s_parent->SetFocus();  // no caret among the ink
+  s_edit->SendMessage(WM_SETTEXT, 0, LPARAM("Zendral"));
+  // Rows of the edit that hold some of its text's ink.
+  auto inkRows = [] {
+    Repaint(s_edit);
+    RECT rc;
+    s_edit->GetClientRect(&rc);
+    int nRows = 0;
+    for (int y = 3; y < rc.bottom - 3; ++y) {
+      bool bInk = false;
+      for (int x = 3; x < rc.right - 3 && !bInk; ++x)
+        bInk = Near(ScreenPixel(s_edit, x, y), g_odEdit.crText, 60);
+      nRows += bInk ? 1 : 0;
+    }
+    return nRows;
+  };
+  const int nDefault = inkRows();
+  const LONG nDefaultHeight = s_edit->GetFont().lfHeight;
+  lstrcpynA(g_odEdit.szTextFont, ",18,700", OD_SPEC_TEXT_SIZE);
+  s_edit->SendMessage(g_nODChangeThemeMsg);
+  EXPECT_EQ(s_edit->GetFont().lfHeight, -18);
+  EXPECT_EQ(s_edit->GetFont().lfWeight, 700);
+  const int nThemed = inkRows();
+  g_odEdit.szTextFont[0] = '\0';
+  s_edit->SendMessage(g_nODChangeThemeMsg);
+  EXPECT_EQ(s_edit->GetFont().lfHeight, nDefaultHeight);
+  EXPECT_GT(nDefault, 4);
+  EXPECT_GT(nThemed, nDefault + 3);
+}
+
+TEST_F(ControlsWinTest, EditAndLabel_RefuseATextThereIsNoMemoryForAndGoOn) {
+  const std::string strBig(200000, 'x');
+  for (CWnd* pWnd : std::vector<CWnd*>{s_edit, s_label}) {
+    {
+      test_allocations::FailFrom fail(100000);
+      EXPECT_EQ(pWnd->SendMessage(WM_SETTEXT, 0, LPARAM(strBig.c_str())), FALSE);
+    }
+    EXPECT_EQ(pWnd->SendMessage(WM_SETTEXT, 0, LPARAM("after")), TRUE);
+  }
+  EXPECT_EQ(Text(s_edit), "after");
+  EXPECT_EQ(s_label->GetLayout().GetRow(0)->cells[0].strText, "after");
 }
 
 TEST_F(ControlsWinTest, Button_FacesFollowRealMessages) {
