@@ -409,6 +409,8 @@ void CODDialog::OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncsp) {
   if (rc.bottom < rc.top) rc.bottom = rc.top;
   if (rc.right < rc.left) rc.right = rc.left;
   lpncsp->rgrc[0] = rc;
+  // The frame is painted by the WM_NCPAINT that follows, at the new size: painting it
+  // here would draw the window as it was before.
 }
 
 void CODDialog::OnNcPaint() {

@@ -134,6 +134,7 @@ ODTypeResult CODEditText::TypeByte(BYTE b, ODLeadByteState& state) {
   DeleteSelection();
   InsertAtCaret(std::string(1, static_cast<char>(b)));
   if (!bTrail && b >= 0x80) {
+    // Kept with or without a maximum: the change hook never sees half a character.
     state.bLeadPending = true;
     return ODTypeResult::kInsertedLead;
   }

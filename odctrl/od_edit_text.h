@@ -71,8 +71,9 @@ class CODEditText {
   void Right(bool bShift);
 
   // The caller's copy: what lstrcpyn puts into a buffer of nSize bytes; the
-  // count of bytes copied, not counting the terminator, is returned. A
-  // password edit gives nothing.
+  // count of bytes copied, not counting the terminator, is returned, as
+  // WM_GETTEXT promises (also when the text is cut). A password edit gives
+  // nothing.
   int CopyOut(char* pBuffer, int nSize) const;
   int GetTextLengthForCaller() const;
 

@@ -196,6 +196,8 @@ BOOL CODMenu::Create(CWnd* pParent, int nColumns, BOOL bKeepTopmost) {
   }
   HWND hOwner = pParent ? pParent->GetSafeHwnd() : nullptr;
   // An owned popup: it goes with its owner and never shows in the task bar.
+  // WS_CHILD beside WS_POPUP would make the system treat it as a child of the
+  // window it opens for, clipped to it: the popup bit alone.
   if (!CreateEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kODMenuClass, kODMenuName, WS_POPUP, 0, 0, 10, 10,
                 hOwner, nullptr))
     return FALSE;

@@ -77,6 +77,7 @@ BOOL CODMenu::TrackPopup(UINT uFlags, int x, int y, CWnd* pOwner) {
     strip.m_nThickness = n == kStripTop || n == kStripBottom ? size.cy : size.cx;
   }
   Layout();
+  // A checked item goes back to its checked look, not to the plain one.
   for (Column& column : m_columns)
     for (auto& pItem : column.items)
       if (pItem && pItem->GetState() == OD_MIS_HOVER) pItem->SetState(pItem->RestState());
