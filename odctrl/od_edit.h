@@ -3,6 +3,7 @@
 // text's operations, paints, blinks the caret and talks to the clipboard.
 #pragma once
 
+#include "odctrl/od_class_settings.h"
 #include "odctrl/od_edit_text.h"
 #include "odctrl/od_menu.h"
 #include "odctrl/od_skin_draw.h"
@@ -79,7 +80,8 @@ class CODEdit : public CWnd {
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
  private:
-  // The theme's images and font, at creation and again on a theme change.
+  // The theme's looks, images and font, at creation and again on a theme change.
+  void ApplyTheme();
   void LoadImages();
   void LoadFont();
   RECT TextArea() const;
@@ -108,6 +110,7 @@ class CODEdit : public CWnd {
   BOOL m_bSelecting = FALSE;
   BOOL m_bMouseInside = FALSE;
   BOOL m_bNotify = TRUE;
+  ODEditSettings m_look = g_odEdit;  // this edit's copy of the theme's values
   LOGFONTA m_font = {};
   HFONT m_hFont = nullptr;  // made from m_font, owned
   CODMenu m_menu;

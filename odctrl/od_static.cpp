@@ -44,16 +44,16 @@ class CCellFonts {
   HFONT m_fonts[8] = {};
 };
 
-COLORREF CellColor(const ODTextCell& cell, bool bHover) {
+COLORREF CellColor(const ODTextCell& cell, bool bHover, const ODTxtMovSettings& colors) {
   const int nOwn = cell.nAttr[bHover ? OD_CELL_HOVER_COLOR : OD_CELL_COLOR];
   if (nOwn != OD_CELL_NO_COLOR) return COLORREF(nOwn);
   switch (cell.kind) {
     case ODCellKind::kLink:
-      return bHover ? g_odTxtMov.crLinkerFocus : g_odTxtMov.crLinker;
+      return bHover ? colors.crLinkerFocus : colors.crLinker;
     case ODCellKind::kVisited:
-      return g_odTxtMov.crVisited;
+      return colors.crVisited;
     default:
-      return bHover ? g_odTxtMov.crFocus : g_odTxtMov.crNormal;
+      return bHover ? colors.crFocus : colors.crNormal;
   }
 }
 
@@ -90,22 +90,24 @@ void CODStatic::PreSubclassWindow() {
   m_layout.SetTimerOwner(m_hWnd, kTimerMove, true);
   ODSetProp(m_hWnd, kODPropCtrl, kODPropCtrlValue);
   ODSetProp(m_hWnd, "CODStatic", kODPropCtrlValue + 1);
-  LoadImages();
+  ApplyTheme();
 }
 
-void CODStatic::LoadImages() {
+void CODStatic::ApplyTheme() {
+  m_look = g_odStatic;
+  m_txtMov = g_odTxtMov;
   m_bkImage.SetOwner(m_hWnd, kTimerBkImage);
-  m_bkImage.LoadSpec(g_odStatic.szBkImg, OD_DRAW_STRETCH);
+  m_bkImage.LoadSpec(m_look.szBkImg, OD_DRAW_STRETCH);
   // Asking the theme decodes a new cursor each time: once per theme is enough.
   FreeThemeCursors();
-  if (g_odStatic.nNormalCursor) m_hThemeNormalCursor = ODThemeGetCursor(g_odStatic.nNormalCursor);
-  if (g_odStatic.nFocusCursor) m_hThemeFocusCursor = ODThemeGetCursor(g_odStatic.nFocusCursor);
+  if (m_look.nNormalCursor) m_hThemeNormalCursor = ODThemeGetCursor(m_look.nNormalCursor);
+  if (m_look.nFocusCursor) m_hThemeFocusCursor = ODThemeGetCursor(m_look.nFocusCursor);
 }
 
 LRESULT CODStatic::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (g_nODChangeThemeMsg && message == g_nODChangeThemeMsg) {
     LoadThemeSettings();
-    LoadImages();
+    ApplyTheme();
     Invalidate(TRUE);
     return CStatic::WindowProc(message, wParam, lParam);
   }
@@ -160,19 +162,19 @@ void CODStatic::OnPaint() {
 void CODStatic::DrawBackground(HDC hDC, const RECT&) {
   RECT client;
   ::GetClientRect(m_hWnd, &client);
-  if (g_odStatic.nBkMode != 0 && !m_bkImage.IsEmpty()) {
+  if (m_look.nBkMode != 0 && !m_bkImage.IsEmpty()) {
     ODDrawSkinImage(hDC, m_bkImage, client, 0);
     return;
   }
-  CODBackPainter{g_odStatic.crBkStart, g_odStatic.crBkEnd}.Fill(hDC, client);
+  CODBackPainter{m_look.crBkStart, m_look.crBkEnd}.Fill(hDC, client);
 }
 
 void CODStatic::DrawBorder(HDC hDC, const RECT&) {
-  const int w = g_odStatic.nBorderWidth;
+  const int w = m_look.nBorderWidth;
   if (w <= 0) return;
   RECT rc;
   ::GetClientRect(m_hWnd, &rc);
-  const COLORREF cr = g_odStatic.crBorder;
+  const COLORREF cr = m_look.crBorder;
   ODFillSolid(hDC, {rc.left, rc.top, rc.right, rc.top + w}, cr);
   ODFillSolid(hDC, {rc.left, rc.bottom - w, rc.right, rc.bottom}, cr);
   ODFillSolid(hDC, {rc.left, rc.top, rc.left + w, rc.bottom}, cr);
@@ -194,7 +196,7 @@ void CODStatic::DrawContent(HDC hDC, const RECT& rect) {
         ODFillSolid(hDC, {cell.nLeft, cell.nTop, cell.nRight, cell.nBottom},
                     COLORREF(cell.nAttr[OD_CELL_BACK_COLOR]));
       ::SelectObject(hDC, fonts.For(cell));
-      ::SetTextColor(hDC, CellColor(cell, bHover));
+      ::SetTextColor(hDC, CellColor(cell, bHover, m_txtMov));
       ::TextOutA(hDC, cell.nLeft, cell.nTop, cell.strText.data(), int(cell.strText.size()));
     }
   }
@@ -204,7 +206,7 @@ void CODStatic::DrawContent(HDC hDC, const RECT& rect) {
 void CODStatic::OnMouseMove(UINT nFlags, CPoint point) {
   if (!m_bMouseInside) {
     m_bWasMoving = m_layout.IsMoving();
-    if (g_odStatic.bTxtMovStopOnFocus && m_bWasMoving) m_layout.SetMoving(false);
+    if (m_look.bTxtMovStopOnFocus && m_bWasMoving) m_layout.SetMoving(false);
     TRACKMOUSEEVENT tme = {sizeof tme, TME_LEAVE, m_hWnd, 0};
     ::TrackMouseEvent(&tme);
     m_bMouseInside = TRUE;

@@ -3,6 +3,7 @@
 // shows the tip of the cell under the mouse.
 #pragma once
 
+#include "odctrl/od_class_settings.h"
 #include "odctrl/od_skin_draw.h"
 #include "odctrl/od_text_layout.h"
 
@@ -53,14 +54,17 @@ class CODStatic : public CStatic {
   void OnDestroy() override;
 
  private:
-  // The theme's background image and cursors, at creation and again on a
-  // theme change.
-  void LoadImages();
+  // The theme's looks, background image and cursors, at creation and again
+  // on a theme change.
+  void ApplyTheme();
   void FreeThemeCursors();
   void Arrange(HDC hDC);
   void OnClicked();
 
   RECT m_margins = {2, 2, 2, 2};
+  // This label's copies of the theme's values.
+  ODStaticSettings m_look = g_odStatic;
+  ODTxtMovSettings m_txtMov = g_odTxtMov;
   HCURSOR m_hNormalCursor = nullptr;  // owned
   HCURSOR m_hFocusCursor = nullptr;   // owned
   // The theme's "NormalCursor" and "FocusCursor", for a label without its own.

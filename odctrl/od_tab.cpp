@@ -123,10 +123,11 @@ CODTabCtrl::~CODTabCtrl() {
 }
 
 void CODTabCtrl::LoadImages() {
-  m_crBack = g_odTabCtrl.crBackTab;
+  m_look = g_odTabCtrl;
+  m_crBack = m_look.crBackTab;
   if (m_hBodyImage) ::DeleteObject(m_hBodyImage);
   m_hBodyImage =
-      g_odTabCtrl.nDefBkImage ? ODThemeGetImage(g_odTabCtrl.nDefBkImage, kODImageType) : nullptr;
+      m_look.nDefBkImage ? ODThemeGetImage(m_look.nDefBkImage, kODImageType) : nullptr;
 }
 
 BOOL CODTabCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
@@ -230,16 +231,16 @@ void CODTabCtrl::DrawMainBorder(LPDRAWITEMSTRUCT lpDIS) {
   if (m_hBodyImage)
     ODDrawBitmap(lpDIS->hDC, rc, m_hBodyImage, OD_BITMAP_TILE);
   else
-    ODFillSolid(lpDIS->hDC, rc, g_odTabCtrl.crSelTab);
-  Frame(lpDIS->hDC, rc, g_odTabCtrl.crBorder);
-  ODFillSolid(lpDIS->hDC, {rc.left, rc.bottom - 1, rc.right, rc.bottom}, g_odTabCtrl.crBorder);
+    ODFillSolid(lpDIS->hDC, rc, m_look.crSelTab);
+  Frame(lpDIS->hDC, rc, m_look.crBorder);
+  ODFillSolid(lpDIS->hDC, {rc.left, rc.bottom - 1, rc.right, rc.bottom}, m_look.crBorder);
 }
 
 void CODTabCtrl::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
   const bool bSelected = (lpDIS->itemState & ODS_SELECTED) != 0;
   RECT rc = lpDIS->rcItem;
   if (bSelected) ::InflateRect(&rc, 2, 2), rc.bottom -= 1;
-  ODFillSolid(lpDIS->hDC, rc, bSelected ? g_odTabCtrl.crSelTab : g_odTabCtrl.crBackTab);
+  ODFillSolid(lpDIS->hDC, rc, bSelected ? m_look.crSelTab : m_look.crBackTab);
   char szText[128] = "";
   TCITEMA item = {};
   item.mask = TCIF_TEXT;
@@ -247,7 +248,7 @@ void CODTabCtrl::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
   item.cchTextMax = sizeof szText;
   SendMessage(TCM_GETITEMA, lpDIS->itemID, LPARAM(&item));
   ::SetBkMode(lpDIS->hDC, TRANSPARENT);
-  ::SetTextColor(lpDIS->hDC, bSelected ? g_odTabCtrl.crTabText : g_odTabCtrl.crBackTabText);
+  ::SetTextColor(lpDIS->hDC, bSelected ? m_look.crTabText : m_look.crBackTabText);
   if (GetStyle() & TCS_VERTICAL)
     ::TextOutA(lpDIS->hDC, rc.left + 2, rc.top + 4, szText, int(std::strlen(szText)));
   else
@@ -257,5 +258,5 @@ void CODTabCtrl::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
 void CODTabCtrl::DrawItemBorder(LPDRAWITEMSTRUCT lpDIS) {
   RECT rc = lpDIS->rcItem;
   if (lpDIS->itemState & ODS_SELECTED) ::InflateRect(&rc, 2, 2);
-  Frame(lpDIS->hDC, rc, g_odTabCtrl.crBorder);
+  Frame(lpDIS->hDC, rc, m_look.crBorder);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "odctrl/od_button.h"
+#include "odctrl/od_class_settings.h"
 #include "odctrl/od_tab_model.h"
 
 #include "afx/wnd.h"
@@ -75,6 +76,7 @@ class CODTabCtrl : public CWnd {
   // theme change.
   void LoadImages();
 
+  ODTabCtrlSettings m_look = g_odTabCtrl;  // this control's copy of the theme's values
   COLORREF m_crBack = 0;
   LOGFONTA m_font = {};  // of the font the control was last given
   BOOL m_bSpinReplaced = FALSE;

@@ -733,6 +733,50 @@ TEST_F(ControlsWinTest, Tab_PaintsItsTextsInTheFontItIsGiven) {
   EXPECT_GT(nBig, nSmall + 6);
 }
 
+// Each window paints from its own copy of the theme's values, taken when it
+// is made and again when the theme changes: a change of the class-wide
+// values alone shows nothing until then.
+TEST_F(ControlsWinTest, EditLabelAndTab_KeepTheirThemeCopyUntilTheThemeChanges) {
+  constexpr COLORREF kNew = RGB(30, 200, 90);
+  FillTabs();
+  s_label->SendMessage(WM_MOUSELEAVE);
+  CODTextLayout& layout = s_label->GetLayout();
+  layout.Clear();
+  layout.AddCell(layout.AddRow(0, 0, 0, 0), "www web", "https://example.org/", "");
+  RECT body;
+  s_tab->GetClientRect(&body);
+  s_tab->SendMessage(TCM_ADJUSTRECT, FALSE, LPARAM(&body));
+  struct Case {
+    const char* pszName;
+    CWnd* pWnd;
+    COLORREF* pClassValue;
+    RECT area;  // client pixels that show the value
+  };
+  const Case cases[] = {
+      {"edit border", s_edit, &g_odEdit.crBorder, {0, 0, 1, 20}},
+      {"label link", s_label, &g_odTxtMov.crLinker, {2, 2, 60, 20}},
+      {"tab border", s_tab, &g_odTabCtrl.crBorder, {0, body.top, 1, body.top + 10}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    auto shown = [&] {
+      Repaint(c.pWnd);
+      int n = 0;
+      for (int y = c.area.top; y < c.area.bottom; ++y)
+        for (int x = c.area.left; x < c.area.right; ++x)
+          n += Near(ScreenPixel(c.pWnd, x, y), kNew, 20) ? 1 : 0;
+      return n;
+    };
+    const COLORREF crOld = std::exchange(*c.pClassValue, kNew);
+    EXPECT_EQ(shown(), 0);
+    c.pWnd->SendMessage(g_nODChangeThemeMsg);
+    EXPECT_GT(shown(), 0);
+    *c.pClassValue = crOld;
+    c.pWnd->SendMessage(g_nODChangeThemeMsg);
+    EXPECT_EQ(shown(), 0);
+  }
+}
+
 TEST_F(ControlsWinTest, Label_LinksOpenOnlyWebAddressesAndBecomeVisited) {
   s_label->SendMessage(WM_SETTEXT, 0, LPARAM("Zendral\n"));
   CODTextLayout& layout = s_label->GetLayout();
