@@ -298,6 +298,7 @@ BOOL CODDialog::OnInitDialog() {
     m_caption.GetTitle().SetText(szTitle);
   }
   ODSetProp(m_hWnd, kODPropCtrl, kODPropCtrlValue);
+  ODSetProp(m_hWnd, GetRuntimeClass()->m_lpszClassName, kODPropCtrlValue + 1);
   ApplyTheme();
   return CDialog::OnInitDialog();
 }

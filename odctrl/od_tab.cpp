@@ -28,6 +28,8 @@ void Frame(HDC hDC, const RECT& rc, COLORREF cr) {
 
 BOOL CODFlipSpin::Attach(HWND hUpDown) {
   if (!SubclassWindow(hUpDown)) return FALSE;
+  ODSetProp(m_hWnd, kODPropCtrl, kODPropCtrlValue);
+  ODSetProp(m_hWnd, "CODFlipSpin", kODPropCtrlValue + 1);
   RECT rc = {};
   m_first.Create("", ODButtonKind::kPush, rc, this, kIdFirst);
   m_second.Create("", ODButtonKind::kPush, rc, this, kIdSecond);

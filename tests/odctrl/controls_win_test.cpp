@@ -733,6 +733,25 @@ TEST_F(ControlsWinTest, Tab_PaintsItsTextsInTheFontItIsGiven) {
   EXPECT_GT(nBig, nSmall + 6);
 }
 
+TEST_F(ControlsWinTest, EachControl_CarriesTheLibrarysPropertyAndOneNamedAfterItsClass) {
+  FillTabs();
+  struct Case {
+    CWnd* pWnd;
+    const char* pszClassProperty;
+  };
+  const Case cases[] = {
+      {s_edit, "ODEdit"},         {s_push, "CODButton"},    {s_progress, "CODProgress"},
+      {s_tab, "CODTabCtrl"},      {&s_tab->GetSpin(), "CODFlipSpin"},
+      {s_label, "CODStatic"},     {s_tip, "CODToolTip"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszClassProperty);
+    ASSERT_TRUE(::IsWindow(c.pWnd->GetSafeHwnd()));
+    EXPECT_EQ(::GetPropA(c.pWnd->GetSafeHwnd(), "ODCtrl"), reinterpret_cast<HANDLE>(0x1000));
+    EXPECT_NE(::GetPropA(c.pWnd->GetSafeHwnd(), c.pszClassProperty), nullptr);
+  }
+}
+
 // Each window paints from its own copy of the theme's values, taken when it
 // is made and again when the theme changes: a change of the class-wide
 // values alone shows nothing until then.

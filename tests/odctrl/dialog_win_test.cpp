@@ -593,6 +593,12 @@ struct PlaceCase {
   int nTop;  // where the button's top lands
 };
 
+TEST_F(DialogWinTest, Dialog_CarriesTheLibrarysPropertyAndOneNamedAfterItsClass) {
+  const HWND h = s_themed->GetSafeHwnd();
+  EXPECT_EQ(::GetPropA(h, "ODCtrl"), reinterpret_cast<HANDLE>(0x1000));
+  EXPECT_NE(::GetPropA(h, "CODDialog"), nullptr);
+}
+
 TEST_F(DialogWinTest, Caption_ATitleThereIsNoMemoryForIsRefusedAndTheDialogGoesOn) {
   char szTitle[128] = "";
   s_themed->GetWindowText(szTitle, sizeof szTitle);
