@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 
+IMPLEMENT_DYNAMIC(CODBitmapMenu, CObject)
+
 namespace {
 
 constexpr int kItemHeight = 20;

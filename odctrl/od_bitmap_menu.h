@@ -4,6 +4,7 @@
 #pragma once
 
 #include "afx/imagelist.h"
+#include "afx/object.h"
 
 #include <windows.h>
 
@@ -30,10 +31,13 @@ struct CODBitmapMenuData {
   std::string GetText() const;
 };
 
-class CODBitmapMenu {
+// The menu handle's own wrapper: the Win32 layer has no menu class to build on.
+class CODBitmapMenu : public CObject {
+  DECLARE_DYNAMIC(CODBitmapMenu)
+
  public:
   CODBitmapMenu() = default;
-  ~CODBitmapMenu();
+  ~CODBitmapMenu() override;
   CODBitmapMenu(const CODBitmapMenu&) = delete;
   CODBitmapMenu& operator=(const CODBitmapMenu&) = delete;
 

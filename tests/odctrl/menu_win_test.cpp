@@ -700,6 +700,12 @@ TEST_F(MenuWinTest, BitmapMenu_ConvertingTwiceReusesEveryRecord) {
   EXPECT_EQ(nPos, 0);
 }
 
+TEST_F(MenuWinTest, BitmapMenu_IsKnownByItsRunTimeClass) {
+  CODBitmapMenu menu;
+  EXPECT_EQ(CRuntimeClass::FromName("CODBitmapMenu"), menu.GetRuntimeClass());
+  EXPECT_TRUE(menu.IsKindOf(RUNTIME_CLASS(CObject)));
+}
+
 TEST_F(MenuWinTest, BitmapMenu_MnemonicMatchesEitherCaseOnlyForPopups) {
   CODBitmapMenu menu;
   menu.Attach(MakeSystemMenu());
