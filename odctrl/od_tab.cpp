@@ -128,8 +128,7 @@ void CODTabCtrl::LoadImages() {
   m_look = g_odTabCtrl;
   m_crBack = m_look.crBackTab;
   if (m_hBodyImage) ::DeleteObject(m_hBodyImage);
-  m_hBodyImage =
-      m_look.nDefBkImage ? ODThemeGetImage(m_look.nDefBkImage, kODImageType) : nullptr;
+  m_hBodyImage = m_look.nDefBkImage ? ODThemeGetImage(m_look.nDefBkImage, kODImageType) : nullptr;
 }
 
 BOOL CODTabCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {

@@ -29,6 +29,7 @@
 
 #include <commctrl.h>
 
+#include <array>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -179,6 +180,19 @@ class ControlsWinTest : public ::testing::Test {
     ::ClientToScreen(wnd->GetSafeHwnd(), &pt);
     ::SetCursorPos(pt.x, pt.y);
     wnd->SendMessage(WM_MOUSEMOVE, keys, MAKELPARAM(x, y));
+  }
+  // The label's text as one row of cells, each a text, a link and a tip.
+  static void SetLabelCells(const std::vector<std::array<const char*, 3>>& cells) {
+    CODTextLayout& layout = s_label->GetLayout();
+    layout.Clear();
+    const int nRow = layout.AddRow(0, 0, 0, 0);
+    for (const auto& cell : cells) layout.AddCell(nRow, cell[0], cell[1], cell[2]);
+    Repaint(s_label);
+  }
+  // The mouse over a point of the label: the first move only brings it in.
+  static void HoverLabel(int x) {
+    MoveMouse(s_label, x, 8);
+    MoveMouse(s_label, x, 8);
   }
   static void Repaint(CWnd* wnd) {
     ::RedrawWindow(wnd->GetSafeHwnd(), nullptr, nullptr,
@@ -740,9 +754,13 @@ TEST_F(ControlsWinTest, EachControl_CarriesTheLibrarysPropertyAndOneNamedAfterIt
     const char* pszClassProperty;
   };
   const Case cases[] = {
-      {s_edit, "ODEdit"},         {s_push, "CODButton"},    {s_progress, "CODProgress"},
-      {s_tab, "CODTabCtrl"},      {&s_tab->GetSpin(), "CODFlipSpin"},
-      {s_label, "CODStatic"},     {s_tip, "CODToolTip"},
+      {s_edit, "ODEdit"},
+      {s_push, "CODButton"},
+      {s_progress, "CODProgress"},
+      {s_tab, "CODTabCtrl"},
+      {&s_tab->GetSpin(), "CODFlipSpin"},
+      {s_label, "CODStatic"},
+      {s_tip, "CODToolTip"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pszClassProperty);
@@ -759,9 +777,7 @@ TEST_F(ControlsWinTest, EditLabelAndTab_KeepTheirThemeCopyUntilTheThemeChanges) 
   constexpr COLORREF kNew = RGB(30, 200, 90);
   FillTabs();
   s_label->SendMessage(WM_MOUSELEAVE);
-  CODTextLayout& layout = s_label->GetLayout();
-  layout.Clear();
-  layout.AddCell(layout.AddRow(0, 0, 0, 0), "www web", "https://example.org/", "");
+  SetLabelCells({{"www web", "https://example.org/", ""}});
   RECT body;
   s_tab->GetClientRect(&body);
   s_tab->SendMessage(TCM_ADJUSTRECT, FALSE, LPARAM(&body));
@@ -801,14 +817,10 @@ TEST_F(ControlsWinTest, Label_LinksOpenOnlyWebAddressesAndBecomeVisited) {
   CODTextLayout& layout = s_label->GetLayout();
   layout.SetText("a\n\nb");
   EXPECT_EQ(layout.GetRowCount(), 3);
-  layout.Clear();
-  const int nRow = layout.AddRow(0, 0, 0, 0);
-  layout.AddCell(nRow, "web", "https://example.org/", "to the site");
-  layout.AddCell(nRow, " file", "c:\\windows\\notepad.exe", "");
-  Repaint(s_label);
+  SetLabelCells(
+      {{"web", "https://example.org/", "to the site"}, {" file", "c:\\windows\\notepad.exe", ""}});
   auto clickAt = [](int x) {
-    MoveMouse(s_label, x, 8);
-    MoveMouse(s_label, x, 8);
+    HoverLabel(x);
     s_label->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, 8));
     s_label->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x, 8));
     PumpPending();
@@ -870,16 +882,10 @@ bool CursorAlive(HCURSOR hCursor, POINT* pHotSpot = nullptr) {
 }
 
 TEST_F(ControlsWinTest, Label_ItsOwnCursorsShowOverLinksAndElsewhere_ElseTheThemes) {
-  CODTextLayout& layout = s_label->GetLayout();
   s_label->SendMessage(WM_MOUSELEAVE);
-  layout.Clear();
-  const int nRow = layout.AddRow(0, 0, 0, 0);
-  layout.AddCell(nRow, "web", "https://example.org/", "");
-  layout.AddCell(nRow, " plain text", "", "");
-  Repaint(s_label);
+  SetLabelCells({{"web", "https://example.org/", ""}, {" plain text", "", ""}});
   auto cursorAt = [](int x) {
-    MoveMouse(s_label, x, 8);
-    MoveMouse(s_label, x, 8);
+    HoverLabel(x);
     return ::GetCursor();
   };
   HCURSOR hNormal = CopyCursor(::LoadCursorA(nullptr, IDC_CROSS));
