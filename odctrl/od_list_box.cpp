@@ -246,6 +246,8 @@ void CODListBox::SetTopIndex(int nIndex) {
   Invalidate(FALSE);
 }
 
+// The items' own extent, also right after creation (not the item height by
+// nothing): a list of any length scrolls to its last item.
 void CODListBox::UpdateScrollSizes() {
   if (!m_hWnd) return;
   SetScrollSizes(MM_TEXT, SIZE{m_nItemWidth, m_model.GetTotalHeight()}, m_pageSize, m_lineSize);

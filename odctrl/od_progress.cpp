@@ -13,8 +13,6 @@
 
 IMPLEMENT_DYNAMIC(CODProgress, CWnd)
 
-namespace {}  // namespace
-
 constexpr UINT_PTR CODProgress::kImageTimers[];
 
 CODProgress::CODProgress() { ODRegisterWndClass(kODProgressClass, 0); }
