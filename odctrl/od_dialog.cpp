@@ -338,7 +338,7 @@ void CODDialog::ApplyTheme() {
 }
 
 LRESULT CODDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (g_nODChangeThemeMsg && message == g_nODChangeThemeMsg) {
+  if (ODIsThemeMessage(message)) {
     LoadThemeSettings();
     ApplyTheme();
     // A broadcast reaches top-level windows only: the dialog hands it to its controls.

@@ -355,7 +355,7 @@ void CODListBox::DrawOwnerItems(HDC hDC, const RECT& visible) {
 }
 
 void CODListBox::DrawItems(HDC hDC, const RECT& visible) {
-  if (!DrawBkImage(hDC, visible)) Fill(hDC, visible, GetColor(ODListBoxColor::kNormalBk));
+  if (!DrawBackground(hDC, visible)) Fill(hDC, visible, GetColor(ODListBoxColor::kNormalBk));
   HFONT hFont = ::CreateFontIndirectA(&m_font);
   const HGDIOBJ hOldFont = ::SelectObject(hDC, hFont);
   for (int i = std::max(GetFirstVisible(), 0); i < GetCount(); ++i) {
@@ -477,7 +477,7 @@ LRESULT CODListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CODListBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (g_nODChangeThemeMsg && message == g_nODChangeThemeMsg) {
+  if (ODIsThemeMessage(message)) {
     LoadThemeSettings();
     ApplyThemeColors();
   }

@@ -401,7 +401,7 @@ LRESULT CODMenu::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (m_bClosing && m_hWnd) DestroyWindow();
     return 0;
   }
-  if (g_nODChangeThemeMsg && message == g_nODChangeThemeMsg) {
+  if (ODIsThemeMessage(message)) {
     LoadThemeSettings();
     ApplyTheme();
     // Sub-menus and the tip are windows of their own: they follow too.

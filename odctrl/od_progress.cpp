@@ -253,7 +253,7 @@ void CODProgress::OnMouseLeave() {
 }
 
 LRESULT CODProgress::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (g_nODChangeThemeMsg && message == g_nODChangeThemeMsg) {
+  if (ODIsThemeMessage(message)) {
     LoadThemeSettings();
     m_look = g_odProgress;
     LoadImages();

@@ -153,7 +153,7 @@ int CODTabCtrl::InsertItem(int nItem, const char* pszText) {
 }
 
 LRESULT CODTabCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (g_nODChangeThemeMsg && message == g_nODChangeThemeMsg) {
+  if (ODIsThemeMessage(message)) {
     LoadThemeSettings();
     LoadImages();
     if (m_bSpinReplaced) m_spin.ApplyTheme();

@@ -766,7 +766,7 @@ LRESULT CODToolTip::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   // tip that came up under the cursor does not take the cursor from its tool.
   if (message == WM_NCHITTEST) return HTTRANSPARENT;
   // The colour table takes the reloaded theme colours.
-  if (g_nODChangeThemeMsg && message == g_nODChangeThemeMsg) {
+  if (ODIsThemeMessage(message)) {
     LoadThemeSettings();
     ApplyThemeSettings();
     Invalidate(TRUE);
