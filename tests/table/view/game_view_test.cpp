@@ -606,6 +606,28 @@ TEST_F(GameView, TurnMarker_SitsOnTheClockOfTheSideToPlayAndStepsOnlyWhileShown)
 
 namespace {
 
+TEST_F(GameView, SeatClock_ShowsDuringThePlayOnlyThoughTheLastSideStaysNamed) {
+  const int nCarol = Side(2);
+  Deal("c3 d3 c8", 2);
+  Schedule(SCHEDULE_STARTTRICK, 2);
+  doc().SetSchedule(SCHEDULE_PLAY);
+  ASSERT_EQ(nCarol, doc().m_nCurSide);
+  view().SetClock(20);
+  view().RebuildBackBuffer();
+  const ZQRect r = view().Layout().ClockRect(nCarol);
+  const COLORREF clock = ThemeColour(236, 236, TableImage::kClock);
+  EXPECT_EQ(clock, Shown(r.left + 4, r.top + 4));
+  // Back at the ready table carol is still named; the seconds are the ready
+  // countdown's, shown in the centre alone.
+  doc().SetSchedule(SCHEDULE_READY);
+  ASSERT_EQ(nCarol, doc().m_nCurSide);
+  view().StartClock(20);
+  view().RebuildBackBuffer();
+  ASSERT_EQ(20, view().m_nClockSeconds);
+  EXPECT_NE(clock, Shown(r.left + 4, r.top + 4));
+  view().StopClock();
+}
+
 TEST_F(GameView, PointerOverTakeOut_ShowsTheHoverPictureUntilItLeaves) {
   OwnTurnWithASelection();
   ASSERT_EQ(ZQBS_NORMAL, view().m_anButtonState[ZQBTN_TAKEOUT]);
