@@ -19,6 +19,17 @@ namespace {
 
 RECT ToRect(const ZQRect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
 
+// A font of the view's, its face name the resource library's string.
+void CreateViewFont(CFont& font, int nHeight, int nWidth, int nWeight, UINT nFaceId) {
+  CString face;
+  if (!face.LoadString(nFaceId)) face.Empty();
+  font.CreateFont(nHeight, nWidth, 0, 0, nWeight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, face);
+}
+
+// The pass mark's bitmap, under the theme folder.
+constexpr char kPassBitmap[] = "respic\\Pass.bmp";
+
 typedef BOOL(__cdecl* PFN_WriteBmpToPNGFile)(HBITMAP, const char*);
 
 }  // namespace
@@ -126,6 +137,7 @@ LRESULT CGameViewWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 // ---- creation ---------------------------------------------------------------------------------
 
 CGameView::CGameView(CZendralDoc* pDoc) : CTableViewLogic(pDoc) {
+  CreateViewFont(m_fontSmall, 12, 6, 500, IDS_ZQ_SMALL_FONT_FACE);
   m_bmpPalette.LoadResourceId(IDB_ZQ_TABLE_PALETTE, TRUE);
 }
 
@@ -136,7 +148,6 @@ CGameView::~CGameView() {
   if (m_wnd.GetSafeHwnd()) m_wnd.DestroyWindow();
   FreeBuffers();
   for (auto& f : m_fonts) ::DeleteObject(f.second);
-  if (m_fontTable) ::DeleteObject(m_fontTable);
   if (m_hShadeDC) {
     ::SelectObject(m_hShadeDC, m_hShadeOld);
     ::DeleteDC(m_hShadeDC);
@@ -191,9 +202,8 @@ void CGameView::OnWindowCreated() {
                   IDW_ZQ_CLOCK_END, 20, FALSE, 2, 0, 11, FALSE);
     m_clock.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
   }
-  m_fontTable =
-      ::CreateFontA(14, 7, 0, 0, 500, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "宋体");
+  CreateViewFont(m_fontTable, 14, 7, 500, IDS_ZQ_TABLE_FONT_FACE);
+  CreateViewFont(m_fontButton, 16, 8, 600, IDS_ZQ_TABLE_FONT_FACE);
   LoadThemeImages(m_strSkinFolder, m_strFallback);
   m_wnd.SetTimer(ZQTIMER_SECONDS, 1000);
   // The marker keeps its frame size: its steps repaint the clock under it.
@@ -225,8 +235,12 @@ void CGameView::LoadThemeImages(const std::string& strSkinFolder, const std::str
   m_strFallback = strFallback;
   const std::string folder = m_strSkinFolder.empty() ? m_strFallback : m_strSkinFolder;
   m_cardRenderer.Init(8, folder.c_str());
+  m_bmpPass.DeleteObject();
+  m_bmpPass.LoadFile(TableImagePath(m_strSkinFolder, m_strFallback, kPassBitmap).c_str(), TRUE);
   m_pictures.Load(m_strSkinFolder, m_strFallback);
   // The layout places by the decoded sizes: a picture that draws nothing takes no room.
+  m_images.passBitmap = ZQSize{};
+  m_bmpPass.GetSize(m_images.passBitmap.cx, m_images.passBitmap.cy);
   m_images.passMark = m_pictures.Size(TableImage::kBuchu);
   m_images.readyMark = m_pictures.Size(TableImage::kReady);
   m_images.flushBar = m_pictures.Size(TableImage::kFlushBk);
