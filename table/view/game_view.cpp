@@ -3,6 +3,7 @@
 #include "framework/services/zq_cost_meter.h"
 #include "framework/services/zq_outside_libs.h"
 #include "framework/services/zq_sound_manager.h"
+#include "framework/services/zq_test_records.h"
 #include "framework/widgets/zq_link_static.h"
 #include "game/game_socket.h"
 #include "game/zendral_app.h"
@@ -549,14 +550,7 @@ void CGameView::InvalidateRect(const ZQRect& rc, BOOL bErase) {
   // Whatever asks for a repaint gets it from a fresh table: a repaint from the back
   // buffer as it stands would show the change only at some later rebuild.
   m_bReDraw = TRUE;
-  // Kept for the tests that check what a change invalidated.
-  HRGN h = ::CreateRectRgn(rc.left, rc.top, rc.right, rc.bottom);
-  if (!m_hInvalid) {
-    m_hInvalid = h;
-  } else {
-    ::CombineRgn(m_hInvalid, m_hInvalid, h, RGN_OR);
-    ::DeleteObject(h);
-  }
+  if (ZQTestRecordsOn()) RecordInvalid(rc);
   if (!m_wnd.GetSafeHwnd()) return;
   if (m_bAllInvalid && (m_bAllInvalidErase || !bErase)) return;
   const RECT r = ToRect(rc);
@@ -586,6 +580,16 @@ void CGameView::OnPaintBegun(const RECT& rcPaint) {
 BOOL CGameView::IsAway() const {
   const HWND h = m_wnd.GetSafeHwnd();
   return h && (!::IsWindowVisible(h) || ::IsIconic(::GetAncestor(h, GA_ROOT)));
+}
+
+void CGameView::RecordInvalid(const ZQRect& rc) {
+  HRGN h = ::CreateRectRgn(rc.left, rc.top, rc.right, rc.bottom);
+  if (!m_hInvalid) {
+    m_hInvalid = h;
+  } else {
+    ::CombineRgn(m_hInvalid, m_hInvalid, h, RGN_OR);
+    ::DeleteObject(h);
+  }
 }
 
 HRGN CGameView::TakeInvalidRegion() {

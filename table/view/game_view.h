@@ -137,7 +137,10 @@ class CGameView : public CTableViewLogic {
   HBITMAP ComposeClient();
   // Writes the client area as the window shows it (back buffer and overlays) to a PNG.
   BOOL WriteClientPng(const char* pszPath);
-  // What the invalidations since the last call covered (client coordinates).
+  // For the tests that check what a change invalidated: while the test records
+  // are on (ZQSetTestRecords), the invalidations are gathered into a region and
+  // each take hands over what they covered since the last one (client
+  // coordinates). Off, nothing is kept.
   HRGN TakeInvalidRegion();
 
   // ---- the document's operations that need the window ----------------------------------------
@@ -299,6 +302,7 @@ class CGameView : public CTableViewLogic {
   BOOL m_bBandStale = TRUE;    // the band was not copied since the last rebuild
   HBITMAP m_hShade = nullptr;  // 80 x 108, black at alpha 70 with round corners
   std::map<std::string, HFONT> m_fonts;
+  void RecordInvalid(const ZQRect& rc);
   HRGN m_hInvalid = nullptr;
   // The window's whole client area waits for the next paint (with erasing):
   // a further invalidation adds nothing to it.

@@ -2,6 +2,7 @@
 // where the layout says, what each change invalidates, its GDI objects.
 #include "tests/table/view/game_view_fixture.h"
 
+#include "framework/services/zq_test_records.h"
 #include "framework/widgets/zq_link_static.h"
 #include "game/player_info.h"
 
@@ -322,6 +323,11 @@ TEST_F(GameView, EveryInvalidation_CoversWhatTheNextPaintChanges) {
       {"counter time tick", [] { view().OnTimer(ZQTIMER_COUNTER_TIME); }},
       {"counter time tick 2", [] { view().OnTimer(ZQTIMER_COUNTER_TIME); }},
   };
+  // Unasked, the view keeps no record of what it invalidates.
+  ZQSetTestRecords(false);
+  view().OnGameMessage("");
+  EXPECT_EQ(nullptr, view().TakeInvalidRegion());
+  ZQSetTestRecords(true);
   view().RebuildBackBuffer();
   for (const Step& step : steps) {
     int cx = 0, cy = 0;
@@ -344,6 +350,7 @@ TEST_F(GameView, EveryInvalidation_CoversWhatTheNextPaintChanges) {
                            << ")";
     if (hInvalid) ::DeleteObject(hInvalid);
   }
+  ZQSetTestRecords(false);
   doc().m_bUsingJipai = FALSE;
   doc().m_nRemeberLeftTime = -1;
   s->frame.m_aDecoration[2] = SeatDecoration();
