@@ -82,6 +82,32 @@ bool HasNotice(int nCode) {
   return false;
 }
 
+// A colour no paint of the lists' puts there: painted over a window, it stays
+// until the window draws itself again.
+constexpr COLORREF kMark = RGB(255, 0, 255);
+
+void PaintMark(HWND h) {
+  RECT rc;
+  ::GetClientRect(h, &rc);
+  HDC dc = ::GetDC(h);
+  HBRUSH hMark = ::CreateSolidBrush(kMark);
+  ::FillRect(dc, &rc, hMark);
+  ::DeleteObject(hMark);
+  ::ReleaseDC(h, dc);
+}
+
+// The points across the window's middle that still show the mark.
+std::vector<int> MarkedPoints(HWND h) {
+  RECT rc;
+  ::GetClientRect(h, &rc);
+  std::vector<int> marked;
+  HDC dc = ::GetDC(h);
+  for (int x : {2, int(rc.right) / 2, int(rc.right) - 30})
+    if (::GetPixel(dc, x, rc.bottom / 2) == kMark) marked.push_back(x);
+  ::ReleaseDC(h, dc);
+  return marked;
+}
+
 constexpr UINT kListId = 101;
 constexpr UINT kTreeId = 102;
 constexpr UINT kBoxId = 103;
@@ -784,25 +810,29 @@ TEST_F(ListWinTest, ContainerHidingTheVerticalBar_RepaintsTheWholeHeader) {
   ASSERT_TRUE(s_headedContainer->IsVBarVisible());
   PumpPending();
   // A mark over the painted header stays unless the whole header is drawn again.
-  constexpr COLORREF kMark = RGB(255, 0, 255);
-  RECT rc;
-  ::GetClientRect(hHeader, &rc);
-  HDC dc = ::GetDC(hHeader);
-  HBRUSH hMark = ::CreateSolidBrush(kMark);
-  ::FillRect(dc, &rc, hMark);
-  ::DeleteObject(hMark);
-  ::ReleaseDC(hHeader, dc);
+  PaintMark(hHeader);
   s_headed->Model().DeleteAllItems();
   EXPECT_FALSE(s_headedContainer->IsVBarVisible());
   PumpPending();
-  dc = ::GetDC(hHeader);
-  for (int x : {2, int(rc.right) / 2, int(rc.right) - 30})
-    EXPECT_NE(::GetPixel(dc, x, rc.bottom / 2), kMark) << x;
-  ::ReleaseDC(hHeader, dc);
+  EXPECT_EQ(std::vector<int>{}, MarkedPoints(hHeader));
   for (int i = 0; i < 30; ++i) s_headed->Model().InsertItem(std::to_string(i).c_str());
   s_headed->Model().SetColumnWidth(0, 100);
   s_headed->Model().ScrollTo(ODScrollBarId::kHorizontal, 0);
   s_headed->Model().ScrollTo(ODScrollBarId::kVertical, 0);
+}
+
+// The list's own repaint of all its rows (here for a column's alignment, set
+// again) draws the rows only: the header draws itself when it changes.
+TEST_F(ListWinTest, AllRowsRepainted_TheHeaderIsLeftAsItIs) {
+  HWND hHeader = s_list->Header().GetSafeHwnd();
+  ODListModel& m = s_list->Model();
+  PumpPending();
+  PaintMark(hHeader);
+  m.SetColumnAlignment(0, m.GetColumn(0)->nFormat & ODLCF_ALIGNMASK);
+  PumpPending();
+  EXPECT_EQ(3u, MarkedPoints(hHeader).size());
+  ::InvalidateRect(hHeader, nullptr, TRUE);
+  PumpPending();
 }
 
 TEST_F(ListWinTest, WithoutTheHorizontalBar_EveryMoveKeepsItHidden) {
