@@ -40,6 +40,12 @@ struct Command {
   bool operator==(const Command& o) const { return nId == o.nId && nCode == o.nCode; }
 };
 std::vector<Command> g_commands;
+// The parent's answer to one notice code; every other notice gets 0.
+struct Answer {
+  int nCode = 0;
+  LRESULT lResult = 0;
+};
+Answer g_answer;
 
 LRESULT CALLBACK ParentProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m == WM_NOTIFY) {
@@ -65,6 +71,7 @@ LRESULT CALLBACK ParentProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         n.dwB = r->dwValueB;
       }
       g_notices.push_back(n);
+      if (nCode == g_answer.nCode) return g_answer.lResult;
     }
     return 0;
   }
@@ -140,6 +147,14 @@ class CRecordList : public CODListCtrl {
   }
   std::string GetRowText(int nItem, char chSeparator) override {
     return "row " + CODListCtrl::GetRowText(nItem, chSeparator);
+  }
+  // The buttons' messages handed on to the default processing.
+  std::vector<UINT> defaulted;
+
+ protected:
+  LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) defaulted.push_back(message);
+    return CODListCtrl::DefWindowProc(message, wParam, lParam);
   }
 };
 
@@ -493,6 +508,33 @@ TEST_F(ListWinTest, DoubleClickOnANodeWithChildren_TogglesItOnceMoreAndTellsTheP
     EXPECT_EQ(pNorth->bExpanded != FALSE, c.bExpandedAfter) << c.pszWhere;
     EXPECT_EQ(t.GetRowCount(), c.bExpandedAfter ? 4 : 2) << c.pszWhere;
   }
+}
+
+// A click (-2049) or a double click (-2050) that the parent answers with
+// non-zero goes on to the default processing; an answer of 0 keeps it the list's.
+TEST_F(ListWinTest, ClickAnsweredByTheParent_GoesOnToTheDefaultProcessing) {
+  HWND h = s_derived->GetSafeHwnd();
+  const CPoint pt = RowPoint(s_derived, 1, 30);
+  const LPARAM lPoint = MAKELPARAM(pt.x, pt.y);
+  const struct {
+    UINT message;
+    int nCode;
+    LRESULT lAnswer;
+  } cases[] = {{WM_LBUTTONDOWN, ODLN_CLICK, 0},
+               {WM_LBUTTONDOWN, ODLN_CLICK, 1},
+               {WM_LBUTTONDBLCLK, ODLN_DBLCLK, 0},
+               {WM_LBUTTONDBLCLK, ODLN_DBLCLK, 1}};
+  for (const auto& c : cases) {
+    g_answer = {c.nCode, c.lAnswer};
+    s_derived->defaulted.clear();
+    ::SendMessageA(h, c.message, MK_LBUTTON, lPoint);
+    ::SendMessageA(h, WM_LBUTTONUP, 0, lPoint);
+    g_answer = Answer();
+    const std::vector<UINT> expected =
+        c.lAnswer ? std::vector<UINT>{c.message} : std::vector<UINT>{};
+    EXPECT_EQ(s_derived->defaulted, expected) << c.nCode << " answered " << c.lAnswer;
+  }
+  PumpPending();
 }
 
 TEST_F(ListWinTest, WheelOf240With3Lines_PostsSixLineUps) {
