@@ -10,12 +10,27 @@ namespace {
 constexpr int kWorkWidth = 106;
 constexpr int kWorkHeight = 144;
 
+constexpr char kCardLibrary[] = "ZQCards.dll";
+
 std::string ProgramFolderFile(const char* lpszName) {
   char path[MAX_PATH] = {};
   const DWORD n = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
   std::string s(path, n);
   const size_t cut = s.find_last_of("\\/:");
   return (cut == std::string::npos ? std::string() : s.substr(0, cut + 1)) + lpszName;
+}
+
+// The skin folder's own card library when it has one, else the program's. Not the
+// system's library search: it would look in the working folder too.
+std::string CardLibraryPath(LPCSTR lpszFolder) {
+  if (lpszFolder && *lpszFolder) {
+    std::string s(lpszFolder);
+    if (s.back() != '\\' && s.back() != '/') s += '\\';
+    s += kCardLibrary;
+    const DWORD attributes = ::GetFileAttributesA(s.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return s;
+  }
+  return ProgramFolderFile(kCardLibrary);
 }
 }  // namespace
 
@@ -41,7 +56,7 @@ const CZQBitmap* CZQCardRenderer::GetSheet(WORD wSize) const {
   return i < 0 ? nullptr : m_pSheets[i];
 }
 
-BOOL CZQCardRenderer::Init(WORD wFlags, LPCSTR /*lpszFolder*/) {
+BOOL CZQCardRenderer::Init(WORD wFlags, LPCSTR lpszFolder) {
   if (!m_hWorkDC) {
     HDC hScreen = ::GetDC(nullptr);
     m_hSheetDC = hScreen ? ::CreateCompatibleDC(hScreen) : nullptr;
@@ -60,7 +75,9 @@ BOOL CZQCardRenderer::Init(WORD wFlags, LPCSTR /*lpszFolder*/) {
   }
   FreeSheets();
   m_wFlags = wFlags;
-  const std::string path = ProgramFolderFile("ZQCards.dll");
+  // Opened as a data file only: a skin folder is filled by downloads, and none of the
+  // library's code may run; its bitmaps go through the checked bitmap reader.
+  const std::string path = CardLibraryPath(lpszFolder);
   m_hCardLib = ::LoadLibraryExA(path.c_str(), nullptr,
                                 LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
   if (!m_hCardLib) return FALSE;

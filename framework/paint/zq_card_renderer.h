@@ -26,10 +26,9 @@ class CZQCardRenderer : public CObject {
   CZQCardRenderer(const CZQCardRenderer&) = delete;
   CZQCardRenderer& operator=(const CZQCardRenderer&) = delete;
 
-  // Loads the sheets of the or-ed size flags from "ZQCards.dll" in the program's own
-  // folder, opened as a data file: its code never runs, and it never comes from a
-  // skin folder, which downloads fill. lpszFolder is not used for that reason.
-  // 1 when every sheet asked for was loaded.
+  // Loads the sheets of the or-ed size flags from "ZQCards.dll" in lpszFolder when it
+  // is there, else from the program's own folder, opened as a data file: its code
+  // never runs. 1 when every sheet asked for was loaded.
   BOOL Init(WORD wFlags, LPCSTR lpszFolder);
   // The card in rect (right and bottom exclusive; at most 106 x 144 pixels are drawn)
   // from the sheet of wSize, its cell's top-left moved by pOffset. With pBlend the card

@@ -9,7 +9,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 constexpr COLORREF kRed = RGB(255, 0, 0);
@@ -42,12 +44,71 @@ TEST_F(RendererTest, Init_LoadsOnlyTheSizesAsked) {
   EXPECT_EQ(nullptr, m_renderer.GetSheet(16));
 }
 
-TEST(Renderer, Init_IgnoresTheFolderAndTakesTheProgramFolder) {
-  // A skin folder is filled by downloads: even one holding a "ZQCards.dll" is not used.
-  TempDir dir;
-  ASSERT_TRUE(TempDir::WriteAll(dir.file("ZQCards.dll"), "not a library"));
+namespace {
+BOOL CALLBACK AddLanguage(HMODULE, LPCSTR, LPCSTR, WORD wLang, LONG_PTR p) {
+  reinterpret_cast<std::vector<WORD>*>(p)->push_back(wLang);
+  return TRUE;
+}
+
+// A copy of the program's card library whose 80 x 108 sheet is a 14 x 4 picture, so that
+// a sheet loaded from it tells itself apart.
+bool WriteSmallSheetLibrary(const std::string& path) {
+  char self[MAX_PATH] = {};
+  const DWORD n = ::GetModuleFileNameA(nullptr, self, MAX_PATH);
+  std::string lib(self, n);
+  lib = lib.substr(0, lib.find_last_of('\\') + 1) + "ZQCards.dll";
+  if (!::CopyFileA(lib.c_str(), path.c_str(), FALSE)) return false;
+  HMODULE h = ::LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  std::vector<WORD> languages;
+  if (h) {
+    ::EnumResourceLanguagesA(h, MAKEINTRESOURCEA(2) /* bitmap */, MAKEINTRESOURCEA(131),
+                             AddLanguage, reinterpret_cast<LONG_PTR>(&languages));
+    ::FreeLibrary(h);
+  }
+  if (languages.empty()) return false;
+  constexpr int kW = 14, kH = 4, kStride = (kW * 3 + 3) & ~3;
+  std::vector<BYTE> dib(sizeof(BITMAPINFOHEADER) + kStride * kH, 0x7f);
+  BITMAPINFOHEADER bih = {};
+  bih.biSize = sizeof bih;
+  bih.biWidth = kW;
+  bih.biHeight = kH;
+  bih.biPlanes = 1;
+  bih.biBitCount = 24;
+  bih.biCompression = BI_RGB;
+  std::memcpy(dib.data(), &bih, sizeof bih);
+  HANDLE hUpdate = ::BeginUpdateResourceA(path.c_str(), FALSE);
+  if (!hUpdate) return false;
+  bool ok = true;
+  for (WORD wLang : languages)
+    ok = ok && ::UpdateResourceA(hUpdate, MAKEINTRESOURCEA(2), MAKEINTRESOURCEA(131), wLang,
+                                 dib.data(), DWORD(dib.size()));
+  return ::EndUpdateResourceA(hUpdate, !ok) && ok;
+}
+}  // namespace
+
+TEST(Renderer, Init_TakesTheSkinFoldersLibraryWhenItHasOneElseTheProgramsOwn) {
+  TempDir withCopy, withJunk, without;
+  ASSERT_TRUE(WriteSmallSheetLibrary(withCopy.file("ZQCards.dll")));
+  ASSERT_TRUE(TempDir::WriteAll(withJunk.file("ZQCards.dll"), "not a library"));
+  struct Case {
+    std::string folder;
+    BOOL bLoaded;
+    int nSheetWidth;  // 0: no sheet
+  } cases[] = {
+      {withCopy.path(), TRUE, 14},     {withCopy.path() + "\\", TRUE, 14},
+      {withJunk.path(), FALSE, 0},  // the skin's file is the one taken, and it is no library
+      {without.path(), TRUE, 80 * 14}, {"", TRUE, 80 * 14},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("folder \"" + c.folder + "\"");
+    CZQCardRenderer r;
+    EXPECT_EQ(c.bLoaded, r.Init(8, c.folder.c_str()));
+    int w = 0, h = 0;
+    if (r.GetSheet(8)) r.GetSheet(8)->GetSize(w, h);
+    EXPECT_EQ(c.nSheetWidth, w);
+  }
   CZQCardRenderer r;
-  EXPECT_TRUE(r.Init(8, dir.path().c_str()));
+  EXPECT_TRUE(r.Init(8, nullptr));
   EXPECT_NE(nullptr, r.GetSheet(8));
 }
 
