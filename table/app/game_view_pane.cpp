@@ -22,8 +22,12 @@ int CGameViewPane::OnCreate(LPCREATESTRUCT lpcs) {
   m_pGameView = std::make_unique<CGameView>(pDoc);
   CZendralApp* pApp = ZQGetApp();
   const std::string strSkin = pApp ? std::string(pApp->GetSkinFolder()) : std::string();
+  // Pictures missing from the skin come from the installation's folder; the
+  // program's own stands in while the profile names none.
+  std::string strFallback = pApp ? std::string(pApp->GetProfilePath()) : std::string();
+  if (strFallback.empty()) strFallback = ZQGetProgramFolder();
   const RECT rc = {0, 0, lpcs->cx > 0 ? lpcs->cx : 1, lpcs->cy > 0 ? lpcs->cy : 1};
-  if (!m_pGameView->Create(m_hWnd, rc, strSkin, ZQGetProgramFolder())) return -1;
+  if (!m_pGameView->Create(m_hWnd, rc, strSkin, strFallback)) return -1;
   pDoc->m_pView = m_pGameView.get();
   return 0;
 }

@@ -125,6 +125,8 @@ class CGameView : public CTableViewLogic {
   BOOL Create(HWND hParent, const RECT& rc, const std::string& strSkinFolder,
               const std::string& strFallback);
   HWND GetSafeHwnd() const { return m_wnd.GetSafeHwnd(); }
+  // The folder whose "theme" holds what the skin's lacks.
+  const std::string& GetFallbackFolder() const { return m_strFallback; }
 
   // ---- painting --------------------------------------------------------------------------
   // The paint pipeline onto a DC of the window (WM_PAINT's, or any other).

@@ -137,6 +137,8 @@ class TableWindows : public ::testing::Test {
     s->app = std::make_unique<CZendralApp>(s->tmp.file("log.txt").c_str(), &s->socket);
     CZendralApp& app = *s->app;
     app.m_strProfileName = s->tmp.file("profile.ini").c_str();
+    // The installation's folder, named otherwise than the program's own.
+    ASSERT_TRUE(app.WriteProfileString("", "Path", (ZQGetProgramFolder() + "\\").c_str()));
     const std::string langRsc = s->tmp.file("LangRsc.ini");
     FILE* f = std::fopen(langRsc.c_str(), "wb");
     ASSERT_NE(nullptr, f);
@@ -268,6 +270,10 @@ TEST_F(TableWindows, FrameCreation_MakesEveryWindowOnceHiddenAndOwnedByTheFrame)
       Line("create", f.pBuy->Browser().Handle(),
            box(4, 46, 364, buy.bottom - buy.top - 12) + " url=");
   EXPECT_EQ(expected, s->creation);
+}
+
+TEST_F(TableWindows, TablePictures_MissingFromTheSkinComeFromTheInstallationsFolder) {
+  EXPECT_EQ(std::string(s->app->GetProfilePath()), View()->GetFallbackFolder());
 }
 
 TEST_F(TableWindows, ViewIcons_OpenTheirWindowsCentredAndLoadTheirPages) {
