@@ -8,6 +8,8 @@
 #include <windows.h>
 #include <winsock2.h>
 
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -385,6 +387,23 @@ TEST_F(ChannelEntry, Attributes_FillTheRoomAndClearTheStatusFlags) {
   EXPECT_EQ(45, app->m_nOverTimeSaved);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(0u, app->m_aPlayers[i].dwStatus) << "side " << i;
   EXPECT_EQ(1, app->m_anGender[1]);
+}
+
+TEST_F(ChannelEntry, LogLines_AttributeLengthThenSeatThenTheEnd) {
+  const ZQChannelPlayer e[4] = {Entry(0, "a"), Entry(1, "b"), Entry(2, "c"), Entry(3, "d")};
+  int nSeat = 6;  // a spectator: the seat logged is the one watched
+  const size_t nBefore = TempDir::ReadAll(tmp.file("log.txt")).size();
+  ASSERT_TRUE(Take(&nSeat, FALSE, e, "2 0 45"));
+  std::istringstream in(TempDir::ReadAll(tmp.file("log.txt")).substr(nBefore));
+  std::vector<std::string> messages;
+  const std::regex line(R"(^\S+ \S+ [0-9a-f]{8}:\d+ Vorl\(\d+\)(.*)$)");
+  for (std::string s; std::getline(in, s);) {
+    if (!s.empty() && s.back() == '\r') s.pop_back();
+    std::smatch m;
+    if (std::regex_match(s, m, line)) messages.push_back(m[1]);
+  }
+  const std::vector<std::string> expected = {", dwAttrLen:6", ", arg.nSeat:2", ""};
+  EXPECT_EQ(expected, messages);
 }
 
 }  // namespace
