@@ -747,6 +747,15 @@ TEST_F(ControlsWinTest, Tab_PaintsItsTextsInTheFontItIsGiven) {
   EXPECT_GT(nBig, nSmall + 6);
 }
 
+TEST_F(ControlsWinTest, Tab_IsTheWindowLayersTabControl) {
+  EXPECT_TRUE(s_tab->IsKindOf(RUNTIME_CLASS(CTabCtrl)));
+  char szClass[32] = "";
+  ::GetClassNameA(s_tab->GetSafeHwnd(), szClass, sizeof szClass);
+  EXPECT_STREQ(szClass, WC_TABCONTROLA);
+  FillTabs();
+  EXPECT_GE(s_tab->GetItemCount(), 8);
+}
+
 TEST_F(ControlsWinTest, EachControl_CarriesTheLibrarysPropertyAndOneNamedAfterItsClass) {
   FillTabs();
   struct Case {

@@ -703,7 +703,7 @@ TEST_F(MenuWinTest, BitmapMenu_ConvertingTwiceReusesEveryRecord) {
 TEST_F(MenuWinTest, BitmapMenu_IsKnownByItsRunTimeClass) {
   CODBitmapMenu menu;
   EXPECT_EQ(CRuntimeClass::FromName("CODBitmapMenu"), menu.GetRuntimeClass());
-  EXPECT_TRUE(menu.IsKindOf(RUNTIME_CLASS(CObject)));
+  EXPECT_TRUE(menu.IsKindOf(RUNTIME_CLASS(CMenu)));
 }
 
 TEST_F(MenuWinTest, BitmapMenu_MnemonicMatchesEitherCaseOnlyForPopups) {
