@@ -123,7 +123,7 @@ class TooltipWinTest : public ::testing::Test {
     tip.KillTimers(CODToolTip::kTimerShow);
     tip.ShowTip(anchor);
     ::UpdateWindow(tip.GetSafeHwnd());
-    auto shot = CaptureWindow(tip.GetSafeHwnd());
+    auto shot = CaptureWindow(tip.GetSafeHwnd(), CaptureFrom::kOwnDc);
     HRGN hShape = ::CreateRectRgn(0, 0, 0, 0);
     const bool bShaped = ::GetWindowRgn(tip.GetSafeHwnd(), hShape) != ERROR;
     for (COLORREF cr : colours) pCounts->push_back(bShaped ? CountColour(*shot, hShape, cr) : -1);
