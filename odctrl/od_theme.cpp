@@ -30,6 +30,14 @@ void CODTheme::ShowError(const std::string& strText) {
 
 int CODTheme::Load(const char* pszPath, int nMode) {
   if (!pszPath) return 0;
+  // A failure box runs a message loop, where a theme change can ask for a
+  // reload: that one would free or replace what this load holds.
+  if (m_bLoading) return 0;
+  struct Loading {
+    bool& bOn;
+    explicit Loading(bool& b) : bOn(b) { bOn = true; }
+    ~Loading() { bOn = false; }
+  } loading(m_bLoading);
   Unload();
   m_nMode = nMode;
   const int nLoaded = nMode ? LoadFileTheme(pszPath) : LoadPackTheme(pszPath);

@@ -50,6 +50,8 @@ class CODTheme {
 
   // operations
   // 1 loaded, 0 failed (after its box, except for an unparsable pack entry).
+  // A load asked for while one runs (from inside its failure box) is
+  // refused with 0 and changes nothing.
   int Load(const char* pszPath, int nMode);
   // Frees the library and empties the ini; the pack stays open.
   void Unload();
@@ -94,6 +96,7 @@ class CODTheme {
   int m_nMode = OD_THEME_FILE;
   void* m_hLibrary = nullptr;
   std::string m_strLibraryPath;
+  bool m_bLoading = false;
 };
 
 // ---- the manager: one theme for the process ------------------------------------

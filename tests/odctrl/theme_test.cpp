@@ -29,6 +29,20 @@ class RecordingHost : public IODThemeHost {
   int freed = 0;
 };
 
+// A host whose first failure box lets a reload request in, as a change
+// message that arrives while the box's own message loop runs does.
+class ReenteringHost : public RecordingHost {
+ public:
+  void ShowError(const std::string& strText) override {
+    RecordingHost::ShowError(strText);
+    if (bAsked) return;
+    bAsked = true;
+    reloads.push_back(ODManagerReload());
+  }
+  bool bAsked = false;
+  std::vector<int> reloads;
+};
+
 class CountingWindow : public IODThemeWindow {
  public:
   BOOL Create() override {
@@ -148,6 +162,20 @@ TEST_F(ThemeTest, MissingIni_ShowsTheFirstMessageAndStillLoads) {
   ASSERT_EQ(host.errors.size(), 1u);
   EXPECT_EQ(host.errors[0], kODMsgNoIni);
   EXPECT_EQ(g_odScrollBar.nFixedSliderSize, -1);
+}
+
+TEST_F(ThemeTest, ReloadAskedForWhileAFailureBoxIsOpen_IsRefused_NoLibraryIsLeft) {
+  Library();
+  ReenteringHost reentering;
+  EXPECT_EQ(ODManagerInit(dir.file("absent.ini").c_str(), OD_THEME_FILE, &reentering, &window), 1);
+  EXPECT_EQ(reentering.reloads, std::vector<int>{0});
+  EXPECT_EQ(reentering.errors, std::vector<std::string>{kODMsgNoIni});
+  EXPECT_EQ(reentering.loaded.size(), 1u);
+  EXPECT_EQ(ODManagerUninit(), 1);
+  EXPECT_EQ(reentering.freed, int(reentering.loaded.size()));  // every library loaded is freed
+  // The load that refused it is over: the next reload runs.
+  ASSERT_EQ(ODManagerInit(dir.file("absent.ini").c_str(), OD_THEME_FILE, &host, &window), 1);
+  EXPECT_EQ(ODManagerReload(), 1);
 }
 
 TEST_F(ThemeTest, IniCutShortByALongLine_ShowsTheFirstMessageAndUsesNoneOfIt) {
