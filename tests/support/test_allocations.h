@@ -11,17 +11,22 @@ namespace test_allocations {
 // Allocations made on this thread less those freed on it.
 long LiveOnThisThread();
 
-// While one lives, every allocation of at least nBytes on this thread fails:
-// the throwing forms throw std::bad_alloc, the nothrow forms return null.
+// While one lives, every allocation of at least nBytes on this thread fails
+// (after the first nSucceeding of them): the throwing forms throw
+// std::bad_alloc, the nothrow forms return null.
 class FailFrom {
  public:
-  explicit FailFrom(size_t nBytes);
+  explicit FailFrom(size_t nBytes, int nSucceeding = 0);
   ~FailFrom();
   FailFrom(const FailFrom&) = delete;
   FailFrom& operator=(const FailFrom&) = delete;
+  // How many allocations were made to fail so far.
+  int Failures() const;
 
  private:
   size_t m_nPrevious;
+  int m_nPreviousSucceeding;
+  int m_nPreviousFailures;
 };
 
 }  // namespace test_allocations
