@@ -28,6 +28,8 @@
 #include <gtest/gtest.h>
 
 #include <commctrl.h>
+#include <ole2.h>
+#include <shlobj.h>
 
 #include <array>
 #include <cstdlib>
@@ -350,6 +352,82 @@ TEST_F(ControlsWinTest, Edit_CopyAndPasteGoThroughTheClipboard) {
   s_edit->SendMessage(WM_SETTEXT, 0, LPARAM("x"));
   s_edit->SendMessage(WM_PASTE);
   EXPECT_EQ(Text(s_edit), "xcopy");
+}
+
+namespace {
+
+// A data object that offers its text only through GetData: none of it is on
+// the system's clipboard as a format of its own.
+class CTextOnlyThroughOle : public IDataObject {
+ public:
+  explicit CTextOnlyThroughOle(const char* pszText) : m_strText(pszText) {}
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
+    *ppv = riid == IID_IUnknown || riid == IID_IDataObject ? this : nullptr;
+    if (!*ppv) return E_NOINTERFACE;
+    AddRef();
+    return S_OK;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ULONG(++m_nRefs); }
+  ULONG STDMETHODCALLTYPE Release() override { return ULONG(--m_nRefs); }  // on the stack
+  HRESULT STDMETHODCALLTYPE GetData(FORMATETC* pFormat, STGMEDIUM* pMedium) override {
+    if (pFormat->cfFormat != CF_TEXT || !(pFormat->tymed & TYMED_HGLOBAL)) return DV_E_FORMATETC;
+    HGLOBAL hBlock = ::GlobalAlloc(GMEM_MOVEABLE, m_strText.size() + 1);
+    if (!hBlock) return E_OUTOFMEMORY;
+    memcpy(::GlobalLock(hBlock), m_strText.c_str(), m_strText.size() + 1);
+    ::GlobalUnlock(hBlock);
+    pMedium->tymed = TYMED_HGLOBAL;
+    pMedium->hGlobal = hBlock;
+    pMedium->pUnkForRelease = nullptr;
+    ++nGets;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC* pFormat) override {
+    return pFormat->cfFormat == CF_TEXT ? S_OK : DV_E_FORMATETC;
+  }
+  HRESULT STDMETHODCALLTYPE GetCanonicalFormatEtc(FORMATETC*, FORMATETC* pOut) override {
+    pOut->ptd = nullptr;
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE EnumFormatEtc(DWORD, IEnumFORMATETC** ppEnum) override {
+    return ::SHCreateStdEnumFmtEtc(0, nullptr, ppEnum);  // no formats named
+  }
+  HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override {
+    return OLE_E_ADVISENOTSUPPORTED;
+  }
+  HRESULT STDMETHODCALLTYPE DUnadvise(DWORD) override { return OLE_E_ADVISENOTSUPPORTED; }
+  HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA**) override {
+    return OLE_E_ADVISENOTSUPPORTED;
+  }
+  int nGets = 0;
+
+ private:
+  std::string m_strText;
+  long m_nRefs = 1;
+};
+
+}  // namespace
+
+// With OLE on the thread the paste asks the clipboard's data object: a text
+// only it gives is pasted, and so is a text copied the plain way.
+TEST_F(ControlsWinTest, Edit_PasteReadsTheClipboardsDataObjectWhereOleIsOn) {
+  ASSERT_EQ(::OleInitialize(nullptr), S_OK);
+  CTextOnlyThroughOle source("from ole");
+  ASSERT_EQ(::OleSetClipboard(&source), S_OK);
+  s_edit->SendMessage(WM_SETTEXT, 0, LPARAM("x"));
+  s_edit->SendMessage(WM_PASTE);
+  EXPECT_EQ(Text(s_edit), "xfrom ole");
+  EXPECT_GT(source.nGets, 0);
+  ASSERT_EQ(::OleSetClipboard(nullptr), S_OK);
+
+  s_edit->SendMessage(WM_SETTEXT, 0, LPARAM("plain"));
+  s_edit->SetSel(0, 1);
+  s_edit->SendMessage(WM_COPY);
+  s_edit->SendMessage(WM_SETTEXT, 0, LPARAM("y"));
+  s_edit->SendMessage(WM_PASTE);
+  EXPECT_EQ(Text(s_edit), "ypl");
+  ::OleUninitialize();
 }
 
 TEST_F(ControlsWinTest, Edit_ContextMenuChoiceComesBackAsACommand) {
