@@ -34,6 +34,7 @@
 #include <array>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,6 +56,7 @@ enum : UINT {
   kIdHooked,
   kIdModes,
   kIdTabWide,
+  kIdOwnLayout,
 };
 
 constexpr COLORREF kCheckedImageGreen = RGB(0, 176, 80);  // the theme's image 102
@@ -71,6 +73,29 @@ class CRecordingLabel : public CODStatic {
   BOOL OpenLink(const std::string& strTarget) override {
     opened.push_back(strTarget);
     return TRUE;
+  }
+};
+
+// A label's layout of its own: it counts what the label calls, and its hit
+// pass makes the first cell the hover cell wherever the mouse is.
+class CCountingLayout : public CODTextLayout {
+ public:
+  int nDraws = 0;
+  int nSteps = 0;
+  int nPasses = 0;
+  ODTextSize Draw(ODTextCanvas& canvas, const ODTextBox& box) override {
+    ++nDraws;
+    return CODTextLayout::Draw(canvas, box);
+  }
+  void StepMoving(int nWidth) override {
+    ++nSteps;
+    CODTextLayout::StepMoving(nWidth);
+  }
+
+ protected:
+  void HitPass(int, int) override {
+    ++nPasses;
+    if (GetCellCount(0) > 0) SetHover(0, 0);
   }
 };
 
@@ -149,6 +174,12 @@ class ControlsWinTest : public ::testing::Test {
     s_tabWide->Create(WS_VISIBLE, RECT{215, 205, 315, 245}, s_parent, kIdTabWide);
     s_label = new CRecordingLabel;
     s_label->Create("Zendral", RECT{180, 150, 310, 200}, s_parent, kIdLabel);
+    s_ownLayoutLabel = new CODStatic;
+    s_ownLayoutLabel->Create("", RECT{215, 40, 315, 64}, s_parent, kIdOwnLayout);
+    auto pLayout = std::make_unique<CCountingLayout>();
+    s_ownLayout = pLayout.get();
+    s_ownLayout->AddCell(s_ownLayout->AddRow(0, 0, 0, 0), "own", "", "its own tip");
+    s_ownLayoutLabel->SetLayout(std::move(pLayout));
     s_tip = new CODToolTip;
     s_tip->Create(s_parent, FALSE);
     ::SetForegroundWindow(s_parent->GetSafeHwnd());
@@ -156,7 +187,7 @@ class ControlsWinTest : public ::testing::Test {
   }
   static void TearDownTestSuite() {
     for (CWnd* p : std::vector<CWnd*>{s_edit, s_password, s_hooked, s_push, s_check, s_disabled,
-                                      s_progress, s_modes, s_parent})
+                                      s_progress, s_modes, s_ownLayoutLabel, s_parent})
       delete p;
     ODCtrlUninit();
   }
@@ -238,11 +269,15 @@ class ControlsWinTest : public ::testing::Test {
   static CODTabCtrl* s_tab;
   static CODTabCtrl* s_tabWide;
   static CRecordingLabel* s_label;
+  static CODStatic* s_ownLayoutLabel;
+  static CCountingLayout* s_ownLayout;  // the label's
   static CODToolTip* s_tip;
 };
 CODTabCtrl* ControlsWinTest::s_tab = nullptr;
 CODTabCtrl* ControlsWinTest::s_tabWide = nullptr;
 CRecordingLabel* ControlsWinTest::s_label = nullptr;
+CODStatic* ControlsWinTest::s_ownLayoutLabel = nullptr;
+CCountingLayout* ControlsWinTest::s_ownLayout = nullptr;
 CODToolTip* ControlsWinTest::s_tip = nullptr;
 CRecordingParent* ControlsWinTest::s_parent = nullptr;
 CODEdit* ControlsWinTest::s_edit = nullptr;
@@ -937,6 +972,24 @@ TEST_F(ControlsWinTest, Label_MovingTextRunsOnItsTimer_StopsUnderTheMouse_GoesOn
   const int nResumed = layout.GetMoveOffset();
   EXPECT_TRUE(PumpUntil([&] { return layout.GetMoveOffset() != nResumed; }, 5000));
   layout.SetMoving(false);
+}
+
+TEST_F(ControlsWinTest, Label_ADerivedLayoutDrawsStepsAndFindsTheHoverCellItself) {
+  const int nDraws = s_ownLayout->nDraws;
+  Repaint(s_ownLayoutLabel);
+  EXPECT_GT(s_ownLayout->nDraws, nDraws);
+  const int nSteps = s_ownLayout->nSteps;
+  s_ownLayoutLabel->SendMessage(WM_TIMER, CODStatic::kTimerMove);
+  EXPECT_EQ(s_ownLayout->nSteps, nSteps + 1);
+  // The mouse comes in, then stands right of the text: the layout's own pass
+  // still names its first cell, whose tip the label then shows.
+  const int nPasses = s_ownLayout->nPasses;
+  MoveMouse(s_ownLayoutLabel, 90, 8);
+  MoveMouse(s_ownLayoutLabel, 90, 8);
+  EXPECT_GT(s_ownLayout->nPasses, nPasses);
+  EXPECT_EQ(s_ownLayoutLabel->GetCurrentTip(), "its own tip");
+  ::SetCursorPos(5, 5);
+  s_ownLayoutLabel->SendMessage(WM_MOUSELEAVE);
 }
 
 TEST_F(ControlsWinTest, Label_CellAttributesColourFillAndEmbolden) {
