@@ -1,7 +1,7 @@
 // The skinned dialog base, the message and wait dialogs, and the theme change
 // of the controls, as real windows under Wine with two themes made here:
 // buttons clicked with the real mouse and keys sent through the dialog's own
-// loop, pixels read back from the screen.
+// loop, pixels read back from the windows' own DCs.
 #include "odctrl/od_class_settings.h"
 #include "odctrl/od_dialog.h"
 #include "odctrl/od_edit.h"
@@ -571,8 +571,6 @@ TEST_F(DialogWinTest, PasswordEdit_ShowsTheThemesImageOncePerCharacter) {
   for (const char* psz : {"", "abc", "abcde"}) {
     secret.SetText(psz);
     ::UpdateWindow(secret.GetSafeHwnd());
-    // The screen shows a window's new pixels a moment after it painted them.
-    PumpUntil([] { return false; }, 100);
     auto shot = CaptureWindow(secret.GetSafeHwnd(), CaptureFrom::kOwnDc);
     int n = 0;
     for (int y = 0; y < shot->height(); ++y)

@@ -396,8 +396,8 @@ struct PixelProbe {
   COLORREF cr;
 };
 
-// The window's pixels once they are what the test waits for: the screen
-// shows a window's painting a moment after it was done.
+// The window's pixels once they are what the test waits for: the menu
+// paints as its messages come.
 std::unique_ptr<DibSurface> ShotWhen(HWND hWnd,
                                      const std::function<bool(const DibSurface&)>& ready) {
   std::unique_ptr<DibSurface> shot;
