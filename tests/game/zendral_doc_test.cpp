@@ -1119,7 +1119,12 @@ TEST_F(Doc, SeatOutsideTheTable_IsRefusedByEachHandlerThatTakesOne) {
   // Seat 9 would come round to the own side 3, seat 11 to the partner's side 1.
   constexpr uint32_t kBad = 9, kBadPartner = 11;
   CardRecord c3 = Cards("c3")[0];
-  const std::pair<const char*, MsgBuilder> cases[] = {
+  const struct {
+    const char* pszName;
+    MsgBuilder msg;
+    // The own hand gone out at the first place, as the partner's hand comes.
+    bool bOwnHandOut = false;
+  } cases[] = {
       {"continue", MsgBuilder(ZQID_CONTINUE).Put32(12, kBad).Put32(16, 1).Put32(40, 0)},
       {"takeout", MsgBuilder(ZQID_TAKEOUT)
                       .Put32(8, kBad)
@@ -1137,17 +1142,23 @@ TEST_F(Doc, SeatOutsideTheTable_IsRefusedByEachHandlerThatTakesOne) {
        MsgBuilder(ZQID_HUANGONG).Put8(8, kBad).Put8(10, 0).Put8(11, 1).Put8(12, 1).Size(24)},
       {"jiefeng", MsgBuilder(ZQID_JIEFENG).Put16(8, kBad).Put16(10, 3)},
       {"kanggong", MsgBuilder(ZQID_KANGGONG).Put16(8, 0).Put16(10, kBad)},
+      // The last seat off the table, the third seat 0, one card of the last.
       {"gameover cards", MsgBuilder(ZQID_GAMEOVER_CARDS)
-                             .Put8(8, 0)
+                             .Put8(8, kBad)
                              .Put8(9, 0)
-                             .Put8(10, kBad)
-                             .Put8(11, 1)
+                             .Put8(10, 1)
+                             .Put8(11, 0)
                              .Put8(12, 7)},
-      {"watch cards", MsgBuilder(ZQID_WATCH_CARDS).Put8(8, kBad).Put8(9, 1).Put8(12, 7).Size(12)},
+      {"watch cards",
+       MsgBuilder(ZQID_WATCH_CARDS).Put8(8, kBad).Put8(9, 1).PutBytes(12, &c3, sizeof c3)},
       {"partner cards",
-       MsgBuilder(ZQID_PARTNER_CARDS).Put32(8, kBadPartner).Put32(12, 1).Put8(16, 5)},
+       MsgBuilder(ZQID_PARTNER_CARDS).Put32(8, kBadPartner).Put32(12, 1).Put8(16, 5), true},
   };
   for (const auto& c : cases) {
+    if (c.bOwnHandOut) {
+      app->m_aPlayers[3].nPlace = 1;
+      app->m_aPlayers[3].nHandCount = 0;
+    }
     PlayerInfo before[4];
     std::memcpy(before, app->m_aPlayers, sizeof before);
     int anPlayed[4], anHand[4];
@@ -1157,15 +1168,15 @@ TEST_F(Doc, SeatOutsideTheTable_IsRefusedByEachHandlerThatTakesOne) {
     }
     const int nKangGong = doc->m_nKangGongSide2;
     ClearCalls();
-    Deliver(c.second);
-    EXPECT_EQ(0, std::memcmp(before, app->m_aPlayers, sizeof before)) << c.first;
+    Deliver(c.msg);
+    EXPECT_EQ(0, std::memcmp(before, app->m_aPlayers, sizeof before)) << c.pszName;
     for (int side = 0; side < 4; ++side) {
-      EXPECT_EQ(anPlayed[side], doc->GetPlayedCount(side)) << c.first << " side " << side;
-      EXPECT_EQ(anHand[side], doc->GetHandCount(side)) << c.first << " side " << side;
+      EXPECT_EQ(anPlayed[side], doc->GetPlayedCount(side)) << c.pszName << " side " << side;
+      EXPECT_EQ(anHand[side], doc->GetHandCount(side)) << c.pszName << " side " << side;
     }
-    EXPECT_EQ(nKangGong, doc->m_nKangGongSide2) << c.first;
+    EXPECT_EQ(nKangGong, doc->m_nKangGongSide2) << c.pszName;
     EXPECT_TRUE(view->calls.lines.empty())
-        << c.first << ": " << (view->calls.lines.empty() ? "" : view->calls.lines[0]);
+        << c.pszName << ": " << (view->calls.lines.empty() ? "" : view->calls.lines[0]);
   }
 }
 
