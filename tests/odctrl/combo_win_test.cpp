@@ -102,6 +102,27 @@ TEST_F(ComboWinTest, Face_ThemeColourWithoutAPicture_ThePictureWhenOneIsSet) {
   EXPECT_TRUE(Near(shot->Pixel(3, 3), kComboBk));
 }
 
+// A combo that notes what kind of DC its face is drawn into.
+class CFaceNotingBox : public CODComboBox {
+ public:
+  std::vector<DWORD> faceDcKinds;
+
+ protected:
+  void DrawFace(HDC hDC, const RECT& rc) override {
+    faceDcKinds.push_back(::GetObjectType(hDC));
+    CODComboBox::DrawFace(hDC, rc);
+  }
+};
+
+TEST_F(ComboWinTest, Paint_DrawsTheFaceIntoAnOffScreenBuffer) {
+  CFaceNotingBox box;
+  ASSERT_TRUE(box.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, RECT{10, 40, 130, 64},
+                         CWnd::FromHandle(s_parent), 3));
+  box.faceDcKinds.clear();
+  box.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  EXPECT_EQ(box.faceDcKinds, std::vector<DWORD>{OBJ_MEMDC});
+}
+
 TEST_F(ComboWinTest, ThemeMessageNotRegistered_WmNullReloadsNothing) {
   const od_test::UnregisteredThemeMessage unregistered;
   // The background a combo gives its edit box, as a reload would take it again.
