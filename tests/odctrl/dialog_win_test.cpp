@@ -319,6 +319,19 @@ TEST_F(DialogWinTest, MsgDlg_EachTickPutsTheRemainingCountBeforeTheTitle) {
   EXPECT_EQ(titles, (std::vector<std::string>{"5 Zendral", "4 Zendral"}));
 }
 
+TEST_F(DialogWinTest, MsgDlg_TickWithoutATitleCell_ShowsNothing) {
+  CScriptedMsgDlg dlg("Starting", "Zendral", MB_OK, 6);
+  int nRows = -1;
+  dlg.script = [&](CScriptedMsgDlg& d) {
+    d.GetCaption().GetTitle().Clear();
+    d.SendMessage(WM_TIMER, CODMsgDlg::kTimerCountdown);
+    nRows = d.GetCaption().GetTitle().GetRowCount();
+    ClickChild(d.GetButton(0));
+  };
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(nRows, 0);
+}
+
 TEST_F(DialogWinTest, MsgDlg_CloseButtonGoesNormalHotPressedAndCloses) {
   CScriptedMsgDlg dlg("Quit?", "Zendral", MB_OKCANCEL);
   std::vector<COLORREF> faces;
