@@ -160,9 +160,7 @@ void CSBContainerWnd::ApplyThemeSettings() {
   SetArrowLengths(s.nScrollSize, s.nScrollSize);
   SetBarSizes(s.nScrollSize, s.nScrollSize);
   BuildPartTables(3, s.nScrollSize, s.nScrollSize, s.nScrollSize, s.nScrollSize);
-  // An image id of 0 names no image, as in every control of the library; the
-  // theme itself would still read a pack's image 0.
-  SetSkinBitmaps(3, s.nScrollImageID ? ODThemeGetImage(s.nScrollImageID, kODImageType) : nullptr);
+  SetSkinBitmaps(3, ODThemeGetImage(s.nScrollImageID, kODImageType));
 }
 
 void CSBContainerWnd::SetChild(CWnd* pChild) {

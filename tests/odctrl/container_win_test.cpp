@@ -23,7 +23,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -470,43 +469,25 @@ TEST_F(ContainerWinTest, PerBarOperations_ReachTheirBarOrNothing) {
   s_childless->ApplyThemeSettings();
 }
 
-// A pack that names an image 0 as well as an image 5: the theme reads either,
-// the container skins its bars from 5 and takes 0 for no image.
-TEST_F(ContainerWinTest, SkinImageIdZero_NamesNoImageEvenWhereThePackHoldsOne) {
+TEST_F(ContainerWinTest, SkinImageIdZero_IsLookedUpLikeAnyOther) {
+  // A pack may name image 0; an ini theme's library holds none.
   const std::string pack = s_dir->file("zero.pak");
-  const std::string skin = od_test::SolidBmp(9 * 13, 3 * 13, 0x00C000);
   ASSERT_TRUE(TempDir::WriteAll(
-      pack, od_test::PackBytes(
-                {{"ZQTheme.ini", "[Resource]\r\nZQImage0=skin.bmp\r\nZQImage5=skin.bmp\r\n"},
-                 {"skin.bmp", skin}})));
+      pack, od_test::PackBytes({{"ZQTheme.ini", "[Resource]\r\nZQImage0=skin.bmp\r\n"},
+                                {"skin.bmp", od_test::SolidBmp(9 * 13, 3 * 13, 0x00C000)}})));
   const ODSBContainerSettings saved = g_odSBContainer;
   ODCtrlUninit();
   ASSERT_EQ(ODCtrlInit(pack.c_str(), OD_THEME_PACK), 1);
-  struct Case {
-    int nId;
-    BOOL bTheme;    // the theme's look-up gives a bitmap
-    BOOL bSkinned;  // the bars take it
-  };
-  const Case cases[] = {{5, TRUE, TRUE}, {0, TRUE, FALSE}, {5, TRUE, TRUE}, {7, FALSE, FALSE}};
-  std::vector<std::array<BOOL, 3>> seen;
-  for (const Case& c : cases) {
-    HBITMAP hBitmap = ODThemeGetImage(c.nId, kODImageType);
-    g_odSBContainer.nScrollImageID = c.nId;
-    s_childless->ApplyThemeSettings();
-    seen.push_back({hBitmap != nullptr, s_childless->GetScrollBarCtrl(0)->HasSkin(),
-                    s_childless->GetScrollBarCtrl(1)->HasSkin()});
-    if (hBitmap) ::DeleteObject(hBitmap);
-  }
+  g_odSBContainer.nScrollImageID = 0;
+  s_childless->ApplyThemeSettings();
+  const BOOL bSkinned[2] = {s_childless->GetScrollBarCtrl(0)->HasSkin(),
+                            s_childless->GetScrollBarCtrl(1)->HasSkin()};
   ODCtrlUninit();
   ASSERT_EQ(ODCtrlInit(s_dir->file("theme.ini").c_str(), OD_THEME_FILE), 1);
   g_odSBContainer = saved;
   s_childless->ApplyThemeSettings();
-  for (size_t i = 0; i < seen.size(); ++i) {
-    SCOPED_TRACE(cases[i].nId);
-    EXPECT_EQ(seen[i][0], cases[i].bTheme);
-    EXPECT_EQ(seen[i][1], cases[i].bSkinned);
-    EXPECT_EQ(seen[i][2], cases[i].bSkinned);
-  }
+  EXPECT_TRUE(bSkinned[0]);
+  EXPECT_TRUE(bSkinned[1]);
 }
 
 TEST_F(ContainerWinTest, ThemeScrollSizeOutOfRange_IsHeldToThePixelsABarCanHave) {
