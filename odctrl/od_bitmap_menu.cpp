@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
-IMPLEMENT_DYNAMIC(CODBitmapMenu, CObject)
+IMPLEMENT_DYNAMIC(CODBitmapMenu, CMenu)
 
 namespace {
 
@@ -21,11 +21,11 @@ int TextIndent(const CImageList& images) {
 constexpr int kOSOtherNT = 1;
 constexpr int kOSNT51 = 7;
 
-std::string MenuString(HMENU hMenu, UINT nPosition) {
-  const int nLen = ::GetMenuStringA(hMenu, nPosition, nullptr, 0, MF_BYPOSITION);
+std::string MenuString(const CMenu& menu, UINT nPosition) {
+  const int nLen = menu.GetMenuString(nPosition, nullptr, 0, MF_BYPOSITION);
   if (nLen < 1) return std::string();
   std::string s(size_t(nLen) * 2 + 2, '\0');
-  const int nGot = ::GetMenuStringA(hMenu, nPosition, &s[0], int(s.size()), MF_BYPOSITION);
+  const int nGot = menu.GetMenuString(nPosition, &s[0], int(s.size()), MF_BYPOSITION);
   s.resize(size_t(std::max(nGot, 0)));
   return s;
 }
@@ -65,10 +65,9 @@ CODBitmapMenu::~CODBitmapMenu() {
   s_convertedHandles.erase(
       std::remove(s_convertedHandles.begin(), s_convertedHandles.end(), m_hMenu),
       s_convertedHandles.end());
-  if (m_bOwnsMenu && m_hMenu && ::IsMenu(m_hMenu)) ::DestroyMenu(m_hMenu);
+  // A sub-menu goes with its parent menu, not with its wrapper.
+  if (!m_bOwnsMenu) Detach();
 }
-
-void CODBitmapMenu::Attach(HMENU hMenu) { m_hMenu = hMenu; }
 
 int CODBitmapMenu::GetOSVersionCode() {
   const DWORD dwVersion = ::GetVersion();
@@ -90,7 +89,7 @@ int CODBitmapMenu::GetOSVersionCode() {
   return 1;
 }
 
-BOOL CODBitmapMenu::IsMenuConverted(const CODBitmapMenu* pMenu) {
+BOOL CODBitmapMenu::IsMenuConverted(const CMenu* pMenu) {
   return pMenu && IsHandleConverted(pMenu->m_hMenu);
 }
 
@@ -124,8 +123,8 @@ CODBitmapMenuData* CODBitmapMenu::NewItemData(UINT nPosition, UINT uFlags, UINT_
   pData->SetText(strText.c_str());
   pData->uFlags = uFlags;
   pData->nId = nId;
-  ::ModifyMenuA(m_hMenu, nPosition, uFlags, nId,
-                (uFlags & MF_OWNERDRAW) ? reinterpret_cast<LPCSTR>(pData) : nullptr);
+  ModifyMenu(nPosition, uFlags, nId,
+             (uFlags & MF_OWNERDRAW) ? reinterpret_cast<LPCSTR>(pData) : nullptr);
   return pData;
 }
 
@@ -153,13 +152,13 @@ void CODBitmapMenu::ConvertToOwnerDraw() {
   if (!m_hMenu) return;
   SetAllMarks(0);
   std::vector<std::unique_ptr<CODBitmapMenuData>> fresh;
-  for (int i = 0; i < ::GetMenuItemCount(m_hMenu); ++i) {
+  for (int i = 0; i < GetMenuItemCount(); ++i) {
     const UINT uPos = UINT(i);
-    const UINT uState = ::GetMenuState(m_hMenu, uPos, MF_BYPOSITION);
-    const std::string strText = MenuString(m_hMenu, uPos);
+    const UINT uState = GetMenuState(uPos, MF_BYPOSITION);
+    const std::string strText = MenuString(*this, uPos);
     CODBitmapMenuData* pData = nullptr;
     if (uState & MF_POPUP) {
-      const UINT_PTR nKey = reinterpret_cast<UINT_PTR>(::GetSubMenu(m_hMenu, i));
+      const UINT_PTR nKey = reinterpret_cast<UINT_PTR>(GetSubMenu(i));
       pData = TakeUnusedData(nKey);
       if (pData) {
         if (!strText.empty()) pData->SetText(strText.c_str());
@@ -170,17 +169,17 @@ void CODBitmapMenu::ConvertToOwnerDraw() {
     } else if (uState & MF_SEPARATOR) {
       pData = TakeUnusedData(0);
       if (pData)
-        ::ModifyMenuA(m_hMenu, uPos, pData->uFlags, 0, reinterpret_cast<LPCSTR>(pData));
+        ModifyMenu(uPos, pData->uFlags, 0, reinterpret_cast<LPCSTR>(pData));
       else
         pData = NewItemData(uPos, uState | MF_OWNERDRAW | MF_BYPOSITION | MF_SEPARATOR, 0, "");
     } else {
-      const UINT_PTR nKey = ::GetMenuItemID(m_hMenu, i);
+      const UINT_PTR nKey = GetMenuItemID(i);
       const UINT uFlags = uState | MF_OWNERDRAW | MF_BYPOSITION;
       pData = TakeUnusedData(nKey);
       if (pData) {
         pData->uFlags = uFlags;
         if (!strText.empty()) pData->SetText(strText.c_str());
-        ::ModifyMenuA(m_hMenu, uPos, uFlags, nKey, reinterpret_cast<LPCSTR>(pData));
+        ModifyMenu(uPos, uFlags, nKey, reinterpret_cast<LPCSTR>(pData));
       } else {
         pData = NewItemData(uPos, uFlags, nKey, strText);
       }
@@ -193,12 +192,12 @@ void CODBitmapMenu::ConvertToOwnerDraw() {
 }
 
 CODBitmapMenu* CODBitmapMenu::FindMenuItem(UINT nId, int* pnPosition) {
-  const int nCount = m_hMenu ? ::GetMenuItemCount(m_hMenu) : 0;
+  const int nCount = m_hMenu ? GetMenuItemCount() : 0;
   for (int i = 0; i < nCount; ++i) {
-    if (::GetSubMenu(m_hMenu, i)) {
+    if (GetSubMenu(i)) {
       if (CODBitmapMenu* pSub = GetSubMenuAt(i))
         if (CODBitmapMenu* pFound = pSub->FindMenuItem(nId, pnPosition)) return pFound;
-    } else if (::GetMenuItemID(m_hMenu, i) == nId) {
+    } else if (GetMenuItemID(i) == nId) {
       if (pnPosition) *pnPosition = i;
       return this;
     }
@@ -219,13 +218,13 @@ BOOL CODBitmapMenu::GetMenuText(UINT nIdOrPosition, std::string* pText, UINT uFl
 }
 
 CODBitmapMenu* CODBitmapMenu::GetSubMenuAt(int nPosition) {
-  HMENU hSub = m_hMenu ? ::GetSubMenu(m_hMenu, nPosition) : nullptr;
+  HMENU hSub = m_hMenu ? GetSubMenu(nPosition) : nullptr;
   if (!hSub) return nullptr;
   for (auto& pSub : m_subs)
     if (pSub->m_hMenu == hSub) return pSub.get();
   // A wrapper only: the sub-menu is destroyed with its parent menu.
   auto pWrapper = std::make_unique<CODBitmapMenu>();
-  pWrapper->m_hMenu = hSub;
+  pWrapper->Attach(hSub);
   pWrapper->m_bOwnsMenu = false;
   m_subs.push_back(std::move(pWrapper));
   CODBitmapMenu* p = m_subs.back().get();
@@ -235,17 +234,14 @@ CODBitmapMenu* CODBitmapMenu::GetSubMenuAt(int nPosition) {
 LRESULT CODBitmapMenu::FindMnemonic(char cKey, UINT uFlags, CODBitmapMenu* pMenu) {
   if (!pMenu || !(uFlags & MF_POPUP)) return 0;
   const std::string strPattern = Lower(std::string("&") + cKey);
-  if (::GetMenuItemCount(pMenu->m_hMenu) != pMenu->GetRecordCount()) pMenu->ConvertToOwnerDraw();
+  const int nItems = pMenu->m_hMenu ? pMenu->GetMenuItemCount() : 0;
+  if (nItems != pMenu->GetRecordCount()) pMenu->ConvertToOwnerDraw();
   for (int i = 0; i < pMenu->GetRecordCount(); ++i) {
     const CODBitmapMenuData* pData = pMenu->GetRecord(i);
     if (pData && Lower(pData->GetText()).find(strPattern) != std::string::npos)
       return MAKELRESULT(i, MNC_EXECUTE);
   }
   return 0;
-}
-
-UINT CODBitmapMenu::TrackPopupMenu(UINT uFlags, int x, int y, HWND hOwner) {
-  return UINT(::TrackPopupMenu(m_hMenu, uFlags, x, y, 0, hOwner, nullptr));
 }
 
 BOOL CODBitmapMenu::MeasureItem(LPMEASUREITEMSTRUCT lpMIS) {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "afx/imagelist.h"
-#include "afx/object.h"
+#include "afx/menu.h"
 
 #include <windows.h>
 
@@ -31,19 +31,15 @@ struct CODBitmapMenuData {
   std::string GetText() const;
 };
 
-// The menu handle's own wrapper: the Win32 layer has no menu class to build on.
-class CODBitmapMenu : public CObject {
+// The menu handle is the menu's own once attached (CMenu::Attach); the
+// wrappers of its sub-menus only borrow theirs.
+class CODBitmapMenu : public CMenu {
   DECLARE_DYNAMIC(CODBitmapMenu)
 
  public:
   CODBitmapMenu() = default;
   ~CODBitmapMenu() override;
-  CODBitmapMenu(const CODBitmapMenu&) = delete;
-  CODBitmapMenu& operator=(const CODBitmapMenu&) = delete;
 
-  // The menu handle is the menu's own from here on.
-  void Attach(HMENU hMenu);
-  HMENU GetSafeHmenu() const { return m_hMenu; }
   void ConvertToOwnerDraw();
   CODBitmapMenu* FindMenuItem(UINT nId, int* pnPosition);
   BOOL GetMenuText(UINT nIdOrPosition, std::string* pText, UINT uFlags);
@@ -52,15 +48,11 @@ class CODBitmapMenu : public CObject {
   const CODBitmapMenuData* GetRecord(int n) const {
     return n >= 0 && n < GetRecordCount() ? m_data[size_t(n)].get() : nullptr;
   }
-  // Tracks the menu as the system does; the chosen command (0 for none)
-  // with TPM_RETURNCMD.
-  UINT TrackPopupMenu(UINT uFlags, int x, int y, HWND hOwner);
-
   // The owner window's side of the owner-drawn items.
   static BOOL MeasureItem(LPMEASUREITEMSTRUCT lpMIS);
   static BOOL DrawItem(LPDRAWITEMSTRUCT lpDIS);
 
-  static BOOL IsMenuConverted(const CODBitmapMenu* pMenu);
+  static BOOL IsMenuConverted(const CMenu* pMenu);
   static BOOL IsHandleConverted(HMENU hMenu);
   static LRESULT FindMnemonic(char cKey, UINT uFlags, CODBitmapMenu* pMenu);
   static int GetOSVersionCode();
@@ -88,7 +80,6 @@ class CODBitmapMenu : public CObject {
   static std::vector<DWORD> s_imageCommands;
   static std::vector<HMENU> s_convertedHandles;
 
-  HMENU m_hMenu = nullptr;
   bool m_bOwnsMenu = true;  // a sub-menu's wrapper does not
   std::vector<std::unique_ptr<CODBitmapMenuData>> m_data;
   std::vector<std::unique_ptr<CODBitmapMenu>> m_subs;  // wrappers of sub-menus

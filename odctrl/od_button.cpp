@@ -382,7 +382,7 @@ void CODButton::OpenMenu() {
 }
 
 UINT CODButton::TrackMenu(CODBitmapMenu* pSub, int x, int y) {
-  return pSub->TrackPopupMenu(kMenuFlags, x, y, m_hWnd);
+  return UINT(pSub->TrackPopupMenu(kMenuFlags, x, y, m_hWnd));
 }
 
 void CODButton::OpenWebAddress() {

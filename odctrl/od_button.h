@@ -90,6 +90,8 @@ class CODButton : public CButton {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void PreSubclassWindow() override;
   UINT OnGetDlgCode() override;
+  // The face is painted whole by DrawItem.
+  BOOL OnEraseBkgnd(CDCHandle*) override { return TRUE; }
   void OnMouseMove(UINT nFlags, CPoint point) override;
   void OnMouseLeave() override;
   void OnKillFocus(CWnd* pNewWnd) override;

@@ -205,16 +205,21 @@ BOOL CODComboBase::OnEraseBkgnd(CDCHandle* /*pDC*/) { return TRUE; }
 
 void CODComboBase::OnPaint() {
   PAINTSTRUCT ps;
-  HDC hDC = ::BeginPaint(m_hWnd, &ps);
+  HDC hTarget = ::BeginPaint(m_hWnd, &ps);
   RECT rc;
   GetClientRect(&rc);
-  if (!DrawBackground(hDC, rc) && m_crBack != CLR_INVALID) {
-    HBRUSH h = ::CreateSolidBrush(m_crBack);
-    ::FillRect(hDC, &rc, h);
-    ::DeleteObject(h);
+  {
+    // Without a fill colour what lies there already shows through.
+    CODMemDC mem(hTarget, &rc, m_crBack == CLR_INVALID);
+    HDC hDC = mem.m_hDC;
+    if (!DrawBackground(hDC, rc) && m_crBack != CLR_INVALID) {
+      HBRUSH h = ::CreateSolidBrush(m_crBack);
+      ::FillRect(hDC, &rc, h);
+      ::DeleteObject(h);
+    }
+    ::SetBkMode(hDC, TRANSPARENT);
+    if (IsDropDownList()) DrawFace(hDC, rc);
   }
-  ::SetBkMode(hDC, TRANSPARENT);
-  if (IsDropDownList()) DrawFace(hDC, rc);
   ::EndPaint(m_hWnd, &ps);
 }
 

@@ -228,25 +228,19 @@ void CODDialogCaption::DrawTitle(HDC hDC, const RECT& rect) {
   if (rect.right <= rect.left) return;
   CODMemDC mem(hDC, &rect, TRUE);
   const HGDIOBJ hOld = ::SelectObject(mem.m_hDC, ::GetStockObject(DEFAULT_GUI_FONT));
-  auto measure = [&mem](const std::string& s) {
-    SIZE size = {};
-    ::GetTextExtentPoint32A(mem.m_hDC, s.data(), int(s.size()), &size);
-    return ODTextSize{size.cx, size.cy};
-  };
-  const ODTextSize whole = m_title.Arrange(0, 0, measure);
+  CODTextDC canvas(mem.m_hDC);
+  const ODTextSize whole = m_title.Arrange(
+      0, 0, CODTextLayout::CellMeasure([&](const ODTextCell& c) { return canvas.MeasureCell(c); }));
   int x = rect.left;
   if (m_nAlign == OD_ALIGN_CENTRE) x += (Width(rect) - whole.cx) / 2;
   if (m_nAlign == OD_ALIGN_RIGHT) x += Width(rect) - whole.cx;
   const int y = m_ptText.y == kCentred ? rect.top + (Height(rect) - whole.cy) / 2
                 : m_ptText.y < 0       ? rect.bottom + m_ptText.y
                                        : rect.top + m_ptText.y;
-  m_title.Arrange(x, y, measure);
   ::IntersectClipRect(mem.m_hDC, rect.left, rect.top, rect.right, rect.bottom);
   ::SetBkMode(mem.m_hDC, TRANSPARENT);
   ::SetTextColor(mem.m_hDC, m_crText);
-  for (int r = 0; r < m_title.GetRowCount(); ++r)
-    for (const ODTextCell& cell : m_title.GetRow(r)->cells)
-      ::TextOutA(mem.m_hDC, cell.nLeft, cell.nTop, cell.strText.data(), int(cell.strText.size()));
+  m_title.Draw(canvas, {x, y, rect.right, rect.bottom});
   ::SelectObject(mem.m_hDC, hOld);
 }
 

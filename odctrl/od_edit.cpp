@@ -6,6 +6,8 @@
 #include "odctrl/od_theme_wnd.h"
 #include "odctrl/od_wnd_class.h"
 
+#include <ole2.h>
+
 #include <new>
 
 IMPLEMENT_DYNAMIC(CODEdit, CWnd)
@@ -203,16 +205,39 @@ void CODEdit::Cut() {
   Changed(strBefore);
 }
 
+namespace {
+
+// The text of a clipboard memory block, up to its end or its first zero.
+std::string BlockText(HGLOBAL hData) {
+  std::string strText;
+  if (const char* p = static_cast<const char*>(::GlobalLock(hData))) {
+    strText.assign(p, strnlen(p, ::GlobalSize(hData)));
+    ::GlobalUnlock(hData);
+  }
+  return strText;
+}
+
+}  // namespace
+
 std::string CODEdit::ReadClipboard() const {
   std::string strClip;
-  if (!::OpenClipboard(m_hWnd)) return strClip;
-  if (HANDLE hData = ::GetClipboardData(CF_TEXT)) {
-    if (const char* p = static_cast<const char*>(::GlobalLock(hData))) {
-      strClip.assign(p, strnlen(p, ::GlobalSize(hData)));
-      ::GlobalUnlock(hData);
-    }
+  IDataObject* pData = nullptr;
+  const HRESULT hr = ::OleGetClipboard(&pData);
+  if (hr == CO_E_NOTINITIALIZED) {
+    // No OLE on this thread: the clipboard itself.
+    if (!::OpenClipboard(m_hWnd)) return strClip;
+    if (HANDLE hData = ::GetClipboardData(CF_TEXT)) strClip = BlockText(HGLOBAL(hData));
+    ::CloseClipboard();
+    return strClip;
   }
-  ::CloseClipboard();
+  if (FAILED(hr) || !pData) return strClip;
+  FORMATETC format = {CF_TEXT, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+  STGMEDIUM medium = {};
+  if (SUCCEEDED(pData->GetData(&format, &medium))) {
+    if (medium.tymed == TYMED_HGLOBAL && medium.hGlobal) strClip = BlockText(medium.hGlobal);
+    ::ReleaseStgMedium(&medium);
+  }
+  pData->Release();
   return strClip;
 }
 

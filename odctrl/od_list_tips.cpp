@@ -1,6 +1,7 @@
 #include "odctrl/od_list_tips.h"
 
 #include "odctrl/od_list_ctrl.h"
+#include "odctrl/od_skin_image.h"
 
 #include "afx/module.h"
 
@@ -110,16 +111,20 @@ void CODTitleTip::PassMouse(UINT nFlags, CPoint pt) {
 
 void CODTitleTip::Paint() {
   PAINTSTRUCT ps;
-  HDC hDC = ::BeginPaint(m_hWnd, &ps);
+  HDC hTarget = ::BeginPaint(m_hWnd, &ps);
   RECT rc;
   GetClientRect(&rc);
-  ::FillRect(hDC, &rc, ::GetSysColorBrush(COLOR_INFOBK));
-  ::SetBkMode(hDC, TRANSPARENT);
-  ::SetTextColor(hDC, ::GetSysColor(COLOR_INFOTEXT));
-  HGDIOBJ hOld = ::SelectObject(hDC, m_hFont ? m_hFont : ::GetStockObject(DEFAULT_GUI_FONT));
-  rc.left += 3;
-  ::DrawTextA(hDC, m_strText.c_str(), -1, &rc, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-  ::SelectObject(hDC, hOld);
+  {
+    CODMemDC mem(hTarget, &rc, FALSE);
+    HDC hDC = mem.m_hDC;
+    ::FillRect(hDC, &rc, ::GetSysColorBrush(COLOR_INFOBK));
+    ::SetBkMode(hDC, TRANSPARENT);
+    ::SetTextColor(hDC, ::GetSysColor(COLOR_INFOTEXT));
+    HGDIOBJ hOld = ::SelectObject(hDC, m_hFont ? m_hFont : ::GetStockObject(DEFAULT_GUI_FONT));
+    rc.left += 3;
+    ::DrawTextA(hDC, m_strText.c_str(), -1, &rc, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    ::SelectObject(hDC, hOld);
+  }
   ::EndPaint(m_hWnd, &ps);
 }
 
@@ -134,6 +139,8 @@ LRESULT CODTitleTip::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:
       Paint();
       return 0;
+    case WM_ERASEBKGND:
+      return TRUE;  // the paint fills the whole tip
     case WM_MOUSEACTIVATE:
       return MA_NOACTIVATE;
     default:

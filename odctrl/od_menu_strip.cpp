@@ -18,17 +18,13 @@ void CODMenuStrip::Draw(HDC hDC, const RECT& rect, HFONT hFont) {
   const int nSave = ::SaveDC(hDC);
   ::IntersectClipRect(hDC, rect.left, rect.top, rect.right, rect.bottom);
   ::SelectObject(hDC, hFont);
-  auto measure = [hDC](const std::string& s) {
-    SIZE size = {};
-    ::GetTextExtentPoint32A(hDC, s.data(), int(s.size()), &size);
-    return ODTextSize{size.cx, size.cy};
-  };
-  const ODTextSize whole = m_text.Arrange(rect.left, rect.top, measure);
-  m_text.Arrange(rect.left, rect.top + (rect.bottom - rect.top - whole.cy) / 2, measure);
+  CODTextDC canvas(hDC);
+  const ODTextSize whole = m_text.Arrange(
+      rect.left, rect.top,
+      CODTextLayout::CellMeasure([&](const ODTextCell& c) { return canvas.MeasureCell(c); }));
   ::SetBkMode(hDC, TRANSPARENT);
   ::SetTextColor(hDC, m_crText);
-  for (int r = 0; r < m_text.GetRowCount(); ++r)
-    for (const ODTextCell& cell : m_text.GetRow(r)->cells)
-      ::TextOutA(hDC, cell.nLeft, cell.nTop, cell.strText.data(), int(cell.strText.size()));
+  m_text.Draw(canvas, {rect.left, rect.top + (rect.bottom - rect.top - whole.cy) / 2, rect.right,
+                       rect.bottom});
   ::RestoreDC(hDC, nSave);
 }

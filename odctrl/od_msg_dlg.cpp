@@ -293,7 +293,6 @@ void CODMsgDlg::Tick() {
   }
   CODTextLayout& title = GetCaption().GetTitle();
   ODTextCell cell;
-  if (title.GetRowCount() == 0) title.SetText(m_strSavedTitle);
   title.GetCell(0, 0, cell);
   char szCount[16];
   std::snprintf(szCount, sizeof szCount, "%d ", m_nRemaining);

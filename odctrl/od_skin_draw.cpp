@@ -172,3 +172,13 @@ void ODDraw3dRect(HDC hDC, const RECT& rc, COLORREF crTopLeft, COLORREF crBottom
   ODFillSolid(hDC, RECT{rc.right - 1, rc.top, rc.right, rc.bottom}, crBottomRight);
   ODFillSolid(hDC, RECT{rc.left, rc.bottom - 1, rc.right, rc.bottom}, crBottomRight);
 }
+
+ODTextSize CODTextDC::MeasureCell(const ODTextCell& cell) {
+  SIZE size = {};
+  ::GetTextExtentPoint32A(m_hDC, cell.strText.data(), int(cell.strText.size()), &size);
+  return ODTextSize{size.cx, size.cy};
+}
+
+void CODTextDC::DrawCell(const ODTextCell& cell, bool /*bHover*/) {
+  ::TextOutA(m_hDC, cell.nLeft, cell.nTop, cell.strText.data(), int(cell.strText.size()));
+}

@@ -1,9 +1,11 @@
 // Drawing a skin image into a window: one cell, tiled or stretched by the
 // image's draw mode with its transparent parts left alone, and the images a
-// window owns, whose frames advance on one of the window's timers.
+// window owns, whose frames advance on one of the window's timers; a text
+// layout's cells on a DC.
 #pragma once
 
 #include "odctrl/od_skin_image.h"
+#include "odctrl/od_text_layout.h"
 
 #include <windows.h>
 
@@ -52,4 +54,17 @@ struct CODBackPainter {
   COLORREF crStart = 0;
   COLORREF crEnd = 0;
   void Fill(HDC hDC, const RECT& rect) const;
+};
+
+// A text layout's cells on a DC, in the font selected there: measured by
+// their text's extent and written at their places. The owner chooses the
+// colour and the background mode.
+class CODTextDC : public ODTextCanvas {
+ public:
+  explicit CODTextDC(HDC hDC) : m_hDC(hDC) {}
+  ODTextSize MeasureCell(const ODTextCell& cell) override;
+  void DrawCell(const ODTextCell& cell, bool bHover) override;
+
+ protected:
+  HDC m_hDC;
 };

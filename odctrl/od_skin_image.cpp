@@ -1,5 +1,7 @@
 #include "odctrl/od_skin_image.h"
 
+#include "odctrl/od_skin_cell.h"
+
 #include "framework/paint/zq_image.h"
 #include "framework/services/zq_outside_libs.h"
 
@@ -127,16 +129,9 @@ void CODSkinImage::Free() {
 }
 
 void CODSkinImage::GetCellRect(int nState, RECT* pRect) const {
-  if (nState < 0 || nState >= m_nStates) nState = 0;
-  const int nFrame = m_nCurrentFrame < 0 ? 0 : m_nCurrentFrame;
-  int x = 0, y = 0;
-  if (m_bGrid) {
-    x = nFrame * m_nCellWidth;
-    y = nState * m_nCellHeight;
-  } else {
-    x = (nState * m_nFrames + nFrame) * m_nCellWidth;
-  }
-  *pRect = {x, y, x + m_nCellWidth, y + m_nCellHeight};
+  const ODCellRect cell = ODSkinCellRect(m_bGrid != FALSE, m_nStates, m_nFrames, nState,
+                                         m_nCurrentFrame, m_nCellWidth, m_nCellHeight);
+  *pRect = {cell.nLeft, cell.nTop, cell.nRight, cell.nBottom};
 }
 
 HRGN CODSkinImage::GetWindowRegion(const RECT& rect, int nState) const {

@@ -106,9 +106,6 @@ BOOL ODDrawSurface(HDC hDC, const CZQDibSurface& surface, const RECT& rect, int 
 // The instance handle of the program's module state, fetched once and kept.
 HINSTANCE ODGetModuleInstance();
 
-// A message handler that answers TRUE: WM_ERASEBKGND without erasing.
-inline LRESULT ODReturnTrue(WPARAM, LPARAM) { return TRUE; }
-
 // Paints into a buffer of the rectangle (or the target's clip box), in the
 // target's coordinates, copied to the target when it goes; on a printer DC it
 // draws straight into the target.

@@ -57,6 +57,33 @@ COLORREF CellColor(const ODTextCell& cell, bool bHover, const ODTxtMovSettings& 
   }
 }
 
+// The label's cells: each in its style's font and its colour by kind and
+// hover, on its own background colour when it has one.
+class CLabelCanvas : public ODTextCanvas {
+ public:
+  CLabelCanvas(HDC hDC, CCellFonts& fonts, const ODTxtMovSettings& colors)
+      : m_hDC(hDC), m_fonts(fonts), m_colors(colors) {}
+  ODTextSize MeasureCell(const ODTextCell& cell) override {
+    ::SelectObject(m_hDC, m_fonts.For(cell));
+    SIZE size = {};
+    ::GetTextExtentPoint32A(m_hDC, cell.strText.data(), int(cell.strText.size()), &size);
+    return ODTextSize{size.cx, size.cy};
+  }
+  void DrawCell(const ODTextCell& cell, bool bHover) override {
+    if (cell.nAttr[OD_CELL_BACK_COLOR] != OD_CELL_NO_COLOR)
+      ODFillSolid(m_hDC, {cell.nLeft, cell.nTop, cell.nRight, cell.nBottom},
+                  COLORREF(cell.nAttr[OD_CELL_BACK_COLOR]));
+    ::SelectObject(m_hDC, m_fonts.For(cell));
+    ::SetTextColor(m_hDC, CellColor(cell, bHover, m_colors));
+    ::TextOutA(m_hDC, cell.nLeft, cell.nTop, cell.strText.data(), int(cell.strText.size()));
+  }
+
+ private:
+  HDC m_hDC;
+  CCellFonts& m_fonts;
+  const ODTxtMovSettings& m_colors;
+};
+
 }  // namespace
 
 CODStatic::~CODStatic() {
@@ -76,6 +103,16 @@ void CODStatic::FreeThemeCursors() {
   if (m_hThemeFocusCursor) ::DestroyCursor(m_hThemeFocusCursor), m_hThemeFocusCursor = nullptr;
 }
 
+void CODStatic::SetLayout(std::unique_ptr<CODTextLayout> pLayout) {
+  if (!pLayout) return;
+  m_pLayout->SetMoving(false);
+  m_pLayout = std::move(pLayout);
+  if (m_hWnd) {
+    m_pLayout->SetTimerOwner(m_hWnd, kTimerMove, true);
+    Invalidate(FALSE);
+  }
+}
+
 BOOL CODStatic::Create(const char* pszText, const RECT& rect, CWnd* pParentWnd, UINT nID) {
   return CStatic::Create(pszText, WS_CHILD | WS_VISIBLE | SS_NOTIFY, rect, pParentWnd, nID);
 }
@@ -87,7 +124,7 @@ void CODStatic::LoadThemeSettings() {
 
 void CODStatic::PreSubclassWindow() {
   CStatic::PreSubclassWindow();
-  m_layout.SetTimerOwner(m_hWnd, kTimerMove, true);
+  m_pLayout->SetTimerOwner(m_hWnd, kTimerMove, true);
   ODSetProp(m_hWnd, kODPropCtrl, kODPropCtrlValue);
   ODSetProp(m_hWnd, "CODStatic", kODPropCtrlValue + 1);
   ApplyTheme();
@@ -114,7 +151,7 @@ LRESULT CODStatic::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_SETTEXT) {
     // A text there is no memory for is refused, not thrown through the system.
     try {
-      m_layout.SetText(lParam ? reinterpret_cast<const char*>(lParam) : "");
+      m_pLayout->SetText(lParam ? reinterpret_cast<const char*>(lParam) : "");
     } catch (const std::bad_alloc&) {
       return FALSE;
     }
@@ -124,23 +161,9 @@ LRESULT CODStatic::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   }
   if (message == WM_NCCREATE) {
     const CREATESTRUCTA* pcs = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-    if (pcs && pcs->lpszName) m_layout.SetText(pcs->lpszName);
+    if (pcs && pcs->lpszName) m_pLayout->SetText(pcs->lpszName);
   }
   return CStatic::WindowProc(message, wParam, lParam);
-}
-
-void CODStatic::Arrange(HDC hDC) {
-  CCellFonts fonts;
-  const HGDIOBJ hOld = ::GetCurrentObject(hDC, OBJ_FONT);
-  m_layout.Arrange(m_margins.left, m_margins.top,
-                   CODTextLayout::CellMeasure([hDC, &fonts](const ODTextCell& cell) {
-                     ::SelectObject(hDC, fonts.For(cell));
-                     SIZE size = {};
-                     ::GetTextExtentPoint32A(hDC, cell.strText.data(), int(cell.strText.size()),
-                                             &size);
-                     return ODTextSize{size.cx, size.cy};
-                   }));
-  ::SelectObject(hDC, hOld);
 }
 
 void CODStatic::OnPaint() {
@@ -182,49 +205,38 @@ void CODStatic::DrawBorder(HDC hDC, const RECT&) {
 }
 
 void CODStatic::DrawContent(HDC hDC, const RECT& rect) {
-  Arrange(hDC);
   CCellFonts fonts;
   const int nSave = ::SaveDC(hDC);
   ::IntersectClipRect(hDC, rect.left, rect.top, rect.right, rect.bottom);
   ::SetBkMode(hDC, TRANSPARENT);
-  for (int r = 0; r < m_layout.GetRowCount(); ++r) {
-    const ODTextRow* pRow = m_layout.GetRow(r);
-    for (size_t c = 0; c < pRow->cells.size(); ++c) {
-      const ODTextCell& cell = pRow->cells[c];
-      const bool bHover = r == m_layout.GetHoverRow() && int(c) == m_layout.GetHoverColumn();
-      if (cell.nAttr[OD_CELL_BACK_COLOR] != OD_CELL_NO_COLOR)
-        ODFillSolid(hDC, {cell.nLeft, cell.nTop, cell.nRight, cell.nBottom},
-                    COLORREF(cell.nAttr[OD_CELL_BACK_COLOR]));
-      ::SelectObject(hDC, fonts.For(cell));
-      ::SetTextColor(hDC, CellColor(cell, bHover, m_txtMov));
-      ::TextOutA(hDC, cell.nLeft, cell.nTop, cell.strText.data(), int(cell.strText.size()));
-    }
-  }
+  CLabelCanvas canvas(hDC, fonts, m_txtMov);
+  m_pLayout->Draw(canvas, {rect.left, rect.top, rect.right, rect.bottom});
   ::RestoreDC(hDC, nSave);
 }
 
 void CODStatic::OnMouseMove(UINT nFlags, CPoint point) {
   if (!m_bMouseInside) {
-    m_bWasMoving = m_layout.IsMoving();
-    if (m_look.bTxtMovStopOnFocus && m_bWasMoving) m_layout.SetMoving(false);
+    m_bWasMoving = m_pLayout->IsMoving();
+    if (m_look.bTxtMovStopOnFocus && m_bWasMoving) m_pLayout->SetMoving(false);
     TRACKMOUSEEVENT tme = {sizeof tme, TME_LEAVE, m_hWnd, 0};
     ::TrackMouseEvent(&tme);
     m_bMouseInside = TRUE;
   } else {
-    const int nOldRow = m_layout.GetHoverRow(), nOldColumn = m_layout.GetHoverColumn();
-    m_layout.HitTest(true, point.x, point.y);
+    const int nOldRow = m_pLayout->GetHoverRow(), nOldColumn = m_pLayout->GetHoverColumn();
+    m_pLayout->HitTest(true, point.x, point.y);
     std::string strLink;
-    const bool bLink = m_layout.GetHoverString(&strLink, ODHoverString::kLink) && !strLink.empty();
+    const bool bLink =
+        m_pLayout->GetHoverString(&strLink, ODHoverString::kLink) && !strLink.empty();
     const HCURSOR hWanted = bLink ? (m_hFocusCursor ? m_hFocusCursor : m_hThemeFocusCursor)
                                   : (m_hNormalCursor ? m_hNormalCursor : m_hThemeNormalCursor);
     if (hWanted && ::GetCursor() != hWanted) ::SetCursor(hWanted);
     if (m_bTip) {
       std::string strTip;
-      m_strTip = m_layout.GetHoverString(&strTip, ODHoverString::kTip) && !strTip.empty()
+      m_strTip = m_pLayout->GetHoverString(&strTip, ODHoverString::kTip) && !strTip.empty()
                      ? strTip
                      : m_strDefaultTip;
     }
-    if (nOldRow != m_layout.GetHoverRow() || nOldColumn != m_layout.GetHoverColumn())
+    if (nOldRow != m_pLayout->GetHoverRow() || nOldColumn != m_pLayout->GetHoverColumn())
       Invalidate(FALSE);
   }
   CStatic::OnMouseMove(nFlags, point);
@@ -232,8 +244,8 @@ void CODStatic::OnMouseMove(UINT nFlags, CPoint point) {
 
 void CODStatic::OnMouseLeave() {
   m_bMouseInside = FALSE;
-  m_layout.HitTest(false, 0, 0);
-  if (m_bWasMoving) m_layout.SetMoving(true);
+  m_pLayout->HitTest(false, 0, 0);
+  if (m_bWasMoving) m_pLayout->SetMoving(true);
   Invalidate(FALSE);
 }
 
@@ -241,7 +253,7 @@ void CODStatic::OnTimer(UINT_PTR nIDEvent) {
   if (nIDEvent == kTimerMove) {
     RECT rc;
     ::GetClientRect(m_hWnd, &rc);
-    m_layout.StepMoving(rc.right - rc.left);
+    m_pLayout->StepMoving(rc.right - rc.left);
     Invalidate(FALSE);
   } else if (m_bkImage.OnTimer(nIDEvent)) {
     Invalidate(FALSE);
@@ -265,7 +277,7 @@ BOOL CODStatic::OpenLink(const std::string& strTarget) {
 
 void CODStatic::OnClicked() {
   std::string strLink;
-  if (!m_layout.GetHoverString(&strLink, ODHoverString::kLink) || strLink.empty()) return;
+  if (!m_pLayout->GetHoverString(&strLink, ODHoverString::kLink) || strLink.empty()) return;
   // Only web addresses are opened: a label's text must never start a program.
   if (!ODIsWebAddress(strLink)) {
     ::MessageBeep(0);
@@ -278,12 +290,12 @@ void CODStatic::OnClicked() {
     ::MessageBoxA(m_hWnd, szMessage, nullptr, MB_OK);
     return;
   }
-  m_layout.MarkHoverVisited();
+  m_pLayout->MarkHoverVisited();
   Invalidate(FALSE);
 }
 
 void CODStatic::OnDestroy() {
-  m_layout.SetMoving(false);
+  m_pLayout->SetMoving(false);
   CStatic::OnDestroy();
   SetCursors(nullptr, nullptr);
   FreeThemeCursors();

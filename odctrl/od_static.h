@@ -11,6 +11,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
 class CODStatic : public CStatic {
@@ -22,7 +23,10 @@ class CODStatic : public CStatic {
   ~CODStatic() override;
 
   BOOL Create(const char* pszText, const RECT& rect, CWnd* pParentWnd, UINT nID);
-  CODTextLayout& GetLayout() { return m_layout; }
+  CODTextLayout& GetLayout() { return *m_pLayout; }
+  // Shows another layout (a derived one, whose drawing, hit pass and moving
+  // steps the label then calls) with the rows it holds.
+  void SetLayout(std::unique_ptr<CODTextLayout> pLayout);
   void SetTipEnabled(BOOL bOn) { m_bTip = bOn; }
   void SetDefaultTip(const char* pszTip) { m_strDefaultTip = pszTip ? pszTip : ""; }
   // The cursors over the label and over its links; the label takes them and
@@ -58,7 +62,6 @@ class CODStatic : public CStatic {
   // on a theme change.
   void ApplyTheme();
   void FreeThemeCursors();
-  void Arrange(HDC hDC);
   void OnClicked();
 
   RECT m_margins = {2, 2, 2, 2};
@@ -71,7 +74,7 @@ class CODStatic : public CStatic {
   HCURSOR m_hThemeNormalCursor = nullptr;
   HCURSOR m_hThemeFocusCursor = nullptr;
   BOOL m_bTip = TRUE;
-  CODTextLayout m_layout;
+  std::unique_ptr<CODTextLayout> m_pLayout = std::make_unique<CODTextLayout>();
   std::string m_strDefaultTip;
   BOOL m_bMouseInside = FALSE;
   BOOL m_bWasMoving = FALSE;

@@ -10,7 +10,7 @@
 #include <cstring>
 
 IMPLEMENT_DYNAMIC(CODFlipSpin, CWnd)
-IMPLEMENT_DYNAMIC(CODTabCtrl, CWnd)
+IMPLEMENT_DYNAMIC(CODTabCtrl, CTabCtrl)
 
 namespace {
 
@@ -132,10 +132,10 @@ void CODTabCtrl::LoadImages() {
 }
 
 BOOL CODTabCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
-  INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_TAB_CLASSES | ICC_UPDOWN_CLASS};
+  // The arrows the control makes when its tabs overflow are of this class.
+  INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_UPDOWN_CLASS};
   ::InitCommonControlsEx(&icc);
-  if (!CreateEx(0, WC_TABCONTROLA, "", dwStyle | WS_CHILD | WS_CLIPCHILDREN, rect, pParentWnd, nID))
-    return FALSE;
+  if (!CTabCtrl::Create(dwStyle | WS_CLIPCHILDREN, rect, pParentWnd, nID)) return FALSE;
   ODSetProp(m_hWnd, kODPropCtrl, kODPropCtrlValue);
   ODSetProp(m_hWnd, "CODTabCtrl", kODPropCtrlValue + 1);
   SendMessage(WM_SETFONT, WPARAM(::GetStockObject(DEFAULT_GUI_FONT)));
@@ -145,20 +145,13 @@ BOOL CODTabCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT 
 
 void CODTabCtrl::LoadThemeSettings() { ODTabCtrlSettings::LoadThemeSettings(); }
 
-int CODTabCtrl::InsertItem(int nItem, const char* pszText) {
-  TCITEMA item = {};
-  item.mask = TCIF_TEXT;
-  item.pszText = const_cast<char*>(pszText);
-  return int(SendMessage(TCM_INSERTITEMA, WPARAM(nItem), LPARAM(&item)));
-}
-
 LRESULT CODTabCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (ODIsThemeMessage(message)) {
     LoadThemeSettings();
     LoadImages();
     if (m_bSpinReplaced) m_spin.ApplyTheme();
     Invalidate(TRUE);
-    return CWnd::WindowProc(message, wParam, lParam);
+    return CTabCtrl::WindowProc(message, wParam, lParam);
   }
   if (message == WM_SETFONT) {
     // The tabs are laid out for the font the control is given: painted in it too.
@@ -166,11 +159,11 @@ LRESULT CODTabCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (wParam && ::GetObjectA(HGDIOBJ(wParam), sizeof lf, &lf)) m_font = lf;
   }
   if (message == TCM_INSERTITEMA || message == TCM_INSERTITEMW || message == WM_SIZE) {
-    const LRESULT r = CWnd::WindowProc(message, wParam, lParam);
+    const LRESULT r = CTabCtrl::WindowProc(message, wParam, lParam);
     SubclassSpin();
     return r;
   }
-  return CWnd::WindowProc(message, wParam, lParam);
+  return CTabCtrl::WindowProc(message, wParam, lParam);
 }
 
 void CODTabCtrl::SubclassSpin() {
@@ -207,16 +200,16 @@ void CODTabCtrl::OnPaint() {
     dis.hwndItem = m_hWnd;
     dis.hDC = mem.m_hDC;
     RECT display = client;
-    SendMessage(TCM_ADJUSTRECT, FALSE, LPARAM(&display));
+    AdjustRect(FALSE, &display);
     dis.rcItem = client;
     dis.rcItem.top = display.top - 2;
     DrawMainBorder(&dis);
-    const int nCount = int(SendMessage(TCM_GETITEMCOUNT));
-    const int nSel = int(SendMessage(TCM_GETCURSEL));
+    const int nCount = GetItemCount();
+    const int nSel = GetCurSel();
     for (const ODTabPaint& tab : ODTabPaintOrder(nCount, nSel)) {
       dis.itemID = UINT(tab.nItem);
       dis.itemState = tab.bSelected ? ODS_SELECTED : 0;
-      SendMessage(TCM_GETITEMRECT, WPARAM(tab.nItem), LPARAM(&dis.rcItem));
+      GetItemRect(tab.nItem, &dis.rcItem);
       DrawItem(&dis);
       DrawItemBorder(&dis);
     }
@@ -247,7 +240,7 @@ void CODTabCtrl::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
   item.mask = TCIF_TEXT;
   item.pszText = szText;
   item.cchTextMax = sizeof szText;
-  SendMessage(TCM_GETITEMA, lpDIS->itemID, LPARAM(&item));
+  GetItem(int(lpDIS->itemID), &item);
   ::SetBkMode(lpDIS->hDC, TRANSPARENT);
   ::SetTextColor(lpDIS->hDC, bSelected ? m_look.crTabText : m_look.crBackTabText);
   if (GetStyle() & TCS_VERTICAL)

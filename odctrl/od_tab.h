@@ -7,6 +7,7 @@
 #include "odctrl/od_class_settings.h"
 #include "odctrl/od_tab_model.h"
 
+#include "afx/controls.h"
 #include "afx/wnd.h"
 
 #include <windows.h>
@@ -48,13 +49,12 @@ class CODFlipSpin : public CWnd {
   RECT m_rcPressed = {};  // emptied on every press of the native arrows; no face reads it
 };
 
-class CODTabCtrl : public CWnd {
+class CODTabCtrl : public CTabCtrl {
   DECLARE_DYNAMIC(CODTabCtrl)
 
  public:
   ~CODTabCtrl() override;
   BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
-  int InsertItem(int nItem, const char* pszText);
   BOOL IsSpinReplaced() const { return m_bSpinReplaced; }
   CODFlipSpin& GetSpin() { return m_spin; }
 
@@ -62,7 +62,7 @@ class CODTabCtrl : public CWnd {
 
  protected:
   // overridables
-  virtual void DrawItem(LPDRAWITEMSTRUCT lpDIS);
+  void DrawItem(LPDRAWITEMSTRUCT lpDIS) override;
   virtual void DrawMainBorder(LPDRAWITEMSTRUCT lpDIS);
   virtual void DrawItemBorder(LPDRAWITEMSTRUCT lpDIS);
 

@@ -105,18 +105,33 @@ ODTextSize CODTextLayout::Arrange(int nLeft, int nTop, const CellMeasure& measur
   return whole;
 }
 
+ODTextSize CODTextLayout::Draw(ODTextCanvas& canvas, const ODTextBox& box) {
+  const ODTextSize whole =
+      Arrange(box.nLeft, box.nTop,
+              CellMeasure([&canvas](const ODTextCell& c) { return canvas.MeasureCell(c); }));
+  for (size_t r = 0; r < m_rows.size(); ++r) {
+    const auto& cells = m_rows[r].cells;
+    for (size_t c = 0; c < cells.size(); ++c)
+      canvas.DrawCell(cells[c],
+                      static_cast<int>(r) == m_nHoverRow && static_cast<int>(c) == m_nHoverColumn);
+  }
+  return whole;
+}
+
 void CODTextLayout::HitTest(bool bEnable, int x, int y) {
   m_nHoverRow = m_nHoverColumn = -1;
   m_bHitTest = bEnable;
   m_nHitX = x, m_nHitY = y;
-  if (!bEnable) return;
+  if (bEnable) HitPass(x, y);
+}
+
+void CODTextLayout::HitPass(int x, int y) {
   for (size_t r = 0; r < m_rows.size(); ++r) {
     const auto& cells = m_rows[r].cells;
     for (size_t c = 0; c < cells.size(); ++c) {
       const ODTextCell& cell = cells[c];
       if (x >= cell.nLeft && x < cell.nRight && y >= cell.nTop && y < cell.nBottom) {
-        m_nHoverRow = static_cast<int>(r);
-        m_nHoverColumn = static_cast<int>(c);
+        SetHover(static_cast<int>(r), static_cast<int>(c));
         return;
       }
     }

@@ -53,6 +53,24 @@ struct ODTextSize {
   int cy = 0;
 };
 
+struct ODTextBox {
+  int nLeft = 0;
+  int nTop = 0;
+  int nRight = 0;
+  int nBottom = 0;
+};
+
+// What the draw pass measures and paints the cells with: the owner's device
+// context behind it.
+class ODTextCanvas {
+ public:
+  virtual ~ODTextCanvas() = default;
+  // The cell's size as it is drawn.
+  virtual ODTextSize MeasureCell(const ODTextCell& cell) = 0;
+  // Paints the cell where the arrangement placed it; bHover: the hover cell.
+  virtual void DrawCell(const ODTextCell& cell, bool bHover) = 0;
+};
+
 class CODTextLayout {
  public:
   using Measure = std::function<ODTextSize(const std::string&)>;
@@ -81,6 +99,8 @@ class CODTextLayout {
                const std::string& strTip, const ODCellAttrs& attrs = kODCellPlain);
   void GetCell(int nRow, int nColumn, ODTextCell& out) const;
   void SetCell(int nRow, int nColumn, const ODTextCell& cell);
+  // Clears the hover cell, keeps the point and the switch, and (switched
+  // on) runs the hit pass, which finds the new hover cell.
   void HitTest(bool bEnable, int x, int y);
   BOOL GetHoverString(std::string* pOut, ODHoverString which) const;
   void MarkHoverVisited();
@@ -98,14 +118,24 @@ class CODTextLayout {
   // Starting takes the start operation's word for it; stopping ends the
   // movement when the stop operation succeeds; the same state again does nothing.
   void SetMoving(bool bOn);
-  // Moving text: one pixel to the left per step, starting over from nWidth
-  // once the whole text has passed the left edge.
-  void StepMoving(int nWidth);
+
+  // overridables: what the owners call
+  // Draws the text into the box: the rows placed from its top-left corner
+  // (Arrange with the canvas's measure), then every cell painted through the
+  // canvas. The owner clips the DC to its own area. The whole extent.
+  virtual ODTextSize Draw(ODTextCanvas& canvas, const ODTextBox& box);
+  // Moving text, on the owner's timer: one pixel to the left per step,
+  // starting over from nWidth once the whole text has passed the left edge.
+  virtual void StepMoving(int nWidth);
 
  protected:
   // overridables: TRUE when the text may move, or has stopped.
   virtual bool StartMoving();
   virtual bool StopMoving();
+  // The hit pass of HitTest: the cell of the last arrangement under the
+  // point becomes the hover cell (SetHover), none when no cell is there.
+  virtual void HitPass(int x, int y);
+  void SetHover(int nRow, int nColumn) { m_nHoverRow = nRow, m_nHoverColumn = nColumn; }
 
  private:
   static ODCellKind KindOf(const ODTextCell& cell);

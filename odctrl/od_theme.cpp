@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 const char* const kODMsgNoIni = "无法找到配置文件，初始化自绘控件类库失败！";
 const char* const kODMsgNoResFile = "无法找到资源文件，初始化自绘控件类库失败！";
@@ -30,6 +31,14 @@ void CODTheme::ShowError(const std::string& strText) {
 
 int CODTheme::Load(const char* pszPath, int nMode) {
   if (!pszPath) return 0;
+  // A failure box runs a message loop, where a theme change can ask for a
+  // reload: that one would free or replace what this load holds.
+  if (m_bLoading) return 0;
+  struct Loading {
+    bool& bOn;
+    explicit Loading(bool& b) : bOn(b) { bOn = true; }
+    ~Loading() { bOn = false; }
+  } loading(m_bLoading);
   Unload();
   m_nMode = nMode;
   const int nLoaded = nMode ? LoadFileTheme(pszPath) : LoadPackTheme(pszPath);
@@ -51,7 +60,7 @@ int CODTheme::LoadFileTheme(const char* pszPath) {
   m_ini.GetString(kODResourceSection, "ResFile", kODDefaultResFile, szName, kValueBuffer);
   // The in-memory ini drops a key with an empty value; an empty ResFile still
   // names no library rather than the default one.
-  std::vector<BYTE> text;
+  CZQNothrowList<BYTE> text;
   if (bIni && ZQReadWholeFile(pszPath, FALSE, &text) &&
       ODIniKeyIsEmpty(reinterpret_cast<const char*>(text.data()), text.size(), kODResourceSection,
                       "ResFile"))
@@ -123,16 +132,17 @@ std::string EntryName(CZQIniFile& ini, const char* pszFormat, int nId) {
 std::string CODTheme::ImageEntryName(int nId) { return EntryName(m_ini, "ZQImage%d", nId); }
 std::string CODTheme::CursorEntryName(int nId) { return EntryName(m_ini, "Cursor%d", nId); }
 
-BOOL CODTheme::ReadPackEntry(const char* pszName, std::vector<BYTE>* pData) {
-  if (m_nMode != OD_THEME_PACK || !pszName || !*pszName) return FALSE;
+BOOL CODTheme::ReadPackEntry(const char* pszName, CZQNothrowList<BYTE>* pData) {
+  if (m_nMode != OD_THEME_PACK || !pszName || !*pszName || !pData) return FALSE;
+  pData->clear();
   BYTE* pBytes = nullptr;
   BYTE* pExtra = nullptr;
   int nSize = 0, nExtra = 0;
   if (!m_pack.ReadEntry(pszName, &pBytes, &nSize, &pExtra, &nExtra)) return FALSE;
-  pData->assign(pBytes, pBytes + (nSize > 0 ? nSize : 0));
+  const BOOL bCopied = pData->Append(pBytes, size_t(nSize > 0 ? nSize : 0));
   std::free(pBytes);
   std::free(pExtra);
-  return TRUE;
+  return bCopied;
 }
 
 // ---- the manager ------------------------------------------------------------------

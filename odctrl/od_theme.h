@@ -6,12 +6,12 @@
 #pragma once
 
 #include "framework/services/zq_ini_file.h"
+#include "framework/services/zq_nothrow_list.h"
 #include "framework/services/zq_pack_file.h"
 
 #include "afx/types.h"
 
 #include <string>
-#include <vector>
 
 // Theme modes: an ini file with a resource library, or a resource pack.
 enum ODThemeMode : int { OD_THEME_PACK = 0, OD_THEME_FILE = 1 };
@@ -50,6 +50,8 @@ class CODTheme {
 
   // operations
   // 1 loaded, 0 failed (after its box, except for an unparsable pack entry).
+  // A load asked for while one runs (from inside its failure box) is
+  // refused with 0 and changes nothing.
   int Load(const char* pszPath, int nMode);
   // Frees the library and empties the ini; the pack stays open.
   void Unload();
@@ -61,8 +63,9 @@ class CODTheme {
   // The pack entry named by [Resource] "ZQImage%d" / "Cursor%d"; empty when none.
   std::string ImageEntryName(int nId);
   std::string CursorEntryName(int nId);
-  // A pack entry's bytes (mode 0 only); FALSE when missing.
-  BOOL ReadPackEntry(const char* pszName, std::vector<BYTE>* pData);
+  // A pack entry's bytes (mode 0 only); FALSE when missing or when there is
+  // no memory for them.
+  BOOL ReadPackEntry(const char* pszName, CZQNothrowList<BYTE>* pData);
 
 #ifdef _WIN32
   // Images and cursors, decoded afresh at each request; the caller owns them.
@@ -94,6 +97,7 @@ class CODTheme {
   int m_nMode = OD_THEME_FILE;
   void* m_hLibrary = nullptr;
   std::string m_strLibraryPath;
+  bool m_bLoading = false;
 };
 
 // ---- the manager: one theme for the process ------------------------------------

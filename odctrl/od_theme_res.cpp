@@ -12,7 +12,7 @@ namespace {
 // file. Not "temp.cur" in the current folder, which may be unwritable, shared
 // by two programs or someone's own file: a file with a name of its own in the
 // user's temporary folder, deleted once the cursor is loaded.
-HCURSOR CursorFromFileBytes(const std::vector<BYTE>& bytes) {
+HCURSOR CursorFromFileBytes(const CZQNothrowList<BYTE>& bytes) {
   char szFolder[MAX_PATH + 1] = {};
   const DWORD nFolder = ::GetTempPathA(sizeof szFolder, szFolder);
   char szFile[MAX_PATH] = {};
@@ -48,7 +48,7 @@ HBITMAP CODTheme::GetImage(int nId, const char* pszType) {
 }
 
 HBITMAP CODTheme::LoadPackImage(const char* pszEntry) {
-  std::vector<BYTE> bytes;
+  CZQNothrowList<BYTE> bytes;
   if (!ReadPackEntry(pszEntry, &bytes)) return nullptr;
   return DecodeImage(bytes.data(), bytes.size());
 }
@@ -62,7 +62,7 @@ HCURSOR CODTheme::GetCursor(int nId) {
 }
 
 HCURSOR CODTheme::LoadPackCursor(const char* pszEntry) {
-  std::vector<BYTE> bytes;
+  CZQNothrowList<BYTE> bytes;
   if (!ReadPackEntry(pszEntry, &bytes)) return nullptr;
   return CursorFromFileBytes(bytes);
 }

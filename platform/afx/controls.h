@@ -1,5 +1,5 @@
 // The standard controls, thinly: each method is one message to the control.
-//   CStatic, CButton, CEdit, CComboBox, CListBox
+//   CStatic, CButton, CEdit, CComboBox, CListBox, and the common controls' CTabCtrl
 // A control object gets its window by Create or by subclassing a dialog's
 // control (DDX_Control, SubclassDlgItem); from then on the control's
 // messages, and the notifications it sends its parent (reflected), reach the
@@ -10,6 +10,10 @@
 #include "afx/wnd.h"
 
 #include <windows.h>
+
+#include <commctrl.h>
+
+#include <cassert>
 
 class CStatic : public CWnd {
   DECLARE_DYNAMIC(CStatic)
@@ -185,4 +189,64 @@ class CListBox : public CWnd {
   int SetItemHeight(int nIndex, UINT cyItemHeight) {
     return int(SendMessage(LB_SETITEMHEIGHT, WPARAM(nIndex), MAKELPARAM(cyItemHeight, 0)));
   }
+};
+
+class CTabCtrl : public CWnd {
+  DECLARE_DYNAMIC(CTabCtrl)
+
+ public:
+  // Registers the common controls' tab class first.
+  BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+  int GetItemCount() const {
+    assert(::IsWindow(m_hWnd));
+    return int(SendMessage(TCM_GETITEMCOUNT));
+  }
+  BOOL GetItem(int nItem, TCITEMA* pTabCtrlItem) const {
+    assert(::IsWindow(m_hWnd));
+    return BOOL(SendMessage(TCM_GETITEMA, WPARAM(nItem), LPARAM(pTabCtrlItem)));
+  }
+  BOOL SetItem(int nItem, TCITEMA* pTabCtrlItem) {
+    assert(::IsWindow(m_hWnd));
+    return BOOL(SendMessage(TCM_SETITEMA, WPARAM(nItem), LPARAM(pTabCtrlItem)));
+  }
+  // The new tab's index, or -1.
+  int InsertItem(int nItem, TCITEMA* pTabCtrlItem) {
+    assert(::IsWindow(m_hWnd));
+    return int(SendMessage(TCM_INSERTITEMA, WPARAM(nItem), LPARAM(pTabCtrlItem)));
+  }
+  int InsertItem(int nItem, LPCSTR lpszItem) {
+    TCITEMA item = {};
+    item.mask = TCIF_TEXT;
+    item.pszText = const_cast<LPSTR>(lpszItem);
+    return InsertItem(nItem, &item);
+  }
+  BOOL DeleteItem(int nItem) {
+    assert(::IsWindow(m_hWnd));
+    return BOOL(SendMessage(TCM_DELETEITEM, WPARAM(nItem)));
+  }
+  BOOL GetItemRect(int nItem, LPRECT lpRect) const {
+    assert(::IsWindow(m_hWnd));
+    return BOOL(SendMessage(TCM_GETITEMRECT, WPARAM(nItem), LPARAM(lpRect)));
+  }
+  int GetCurSel() const {
+    assert(::IsWindow(m_hWnd));
+    return int(SendMessage(TCM_GETCURSEL));
+  }
+  // The previously selected tab, or -1.
+  int SetCurSel(int nItem) {
+    assert(::IsWindow(m_hWnd));
+    return int(SendMessage(TCM_SETCURSEL, WPARAM(nItem)));
+  }
+  // The display area for a window rectangle (bLarger FALSE), or the window
+  // rectangle for a display area (TRUE).
+  void AdjustRect(BOOL bLarger, LPRECT lpRect) const {
+    assert(::IsWindow(m_hWnd));
+    SendMessage(TCM_ADJUSTRECT, WPARAM(bLarger), LPARAM(lpRect));
+  }
+
+  // overridables
+  // Paints a tab of an owner-drawn tab control (TCS_OWNERDRAWFIXED): the
+  // parent's WM_DRAWITEM for this control comes here.
+  virtual void DrawItem(LPDRAWITEMSTRUCT) {}
+  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 };

@@ -1,5 +1,6 @@
-// What the display shows: a window's pixels read back from the screen into a
-// DibSurface, and any DibSurface written as a PNG file for a person to look at.
+// What a window shows: its pixels read back, from the screen or from its own
+// DC, into a DibSurface, and any DibSurface written as a PNG file for a person
+// to look at.
 #pragma once
 
 #include "tests/art/dib_surface.h"
@@ -11,16 +12,26 @@
 #include <string>
 #include <vector>
 
-// The screen under hWnd's whole window rectangle, after it has painted.
-inline std::unique_ptr<DibSurface> CaptureWindow(HWND hWnd) {
+// Where a window's pixels are read from: the screen under it, what the display
+// shows (another program's window lying over it included), or the window's
+// own DC, what it painted itself (prefer this wherever a test reads its own
+// window; a window's colour key or alpha applies only on the screen).
+enum class CaptureFrom { kScreen, kOwnDc };
+
+// hWnd's whole window rectangle, after it has painted.
+inline std::unique_ptr<DibSurface> CaptureWindow(HWND hWnd,
+                                                 CaptureFrom from = CaptureFrom::kScreen) {
   ::RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   ::GdiFlush();
   RECT rc{};
   ::GetWindowRect(hWnd, &rc);
   auto shot = std::make_unique<DibSurface>(rc.right - rc.left, rc.bottom - rc.top);
-  HDC hScreen = ::GetDC(nullptr);
-  ::BitBlt(shot->dc(), 0, 0, shot->width(), shot->height(), hScreen, rc.left, rc.top, SRCCOPY);
-  ::ReleaseDC(nullptr, hScreen);
+  const bool bScreen = from == CaptureFrom::kScreen;
+  HWND hSource = bScreen ? nullptr : hWnd;
+  HDC hDC = bScreen ? ::GetDC(nullptr) : ::GetWindowDC(hWnd);
+  ::BitBlt(shot->dc(), 0, 0, shot->width(), shot->height(), hDC, bScreen ? rc.left : 0,
+           bScreen ? rc.top : 0, SRCCOPY);
+  ::ReleaseDC(hSource, hDC);
   return shot;
 }
 

@@ -33,6 +33,7 @@ enum : UINT {
   kIdSound,
   kIdCursor,
   kIdAlone,
+  kIdGuest,
 };
 enum : UINT { kCmdDeal = 501, kCmdLeave = 502, kMsgMenuOpening = WM_APP + 5 };
 constexpr LPARAM kNotifyValue = 77;
@@ -148,14 +149,21 @@ class ButtonWinTest : public ::testing::Test {
                        nullptr);
     s_alone = new CODButton;
     s_alone->Create("Alone", ODButtonKind::kPush, {10, 10, 100, 34}, s_lonely, kIdAlone);
+    // A parent of another framework: its colour answer is the system's button face.
+    s_foreign = ::CreateWindowExA(0, "STATIC", "foreign", WS_POPUP, 480, 120, 120, 60, nullptr,
+                                  nullptr, nullptr, nullptr);
+    s_guest = new CODButton;
+    s_guest->Create("Guest", ODButtonKind::kPush, {10, 10, 100, 34}, CWnd::FromHandle(s_foreign),
+                    kIdGuest);
     ::SetForegroundWindow(s_parent->GetSafeHwnd());
     PumpPending();
   }
   static void TearDownTestSuite() {
     for (CWnd* p : std::vector<CWnd*>{s_radio[0], s_radio[1], s_radio[2], s_radio[3], s_first,
                                       s_second, s_menu, s_sound_button, s_cursor_button, s_alone,
-                                      s_lonely, s_target, s_parent})
+                                      s_guest, s_lonely, s_target, s_parent})
       delete p;
+    ::DestroyWindow(s_foreign);
     if (s_cursor) ::DestroyCursor(s_cursor);
     g_soundManager.SetBackend(nullptr);
     delete s_sound;
@@ -190,6 +198,8 @@ class ButtonWinTest : public ::testing::Test {
   static CODButton* s_sound_button;
   static CODButton* s_cursor_button;
   static CODButton* s_alone;
+  static HWND s_foreign;
+  static CODButton* s_guest;
   static HCURSOR s_cursor;
 };
 CRecordingSoundBackend* ButtonWinTest::s_sound = nullptr;
@@ -203,6 +213,8 @@ CNotingButton* ButtonWinTest::s_menu = nullptr;
 CODButton* ButtonWinTest::s_sound_button = nullptr;
 CODButton* ButtonWinTest::s_cursor_button = nullptr;
 CODButton* ButtonWinTest::s_alone = nullptr;
+HWND ButtonWinTest::s_foreign = nullptr;
+CODButton* ButtonWinTest::s_guest = nullptr;
 HCURSOR ButtonWinTest::s_cursor = nullptr;
 
 TEST_F(ButtonWinTest, RadioGroup_AClickChecksItAndUnchecksTheOthersOfItsGroupOnly) {
@@ -225,6 +237,29 @@ TEST_F(ButtonWinTest, RadioGroup_AClickChecksItAndUnchecksTheOthersOfItsGroupOnl
     for (CODButton* p : s_radio) states.push_back(int(p->SendMessage(BM_GETCHECK)));
     EXPECT_EQ(states, step.states) << "after clicking " << step.nClicked;
   }
+}
+
+// The face is painted whole by the button: an erase, whatever the parent's
+// colour answer, leaves the pixels as they were.
+TEST_F(ButtonWinTest, EraseBackground_PaintsNothing) {
+  constexpr COLORREF kBefore = RGB(255, 0, 255);
+  HDC hScreen = ::GetDC(nullptr);
+  HDC hMem = ::CreateCompatibleDC(hScreen);
+  HBITMAP hBitmap = ::CreateCompatibleBitmap(hScreen, 120, 40);
+  ::ReleaseDC(nullptr, hScreen);
+  const HGDIOBJ hOld = ::SelectObject(hMem, hBitmap);
+  for (CODButton* p : {s_first, s_guest}) {
+    SCOPED_TRACE(p->GetDlgCtrlID());
+    HBRUSH hBrush = ::CreateSolidBrush(kBefore);
+    const RECT all = {0, 0, 120, 40};
+    ::FillRect(hMem, &all, hBrush);
+    ::DeleteObject(hBrush);
+    EXPECT_NE(p->SendMessage(WM_ERASEBKGND, WPARAM(hMem)), 0);
+    EXPECT_EQ(::GetPixel(hMem, 5, 5), kBefore);
+  }
+  ::SelectObject(hMem, hOld);
+  ::DeleteObject(hBitmap);
+  ::DeleteDC(hMem);
 }
 
 TEST_F(ButtonWinTest, SetStyle_PushTypesSetTheDefaultFlag_TheButtonStaysOwnerDrawn) {

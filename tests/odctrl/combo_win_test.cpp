@@ -62,7 +62,7 @@ class ComboWinTest : public ::testing::Test {
   }
   // A pixel of the drop button's middle.
   static COLORREF ButtonPixel(CODComboBase* pCombo) {
-    auto shot = od_test::CaptureOwnWindow(pCombo->GetDropButton());
+    auto shot = CaptureWindow(pCombo->GetDropButton(), CaptureFrom::kOwnDc);
     return shot->Pixel(shot->width() / 2, shot->height() / 2);
   }
   static HWND s_parent;
@@ -80,7 +80,8 @@ TEST_F(ComboWinTest, DropButton_ShowsTheOutImage_AndTheInImageWhilePressed) {
     ::SendMessageA(pCombo->GetDropButton(), BM_SETSTATE, TRUE, 0);
     EXPECT_TRUE(Near(ButtonPixel(pCombo), kDropIn));
     if (pCombo == s_box) {
-      ASSERT_TRUE(WritePng(*CaptureWindow(s_parent), ProgramFolder() + "odctrl_combo.png"));
+      ASSERT_TRUE(WritePng(*CaptureWindow(s_parent, CaptureFrom::kOwnDc),
+                           ProgramFolder() + "odctrl_combo.png"));
     }
     ::SendMessageA(pCombo->GetDropButton(), BM_SETSTATE, FALSE, 0);
     EXPECT_TRUE(Near(ButtonPixel(pCombo), kDropOut));
@@ -88,17 +89,38 @@ TEST_F(ComboWinTest, DropButton_ShowsTheOutImage_AndTheInImageWhilePressed) {
 }
 
 TEST_F(ComboWinTest, Face_ThemeColourWithoutAPicture_ThePictureWhenOneIsSet) {
-  auto shot = od_test::CaptureOwnWindow(s_box->GetSafeHwnd());
+  auto shot = CaptureWindow(s_box->GetSafeHwnd(), CaptureFrom::kOwnDc);
   EXPECT_TRUE(Near(shot->Pixel(3, 3), kComboBk));
   s_box->SetBkImage(SolidBitmap(8, 8, kPicture), OD_BITMAP_TILE, TRUE);
   EXPECT_TRUE(s_box->HasBkImage());
-  shot = od_test::CaptureOwnWindow(s_box->GetSafeHwnd());
+  shot = CaptureWindow(s_box->GetSafeHwnd(), CaptureFrom::kOwnDc);
   EXPECT_TRUE(Near(shot->Pixel(3, 3), kPicture));
   EXPECT_TRUE(Near(shot->Pixel(60, 20), kPicture));
   s_box->SetBkImage(nullptr, OD_BITMAP_TILE, FALSE);
   EXPECT_FALSE(s_box->HasBkImage());
-  shot = od_test::CaptureOwnWindow(s_box->GetSafeHwnd());
+  shot = CaptureWindow(s_box->GetSafeHwnd(), CaptureFrom::kOwnDc);
   EXPECT_TRUE(Near(shot->Pixel(3, 3), kComboBk));
+}
+
+// A combo that notes what kind of DC its face is drawn into.
+class CFaceNotingBox : public CODComboBox {
+ public:
+  std::vector<DWORD> faceDcKinds;
+
+ protected:
+  void DrawFace(HDC hDC, const RECT& rc) override {
+    faceDcKinds.push_back(::GetObjectType(hDC));
+    CODComboBox::DrawFace(hDC, rc);
+  }
+};
+
+TEST_F(ComboWinTest, Paint_DrawsTheFaceIntoAnOffScreenBuffer) {
+  CFaceNotingBox box;
+  ASSERT_TRUE(box.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, RECT{10, 40, 130, 64},
+                         CWnd::FromHandle(s_parent), 3));
+  box.faceDcKinds.clear();
+  box.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  EXPECT_EQ(box.faceDcKinds, std::vector<DWORD>{OBJ_MEMDC});
 }
 
 TEST_F(ComboWinTest, ThemeMessageNotRegistered_WmNullReloadsNothing) {
@@ -202,7 +224,7 @@ TEST_F(ComboWinTest, ListBoxDropDown_KeysChangeTheTextWithoutClosing_EnterCloses
   // The moved-to item is the hot one, painted in the selection colours.
   RECT rc;
   list.GetItemRect(0, &rc);
-  auto shot = od_test::CaptureOwnWindow(list.GetSafeHwnd());
+  auto shot = CaptureWindow(list.GetSafeHwnd(), CaptureFrom::kOwnDc);
   EXPECT_TRUE(Near(shot->Pixel(rc.right - 4, (rc.top + rc.bottom) / 2),
                    list.GetColor(ODListBoxColor::kSelBk)));
   MSG enter = {list.GetSafeHwnd(), WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};

@@ -28,10 +28,13 @@
 #include <gtest/gtest.h>
 
 #include <commctrl.h>
+#include <ole2.h>
+#include <shlobj.h>
 
 #include <array>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,6 +56,7 @@ enum : UINT {
   kIdHooked,
   kIdModes,
   kIdTabWide,
+  kIdOwnLayout,
 };
 
 constexpr COLORREF kCheckedImageGreen = RGB(0, 176, 80);  // the theme's image 102
@@ -69,6 +73,29 @@ class CRecordingLabel : public CODStatic {
   BOOL OpenLink(const std::string& strTarget) override {
     opened.push_back(strTarget);
     return TRUE;
+  }
+};
+
+// A label's layout of its own: it counts what the label calls, and its hit
+// pass makes the first cell the hover cell wherever the mouse is.
+class CCountingLayout : public CODTextLayout {
+ public:
+  int nDraws = 0;
+  int nSteps = 0;
+  int nPasses = 0;
+  ODTextSize Draw(ODTextCanvas& canvas, const ODTextBox& box) override {
+    ++nDraws;
+    return CODTextLayout::Draw(canvas, box);
+  }
+  void StepMoving(int nWidth) override {
+    ++nSteps;
+    CODTextLayout::StepMoving(nWidth);
+  }
+
+ protected:
+  void HitPass(int, int) override {
+    ++nPasses;
+    if (GetCellCount(0) > 0) SetHover(0, 0);
   }
 };
 
@@ -147,6 +174,12 @@ class ControlsWinTest : public ::testing::Test {
     s_tabWide->Create(WS_VISIBLE, RECT{215, 205, 315, 245}, s_parent, kIdTabWide);
     s_label = new CRecordingLabel;
     s_label->Create("Zendral", RECT{180, 150, 310, 200}, s_parent, kIdLabel);
+    s_ownLayoutLabel = new CODStatic;
+    s_ownLayoutLabel->Create("", RECT{215, 40, 315, 64}, s_parent, kIdOwnLayout);
+    auto pLayout = std::make_unique<CCountingLayout>();
+    s_ownLayout = pLayout.get();
+    s_ownLayout->AddCell(s_ownLayout->AddRow(0, 0, 0, 0), "own", "", "its own tip");
+    s_ownLayoutLabel->SetLayout(std::move(pLayout));
     s_tip = new CODToolTip;
     s_tip->Create(s_parent, FALSE);
     ::SetForegroundWindow(s_parent->GetSafeHwnd());
@@ -154,7 +187,7 @@ class ControlsWinTest : public ::testing::Test {
   }
   static void TearDownTestSuite() {
     for (CWnd* p : std::vector<CWnd*>{s_edit, s_password, s_hooked, s_push, s_check, s_disabled,
-                                      s_progress, s_modes, s_parent})
+                                      s_progress, s_modes, s_ownLayoutLabel, s_parent})
       delete p;
     ODCtrlUninit();
   }
@@ -236,11 +269,15 @@ class ControlsWinTest : public ::testing::Test {
   static CODTabCtrl* s_tab;
   static CODTabCtrl* s_tabWide;
   static CRecordingLabel* s_label;
+  static CODStatic* s_ownLayoutLabel;
+  static CCountingLayout* s_ownLayout;  // the label's
   static CODToolTip* s_tip;
 };
 CODTabCtrl* ControlsWinTest::s_tab = nullptr;
 CODTabCtrl* ControlsWinTest::s_tabWide = nullptr;
 CRecordingLabel* ControlsWinTest::s_label = nullptr;
+CODStatic* ControlsWinTest::s_ownLayoutLabel = nullptr;
+CCountingLayout* ControlsWinTest::s_ownLayout = nullptr;
 CODToolTip* ControlsWinTest::s_tip = nullptr;
 CRecordingParent* ControlsWinTest::s_parent = nullptr;
 CODEdit* ControlsWinTest::s_edit = nullptr;
@@ -350,6 +387,82 @@ TEST_F(ControlsWinTest, Edit_CopyAndPasteGoThroughTheClipboard) {
   s_edit->SendMessage(WM_SETTEXT, 0, LPARAM("x"));
   s_edit->SendMessage(WM_PASTE);
   EXPECT_EQ(Text(s_edit), "xcopy");
+}
+
+namespace {
+
+// A data object that offers its text only through GetData: none of it is on
+// the system's clipboard as a format of its own.
+class CTextOnlyThroughOle : public IDataObject {
+ public:
+  explicit CTextOnlyThroughOle(const char* pszText) : m_strText(pszText) {}
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
+    *ppv = riid == IID_IUnknown || riid == IID_IDataObject ? this : nullptr;
+    if (!*ppv) return E_NOINTERFACE;
+    AddRef();
+    return S_OK;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ULONG(++m_nRefs); }
+  ULONG STDMETHODCALLTYPE Release() override { return ULONG(--m_nRefs); }  // on the stack
+  HRESULT STDMETHODCALLTYPE GetData(FORMATETC* pFormat, STGMEDIUM* pMedium) override {
+    if (pFormat->cfFormat != CF_TEXT || !(pFormat->tymed & TYMED_HGLOBAL)) return DV_E_FORMATETC;
+    HGLOBAL hBlock = ::GlobalAlloc(GMEM_MOVEABLE, m_strText.size() + 1);
+    if (!hBlock) return E_OUTOFMEMORY;
+    memcpy(::GlobalLock(hBlock), m_strText.c_str(), m_strText.size() + 1);
+    ::GlobalUnlock(hBlock);
+    pMedium->tymed = TYMED_HGLOBAL;
+    pMedium->hGlobal = hBlock;
+    pMedium->pUnkForRelease = nullptr;
+    ++nGets;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC* pFormat) override {
+    return pFormat->cfFormat == CF_TEXT ? S_OK : DV_E_FORMATETC;
+  }
+  HRESULT STDMETHODCALLTYPE GetCanonicalFormatEtc(FORMATETC*, FORMATETC* pOut) override {
+    pOut->ptd = nullptr;
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE EnumFormatEtc(DWORD, IEnumFORMATETC** ppEnum) override {
+    return ::SHCreateStdEnumFmtEtc(0, nullptr, ppEnum);  // no formats named
+  }
+  HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override {
+    return OLE_E_ADVISENOTSUPPORTED;
+  }
+  HRESULT STDMETHODCALLTYPE DUnadvise(DWORD) override { return OLE_E_ADVISENOTSUPPORTED; }
+  HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA**) override {
+    return OLE_E_ADVISENOTSUPPORTED;
+  }
+  int nGets = 0;
+
+ private:
+  std::string m_strText;
+  long m_nRefs = 1;
+};
+
+}  // namespace
+
+// With OLE on the thread the paste asks the clipboard's data object: a text
+// only it gives is pasted, and so is a text copied the plain way.
+TEST_F(ControlsWinTest, Edit_PasteReadsTheClipboardsDataObjectWhereOleIsOn) {
+  ASSERT_EQ(::OleInitialize(nullptr), S_OK);
+  CTextOnlyThroughOle source("from ole");
+  ASSERT_EQ(::OleSetClipboard(&source), S_OK);
+  s_edit->SendMessage(WM_SETTEXT, 0, LPARAM("x"));
+  s_edit->SendMessage(WM_PASTE);
+  EXPECT_EQ(Text(s_edit), "xfrom ole");
+  EXPECT_GT(source.nGets, 0);
+  ASSERT_EQ(::OleSetClipboard(nullptr), S_OK);
+
+  s_edit->SendMessage(WM_SETTEXT, 0, LPARAM("plain"));
+  s_edit->SetSel(0, 1);
+  s_edit->SendMessage(WM_COPY);
+  s_edit->SendMessage(WM_SETTEXT, 0, LPARAM("y"));
+  s_edit->SendMessage(WM_PASTE);
+  EXPECT_EQ(Text(s_edit), "ypl");
+  ::OleUninitialize();
 }
 
 TEST_F(ControlsWinTest, Edit_ContextMenuChoiceComesBackAsACommand) {
@@ -747,6 +860,15 @@ TEST_F(ControlsWinTest, Tab_PaintsItsTextsInTheFontItIsGiven) {
   EXPECT_GT(nBig, nSmall + 6);
 }
 
+TEST_F(ControlsWinTest, Tab_IsTheWindowLayersTabControl) {
+  EXPECT_TRUE(s_tab->IsKindOf(RUNTIME_CLASS(CTabCtrl)));
+  char szClass[32] = "";
+  ::GetClassNameA(s_tab->GetSafeHwnd(), szClass, sizeof szClass);
+  EXPECT_STREQ(szClass, WC_TABCONTROLA);
+  FillTabs();
+  EXPECT_GE(s_tab->GetItemCount(), 8);
+}
+
 TEST_F(ControlsWinTest, EachControl_CarriesTheLibrarysPropertyAndOneNamedAfterItsClass) {
   FillTabs();
   struct Case {
@@ -850,6 +972,24 @@ TEST_F(ControlsWinTest, Label_MovingTextRunsOnItsTimer_StopsUnderTheMouse_GoesOn
   const int nResumed = layout.GetMoveOffset();
   EXPECT_TRUE(PumpUntil([&] { return layout.GetMoveOffset() != nResumed; }, 5000));
   layout.SetMoving(false);
+}
+
+TEST_F(ControlsWinTest, Label_ADerivedLayoutDrawsStepsAndFindsTheHoverCellItself) {
+  const int nDraws = s_ownLayout->nDraws;
+  Repaint(s_ownLayoutLabel);
+  EXPECT_GT(s_ownLayout->nDraws, nDraws);
+  const int nSteps = s_ownLayout->nSteps;
+  s_ownLayoutLabel->SendMessage(WM_TIMER, CODStatic::kTimerMove);
+  EXPECT_EQ(s_ownLayout->nSteps, nSteps + 1);
+  // The mouse comes in, then stands right of the text: the layout's own pass
+  // still names its first cell, whose tip the label then shows.
+  const int nPasses = s_ownLayout->nPasses;
+  MoveMouse(s_ownLayoutLabel, 90, 8);
+  MoveMouse(s_ownLayoutLabel, 90, 8);
+  EXPECT_GT(s_ownLayout->nPasses, nPasses);
+  EXPECT_EQ(s_ownLayoutLabel->GetCurrentTip(), "its own tip");
+  ::SetCursorPos(5, 5);
+  s_ownLayoutLabel->SendMessage(WM_MOUSELEAVE);
 }
 
 TEST_F(ControlsWinTest, Label_CellAttributesColourFillAndEmbolden) {

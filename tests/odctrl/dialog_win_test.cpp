@@ -1,7 +1,7 @@
 // The skinned dialog base, the message and wait dialogs, and the theme change
 // of the controls, as real windows under Wine with two themes made here:
 // buttons clicked with the real mouse and keys sent through the dialog's own
-// loop, pixels read back from the screen.
+// loop, pixels read back from the windows' own DCs.
 #include "odctrl/od_class_settings.h"
 #include "odctrl/od_dialog.h"
 #include "odctrl/od_edit.h"
@@ -96,14 +96,19 @@ std::string ThemePack(const ThemeColours& c) {
 DWORD GdiObjects() { return ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS); }
 DWORD UserObjects() { return ::GetGuiResources(::GetCurrentProcess(), GR_USEROBJECTS); }
 
-// Screen pixel at a point of a window's rectangle.
+// The pixel at a point of a window's rectangle, as the window painted it.
 COLORREF WindowPixel(HWND hWnd, int x, int y) {
+  HDC hDC = ::GetWindowDC(hWnd);
+  const COLORREF cr = ::GetPixel(hDC, x, y);
+  ::ReleaseDC(hWnd, hDC);
+  return cr;
+}
+
+// The same at a point of the screen that lies in the window.
+COLORREF WindowPixelAt(HWND hWnd, POINT ptScreen) {
   RECT rc;
   ::GetWindowRect(hWnd, &rc);
-  HDC hScreen = ::GetDC(nullptr);
-  const COLORREF cr = ::GetPixel(hScreen, rc.left + x, rc.top + y);
-  ::ReleaseDC(nullptr, hScreen);
-  return cr;
+  return WindowPixel(hWnd, ptScreen.x - rc.left, ptScreen.y - rc.top);
 }
 
 POINT CloseButtonCentre(HWND hWnd) {
@@ -314,6 +319,19 @@ TEST_F(DialogWinTest, MsgDlg_EachTickPutsTheRemainingCountBeforeTheTitle) {
   EXPECT_EQ(titles, (std::vector<std::string>{"5 Zendral", "4 Zendral"}));
 }
 
+TEST_F(DialogWinTest, MsgDlg_TickWithoutATitleCell_ShowsNothing) {
+  CScriptedMsgDlg dlg("Starting", "Zendral", MB_OK, 6);
+  int nRows = -1;
+  dlg.script = [&](CScriptedMsgDlg& d) {
+    d.GetCaption().GetTitle().Clear();
+    d.SendMessage(WM_TIMER, CODMsgDlg::kTimerCountdown);
+    nRows = d.GetCaption().GetTitle().GetRowCount();
+    ClickChild(d.GetButton(0));
+  };
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(nRows, 0);
+}
+
 TEST_F(DialogWinTest, MsgDlg_CloseButtonGoesNormalHotPressedAndCloses) {
   CScriptedMsgDlg dlg("Quit?", "Zendral", MB_OKCANCEL);
   std::vector<COLORREF> faces;
@@ -349,7 +367,7 @@ TEST_F(DialogWinTest, MsgDlg_CaptionBorderAndClientComeFromTheThemeNotTheSystem)
     // The system tells of the mouse leaving a while later.
     PumpUntil([&] { return d.GetCaption().GetButtonState(OD_BTN_CLOSE) == OD_BTNSTATE_NORMAL; },
               2000);
-    shot = CaptureWindow(d.GetSafeHwnd());
+    shot = CaptureWindow(d.GetSafeHwnd(), CaptureFrom::kOwnDc);
     size = {rc.right - rc.left, rc.bottom - rc.top};
     d.EndDialog(IDOK);
   };
@@ -395,7 +413,7 @@ TEST_F(DialogWinTest, WaitDlg_ShowsRunsItsBarAndCloses) {
     const int nStart = wait.GetProgress().GetPos();
     PumpUntil([&] { return wait.GetProgress().GetPos() >= nStart + 3; }, 3000);
     EXPECT_GE(wait.GetProgress().GetPos(), nStart + 3);
-    WritePng(*CaptureWindow(h), ProgramFolder() + "od_wait_dialog.png");
+    WritePng(*CaptureWindow(h, CaptureFrom::kOwnDc), ProgramFolder() + "od_wait_dialog.png");
     wait.Close();
     EXPECT_FALSE(::IsWindow(h));
   }
@@ -445,7 +463,7 @@ TEST_F(DialogWinTest, WaitDlg_TakesOverTheTemplatesTextBarAndButton) {
     wait.GetProgress().GetRange(nLower, nUpper);
     wait.GetProgress().SetPos((nLower + nUpper) / 2);
     ::RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    WritePng(*CaptureWindow(h), ProgramFolder() + "od_wait_template.png");
+    WritePng(*CaptureWindow(h, CaptureFrom::kOwnDc), ProgramFolder() + "od_wait_template.png");
     RECT rc;
     ::GetClientRect(hBar, &rc);
     HDC hDC = ::GetDC(hBar);
@@ -511,13 +529,6 @@ TEST_F(DialogWinTest, WaitDlg_BouncingBarRunsUpToTheTopAndBackDown) {
 
 // ---- the theme change -----------------------------------------------------------------------
 
-COLORREF ScreenPixel(int x, int y) {
-  HDC hScreen = ::GetDC(nullptr);
-  const COLORREF cr = ::GetPixel(hScreen, x, y);
-  ::ReleaseDC(nullptr, hScreen);
-  return cr;
-}
-
 TEST_F(DialogWinTest, ThemeChange_ControlsReloadTheirImagesAndRepaint) {
   CThemedDialog& dlg = *s_themed;
   const HWND h = dlg.GetSafeHwnd();
@@ -531,11 +542,11 @@ TEST_F(DialogWinTest, ThemeChange_ControlsReloadTheirImagesAndRepaint) {
     ::GetWindowRect(dlg.check.GetSafeHwnd(), &rcCheck);
     ::GetWindowRect(h, &rcDlg);
     return std::vector<COLORREF>{
-        ScreenPixel(rcDlg.left + 40, rcDlg.top + 1),         // caption
-        ScreenPixel(rcEdit.right - 8, rcEdit.top + 8),       // edit background
-        ScreenPixel(rcLabel.right - 4, rcLabel.bottom - 4),  // label background
-        ScreenPixel(rcDlg.right - 10, rcDlg.bottom - 10),    // client
-        ScreenPixel(rcCheck.left + 8, rcCheck.top + 12),     // the checked box's image
+        WindowPixelAt(h, {rcDlg.left + 40, rcDlg.top + 1}),         // caption
+        WindowPixelAt(h, {rcEdit.right - 8, rcEdit.top + 8}),       // edit background
+        WindowPixelAt(h, {rcLabel.right - 4, rcLabel.bottom - 4}),  // label background
+        WindowPixelAt(h, {rcDlg.right - 10, rcDlg.bottom - 10}),    // client
+        WindowPixelAt(h, {rcCheck.left + 8, rcCheck.top + 12}),     // the checked box's image
     };
   };
   auto expect = [](const std::vector<COLORREF>& px, const ThemeColours& c) {
@@ -547,7 +558,7 @@ TEST_F(DialogWinTest, ThemeChange_ControlsReloadTheirImagesAndRepaint) {
     SCOPED_TRACE("theme A");
     expect(probe(), kThemeA);
   }
-  WritePng(*CaptureWindow(h), ProgramFolder() + "od_theme_a.png");
+  WritePng(*CaptureWindow(h, CaptureFrom::kOwnDc), ProgramFolder() + "od_theme_a.png");
   const DWORD nGdi = GdiObjects();
   UseTheme(s_themeB);
   // The change message as a broadcast would bring it to the top-level dialog.
@@ -556,7 +567,7 @@ TEST_F(DialogWinTest, ThemeChange_ControlsReloadTheirImagesAndRepaint) {
     SCOPED_TRACE("theme B");
     expect(probe(), kThemeB);
   }
-  WritePng(*CaptureWindow(h), ProgramFolder() + "od_theme_b.png");
+  WritePng(*CaptureWindow(h, CaptureFrom::kOwnDc), ProgramFolder() + "od_theme_b.png");
   UseTheme(s_themeA);
   dlg.SendMessage(g_nODChangeThemeMsg);
   {
@@ -573,9 +584,7 @@ TEST_F(DialogWinTest, PasswordEdit_ShowsTheThemesImageOncePerCharacter) {
   for (const char* psz : {"", "abc", "abcde"}) {
     secret.SetText(psz);
     ::UpdateWindow(secret.GetSafeHwnd());
-    // The screen shows a window's new pixels a moment after it painted them.
-    PumpUntil([] { return false; }, 100);
-    auto shot = CaptureWindow(secret.GetSafeHwnd());
+    auto shot = CaptureWindow(secret.GetSafeHwnd(), CaptureFrom::kOwnDc);
     int n = 0;
     for (int y = 0; y < shot->height(); ++y)
       for (int x = 0; x < shot->width(); ++x) n += Near(shot->Pixel(x, y), Ref(kPwdColour));
@@ -702,8 +711,8 @@ TEST_F(DialogWinTest, Button_RealMouseWalksNormalHoverPressedAndClicks) {
     PumpUntil([] { return false; }, 50);
     ::UpdateWindow(hPush);
     EXPECT_EQ(dlg.push.GetLastFace(), step.face);
-    const COLORREF back = ScreenPixel(rc.left + 4, rc.top + 4);
-    const COLORREF edge = ScreenPixel(rc.left, rc.top);
+    const COLORREF back = WindowPixel(hPush, 4, 4);
+    const COLORREF edge = WindowPixel(hPush, 0, 0);
     EXPECT_TRUE(Near(back, Ref(kThemeA.*step.back))) << std::hex << back;
     EXPECT_TRUE(Near(edge, Ref(kThemeA.*step.edge))) << std::hex << edge;
   }
@@ -719,8 +728,6 @@ TEST_F(DialogWinTest, Button_DisabledTakesNoClickAndACheckBoxShowsTheThemesImage
   ::UpdateWindow(dlg.push.GetSafeHwnd());
   EXPECT_EQ(dlg.push.GetLastFace(), ODButtonFace::kDisabled);
   dlg.push.EnableWindow(TRUE);
-  RECT rc;
-  ::GetWindowRect(dlg.check.GetSafeHwnd(), &rc);
   std::vector<COLORREF> boxes;
   for (int i = 0; i < 2; ++i) {
     // Apart by more than the double-click time: two single clicks.
@@ -728,7 +735,7 @@ TEST_F(DialogWinTest, Button_DisabledTakesNoClickAndACheckBoxShowsTheThemesImage
     ClickChild(&dlg.check);
     PumpUntil([] { return false; }, 50);
     ::UpdateWindow(dlg.check.GetSafeHwnd());
-    boxes.push_back(ScreenPixel(rc.left + 8, rc.top + 12));
+    boxes.push_back(WindowPixel(dlg.check.GetSafeHwnd(), 8, 12));
   }
   EXPECT_EQ(dlg.commands, (std::vector<UINT>{CThemedDialog::kIdCheck, CThemedDialog::kIdCheck}));
   ASSERT_EQ(boxes.size(), 2u);

@@ -242,12 +242,12 @@ TEST_F(HeaderWinTest, ThemeImages_BackgroundTiledUnderAShadowAtTheLeft_Stretched
     COLORREF cr;
   } cases[] = {{1, 2, kShadowImage}, {5, kHeight - 2, kShadowImage}, {7, 3, kBackImage},
                {40, 12, kBackImage}, {200, 20, kBackImage},          {kWidth - 2, 3, kBackImage}};
-  auto shot = od_test::CaptureOwnWindow(H());
+  auto shot = CaptureWindow(H(), CaptureFrom::kOwnDc);
   ASSERT_TRUE(WritePng(*shot, ProgramFolder() + "odctrl_header.png"));
   for (const Case& c : cases) EXPECT_TRUE(Near(shot->Pixel(c.x, c.y), c.cr)) << c.x << "," << c.y;
   ::SendMessageA(H(), g_nODChangeThemeMsg, 0, 0);
   EXPECT_EQ(s_header->GetBackgroundMode(), OD_BITMAP_STRETCH);
-  shot = od_test::CaptureOwnWindow(H());
+  shot = CaptureWindow(H(), CaptureFrom::kOwnDc);
   for (const Case& c : cases) EXPECT_TRUE(Near(shot->Pixel(c.x, c.y), c.cr)) << c.x << "," << c.y;
 }
 
@@ -255,7 +255,7 @@ TEST_F(HeaderWinTest, ItemParts_ImageLeftBitmapRightOwnerDrawnAndTheFourthAlignm
   EXPECT_EQ(s_parts->GetImageSize().cx, 12);
   EXPECT_EQ(s_parts->GetImageSize().cy, 12);
   s_parts->draws.clear();
-  auto shot = od_test::CaptureOwnWindow(s_parts->GetSafeHwnd());
+  auto shot = CaptureWindow(s_parts->GetSafeHwnd(), CaptureFrom::kOwnDc);
   ASSERT_TRUE(WritePng(*shot, ProgramFolder() + "odctrl_header_parts.png"));
   const int yMid = kPartsHeight / 2;
   const struct {
@@ -292,19 +292,19 @@ TEST_F(HeaderWinTest, SortArrow_RightAfterLeftAlignedText_GoneWithItsSwitch) {
   // at y0 + 7 in the first colour.
   const int x0 = PartLeft(kSortPart) + kMargin + TextWidth("Gh") + kMargin;
   const int y0 = (kPartsHeight - 8 - 1) / 2;
-  auto shot = od_test::CaptureOwnWindow(s_parts->GetSafeHwnd());
+  auto shot = CaptureWindow(s_parts->GetSafeHwnd(), CaptureFrom::kOwnDc);
   EXPECT_TRUE(Near(shot->Pixel(x0 + 4, y0 + 7), kArrowFirst)) << shot->Pixel(x0 + 4, y0 + 7);
   EXPECT_TRUE(Near(shot->Pixel(x0 + 4, y0 + 3), kBackImage));  // an outline, not filled
   s_parts->SetSortArrowVisible(FALSE, TRUE);
-  shot = od_test::CaptureOwnWindow(s_parts->GetSafeHwnd());
+  shot = CaptureWindow(s_parts->GetSafeHwnd(), CaptureFrom::kOwnDc);
   EXPECT_TRUE(Near(shot->Pixel(x0 + 4, y0 + 7), kBackImage)) << shot->Pixel(x0 + 4, y0 + 7);
   s_parts->SetSortArrowVisible(TRUE, TRUE);
 }
 
 TEST_F(HeaderWinTest, WithoutDoubleBuffering_TheSamePicture) {
-  auto buffered = od_test::CaptureOwnWindow(s_parts->GetSafeHwnd());
+  auto buffered = CaptureWindow(s_parts->GetSafeHwnd(), CaptureFrom::kOwnDc);
   s_parts->SetDoubleBuffer(FALSE);
-  auto direct = od_test::CaptureOwnWindow(s_parts->GetSafeHwnd());
+  auto direct = CaptureWindow(s_parts->GetSafeHwnd(), CaptureFrom::kOwnDc);
   s_parts->SetDoubleBuffer(TRUE);
   int nDiffer = 0;
   for (int y = 0; y < buffered->height(); ++y) {
@@ -320,7 +320,7 @@ TEST_F(HeaderWinTest, ImageAskedWithoutAnImageList_TheItemShowsNothing) {
   item.fmt = HDF_LEFT | HDF_STRING | HDF_IMAGE;
   item.pszText = const_cast<char*>("Seat");
   ::SendMessageA(H(), HDM_SETITEMA, 1, LPARAM(&item));
-  auto shot = od_test::CaptureOwnWindow(H());
+  auto shot = CaptureWindow(H(), CaptureFrom::kOwnDc);
   int nDrawn = 0;
   for (int x = kColumn + 1; x < 2 * kColumn - 2; ++x) {
     for (int y = 1; y < kHeight - 1; ++y) nDrawn += !Near(shot->Pixel(x, y), kBackImage);

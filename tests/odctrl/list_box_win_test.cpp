@@ -243,7 +243,7 @@ TEST_F(ListBoxWinTest, Paint_ImagesSitAfterTheIndentAndTheTextFillFollowsThem) {
                                 blend(GetBValue(crTint), GetBValue(kStripColors[1])));
   const COLORREF crGot = Pixel(s_plain, nImageX, ItemPoint(s_plain, 2, 0).y);
   EXPECT_TRUE(Near(crGot, crTinted, 12)) << std::hex << crGot << " " << crTinted;
-  ASSERT_TRUE(WritePng(*CaptureWindow(s_plain->GetSafeHwnd()),
+  ASSERT_TRUE(WritePng(*CaptureWindow(s_plain->GetSafeHwnd(), CaptureFrom::kOwnDc),
                        ProgramFolder() + "odctrl_list_box_plain.png"));
 }
 
@@ -389,7 +389,8 @@ TEST_F(ListBoxWinTest, RealClicks_WithCtrlAndShiftSelectByStyle_ShownByPixels) {
       EXPECT_TRUE(Near(crImage, kStripColors[i % 3])) << c.pszName << " image " << i;
     }
   }
-  ASSERT_TRUE(WritePng(*CaptureWindow(h), ProgramFolder() + "odctrl_list_box_clicks.png"));
+  ASSERT_TRUE(WritePng(*CaptureWindow(h, CaptureFrom::kOwnDc),
+                       ProgramFolder() + "odctrl_list_box_clicks.png"));
   s_owner->ModifyStyle(LBS_MULTIPLESEL, LBS_EXTENDEDSEL);
 }
 

@@ -13,6 +13,7 @@
 
 #include "tests/art/dib_surface.h"
 #include "tests/art/png_writer.h"
+#include "tests/art/screen_capture.h"
 #include "tests/odctrl/od_pixels.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/win_temp_dir.h"
@@ -525,6 +526,19 @@ TEST_F(ListViewWinTest, TitleTip_ShownOverACutCellOnly_AndFadesIn) {
   EXPECT_EQ(rcTip.top, corner.y);
   EXPECT_GT(rcTip.right - rcTip.left, rcLabel.Width());
   EXPECT_EQ(s_list->m_tip.GetAlpha(), 0);
+  // What the tip painted, still unseen on the screen at alpha 0: the tip's
+  // colour around its text, and no erase under it.
+  auto shot = CaptureWindow(hTip, CaptureFrom::kOwnDc);
+  EXPECT_TRUE(Near(shot->Pixel(shot->width() - 2, 1), ::GetSysColor(COLOR_INFOBK)))
+      << Hex(shot->Pixel(shot->width() - 2, 1));
+  HBITMAP hBefore = SolidBitmap(8, 8, RGB(255, 0, 255));
+  HDC hMem = ::CreateCompatibleDC(nullptr);
+  const HGDIOBJ hOld = ::SelectObject(hMem, hBefore);
+  EXPECT_NE(::SendMessageA(hTip, WM_ERASEBKGND, WPARAM(hMem), 0), 0);
+  EXPECT_EQ(::GetPixel(hMem, 4, 4), RGB(255, 0, 255));
+  ::SelectObject(hMem, hOld);
+  ::DeleteDC(hMem);
+  ::DeleteObject(hBefore);
   ::SendMessageA(hTip, WM_TIMER, CODTitleTip::kFadeTimer, 0);
   ::SendMessageA(hTip, WM_TIMER, CODTitleTip::kFadeTimer, 0);
   EXPECT_EQ(s_list->m_tip.GetAlpha(), 20);

@@ -396,13 +396,13 @@ struct PixelProbe {
   COLORREF cr;
 };
 
-// The window's pixels once they are what the test waits for: the screen
-// shows a window's painting a moment after it was done.
+// The window's pixels once they are what the test waits for: the menu
+// paints as its messages come.
 std::unique_ptr<DibSurface> ShotWhen(HWND hWnd,
                                      const std::function<bool(const DibSurface&)>& ready) {
   std::unique_ptr<DibSurface> shot;
   const UINT_PTR nTick = ::SetTimer(nullptr, 0, 20, nullptr);  // wakes the pump to look again
-  PumpUntil([&] { return ready(*(shot = CaptureWindow(hWnd))); }, 3000);
+  PumpUntil([&] { return ready(*(shot = CaptureWindow(hWnd, CaptureFrom::kOwnDc))); }, 3000);
   ::KillTimer(nullptr, nTick);
   return shot;
 }
@@ -703,7 +703,7 @@ TEST_F(MenuWinTest, BitmapMenu_ConvertingTwiceReusesEveryRecord) {
 TEST_F(MenuWinTest, BitmapMenu_IsKnownByItsRunTimeClass) {
   CODBitmapMenu menu;
   EXPECT_EQ(CRuntimeClass::FromName("CODBitmapMenu"), menu.GetRuntimeClass());
-  EXPECT_TRUE(menu.IsKindOf(RUNTIME_CLASS(CObject)));
+  EXPECT_TRUE(menu.IsKindOf(RUNTIME_CLASS(CMenu)));
 }
 
 TEST_F(MenuWinTest, BitmapMenu_MnemonicMatchesEitherCaseOnlyForPopups) {
@@ -746,7 +746,7 @@ int g_nTicks = 0;
 void CALLBACK LookThenLeave(HWND, UINT, UINT_PTR, DWORD) {
   HWND hMenuWnd = ::FindWindowA("#32768", nullptr);
   if (!hMenuWnd || g_nSeen > 0) return;
-  auto shot = CaptureWindow(hMenuWnd);
+  auto shot = CaptureWindow(hMenuWnd, CaptureFrom::kOwnDc);
   int n = 0;
   for (int y = 0; y < shot->height(); ++y)
     for (int x = 0; x < shot->width(); ++x) n += Near(shot->Pixel(x, y), g_crSought) ? 1 : 0;

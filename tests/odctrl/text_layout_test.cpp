@@ -228,3 +228,75 @@ TEST(TextLayout, OnlyWebAddressesAreLinksToOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+// Notes what the draw pass hands it: each cell's text, place and hover.
+class RecordingCanvas : public ODTextCanvas {
+ public:
+  struct Drawn {
+    std::string strText;
+    int nLeft, nTop;
+    bool bHover;
+    bool operator==(const Drawn& o) const {
+      return strText == o.strText && nLeft == o.nLeft && nTop == o.nTop && bHover == o.bHover;
+    }
+  };
+  ODTextSize MeasureCell(const ODTextCell& cell) override { return Fixed(cell.strText); }
+  void DrawCell(const ODTextCell& cell, bool bHover) override {
+    drawn.push_back({cell.strText, cell.nLeft, cell.nTop, bHover});
+  }
+  std::vector<Drawn> drawn;
+};
+
+// A layout whose own hit pass makes the first link the hover cell wherever
+// the point is.
+class FirstLinkLayout : public CODTextLayout {
+ public:
+  int nPasses = 0;
+
+ protected:
+  void HitPass(int, int) override {
+    ++nPasses;
+    for (int r = 0; r < GetRowCount(); ++r)
+      for (int c = 0; c < GetCellCount(r); ++c)
+        if (!GetRow(r)->cells[size_t(c)].strLink.empty()) return SetHover(r, c);
+  }
+};
+
+}  // namespace
+
+TEST(TextLayout, DrawPlacesTheRowsFromTheBoxCornerAndPaintsEveryCellThroughTheCanvas) {
+  CODTextLayout layout;
+  const int nRow = layout.AddRow(0, 0, 0, 0);
+  layout.AddCell(nRow, "see ", "", "");
+  layout.AddCell(nRow, "here", "http://example.org/", "");
+  layout.AddCell(layout.AddRow(0, 0, 0, 0), "x", "", "");
+  layout.Arrange(0, 0, Fixed);
+  layout.HitTest(true, 32 + 4, 4);  // over "here" as last arranged
+  RecordingCanvas canvas;
+  const ODTextSize whole = layout.Draw(canvas, {10, 5, 200, 100});
+  EXPECT_EQ(whole.cx, 64);
+  EXPECT_EQ(whole.cy, 32);
+  const std::vector<RecordingCanvas::Drawn> expected = {
+      {"see ", 10, 5, false}, {"here", 42, 5, true}, {"x", 10, 21, false}};
+  EXPECT_EQ(canvas.drawn, expected);
+  // Hit testing then finds the cells where they were drawn.
+  layout.HitTest(true, 12, 22);
+  EXPECT_EQ(layout.GetHoverRow(), 1);
+}
+
+TEST(TextLayout, HitTestRunsTheLayoutsOwnHitPassOnlyWhenSwitchedOn) {
+  FirstLinkLayout layout;
+  const int nRow = layout.AddRow(0, 0, 0, 0);
+  layout.AddCell(nRow, "plain", "", "");
+  layout.AddCell(nRow, "link", "http://example.org/", "its tip");
+  layout.HitTest(true, 9999, 9999);
+  EXPECT_EQ(layout.nPasses, 1);
+  std::string strTip;
+  ASSERT_TRUE(layout.GetHoverString(&strTip, ODHoverString::kTip));
+  EXPECT_EQ(strTip, "its tip");
+  layout.HitTest(false, 0, 0);
+  EXPECT_EQ(layout.nPasses, 1);
+  EXPECT_EQ(layout.GetHoverColumn(), -1);
+}

@@ -4,11 +4,13 @@
 #include "odctrl/od_theme.h"
 
 #include "tests/support/scratch_dir.h"
+#include "tests/support/test_allocations.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,20 @@ class RecordingHost : public IODThemeHost {
   std::vector<std::string> loaded;
   std::vector<std::string> errors;
   int freed = 0;
+};
+
+// A host whose first failure box lets a reload request in, as a change
+// message that arrives while the box's own message loop runs does.
+class ReenteringHost : public RecordingHost {
+ public:
+  void ShowError(const std::string& strText) override {
+    RecordingHost::ShowError(strText);
+    if (bAsked) return;
+    bAsked = true;
+    reloads.push_back(ODManagerReload());
+  }
+  bool bAsked = false;
+  std::vector<int> reloads;
 };
 
 class CountingWindow : public IODThemeWindow {
@@ -150,6 +166,53 @@ TEST_F(ThemeTest, MissingIni_ShowsTheFirstMessageAndStillLoads) {
   EXPECT_EQ(g_odScrollBar.nFixedSliderSize, -1);
 }
 
+TEST_F(ThemeTest, ReloadAskedForWhileAFailureBoxIsOpen_IsRefused_NoLibraryIsLeft) {
+  Library();
+  ReenteringHost reentering;
+  EXPECT_EQ(ODManagerInit(dir.file("absent.ini").c_str(), OD_THEME_FILE, &reentering, &window), 1);
+  EXPECT_EQ(reentering.reloads, std::vector<int>{0});
+  EXPECT_EQ(reentering.errors, std::vector<std::string>{kODMsgNoIni});
+  EXPECT_EQ(reentering.loaded.size(), 1u);
+  EXPECT_EQ(ODManagerUninit(), 1);
+  EXPECT_EQ(reentering.freed, int(reentering.loaded.size()));  // every library loaded is freed
+  // The load that refused it is over: the next reload runs.
+  ASSERT_EQ(ODManagerInit(dir.file("absent.ini").c_str(), OD_THEME_FILE, &host, &window), 1);
+  EXPECT_EQ(ODManagerReload(), 1);
+}
+
+// Memory running out while a big theme is read, at each of the load's large
+// allocations in turn: every load ends with its result, nothing thrown, and
+// frees what it loaded.
+TEST_F(ThemeTest, LoadRunningOutOfMemory_FailsCleanlyWhereverItRunsOut) {
+  Library();
+  std::string text = "[Resource]\nResFile=ODCtrlRes.dll\n[ScrollBarEx]\nFixedSliderSize=30\n";
+  while (text.size() < 300 * 1024) text += "; a comment line of a big theme\n";
+  const std::string ini = Ini(text);
+  for (int nSucceeding = 0;; ++nSucceeding) {
+    SCOPED_TRACE(nSucceeding);
+    host.loaded.clear();
+    host.freed = 0;
+    int nLoaded = -1, nFailures = 0;
+    {
+      CODTheme theme(&host);
+      test_allocations::FailFrom fail(text.size(), nSucceeding);
+      try {
+        nLoaded = theme.Load(ini.c_str(), OD_THEME_FILE);
+      } catch (const std::bad_alloc&) {
+        nLoaded = -2;
+      }
+      nFailures = fail.Failures();
+    }
+    EXPECT_NE(nLoaded, -2) << "the load threw";
+    EXPECT_EQ(host.freed, int(host.loaded.size()));
+    if (nFailures == 0) {
+      EXPECT_EQ(nLoaded, 1);
+      break;
+    }
+    ASSERT_LT(nSucceeding, 10);
+  }
+}
+
 TEST_F(ThemeTest, IniCutShortByALongLine_ShowsTheFirstMessageAndUsesNoneOfIt) {
   Library();
   const std::string longLine(ZQ_INI_MAX_LINE + 10, 'x');
@@ -259,11 +322,33 @@ TEST_F(ThemeTest, Pack_ReadsZQThemeIniAndImageEntries) {
   CODTheme& theme = ODGetTheme();
   EXPECT_EQ(theme.ImageEntryName(7), "img7.bmp");
   EXPECT_EQ(theme.ImageEntryName(8), "");
-  std::vector<BYTE> bytes;
+  CZQNothrowList<BYTE> bytes;
   ASSERT_TRUE(theme.ReadPackEntry("IMG7.BMP", &bytes));
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "BMbytes");
   EXPECT_FALSE(theme.ReadPackEntry("", &bytes));
   EXPECT_TRUE(host.loaded.empty());  // a pack needs no library
+}
+
+TEST_F(ThemeTest, Pack_EntryThereIsNoMemoryFor_IsNotReadAndNothingIsThrown) {
+  const std::string big(200 * 1024, 'x');
+  const std::string pack = dir.file("theme.pak");
+  ScratchDir::Write(
+      pack, PackBytes({{"ZQTheme.ini", "[Resource]\nZQImage7=big.bmp\n"}, {"big.bmp", big}}));
+  ASSERT_EQ(ODManagerInit(pack.c_str(), OD_THEME_PACK, &host, &window), 1);
+  CZQNothrowList<BYTE> bytes;
+  BOOL bRead = TRUE;
+  {
+    test_allocations::FailFrom fail(big.size());
+    try {
+      bRead = ODGetTheme().ReadPackEntry("big.bmp", &bytes);
+    } catch (const std::bad_alloc&) {
+      ADD_FAILURE() << "reading the entry threw";
+    }
+  }
+  EXPECT_FALSE(bRead);
+  EXPECT_TRUE(bytes.empty());
+  ASSERT_TRUE(ODGetTheme().ReadPackEntry("big.bmp", &bytes));
+  EXPECT_EQ(bytes.size(), big.size());
 }
 
 TEST_F(ThemeTest, Pack_Failures) {

@@ -135,6 +135,33 @@ TEST_F(ThemeWinTest, MissingIni_ShowsTheFirstMessageAndLoadsTheLibraryBesideIt) 
   EXPECT_EQ(boxes.boxes[0].text, kODMsgNoIni);
 }
 
+// Boxes that, while the first one is open, have the theme change message
+// sent to the theme window, as another program may.
+class CChangeWhileOpenBoxes : public RecordingMessageBoxes {
+ public:
+  int Show(const char* pszText, UINT nTextId, UINT nStyle, int nSeconds,
+           char** ppszAnswer) override {
+    const int nResult = RecordingMessageBoxes::Show(pszText, nTextId, nStyle, nSeconds, ppszAnswer);
+    if (boxes.size() == 1)
+      nChangeResult = ::SendMessageA(ODGetThemeWnd().GetSafeHwnd(), g_nODChangeThemeMsg, 0, 0);
+    return nResult;
+  }
+  LRESULT nChangeResult = -1;
+};
+
+TEST_F(ThemeWinTest, ChangeMessageWhileAFailureBoxIsOpen_DoesNotReloadUnderIt) {
+  ::CopyFileA(SampleDll().c_str(), dir.file("ODCtrlRes.dll").c_str(), FALSE);
+  CChangeWhileOpenBoxes changing;
+  EXPECT_EQ(Restart(dir.file("absent.ini"), OD_THEME_FILE), 1);
+  EXPECT_EQ(changing.nChangeResult, 0);
+  ASSERT_EQ(changing.boxes.size(), 1u);  // no second load, with a box of its own, ran inside
+  EXPECT_EQ(changing.boxes[0].text, kODMsgNoIni);
+  EXPECT_NE(ODGetTheme().GetLibrary(), nullptr);
+  // Once the load is over the message reloads again.
+  EXPECT_EQ(::SendMessageA(ODGetThemeWnd().GetSafeHwnd(), g_nODChangeThemeMsg, 0, 0), 0);
+  EXPECT_EQ(changing.boxes.size(), 2u);
+}
+
 TEST_F(ThemeWinTest, ResFile_BareNameIsNotSearchedForOutsideTheIniFolder) {
   // A library of that name sits beside the test program, but not beside the ini.
   const std::string ini = dir.file("theme.ini");

@@ -36,8 +36,8 @@ bool Near(COLORREF a, COLORREF b) {
          std::abs(int(GetBValue(a)) - int(GetBValue(b))) <= 4;
 }
 
-// Pixels of a colour inside the balloon's shape (outside it the screen shows
-// whatever lay under the tip).
+// Pixels of a colour inside the balloon's shape (outside it the window's DC
+// holds what the shape leaves out).
 int CountColour(const DibSurface& shot, HRGN hShape, COLORREF cr) {
   int n = 0;
   for (int y = 0; y < shot.height(); ++y)
@@ -123,7 +123,7 @@ class TooltipWinTest : public ::testing::Test {
     tip.KillTimers(CODToolTip::kTimerShow);
     tip.ShowTip(anchor);
     ::UpdateWindow(tip.GetSafeHwnd());
-    auto shot = CaptureWindow(tip.GetSafeHwnd());
+    auto shot = CaptureWindow(tip.GetSafeHwnd(), CaptureFrom::kOwnDc);
     HRGN hShape = ::CreateRectRgn(0, 0, 0, 0);
     const bool bShaped = ::GetWindowRgn(tip.GetSafeHwnd(), hShape) != ERROR;
     for (COLORREF cr : colours) pCounts->push_back(bShaped ? CountColour(*shot, hShape, cr) : -1);

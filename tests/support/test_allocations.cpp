@@ -17,9 +17,17 @@ union BlockHeader {
 thread_local long t_nLive = 0;
 thread_local long long t_nLiveBytes = 0;
 thread_local size_t t_nFailFrom = 0;  // 0: nothing fails
+thread_local int t_nSucceeding = 0;   // large ones that still succeed first
+thread_local int t_nFailures = 0;
 
 void* Allocate(size_t nBytes) noexcept {
-  if (t_nFailFrom != 0 && nBytes >= t_nFailFrom) return nullptr;
+  if (t_nFailFrom != 0 && nBytes >= t_nFailFrom) {
+    if (t_nSucceeding == 0) {
+      ++t_nFailures;
+      return nullptr;
+    }
+    --t_nSucceeding;
+  }
   if (nBytes > SIZE_MAX - sizeof(BlockHeader)) return nullptr;
   auto* pHeader = static_cast<BlockHeader*>(std::malloc(sizeof(BlockHeader) + nBytes));
   if (!pHeader) return nullptr;
@@ -44,8 +52,20 @@ namespace test_allocations {
 long LiveOnThisThread() { return t_nLive; }
 long long LiveBytesOnThisThread() { return t_nLiveBytes; }
 
-FailFrom::FailFrom(size_t nBytes) : m_nPrevious(t_nFailFrom) { t_nFailFrom = nBytes; }
-FailFrom::~FailFrom() { t_nFailFrom = m_nPrevious; }
+FailFrom::FailFrom(size_t nBytes, int nSucceeding)
+    : m_nPrevious(t_nFailFrom),
+      m_nPreviousSucceeding(t_nSucceeding),
+      m_nPreviousFailures(t_nFailures) {
+  t_nFailFrom = nBytes;
+  t_nSucceeding = nSucceeding;
+  t_nFailures = 0;
+}
+FailFrom::~FailFrom() {
+  t_nFailFrom = m_nPrevious;
+  t_nSucceeding = m_nPreviousSucceeding;
+  t_nFailures = m_nPreviousFailures;
+}
+int FailFrom::Failures() const { return t_nFailures; }
 
 }  // namespace test_allocations
 

@@ -15,17 +15,22 @@ long LiveOnThisThread();
 // place of another leaves, which the count alone does not see.
 long long LiveBytesOnThisThread();
 
-// While one lives, every allocation of at least nBytes on this thread fails:
-// the throwing forms throw std::bad_alloc, the nothrow forms return null.
+// While one lives, every allocation of at least nBytes on this thread fails
+// (after the first nSucceeding of them): the throwing forms throw
+// std::bad_alloc, the nothrow forms return null.
 class FailFrom {
  public:
-  explicit FailFrom(size_t nBytes);
+  explicit FailFrom(size_t nBytes, int nSucceeding = 0);
   ~FailFrom();
   FailFrom(const FailFrom&) = delete;
   FailFrom& operator=(const FailFrom&) = delete;
+  // How many allocations were made to fail so far.
+  int Failures() const;
 
  private:
   size_t m_nPrevious;
+  int m_nPreviousSucceeding;
+  int m_nPreviousFailures;
 };
 
 }  // namespace test_allocations

@@ -1,0 +1,3 @@
+#include "afx/menu.h"
+
+IMPLEMENT_DYNAMIC(CMenu, CObject)
