@@ -33,6 +33,10 @@ struct GifDrawnFrame {
   }
 };
 
+// Where a picture's thread waits: not at all, paused until it plays again, or
+// holding its last frame until the picture goes.
+enum class GifWait { kNone, kPaused, kHeld };
+
 // What a picture drew, for tests: its first frames in order and how many in
 // all. Fixed in size: a looping seat ornament plays for the whole session.
 // Read only by the tests of the gift and effect windows and of the main frame's
@@ -43,8 +47,12 @@ class CGifDrawnLog {
   void Record(unsigned nFrame, unsigned nDelayMs);
   std::vector<GifDrawnFrame> Frames() const;  // at most kKeptFrames
   size_t Count() const { return m_nCount; }
+  // Noted just before the thread blocks: while it waits, no frame is drawn.
+  void NoteWait(GifWait w) { m_wait = w; }
+  GifWait Wait() const { return m_wait; }
 
  private:
   GifDrawnFrame m_aKept[kKeptFrames] = {};
   size_t m_nCount = 0;
+  GifWait m_wait = GifWait::kNone;
 };

@@ -74,7 +74,11 @@ DWORD WINAPI CAnimatedGifImage::ThreadProc(LPVOID pParam) {
 }
 
 bool CAnimatedGifImage::DrawFrameStep() {
-  ::WaitForSingleObject(m_hPause, INFINITE);
+  if (::WaitForSingleObject(m_hPause, 0) == WAIT_TIMEOUT) {
+    NoteWait(GifWait::kPaused);
+    ::WaitForSingleObject(m_hPause, INFINITE);
+    NoteWait(GifWait::kNone);
+  }
   HDC hDC = ::GetDC(m_hTargetWnd);
   if (hDC) {
     const int oldMode = ::SetStretchBltMode(hDC, COLORONCOLOR);
@@ -96,12 +100,19 @@ bool CAnimatedGifImage::DrawFrameStep() {
   if (::WaitForSingleObject(m_hExit, delay) == WAIT_OBJECT_0) return false;
   size_t next = 0;
   if (GifNextFrame(m_nCurFrame, m_nFrameCount, m_bPlayOnce != 0, &next) == GifStep::kHold) {
+    NoteWait(GifWait::kHeld);
     ::WaitForSingleObject(m_hExit, INFINITE);  // the last frame stays
     return false;
   }
   m_nCurFrame = unsigned(next);
   SelectActiveFrame(&kTimeDimension, m_nCurFrame);
   return true;
+}
+
+void CAnimatedGifImage::NoteWait(GifWait w) {
+  if (!ZQTestRecordsOn()) return;
+  std::lock_guard<std::mutex> lock(m_drawnLock);
+  m_drawn.NoteWait(w);
 }
 
 void CAnimatedGifImage::SetPlaying(BOOL bRun) {
@@ -136,6 +147,11 @@ void CAnimatedGifImage::Destroy() {
 size_t CAnimatedGifImage::DrawnCount() const {
   std::lock_guard<std::mutex> lock(m_drawnLock);
   return m_drawn.Count();
+}
+
+GifWait CAnimatedGifImage::Waiting() const {
+  std::lock_guard<std::mutex> lock(m_drawnLock);
+  return m_drawn.Wait();
 }
 
 std::vector<CAnimatedGifImage::DrawnFrame> CAnimatedGifImage::DrawnFrames() const {

@@ -28,17 +28,19 @@ class CAnimatedGifImage : public Gdiplus::Image {
   unsigned FrameCount() const { return m_nFrameCount; }
   // Test tooling: the first frames drawn with the delay asked after each, in
   // order, and how many were drawn in all; kept only while the test records
-  // are on (ZQSetTestRecords).
+  // are on (ZQSetTestRecords), with where the thread waits.
   using DrawnFrame = GifDrawnFrame;
   static constexpr size_t kKeptFrames = CGifDrawnLog::kKeptFrames;
   std::vector<DrawnFrame> DrawnFrames() const;
   size_t DrawnCount() const;
+  GifWait Waiting() const;
 
   BYTE m_bPlayOnce = 1;
 
  private:
   static DWORD WINAPI ThreadProc(LPVOID pParam);
   bool DrawFrameStep();  // false: stop
+  void NoteWait(GifWait w);
 
   HANDLE m_hThread = nullptr;
   HANDLE m_hPause = nullptr;

@@ -15,13 +15,15 @@
 // Where a window's pixels are read from: the screen under it, what the display
 // shows (another program's window lying over it included), or the window's
 // own DC, what it painted itself (prefer this wherever a test reads its own
-// window; a window's colour key or alpha applies only on the screen).
-enum class CaptureFrom { kScreen, kOwnDc };
+// window; a window's colour key or alpha applies only on the screen), or its
+// own DC as it stands, without the repaint: what another thread drew last.
+enum class CaptureFrom { kScreen, kOwnDc, kOwnDcAsDrawn };
 
-// hWnd's whole window rectangle, after it has painted.
+// hWnd's whole window rectangle, after it has painted (unless read as drawn).
 inline std::unique_ptr<DibSurface> CaptureWindow(HWND hWnd,
                                                  CaptureFrom from = CaptureFrom::kScreen) {
-  ::RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  if (from != CaptureFrom::kOwnDcAsDrawn)
+    ::RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   ::GdiFlush();
   RECT rc{};
   ::GetWindowRect(hWnd, &rc);

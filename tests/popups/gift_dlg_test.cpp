@@ -19,6 +19,13 @@ std::vector<Drawn> WaitForFrames(const CAnimatedGifImage* p, size_t n) {
   return p->DrawnFrames();
 }
 
+// Waits until the picture's thread blocks as asked: from then on it draws nothing.
+bool WaitForWait(const CAnimatedGifImage* p, GifWait w) {
+  const DWORD deadline = ::GetTickCount() + 10000;
+  while (p->Waiting() != w && ::GetTickCount() < deadline) ::Sleep(10);
+  return p->Waiting() == w;
+}
+
 class GiftWindow : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -62,7 +69,8 @@ TEST_F(GiftWindow, Effect_DelaysPlayAs80_50_80_ThenHoldsAndHidesOnItsTimer) {
   EXPECT_EQ(s_effect->HidePeriodAsked(), 1200u);
   const std::vector<Drawn> expected = {{0, 80}, {1, 50}, {2, 80}};
   EXPECT_EQ(WaitForFrames(s_effect->Picture(), 3), expected);
-  ::Sleep(300);  // played once: the last frame stays, nothing more is drawn
+  // Played once: the thread holds the last frame and draws nothing more.
+  EXPECT_TRUE(WaitForWait(s_effect->Picture(), GifWait::kHeld));
   EXPECT_EQ(s_effect->Picture()->DrawnFrames(), expected);
   ::SendMessageA(s_effect->m_hWnd, WM_TIMER, CGeneralGiftGifDlg::kHideTimer, 0);
   EXPECT_FALSE(::IsWindowVisible(s_effect->m_hWnd));
@@ -119,31 +127,31 @@ TEST_F(GiftWindow, Ornament_LoopsAndStays) {
   const auto drawn = WaitForFrames(s_ornament->Picture(), 5);
   ASSERT_GE(drawn.size(), 5u);
   for (size_t i = 0; i < 5; ++i) EXPECT_EQ(drawn[i].nFrame, i % 3) << i;
-  // Pump the window's messages a while: no timer hides an ornament.
-  const DWORD until = ::GetTickCount() + 300;
+  // No timer hides an ornament: the window has none to kill.
+  EXPECT_FALSE(::KillTimer(s_ornament->m_hWnd, CGeneralGiftGifDlg::kHideTimer));
   MSG msg;
-  while (::GetTickCount() < until) {
-    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
-    ::Sleep(10);
-  }
+  while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
   EXPECT_TRUE(::IsWindowVisible(s_ornament->m_hWnd));
-  auto shot = CaptureWindow(s_ornament->m_hWnd);
-  EXPECT_TRUE(WritePng(*shot, TestProgramFolder() + "gift_window.png"));
+  // A frame drawn after the window's own paint, then paused: its thread stops
+  // before the next frame, and the last one stays on the window.
+  CAnimatedGifImage* p = s_ornament->Picture();
+  WaitForFrames(p, p->DrawnCount() + 1);
+  p->SetPlaying(FALSE);
+  EXPECT_TRUE(WaitForWait(p, GifWait::kPaused));
+  const size_t paused = p->DrawnCount();
+  auto shot = CaptureWindow(s_ornament->m_hWnd, CaptureFrom::kOwnDcAsDrawn);
+  EXPECT_TRUE(WritePng(*shot, "gift_window.png"));
   // One of the three discs is on the window.
   const RECT all{0, 0, shot->width(), shot->height()};
   const int discs = CountNear(*shot, all, RGB(0xD0, 0x20, 0x20)) +
                     CountNear(*shot, all, RGB(0x20, 0xA0, 0x40)) +
                     CountNear(*shot, all, RGB(0x20, 0x40, 0xD0));
   EXPECT_GT(discs, 500);
-  // Paused, it draws no further frame.
-  s_ornament->Picture()->SetPlaying(FALSE);
-  ::Sleep(200);
-  const size_t paused = s_ornament->Picture()->DrawnCount();
-  ::Sleep(300);
-  EXPECT_LE(s_ornament->Picture()->DrawnCount(), paused + 1);
-  s_ornament->Picture()->SetPlaying(TRUE);
-  WaitForFrames(s_ornament->Picture(), paused + 2);
-  EXPECT_GE(s_ornament->Picture()->DrawnCount(), paused + 2);
+  EXPECT_EQ(paused, p->DrawnCount());
+  // Played again, it goes on.
+  p->SetPlaying(TRUE);
+  WaitForFrames(p, paused + 2);
+  EXPECT_GE(p->DrawnCount(), paused + 2);
 }
 
 TEST_F(GiftWindow, OrnamentLoopingOn_KeepsOnlyItsFirstFramesOnRecord) {
