@@ -657,8 +657,7 @@ TEST_F(ContainerWinTest, FromADialogTemplate_ListAndContainerAreLikeCreatedOnes)
   ::ReleaseDC(hList, hDC);
   EXPECT_EQ(s_templList->Model().GetRowHeight(), tm.tmHeight + tm.tmExternalLeading + 2);
   EXPECT_EQ(s_templList->Model().GetCheckWidth(), s_templList->Model().GetRowHeight() - 2);
-  ASSERT_TRUE(WritePng(*CaptureWindow(s_dialog, CaptureFrom::kOwnDc),
-                       TestProgramFolder() + "odctrl_template.png"));
+  ASSERT_TRUE(WritePng(*CaptureWindow(s_dialog, CaptureFrom::kOwnDc), "odctrl_template.png"));
 }
 
 }  // namespace

@@ -228,5 +228,5 @@ TEST_F(SpriteSheetTest, TintWithTransparency_KeyLeftOutBodyTinted) {
   EXPECT_EQ(kBack, dst.Pixel(0, 3));
   EXPECT_EQ(ZQ565ToRgb(ZQBlend565(nRed, nTint, 150)), dst.Pixel(3, 3));
   EXPECT_EQ(ZQ565ToRgb(ZQBlend565(nRed, nTint, 220)), dst.Pixel(13, 3));
-  ASSERT_TRUE(WritePng(dst, TestProgramFolder() + "sprite_sheet_tints.png"));
+  ASSERT_TRUE(WritePng(dst, "sprite_sheet_tints.png"));
 }

@@ -51,7 +51,7 @@ TEST_F(HelpWindow, PagesAndTabs_FollowTheClicks) {
   EXPECT_TRUE(s_help->Book().AtLast());
   const RECT next = s_help->NextRect();
   EXPECT_TRUE(Near(s_shot->Pixel(next.left + 5, next.top + 5), RGB(0x90, 0x90, 0x90)));
-  EXPECT_TRUE(WritePng(*s_shot, TestProgramFolder() + "help_pages.png"));
+  EXPECT_TRUE(WritePng(*s_shot, "help_pages.png"));
 }
 
 TEST_F(HelpWindow, HitTest_ButtonsAreClient_PictureDrags_CloseHides) {

@@ -65,7 +65,7 @@ TEST_F(NoticeBarWindow, QueuedLine_RollsDownScrollsAcrossRollsUpAndHides) {
       DibSurface pic(600, 30);
       ::BitBlt(pic.dc(), 0, 0, 600, 30, s_bar->PictureDC(), 0, 0, SRCCOPY);
       sawText = CountNear(pic, {0, 0, 600, 30}, RGB(255, 0, 0), 60) > 5;
-      EXPECT_TRUE(WritePng(pic, TestProgramFolder() + "notice_bar.png"));
+      EXPECT_TRUE(WritePng(pic, "notice_bar.png"));
       s_bar->SetPosition(50, 0);  // keeps the full height while scrolling
       EXPECT_EQ(WindowHeight(), 30);
     }

@@ -61,7 +61,7 @@ TEST_F(ScoreSheetWindow, SizedToItsBackground_WithTheRecords) {
   EXPECT_EQ(rc.right, 380);
   EXPECT_EQ(rc.bottom, 230);
   auto shot = PrintClient(Wnd());
-  EXPECT_TRUE(WritePng(*shot, TestProgramFolder() + "score_sheet.png"));
+  EXPECT_TRUE(WritePng(*shot, "score_sheet.png"));
   EXPECT_TRUE(Near(shot->Pixel(40, 215), kPanel)) << std::hex << shot->Pixel(40, 215);
   EXPECT_TRUE(Near(shot->Pixel(363, 150), kTrack)) << std::hex << shot->Pixel(363, 150);
   // The newest round: places 2 and 1 for the own team, so its level text is red.
@@ -79,7 +79,7 @@ TEST_F(ScoreSheetWindow, ThreeRecords_ThumbTopMiddleBottom) {
   Wheel(-WHEEL_DELTA);
   auto oldest = PrintClient(Wnd());
   EXPECT_EQ(ThumbTop(*oldest), kTrackTop + kTrackHeight - kThumbHeight);
-  EXPECT_TRUE(WritePng(*oldest, TestProgramFolder() + "score_sheet_oldest.png"));
+  EXPECT_TRUE(WritePng(*oldest, "score_sheet_oldest.png"));
 }
 
 TEST_F(ScoreSheetWindow, WheelPastEitherEnd_ChangesNothing) {

@@ -181,7 +181,7 @@ TEST_F(CoolButtonTest, SetSkin_NumberCommaFile_FiveFramesShapedByMask) {
   EXPECT_EQ(kHostRight, ScreenPixel(kFrameW - 2, kFrameH - 2));
   EXPECT_EQ(Ref(kFrameColours[0]), ScreenPixel(5, 1));
   std::unique_ptr<DibSurface> shot = CaptureWindow(*s_host);
-  EXPECT_TRUE(WritePng(*shot, TestProgramFolder() + "cool_button_shaped.png"));
+  EXPECT_TRUE(WritePng(*shot, "cool_button_shaped.png"));
 }
 
 TEST_F(CoolButtonTest, ParseStripValue_CommaNamesFiveFrameFile) {
@@ -235,7 +235,7 @@ TEST_F(CoolButtonTest, Frames_NormalHoverPressedDisabled_OnScreen) {
   real_mouse::MoveTo(*m_button, 2, 2);
   real_mouse::MoveTo(5, 5);
   EXPECT_EQ(Ref(kFrameColours[3]), ScreenPixel(5, 5));
-  ASSERT_TRUE(WritePng(strip, TestProgramFolder() + "cool_button_frames.png"));
+  ASSERT_TRUE(WritePng(strip, "cool_button_frames.png"));
   for (int i = 0; i < 4; ++i)
     EXPECT_EQ(Ref(kFrameColours[i]), strip.Pixel(i * kFrameW + kFrameW / 2, kFrameH / 2)) << i;
 }
@@ -334,7 +334,7 @@ TEST_F(CoolButtonTest, Transparent_KeyPixelsShowParentPicture) {
   EXPECT_EQ(kHostRight, ScreenPixel(7, 5));
   EXPECT_EQ(Ref(kFrameColours[0]), ScreenPixel(15, 5));
   std::unique_ptr<DibSurface> shot = CaptureWindow(*s_host);
-  EXPECT_TRUE(WritePng(*shot, TestProgramFolder() + "cool_button_transparent.png"));
+  EXPECT_TRUE(WritePng(*shot, "cool_button_transparent.png"));
 }
 
 // ---- tooltip -------------------------------------------------------------------------------

@@ -97,7 +97,7 @@ TEST_F(LinkStaticTest, Paint_LinkRecordedWithUnderlineInLinkColour) {
   EXPECT_EQ(m_link->m_crLink, ScreenPixel(rc.left + 1, rc.bottom - 2));  // the underline
   EXPECT_NE(nullptr, m_link->GetHandCursor());
   std::unique_ptr<DibSurface> shot = CaptureWindow(*s_host);
-  EXPECT_TRUE(WritePng(*shot, TestProgramFolder() + "link_static.png"));
+  EXPECT_TRUE(WritePng(*shot, "link_static.png"));
   EXPECT_EQ(kHostLeft, shot->Pixel(3, 3));
 }
 

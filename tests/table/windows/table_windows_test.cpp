@@ -859,7 +859,7 @@ TEST_F(TableWindows, Screenshot_FrameWithTheScoreSheetAndTheNoticeBarShowing) {
   ::RedrawWindow(f.hFrame, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   PumpUntil([] { return false; }, 300);
   const auto shot = ScreenOf(WindowRect(f.hFrame));
-  WritePng(*shot, TestProgramFolder() + "table_windows.png");
+  WritePng(*shot, "table_windows.png");
   const RECT rcFrame = WindowRect(f.hFrame);
   // The sheet's panel where the sheet stands, below its head band.
   const RECT rcSheet = WindowRect(f.pScore->m_hWnd);
