@@ -305,4 +305,86 @@ TEST_F(TableViewWindow, ResultPanel_NarrowOrLowClient_PlacesThePanelAtTheEdgeOrA
   }
 }
 
+// The own name's row of the won panel (the first winners' row), as pixels.
+struct Row {
+  static constexpr int kLeft = PX + 300, kTop = PY + 120, kWidth = 150, kHeight = 20;
+  std::vector<uint32_t> px;  // kHeight rows of kWidth
+  uint32_t At(int x, int y) const { return px[size_t(y) * kWidth + size_t(x)]; }
+};
+
+// The row while the own 20-byte name field holds these bytes.
+Row RowOfName(const char* pBytes, size_t nBytes) {
+  char* psz = GameViewFixture::app().m_aPlayers[kOwnSide].szUserName;
+  std::memset(psz, 0, 20);
+  std::memcpy(psz, pBytes, std::min<size_t>(nBytes, 20));
+  int cx = 0;
+  const std::vector<uint32_t> all = ClientPixels(&cx);
+  Row row;
+  for (int y = 0; y < Row::kHeight; ++y)
+    for (int x = 0; x < Row::kWidth; ++x)
+      row.px.push_back(all[size_t(Row::kTop + y) * size_t(cx) + size_t(Row::kLeft + x)]);
+  return row;
+}
+Row RowOfName(const char* psz) { return RowOfName(psz, std::strlen(psz)); }
+
+// Whether the row shows the head's text followed by the tail's: the head's
+// pixels, then the tail's moved right by some advance, the empty row between
+// and after. A column where both have ink (touching glyphs) is left unjudged;
+// the tail may touch the head in one column at most.
+bool ShowsHeadThenTail(const Row& whole, const Row& head, const Row& tail, const Row& empty) {
+  auto ink = [&empty](const Row& r, int x) {
+    if (x < 0 || x >= Row::kWidth) return false;
+    for (int y = 0; y < Row::kHeight; ++y)
+      if (r.At(x, y) != empty.At(x, y)) return true;
+    return false;
+  };
+  int nTailRight = -1;
+  for (int x = 0; x < Row::kWidth; ++x)
+    if (ink(tail, x)) nTailRight = x;
+  for (int shift = 1; shift + nTailRight < Row::kWidth; ++shift) {
+    bool bSame = true;
+    int nTouching = 0;
+    for (int x = 0; x < Row::kWidth && bSame; ++x) {
+      const bool bHead = ink(head, x), bTail = ink(tail, x - shift);
+      if (bHead && bTail) {
+        bSame = ++nTouching <= 1;
+        continue;
+      }
+      for (int y = 0; y < Row::kHeight && bSame; ++y) {
+        const uint32_t want = bHead   ? head.At(x, y)
+                              : bTail ? tail.At(x - shift, y)
+                                      : empty.At(x, y);
+        bSame = whole.At(x, y) == want;
+      }
+    }
+    if (bSame) return true;
+  }
+  return false;
+}
+
+// A name of up to 10 bytes shows whole; a longer one its first 10 bytes and
+// "...", a double-byte character across the cut going with the rest.
+TEST_F(TableViewWindow, ResultNames_LongerThanTenBytesAreCutAndDotted) {
+  static_assert(sizeof("x玩家名字好") == 12, "11 bytes in code page 936");
+  struct Case {
+    const char* name;
+    const char* pBytes;
+    size_t nBytes;
+    const char* pszHead;  // what the row shows: these, then the tail
+    const char* pszTail;
+  } cases[] = {
+      {"10 bytes: whole", "playername", 10, "playernam", "e"},
+      {"11 bytes: the first 10 and dots", "playernames", 11, "playername", "..."},
+      {"20 bytes filling the field", "playernameplayername", 20, "playername", "..."},
+      {"a double-byte character across the tenth byte", "x玩家名字好", 11, "x玩家名字", "..."},
+  };
+  ResultShown shown(kOwnFirst);
+  const Row empty = RowOfName("");
+  for (const Case& c : cases) {
+    const Row whole = RowOfName(c.pBytes, c.nBytes);
+    const Row head = RowOfName(c.pszHead), tail = RowOfName(c.pszTail);
+    EXPECT_TRUE(ShowsHeadThenTail(whole, head, tail, empty)) << c.name;
+  }
+}
+
 }  // namespace
