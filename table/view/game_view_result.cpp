@@ -19,10 +19,9 @@ const char* PlaceWord(int nPlace) {
   return nPlace >= 1 && nPlace <= 4 ? kWords[nPlace - 1] : "";
 }
 
+// Cut on a character boundary: half a double-byte character would show as another.
 std::string ShortName(const char* psz) {
-  std::string s(psz, strnlen(psz, 20));
-  if (s.size() > 10) s = s.substr(0, 10) + "...";
-  return s;
+  return Cp936Abbreviate(std::string(psz, strnlen(psz, 20)), 10);
 }
 
 }  // namespace
