@@ -133,9 +133,13 @@ class TicketServer {
     m_nPort = ntohs(addr.sin_port);
     m_thread = std::thread([this] { Serve(); });
   }
-  ~TicketServer() {
-    ::closesocket(m_hListen);
-    m_thread.join();
+  ~TicketServer() { Join(); }
+  // Waits until the server has served its one client, who closed or went
+  // silent; request and bClientClosed are read after this.
+  void Join() {
+    if (m_hListen != INVALID_SOCKET) ::closesocket(m_hListen);
+    m_hListen = INVALID_SOCKET;
+    if (m_thread.joinable()) m_thread.join();
   }
   int Port() const { return m_nPort; }
   std::vector<char> request;
@@ -201,7 +205,7 @@ TEST_F(TicketRequest, Accepted_GivesTheNewTicketAndLogsNoTicket) {
     const std::string current = "CUR-" + std::string(200, 'c');
     EXPECT_EQ(ZQTicketResult::kOk,
               RequestNewTicket("127.0.0.1", server.Port(), user.c_str(), current.c_str(), &ticket));
-    ::Sleep(200);
+    server.Join();
     ASSERT_EQ(156u, server.request.size());
     DWORD head[2];
     std::memcpy(head, server.request.data(), 8);
@@ -224,7 +228,7 @@ TEST_F(TicketRequest, Refused_LeavesTheTicketAndClosesTheConnection) {
             RequestNewTicket("127.0.0.1", server.Port(), "alice", "T", &ticket));
   EXPECT_TRUE(ticket.IsEmpty());
   EXPECT_FALSE(RequestNewTicketOk(&ticket, "127.0.0.1", 1, "alice", "T"));
-  for (int i = 0; i < 100 && !server.bClientClosed; ++i) ::Sleep(20);
+  server.Join();
   EXPECT_TRUE(server.bClientClosed);
 }
 

@@ -377,8 +377,7 @@ TEST_F(ClockTest, Worker_DestroyedWhileCounting_StopsAtOnce) {
   EXPECT_FALSE(c.HasWorker());
   const size_t nAsked = asked.size();
   const int nLeft = c.GetRemainingMs();
-  ::Sleep(600);
-  Pump();
+  Pump();                                // whatever the worker posted before it ended
   EXPECT_EQ(nLeft, c.GetRemainingMs());  // no tick after the stop
   EXPECT_EQ(nAsked, asked.size());
 }
