@@ -34,24 +34,41 @@ LRESULT CODColumnListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 // ---- title tip --------------------------------------------------------------------------------
 
+namespace {
+using SetLayeredAttributesFn = BOOL(WINAPI*)(HWND, COLORREF, BYTE, DWORD);
+
+// Looked up once: where the system has no layered windows the tip shows at once.
+SetLayeredAttributesFn LayeredAttributes() {
+  static const SetLayeredAttributesFn pfn = [] {
+    HMODULE hUser = ::GetModuleHandleA("user32.dll");
+    return hUser ? reinterpret_cast<SetLayeredAttributesFn>(reinterpret_cast<void*>(
+                       ::GetProcAddress(hUser, "SetLayeredWindowAttributes")))
+                 : nullptr;
+  }();
+  return pfn;
+}
+}  // namespace
+
 BOOL CODTitleTip::Create(CWnd* pOwner) {
   m_hOwner = pOwner ? pOwner->GetSafeHwnd() : nullptr;
   LPCSTR pszClass = AfxRegisterWndClass(CS_SAVEBITS, ::LoadCursorA(nullptr, IDC_ARROW),
                                         ::GetSysColorBrush(COLOR_INFOBK));
-  return CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_LAYERED, pszClass, "",
-                  WS_POPUP | WS_BORDER, RECT{0, 0, 1, 1}, pOwner, 0);
+  const DWORD dwLayered = LayeredAttributes() ? WS_EX_LAYERED : 0;
+  return CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | dwLayered, pszClass, "", WS_POPUP | WS_BORDER,
+                  RECT{0, 0, 1, 1}, pOwner, 0);
 }
 
 void CODTitleTip::SetAlpha(int nAlpha) {
   m_nAlpha = nAlpha;
-  ::SetLayeredWindowAttributes(m_hWnd, kColorKey, BYTE(nAlpha), LWA_ALPHA);
+  if (SetLayeredAttributesFn pfn = LayeredAttributes())
+    pfn(m_hWnd, kColorKey, BYTE(nAlpha), LWA_ALPHA);
 }
 
 void CODTitleTip::Show(const RECT& rcScreen, const char* pszText, HFONT hFont, BOOL bFade) {
   if (!m_hWnd) return;
   m_strText = pszText ? pszText : "";
   m_hFont = hFont;
-  m_bFade = bFade;
+  m_bFade = bFade && LayeredAttributes();
   HDC hDC = ::GetDC(m_hWnd);
   HGDIOBJ hOld = ::SelectObject(hDC, hFont ? hFont : ::GetStockObject(DEFAULT_GUI_FONT));
   SIZE size = {};
@@ -61,11 +78,11 @@ void CODTitleTip::Show(const RECT& rcScreen, const char* pszText, HFONT hFont, B
   const int nWidth = std::max<int>(size.cx + 8, rcScreen.right - rcScreen.left);
   const int nHeight = rcScreen.bottom - rcScreen.top;
   m_rcHover = RECT{0, 0, nWidth, nHeight};
-  SetAlpha(bFade ? 0 : 255);
+  SetAlpha(m_bFade ? 0 : 255);
   ::SetWindowPos(m_hWnd, HWND_TOPMOST, rcScreen.left, rcScreen.top, nWidth, nHeight,
                  SWP_NOACTIVATE | SWP_SHOWWINDOW);
   Invalidate(TRUE);
-  if (bFade) SetTimer(kFadeTimer, kFadeInterval, nullptr);
+  if (m_bFade) SetTimer(kFadeTimer, kFadeInterval, nullptr);
 }
 
 void CODTitleTip::Hide() {
