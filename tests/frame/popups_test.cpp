@@ -394,6 +394,24 @@ TEST_F(HelpPicture, Close_HidesAndTakesTheCheckBox) {
   s_help->ShowWindow(SW_SHOW);
 }
 
+// The check box comes first in the template's tab order: the dialog manager
+// would give it the focus if the dialog asked for the default one.
+TEST(HelpFocus, WithTheCheckBoxShown_TheCloseButtonHasTheFocus) {
+  for (int nKind : {0, 1}) {
+    FrameTheme().Reset();
+    FrameTheme().Write("ZQDLG_help", "HelpType", std::to_string(nKind).c_str());
+    CZQHelpDlg dlg(nullptr, "https://help.example/detail");
+    dlg.m_bShowRemind = TRUE;
+    ASSERT_TRUE(dlg.Create(IDD_ZQ_HELP, nullptr)) << nKind;
+    dlg.ShowWindow(SW_SHOW);
+    dlg.UpdateWindow();
+    PumpPending();
+    ASSERT_TRUE(::IsWindowVisible(::GetDlgItem(dlg.m_hWnd, IDC_ZQ_HELP_REMIND))) << nKind;
+    EXPECT_EQ(::GetDlgItem(dlg.m_hWnd, IDOK), ::GetFocus()) << nKind;
+    dlg.DestroyWindow();
+  }
+}
+
 TEST(HelpDetail, EmptyOrNonWebDetail_HidesTheLine) {
   for (const char* url : {"", "file:///c:/help.htm"}) {
     auto dlg = MakeHelp(0, url);

@@ -811,9 +811,18 @@ TEST_F(ControlsWinTest, Tab_ArrowsAndBodyShowTheThemesImages) {
   constexpr COLORREF kBody = RGB(214, 232, 200);
   FillTabs();
   ::SetCursorPos(5, 5);
+  CODFlipSpin& spin = s_tab->GetSpin();
+  // Black over the arrows first: the full repaint paints them again.
+  for (int n : {0, 1}) {
+    CWnd& button = spin.GetButton(n);
+    RECT rc;
+    button.GetClientRect(&rc);
+    HDC hDC = ::GetDC(button.GetSafeHwnd());
+    ::FillRect(hDC, &rc, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+    ::ReleaseDC(button.GetSafeHwnd(), hDC);
+  }
   Repaint(s_tab);
   SaveShot(s_parent, "odctrl_tab.png");
-  CODFlipSpin& spin = s_tab->GetSpin();
   for (int n : {0, 1}) {
     CWnd& button = spin.GetButton(n);
     RECT rc;

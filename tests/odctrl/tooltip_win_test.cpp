@@ -270,6 +270,58 @@ TEST_F(TooltipWinTest, MouseTracking_ArmsTheShowDelayAndTheLeaveTakesTheTipDown)
   s_tip->SetShowDelay(500);
 }
 
+// Until its first paint the shown tip's tool is the pending one: a move on it
+// keeps the tip. A tooltip of its own, so that no earlier case's tool counts as shown.
+TEST_F(TooltipWinTest, MoveOnItsToolBeforeTheFirstPaint_KeepsTheTip) {
+  CODToolTip tip;
+  ASSERT_TRUE(tip.Create(s_parent, FALSE));
+  tip.Activate(TRUE);
+  CODToolInfo info;
+  info.hWnd = s_parent->GetSafeHwnd();
+  info.strText = "unpainted";
+  tip.AddTool(info);
+  const POINT anchor = {120, 120};
+  tip.Arm(0, anchor, 0);
+  tip.KillTimers(CODToolTip::kTimerShow);
+  tip.ShowTip(anchor);
+  ASSERT_TRUE(::IsWindowVisible(tip.GetSafeHwnd()));
+  ASSERT_EQ(tip.GetPendingTool(), 0);  // not painted yet
+  tip.RelayMouseMove(s_parent->GetSafeHwnd(), POINT{50, 50});
+  EXPECT_TRUE(::IsWindowVisible(tip.GetSafeHwnd()));
+  tip.Pop();
+}
+
+// The mouse goes through the tip, yet a tip that stays over itself still finds
+// the cursor on its shape when the hide timer comes.
+TEST_F(TooltipWinTest, StayOverTip_TheHideTimerLeavesATipWithTheCursorOnIt) {
+  CODToolInfo info;
+  info.hWnd = s_parent->GetSafeHwnd();
+  info.strText = "stays over the tip";
+  info.dwMask = OD_TTM_BEHAVIOUR;
+  info.dwBehaviour = OD_TTB_STAY_OVER_TIP;
+  s_tip->AddTool(info);
+  const POINT anchor = {120, 120};
+  s_tip->Arm(0, anchor, 0);
+  s_tip->KillTimers(CODToolTip::kTimerShow);
+  s_tip->ShowTip(anchor);
+  const HWND hTip = s_tip->GetSafeHwnd();
+  ::UpdateWindow(hTip);
+  ASSERT_TRUE(::IsWindowVisible(hTip));
+  RECT rc;
+  ::GetWindowRect(hTip, &rc);
+  const POINT centre = {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+  ::SetCursorPos(centre.x, centre.y);
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        POINT pt;
+        return ::GetCursorPos(&pt) && pt.x == centre.x && pt.y == centre.y;
+      },
+      2000));
+  s_tip->SendMessage(WM_TIMER, CODToolTip::kTimerHide);
+  EXPECT_TRUE(::IsWindowVisible(hTip));
+  s_tip->Pop();
+}
+
 TEST_F(TooltipWinTest, EachBackgroundRunsFromTheShowTimerToTheHideTimer) {
   // Solid, gradients, the effect images and the background bitmap's three uses.
   const DWORD effects[] = {0, 1, 3, 7, 9, 12, 14, 15, 16, 17, 18};

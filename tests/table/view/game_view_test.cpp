@@ -886,6 +886,24 @@ TEST_F(GameView, OnTrust_TheCancelPictureSitsCentredOverTheColumnsOnTheirBaseLin
   doc().m_bTrustPlay = FALSE;
 }
 
+TEST_F(GameView, PartnerMode_ThePartnerPictureStaysOverAnEmptyHand) {
+  Deal("c3 d3 c8 cK dK BJ s5 s6", 2);
+  doc().m_nPartnerMode = 1;
+  view().SetHandCards(nullptr, 0);
+  doc().SetHandCount(kOwnSide, 0);
+  view().RedrawHand(kOwnSide);
+  view().RebuildBackBuffer();
+  const TableLayout& l = view().Layout();
+  ASSERT_TRUE(l.columnRects.empty());
+  // Centred on the hand's origin, 30 under the trust picture's row; probed left
+  // of its caption.
+  const int x = l.ptHandOrigin.x - view().m_pictures.W(TableImage::kPartner) / 2;
+  const int y = l.ptHandOrigin.y + 20 + 30;
+  ASSERT_GE(x, 0);
+  EXPECT_EQ(ThemeColour(30, 50, TableImage::kPartner), Shown(x + 40, y + 30));
+  doc().m_nPartnerMode = 0;
+}
+
 // The card back of the card sheets is blue inside its white rim; faces are white.
 bool IsBackBlue(COLORREF c) {
   return int(GetBValue(c)) > int(GetRValue(c)) + 60 && int(GetBValue(c)) > int(GetGValue(c)) + 30;
