@@ -83,6 +83,8 @@ BOOL CODHeaderCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT 
   SetLeftShadowImage(TRUE, ThemeImage(g_odHeaderCtrl.nLeftShadowImageID), FALSE);
   ::SetPropA(hWnd, "ODCtrl", reinterpret_cast<HANDLE>(0x1000));
   ::SetPropA(hWnd, "ODHeaderCtrl", reinterpret_cast<HANDLE>(0x100C));
+  // The items' tips (OnToolHitTest, TTN_NEEDTEXT).
+  EnableToolTips(TRUE);
   return TRUE;
 }
 
@@ -114,6 +116,8 @@ BOOL CODHeaderCtrl::SetItemTipText(int nItem, const char* pszText) {
 }
 
 INT_PTR CODHeaderCtrl::OnToolHitTest(CPoint point, TOOLINFOA* pTI) const {
+  const INT_PTR nBase = CWnd::OnToolHitTest(point, pTI);
+  if (nBase != -1) return nBase;
   HDHITTESTINFO hit = {};
   hit.pt = point;
   ::SendMessageA(m_hWnd, HDM_HITTEST, 0, LPARAM(&hit));

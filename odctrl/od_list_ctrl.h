@@ -221,9 +221,9 @@ class CODHeaderCtrl : public CWnd, public IODListHeader {
   // given, else the stock GUI font.
   HFONT DrawFont() const;
   BOOL SetItemTipText(int nItem, const char* pszText);
-  // The item under the point as a tool whose text is asked by callback; its
-  // index, or -1 over no item.
-  INT_PTR OnToolHitTest(CPoint point, TOOLINFOA* pTI) const;
+  // Where the base finds no tool, the item under the point as a tool whose
+  // text is asked by callback; its index, or -1 over no item.
+  INT_PTR OnToolHitTest(CPoint point, TOOLINFOA* pTI) const override;
   // The images are copied into surfaces; the bitmap goes when bDelete is set.
   void SetBackgroundImage(BOOL bDelete, HBITMAP hBitmap, int nMode, BOOL bRepaint);
   void SetLeftShadowImage(BOOL bDelete, HBITMAP hBitmap, BOOL bRepaint);
