@@ -1132,16 +1132,26 @@ void CODCellEdit::Browse() {
   ::SetFocus(m_hWnd);
 }
 
+bool CODCellEdit::TakeEndKey(UINT nKey) {
+  if (nKey != VK_RETURN && nKey != VK_ESCAPE && nKey != VK_TAB) return false;
+  m_nEndKey = nKey;
+  ::SetFocus(::GetParent(m_hWnd));
+  return true;
+}
+
+BOOL CODCellEdit::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg->message == WM_KEYDOWN && TakeEndKey(UINT(pMsg->wParam))) return TRUE;
+  if (pMsg->message == WM_SYSCHAR) return TRUE;
+  return CWnd::PreTranslateMessage(pMsg);
+}
+
 LRESULT CODCellEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_GETDLGCODE:
       return DLGC_WANTALLKEYS;
     case WM_KEYDOWN:
-      if (wParam == VK_RETURN || wParam == VK_ESCAPE || wParam == VK_TAB) {
-        m_nEndKey = UINT(wParam);
-        ::SetFocus(::GetParent(m_hWnd));
-        return 0;
-      }
+      // Keys sent straight to the editor, or from a loop that looks at no window first.
+      if (TakeEndKey(UINT(wParam))) return 0;
       break;
     case WM_CHAR:
       if (wParam == VK_RETURN || wParam == VK_ESCAPE || wParam == VK_TAB) return 0;

@@ -354,6 +354,9 @@ class CODCellEdit : public CWnd {
   BOOL HasBrowseButton() const { return m_bBrowse; }
   HWND GetBrowseButton() const { return m_hButton; }
   UINT GetEndKey() const { return m_nEndKey; }
+  // Tab, Enter and Esc end editing and Alt+letter does nothing, before a
+  // dialog around the list can take them for its focus moves and mnemonics.
+  BOOL PreTranslateMessage(MSG* pMsg) override;
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -361,6 +364,8 @@ class CODCellEdit : public CWnd {
 
  private:
   void Browse();
+  // Tab, Enter or Esc: kept as the end key, and the focus goes to the list.
+  bool TakeEndKey(UINT nKey);
 
   int m_nItem;
   int m_nColumn;

@@ -9,10 +9,13 @@
 #include "odctrl/od_sb_container.h"
 #include "odctrl/od_theme_wnd.h"
 
+#include "afx/dialog.h"
+
 #include "tests/art/dib_surface.h"
 #include "tests/art/png_writer.h"
 #include "tests/odctrl/od_pixels.h"
 #include "tests/odctrl/od_theme_message.h"
+#include "tests/support/app_pump.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/win_temp_dir.h"
 
@@ -510,6 +513,83 @@ TEST_F(ListWinTest, EscapeInEditor_KeepsTheOldText) {
   ::SendMessageA(hEdit, WM_KEYDOWN, VK_ESCAPE, 0);
   PumpPending();
   EXPECT_EQ(s_list->Model().GetItemText(nItem, 1), before);
+}
+
+// A modeless dialog around a list, with a button whose mnemonic is Alt+G.
+class CListDialog : public CDialog {
+ public:
+  static constexpr int kGoId = 201;
+  CODListCtrl list;
+  std::vector<UINT> endKeys;  // of the end-edit records the list passed on
+  int nGoClicks = 0;
+
+  BOOL Make() {
+    const CMemDialogTemplate dlg(WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 200, 120, "edit");
+    if (!CreateIndirect(dlg.Get(), nullptr, ::GetModuleHandleA(nullptr))) return FALSE;
+    ::CreateWindowExA(0, "BUTTON", "&Go", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 10,
+                      150, 60, 24, m_hWnd, HMENU(INT_PTR(kGoId)), ::GetModuleHandleA(nullptr),
+                      nullptr);
+    if (!list.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, RECT{10, 10, 250, 140}, this, 202))
+      return FALSE;
+    list.Model().AddColumn("Name", 200);
+    for (const char* p : {"gamma", "delta"}) list.Model().InsertItem(p);
+    return TRUE;
+  }
+
+ protected:
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override {
+    const auto* pEnd = reinterpret_cast<const ODListEndEdit*>(lParam);
+    if (int(pEnd->hdr.code) == ODLN_ENDEDIT) endKeys.push_back(pEnd->nEndKey);
+    return CDialog::OnNotify(wParam, lParam, pResult);
+  }
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    if (LOWORD(wParam) == kGoId && HIWORD(wParam) == BN_CLICKED) ++nGoClicks;
+    return CDialog::OnCommand(wParam, lParam);
+  }
+};
+
+TEST_F(ListWinTest, EditorInADialog_EndKeysEndTheEditAndAltLetterStaysInIt) {
+  CListDialog dlg;
+  ASSERT_TRUE(dlg.Make());
+  // Each key is queued for the editor, as typing puts it, and handled by the
+  // program's loop, where the dialog looks at keys for its focus moves and mnemonics.
+  const struct {
+    UINT message;
+    UINT nKey;
+    bool bEnds;
+  } cases[] = {{WM_SYSCHAR, 'g', false},
+               {WM_KEYDOWN, VK_TAB, true},
+               {WM_KEYDOWN, VK_RETURN, true},
+               {WM_KEYDOWN, VK_ESCAPE, true}};
+  for (const auto& c : cases) {
+    dlg.endKeys.clear();
+    ASSERT_TRUE(dlg.list.EditSubItem(0, 0, CODCellEdit::kStartByClick)) << c.nKey;
+    HWND hEdit = dlg.list.GetEditor();
+    ASSERT_EQ(::GetFocus(), hEdit) << c.nKey;
+    const LPARAM lAlt = c.message == WM_SYSCHAR ? LPARAM(1) << 29 : 0;
+    ::PostMessageA(hEdit, c.message, c.nKey, 1 | lAlt);
+    // The queue is empty once the key and all it brought were handled.
+    ::PostMessageA(hEdit, WM_NULL, 0, 0);
+    EXPECT_TRUE(PumpAppUntil([] {
+      MSG msg;
+      return !::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+    })) << c.nKey;
+    if (c.bEnds) {
+      EXPECT_EQ(dlg.endKeys, std::vector<UINT>{c.nKey});
+      EXPECT_FALSE(::IsWindow(hEdit)) << c.nKey;
+      EXPECT_EQ(::GetFocus(), dlg.list.GetSafeHwnd()) << c.nKey;
+      EXPECT_TRUE(dlg.IsWindowVisible()) << c.nKey;  // Esc did not cancel the dialog
+    } else {
+      EXPECT_TRUE(dlg.endKeys.empty()) << c.nKey;
+      EXPECT_EQ(::GetFocus(), hEdit) << c.nKey;
+      dlg.list.EndEditSubItem(FALSE, nullptr);
+      PumpAppUntil([&] { return !::IsWindow(hEdit); });
+    }
+  }
+  EXPECT_EQ(dlg.nGoClicks, 0);
+  dlg.DestroyWindow();
+  ::SetForegroundWindow(s_parent);
+  PumpPending();
 }
 
 TEST_F(ListWinTest, ExpandButtonAndArrowKeys_OpenAndCloseTreeRows) {
