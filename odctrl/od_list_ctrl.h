@@ -413,6 +413,8 @@ class CODListCtrl : public CWnd, private IODListParent, private IODListMeasurer 
 
   ODListModel& Model() { return m_model; }
   CODListHeaderCtrl& Header() { return m_header; }
+  // The header while its window exists, else null.
+  CODListHeaderCtrl* GetHeaderCtrl() { return m_header.GetSafeHwnd() ? &m_header : nullptr; }
   // The kept style's own bits with the window's current high 16 bits.
   DWORD GetListStyle() const;
   // The user's rows per wheel notch ("WheelScrollLines"), 3 when unreadable.

@@ -1101,6 +1101,12 @@ TEST_F(ListWinTest, AllRowsRepainted_TheHeaderIsLeftAsItIs) {
   PumpPending();
 }
 
+TEST_F(ListWinTest, GetHeaderCtrl_TheHeaderOnlyWhileItsWindowExists) {
+  EXPECT_EQ(s_list->GetHeaderCtrl(), &s_list->Header());
+  CODListCtrl unmade;
+  EXPECT_EQ(unmade.GetHeaderCtrl(), nullptr);
+}
+
 TEST_F(ListWinTest, WithoutTheHorizontalBar_EveryMoveKeepsItHidden) {
   ODListModel& m = s_contained->Model();
   m.SetColumnWidth(0, 500);  // wider than the list
