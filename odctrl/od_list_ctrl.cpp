@@ -30,17 +30,29 @@ bool KeyHeld(int nKey) { return (::GetKeyState(nKey) & 0x8000) != 0; }
 // ---- the model's repaint requests ---------------------------------------------------------
 
 void CODListCtrl::Core::OnInvalidateRows(int nRow1, int nRow2) {
-  if (!m_pOwner->m_hWnd || (nRow1 == kODNoRow && nRow2 == kODNoRow)) return;
+  // A range may take in the top row, which lies outside the item area.
   if (nRow1 != nRow2 && nRow2 != kODNoRow) {
     OnInvalidateAll();
     return;
   }
-  CRect rc;
-  if (GetRowRect(nRow1, &rc)) {
-    rc.left = GetItemArea().left;
-    rc.right = GetItemArea().right;
-    m_pOwner->InvalidateRect(&rc, FALSE);
+  m_pOwner->InvalidateRow(nRow1, nRow2, FALSE);
+}
+
+void CODListCtrl::InvalidateRow(int nRow, int nRow2, BOOL bUpdate) {
+  if (!m_hWnd || (nRow == kODNoRow && nRow2 == kODNoRow)) return;
+  const CRect& rcItems = m_model.GetItemArea();
+  if (nRow != nRow2 && nRow2 != kODNoRow) {
+    InvalidateRect(&rcItems, FALSE);
+  } else if (CRect rc; m_model.GetRowRect(nRow, &rc)) {
+    rc.left = rcItems.left;
+    rc.right = rcItems.right;
+    InvalidateRect(&rc, FALSE);
   }
+  if (bUpdate) UpdateWindow();
+}
+
+void CODListCtrl::RedrawItem(int nItem, int nItem2) {
+  InvalidateRow(m_model.ItemToDisplayIndex(nItem), m_model.ItemToDisplayIndex(nItem2), FALSE);
 }
 
 void CODListCtrl::Core::OnInvalidateAll() {

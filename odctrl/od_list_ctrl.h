@@ -432,6 +432,12 @@ class CODListCtrl : public CWnd, private IODListParent, private IODListMeasurer 
   // A bar's position, or with bTrack its track position, read from the bar
   // itself; never past the total width (horizontal) or the row count.
   int GetScrollPos(ODScrollBarId bar, bool bTrack);
+  // Repaints one display row across the item area (the same row twice, or a
+  // second row of kODNoRow), or the whole item area for two different rows;
+  // nothing for kODNoRow twice. With bUpdate the window paints at once.
+  void InvalidateRow(int nRow, int nRow2, BOOL bUpdate);
+  // InvalidateRow for the rows of two items, without the update.
+  void RedrawItem(int nItem, int nItem2);
 
   // Items and the virtual-mode cache: the model asks these, so a derived list
   // can replace how records are read, kept and requested.

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -1105,6 +1106,54 @@ TEST_F(ListWinTest, GetHeaderCtrl_TheHeaderOnlyWhileItsWindowExists) {
   EXPECT_EQ(s_list->GetHeaderCtrl(), &s_list->Header());
   CODListCtrl unmade;
   EXPECT_EQ(unmade.GetHeaderCtrl(), nullptr);
+}
+
+TEST_F(ListWinTest, InvalidateRowAndRedrawItem_TheRowAcrossTheItemAreaOrTheWholeArea) {
+  HWND h = s_list->GetSafeHwnd();
+  ODListModel& m = s_list->Model();
+  const CRect rcItems = m.GetItemArea();
+  CRect rcRow1;
+  ASSERT_TRUE(m.GetRowRect(1, &rcRow1));
+  ASSERT_LT(rcRow1.right, rcItems.right);  // the columns end before the area does
+  rcRow1.left = rcItems.left;
+  rcRow1.right = rcItems.right;
+  const CRect rcNothing;
+  const int nItem0 = m.GetItemAtRow(0), nItem1 = m.GetItemAtRow(1), nItem2 = m.GetItemAtRow(2);
+  const struct {
+    const char* pszWhat;
+    std::function<void()> call;
+    CRect rcExpected;
+  } cases[] = {
+      {"row 1", [] { s_list->InvalidateRow(1, 1, FALSE); }, rcRow1},
+      {"row 1, no second", [] { s_list->InvalidateRow(1, kODNoRow, FALSE); }, rcRow1},
+      {"no rows", [] { s_list->InvalidateRow(kODNoRow, kODNoRow, FALSE); }, rcNothing},
+      {"rows 0 and 2", [] { s_list->InvalidateRow(0, 2, FALSE); }, rcItems},
+      {"row 1 painted at once", [] { s_list->InvalidateRow(1, 1, TRUE); }, rcNothing},
+      {"item of row 1", [&] { s_list->RedrawItem(nItem1, nItem1); }, rcRow1},
+      {"item of row 1, no second", [&] { s_list->RedrawItem(nItem1, kODNoRow); }, rcRow1},
+      {"items of rows 0 and 2", [&] { s_list->RedrawItem(nItem0, nItem2); }, rcItems},
+  };
+  for (const auto& c : cases) {
+    ::UpdateWindow(h);
+    ::ValidateRect(h, nullptr);
+    c.call();
+    RECT rc = {};
+    ::GetUpdateRect(h, &rc, FALSE);
+    EXPECT_TRUE(CRect(rc) == c.rcExpected)
+        << c.pszWhat << ": " << rc.left << "," << rc.top << "," << rc.right << "," << rc.bottom;
+  }
+  // Painted at once: row 1 is drawn again before any message is handled, row 3 is not.
+  CRect rcRow3;
+  ASSERT_TRUE(m.GetRowRect(3, &rcRow3));
+  ::ValidateRect(h, nullptr);
+  PaintMark(h);
+  s_list->InvalidateRow(1, 1, TRUE);
+  HDC dc = ::GetDC(h);
+  EXPECT_NE(::GetPixel(dc, rcRow1.right - 2, rcRow1.top + 1), kMark);
+  EXPECT_EQ(::GetPixel(dc, rcRow3.right - 2, rcRow3.top + 1), kMark);
+  ::ReleaseDC(h, dc);
+  s_list->Invalidate(FALSE);
+  PumpPending();
 }
 
 TEST_F(ListWinTest, WithoutTheHorizontalBar_EveryMoveKeepsItHidden) {
