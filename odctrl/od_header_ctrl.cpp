@@ -584,7 +584,13 @@ void CODHeaderCtrl::ButtonDown(CPoint pt) {
       !ReadItem(m_nPressedItem, &m_pressed, m_szPressedText, sizeof m_szPressedText))
     m_pressed = HDITEMA{};
   m_nDropPosition = -1;
+  RepaintItem(m_nPressedItem);
   ::SetCapture(m_hWnd);
+}
+
+void CODHeaderCtrl::RepaintItem(int nItem) {
+  CRect rc;
+  if (nItem >= 0 && GetItemRect(nItem, &rc)) InvalidateRect(&rc, FALSE);
 }
 
 void CODHeaderCtrl::MouseMove(UINT nFlags, CPoint pt) {
@@ -732,6 +738,7 @@ void CODHeaderCtrl::ButtonUp(CPoint pt) {
     EndDrag();
     return;
   }
+  RepaintItem(m_nPressedItem);
   if (OrderAt(pt, nullptr) == m_nPressedOrder && m_nPressedItem >= 0) {
     nm.hdr.code = HDN_ITEMCLICKA;
     ::SendMessageA(hParent, WM_NOTIFY, nm.hdr.idFrom, LPARAM(&nm));

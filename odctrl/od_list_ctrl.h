@@ -279,6 +279,7 @@ class CODHeaderCtrl : public CWnd, public IODListHeader {
   void ButtonDown(CPoint pt);
   void MouseMove(UINT nFlags, CPoint pt);
   void ButtonUp(CPoint pt);
+  void RepaintItem(int nItem);
   void ApplyTheme(int nBkMode);
   LRESULT OnNeedText(NMHDR* pHdr);
   BOOL DividerDown(CPoint pt);

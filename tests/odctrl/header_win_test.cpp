@@ -457,6 +457,25 @@ TEST_F(HeaderWinTest, FitColumns_StaysWithinEachColumnsLimits) {
   EXPECT_EQ(w[2], 60);
 }
 
+TEST_F(HeaderWinTest, PressAndReleaseOnAnItemsBody_RepaintThatItem) {
+  RECT rcItem = {};
+  ASSERT_TRUE(::SendMessageA(H(), HDM_GETITEMRECT, 1, LPARAM(&rcItem)));
+  const struct {
+    UINT message;
+    WPARAM wFlags;
+  } steps[] = {{WM_LBUTTONDOWN, MK_LBUTTON}, {WM_LBUTTONUP, 0}};
+  for (const auto& step : steps) {
+    ::UpdateWindow(H());
+    ::ValidateRect(H(), nullptr);
+    ::SendMessageA(H(), step.message, step.wFlags, MAKELPARAM(kColumn + kColumn / 2, 5));
+    RECT rc = {};
+    ::GetUpdateRect(H(), &rc, FALSE);
+    EXPECT_TRUE(::EqualRect(&rc, &rcItem))
+        << step.message << ": " << rc.left << "," << rc.top << "," << rc.right << "," << rc.bottom;
+  }
+  ::UpdateWindow(H());
+}
+
 TEST_F(HeaderWinTest, DragPictureOrDropMarkerThatCannotBeMade_IsDeletedOnce) {
   const DWORD dwStyle = s_header->GetStyle();
   ::SetWindowLongA(H(), GWL_STYLE, LONG(dwStyle | HDS_DRAGDROP));
