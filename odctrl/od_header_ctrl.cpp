@@ -83,6 +83,8 @@ BOOL CODHeaderCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT 
   SetLeftShadowImage(TRUE, ThemeImage(g_odHeaderCtrl.nLeftShadowImageID), FALSE);
   ::SetPropA(hWnd, "ODCtrl", reinterpret_cast<HANDLE>(0x1000));
   ::SetPropA(hWnd, "ODHeaderCtrl", reinterpret_cast<HANDLE>(0x100C));
+  // The items' tips (OnToolHitTest, TTN_NEEDTEXT).
+  EnableToolTips(TRUE);
   return TRUE;
 }
 
@@ -114,6 +116,8 @@ BOOL CODHeaderCtrl::SetItemTipText(int nItem, const char* pszText) {
 }
 
 INT_PTR CODHeaderCtrl::OnToolHitTest(CPoint point, TOOLINFOA* pTI) const {
+  const INT_PTR nBase = CWnd::OnToolHitTest(point, pTI);
+  if (nBase != -1) return nBase;
   HDHITTESTINFO hit = {};
   hit.pt = point;
   ::SendMessageA(m_hWnd, HDM_HITTEST, 0, LPARAM(&hit));
@@ -580,7 +584,13 @@ void CODHeaderCtrl::ButtonDown(CPoint pt) {
       !ReadItem(m_nPressedItem, &m_pressed, m_szPressedText, sizeof m_szPressedText))
     m_pressed = HDITEMA{};
   m_nDropPosition = -1;
+  RepaintItem(m_nPressedItem);
   ::SetCapture(m_hWnd);
+}
+
+void CODHeaderCtrl::RepaintItem(int nItem) {
+  CRect rc;
+  if (nItem >= 0 && GetItemRect(nItem, &rc)) InvalidateRect(&rc, FALSE);
 }
 
 void CODHeaderCtrl::MouseMove(UINT nFlags, CPoint pt) {
@@ -728,6 +738,7 @@ void CODHeaderCtrl::ButtonUp(CPoint pt) {
     EndDrag();
     return;
   }
+  RepaintItem(m_nPressedItem);
   if (OrderAt(pt, nullptr) == m_nPressedOrder && m_nPressedItem >= 0) {
     nm.hdr.code = HDN_ITEMCLICKA;
     ::SendMessageA(hParent, WM_NOTIFY, nm.hdr.idFrom, LPARAM(&nm));

@@ -30,17 +30,29 @@ bool KeyHeld(int nKey) { return (::GetKeyState(nKey) & 0x8000) != 0; }
 // ---- the model's repaint requests ---------------------------------------------------------
 
 void CODListCtrl::Core::OnInvalidateRows(int nRow1, int nRow2) {
-  if (!m_pOwner->m_hWnd || (nRow1 == kODNoRow && nRow2 == kODNoRow)) return;
+  // A range may take in the top row, which lies outside the item area.
   if (nRow1 != nRow2 && nRow2 != kODNoRow) {
     OnInvalidateAll();
     return;
   }
-  CRect rc;
-  if (GetRowRect(nRow1, &rc)) {
-    rc.left = GetItemArea().left;
-    rc.right = GetItemArea().right;
-    m_pOwner->InvalidateRect(&rc, FALSE);
+  m_pOwner->InvalidateRow(nRow1, nRow2, FALSE);
+}
+
+void CODListCtrl::InvalidateRow(int nRow, int nRow2, BOOL bUpdate) {
+  if (!m_hWnd || (nRow == kODNoRow && nRow2 == kODNoRow)) return;
+  const CRect& rcItems = m_model.GetItemArea();
+  if (nRow != nRow2 && nRow2 != kODNoRow) {
+    InvalidateRect(&rcItems, FALSE);
+  } else if (CRect rc; m_model.GetRowRect(nRow, &rc)) {
+    rc.left = rcItems.left;
+    rc.right = rcItems.right;
+    InvalidateRect(&rc, FALSE);
   }
+  if (bUpdate) UpdateWindow();
+}
+
+void CODListCtrl::RedrawItem(int nItem, int nItem2) {
+  InvalidateRow(m_model.ItemToDisplayIndex(nItem), m_model.ItemToDisplayIndex(nItem2), FALSE);
 }
 
 void CODListCtrl::Core::OnInvalidateAll() {
@@ -1132,16 +1144,26 @@ void CODCellEdit::Browse() {
   ::SetFocus(m_hWnd);
 }
 
+bool CODCellEdit::TakeEndKey(UINT nKey) {
+  if (nKey != VK_RETURN && nKey != VK_ESCAPE && nKey != VK_TAB) return false;
+  m_nEndKey = nKey;
+  ::SetFocus(::GetParent(m_hWnd));
+  return true;
+}
+
+BOOL CODCellEdit::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg->message == WM_KEYDOWN && TakeEndKey(UINT(pMsg->wParam))) return TRUE;
+  if (pMsg->message == WM_SYSCHAR) return TRUE;
+  return CWnd::PreTranslateMessage(pMsg);
+}
+
 LRESULT CODCellEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_GETDLGCODE:
       return DLGC_WANTALLKEYS;
     case WM_KEYDOWN:
-      if (wParam == VK_RETURN || wParam == VK_ESCAPE || wParam == VK_TAB) {
-        m_nEndKey = UINT(wParam);
-        ::SetFocus(::GetParent(m_hWnd));
-        return 0;
-      }
+      // Keys sent straight to the editor, or from a loop that looks at no window first.
+      if (TakeEndKey(UINT(wParam))) return 0;
       break;
     case WM_CHAR:
       if (wParam == VK_RETURN || wParam == VK_ESCAPE || wParam == VK_TAB) return 0;

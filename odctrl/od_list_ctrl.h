@@ -221,9 +221,9 @@ class CODHeaderCtrl : public CWnd, public IODListHeader {
   // given, else the stock GUI font.
   HFONT DrawFont() const;
   BOOL SetItemTipText(int nItem, const char* pszText);
-  // The item under the point as a tool whose text is asked by callback; its
-  // index, or -1 over no item.
-  INT_PTR OnToolHitTest(CPoint point, TOOLINFOA* pTI) const;
+  // Where the base finds no tool, the item under the point as a tool whose
+  // text is asked by callback; its index, or -1 over no item.
+  INT_PTR OnToolHitTest(CPoint point, TOOLINFOA* pTI) const override;
   // The images are copied into surfaces; the bitmap goes when bDelete is set.
   void SetBackgroundImage(BOOL bDelete, HBITMAP hBitmap, int nMode, BOOL bRepaint);
   void SetLeftShadowImage(BOOL bDelete, HBITMAP hBitmap, BOOL bRepaint);
@@ -279,6 +279,7 @@ class CODHeaderCtrl : public CWnd, public IODListHeader {
   void ButtonDown(CPoint pt);
   void MouseMove(UINT nFlags, CPoint pt);
   void ButtonUp(CPoint pt);
+  void RepaintItem(int nItem);
   void ApplyTheme(int nBkMode);
   LRESULT OnNeedText(NMHDR* pHdr);
   BOOL DividerDown(CPoint pt);
@@ -354,6 +355,9 @@ class CODCellEdit : public CWnd {
   BOOL HasBrowseButton() const { return m_bBrowse; }
   HWND GetBrowseButton() const { return m_hButton; }
   UINT GetEndKey() const { return m_nEndKey; }
+  // Tab, Enter and Esc end editing and Alt+letter does nothing, before a
+  // dialog around the list can take them for its focus moves and mnemonics.
+  BOOL PreTranslateMessage(MSG* pMsg) override;
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -361,6 +365,8 @@ class CODCellEdit : public CWnd {
 
  private:
   void Browse();
+  // Tab, Enter or Esc: kept as the end key, and the focus goes to the list.
+  bool TakeEndKey(UINT nKey);
 
   int m_nItem;
   int m_nColumn;
@@ -408,6 +414,8 @@ class CODListCtrl : public CWnd, private IODListParent, private IODListMeasurer 
 
   ODListModel& Model() { return m_model; }
   CODListHeaderCtrl& Header() { return m_header; }
+  // The header while its window exists, else null.
+  CODListHeaderCtrl* GetHeaderCtrl() { return m_header.GetSafeHwnd() ? &m_header : nullptr; }
   // The kept style's own bits with the window's current high 16 bits.
   DWORD GetListStyle() const;
   // The user's rows per wheel notch ("WheelScrollLines"), 3 when unreadable.
@@ -425,6 +433,12 @@ class CODListCtrl : public CWnd, private IODListParent, private IODListMeasurer 
   // A bar's position, or with bTrack its track position, read from the bar
   // itself; never past the total width (horizontal) or the row count.
   int GetScrollPos(ODScrollBarId bar, bool bTrack);
+  // Repaints one display row across the item area (the same row twice, or a
+  // second row of kODNoRow), or the whole item area for two different rows;
+  // nothing for kODNoRow twice. With bUpdate the window paints at once.
+  void InvalidateRow(int nRow, int nRow2, BOOL bUpdate);
+  // InvalidateRow for the rows of two items, without the update.
+  void RedrawItem(int nItem, int nItem2);
 
   // Items and the virtual-mode cache: the model asks these, so a derived list
   // can replace how records are read, kept and requested.

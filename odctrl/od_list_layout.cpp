@@ -527,9 +527,22 @@ void ODListModel::SortChildren(int nColumn, ODListTreeNode* pNode, bool bAscendi
   while (pOld) {
     ODListTreeNode* pNext = pOld->pNextSibling;
     pOld->pNextSibling = nullptr;
-    if (bAllLevels && pOld->pFirstChild) SortChildren(nColumn, pOld, bAscending, true);
     InsertNodeAt(nColumn, pNode, kODInsertSort, pOld, bAscending);
     pOld = pNext;
+  }
+  if (!bAllLevels) return;
+  // The levels below in tree order, each node's children through the slot: a
+  // walk, not a call per level, so a deep tree cannot run the stack out. A
+  // node's own place among its siblings is settled before the walk reaches it.
+  ODListTreeNode* p = pNode->pFirstChild;
+  while (p) {
+    if (p->pFirstChild) {
+      SortChildren(nColumn, p, bAscending, false);
+      p = p->pFirstChild;
+      continue;
+    }
+    while (p != pNode && !p->pNextSibling) p = p->pParent;
+    p = p == pNode ? nullptr : p->pNextSibling;
   }
 }
 

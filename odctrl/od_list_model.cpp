@@ -12,14 +12,22 @@ ODListModel::ODListModel() {
 ODListModel::~ODListModel() { FreeNodes(&m_root); }
 
 void ODListModel::FreeNodes(ODListTreeNode* pNode) {
-  ODListTreeNode* pChild = pNode->pFirstChild;
-  while (pChild) {
-    ODListTreeNode* pNext = pChild->pNextSibling;
-    FreeNodes(pChild);
-    delete pChild;
-    pChild = pNext;
-  }
+  // No call per level, so a deep tree cannot run the stack out, and nothing is
+  // allocated (the destructor comes here): a node's children take its place in
+  // the chain of nodes still to free before it goes.
+  ODListTreeNode* p = pNode->pFirstChild;
   pNode->pFirstChild = nullptr;
+  while (p) {
+    ODListTreeNode* pNext = p->pNextSibling;
+    if (ODListTreeNode* pChild = p->pFirstChild) {
+      ODListTreeNode* pLast = pChild;
+      while (pLast->pNextSibling) pLast = pLast->pNextSibling;
+      pLast->pNextSibling = pNext;
+      pNext = pChild;
+    }
+    delete p;
+    p = pNext;
+  }
 }
 
 void ODListModel::SetVirtualCount(int nRows) {

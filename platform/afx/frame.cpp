@@ -46,10 +46,6 @@ void CFrameWnd::OnSize(UINT nType, int cx, int cy) {
 
 void CFrameWnd::OnDestroy() {
   m_pViewActive = nullptr;
-  if (m_hWndToolTip) {
-    ::DestroyWindow(m_hWndToolTip);
-    m_hWndToolTip = nullptr;
-  }
   CWnd::OnDestroy();
 }
 
@@ -87,58 +83,12 @@ void CFrameWnd::RecalcLayout(BOOL /*bNotify*/) {
   }
 }
 
-// ---- tooltips ---------------------------------------------------------------------
-
-void CFrameWnd::EnableToolTips(BOOL bEnable) { m_bToolTips = bEnable; }
-
-INT_PTR CFrameWnd::OnToolHitTest(CPoint, TOOLINFOA*) const { return -1; }
-
 BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg) {
-  if (m_bToolTips && pMsg->hwnd == m_hWnd) FilterToolTipMessage(pMsg);
   // A key of the table, pressed in any window of the frame, becomes its command.
   if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST && m_hAccelTable && m_hWnd &&
       ::TranslateAcceleratorA(m_hWnd, m_hAccelTable, pMsg))
     return TRUE;
   return CWnd::PreTranslateMessage(pMsg);
-}
-
-void CFrameWnd::FilterToolTipMessage(const MSG* pMsg) {
-  const UINT m = pMsg->message;
-  const bool bMouse =
-      (m >= WM_MOUSEFIRST && m <= WM_MOUSELAST) || (m >= WM_NCMOUSEMOVE && m <= WM_NCMBUTTONDBLCLK);
-  if (!bMouse) return;
-  if (!m_hWndToolTip) {
-    m_hWndToolTip =
-        ::CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP,
-                          CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_hWnd,
-                          nullptr, AfxGetInstanceHandle(), nullptr);
-    if (!m_hWndToolTip) return;
-  }
-  POINT pt = pMsg->pt;
-  ScreenToClient(&pt);
-  TOOLINFOA ti{};
-  ti.cbSize = sizeof ti;
-  const INT_PTR nHit = OnToolHitTest(CPoint(pt.x, pt.y), &ti);
-  if (nHit != m_nLastHit) {
-    TOOLINFOA old{};
-    old.cbSize = sizeof old;
-    old.hwnd = m_hWnd;
-    old.uId = UINT_PTR(m_nLastHit);
-    if (m_nLastHit != -1) ::SendMessageA(m_hWndToolTip, TTM_DELTOOLA, 0, LPARAM(&old));
-    m_nLastHit = nHit;
-    if (nHit != -1) {
-      if (!ti.hwnd) ti.hwnd = m_hWnd;
-      if (!ti.lpszText) ti.lpszText = LPSTR_TEXTCALLBACKA;
-      ti.uFlags |= TTF_TRANSPARENT;
-      ::SendMessageA(m_hWndToolTip, TTM_ADDTOOLA, 0, LPARAM(&ti));
-    }
-  }
-  if (nHit == -1) return;
-  // The tooltip watches client mouse moves of its tool's window.
-  MSG relay = *pMsg;
-  relay.message = WM_MOUSEMOVE;
-  relay.lParam = MAKELPARAM(pt.x, pt.y);
-  ::SendMessageA(m_hWndToolTip, TTM_RELAYEVENT, 0, LPARAM(&relay));
 }
 
 // ---- document and view ------------------------------------------------------------

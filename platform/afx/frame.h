@@ -1,9 +1,8 @@
 // Frame windows and the document/view pieces of the one-window program.
 //   CFrameWnd   a top-level window that lays out its children (WM_SIZEPARENT),
-//               shows tooltips for the tools its OnToolHitTest names, creates
-//               its client in OnCreateClient, turns the keys of its accelerator
-//               table into commands, routes commands to the active view and the
-//               document, and closes the document on WM_CLOSE
+//               creates its client in OnCreateClient, turns the keys of its
+//               accelerator table into commands, routes commands to the active
+//               view and the document, and closes the document on WM_CLOSE
 //   WM_SIZEPARENT, AFX_SIZEPARENTPARAMS, AFX_IDW_PANE_FIRST   the layout protocol
 //   CCreateContext      what a frame hands to the views it creates
 //   CView               a child window that shows its document, and prints it
@@ -136,10 +135,6 @@ class CFrameWnd : public CWnd {
   // operations
   // Children take their borders (WM_SIZEPARENT), the pane the rest.
   virtual void RecalcLayout(BOOL bNotify = TRUE);
-  // Tooltips for the tools OnToolHitTest names; their texts are asked of this
-  // window with TTN_NEEDTEXT.
-  void EnableToolTips(BOOL bEnable = TRUE);
-  HWND GetToolTipWindow() const { return m_hWndToolTip; }
   // Creates a view of pContext's class as a child with control id nID.
   CView* CreateView(CCreateContext* pContext, UINT nID = AFX_IDW_PANE_FIRST);
   // Sends every view of the document its OnInitialUpdate, then shows the
@@ -147,9 +142,6 @@ class CFrameWnd : public CWnd {
   void InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible);
 
   // overridables
-  // The tool at a client point: its id (pTI filled: hwnd, uId, rect, text),
-  // or -1 for none.
-  virtual INT_PTR OnToolHitTest(CPoint point, TOOLINFOA* pTI) const;
   BOOL PreTranslateMessage(MSG* pMsg) override;
   // The active view (and its document) first, then the frame's own map.
   BOOL OnCmdMsg(WPARAM wParam, LPARAM lParam) override;
@@ -169,12 +161,6 @@ class CFrameWnd : public CWnd {
 
   // implementation
  private:
-  // Keeps the tooltip's one tool on what is under the mouse.
-  void FilterToolTipMessage(const MSG* pMsg);
-
-  HWND m_hWndToolTip = nullptr;
-  INT_PTR m_nLastHit = -1;
-  BOOL m_bToolTips = FALSE;
   CView* m_pViewActive = nullptr;
   UINT m_nIDResource = 0;
   HACCEL m_hAccelTable = nullptr;  // a resource's: freed with its module

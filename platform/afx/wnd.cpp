@@ -154,6 +154,8 @@ void CWnd::Bind(HWND hWnd) {
 }
 
 void CWnd::Unbind() {
+  // A child's tooltip is owned by its top-level window, so it would outlive the child.
+  DestroyToolTip();
   if (m_hWnd) WndMap().Remove(m_hWnd, this);
   m_hWnd = nullptr;
   m_pfnSuper = nullptr;
@@ -426,7 +428,10 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
   return CCmdTarget::OnWndMsg(message, wParam, lParam, pResult);
 }
 
-BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
+BOOL CWnd::PreTranslateMessage(MSG* pMsg) {
+  if (m_toolTip.bEnabled && pMsg->hwnd == m_hWnd) FilterToolTipMessage(pMsg);
+  return FALSE;
+}
 
 BOOL CWnd::WalkPreTranslateTree(HWND hWndStop, MSG* pMsg, BOOL* pbReachedStop) {
   if (pbReachedStop) *pbReachedStop = FALSE;
@@ -439,6 +444,63 @@ BOOL CWnd::WalkPreTranslateTree(HWND hWndStop, MSG* pMsg, BOOL* pbReachedStop) {
     }
   }
   return FALSE;
+}
+
+// --- CWnd: tooltips -----------------------------------------------------------------
+
+INT_PTR CWnd::OnToolHitTest(CPoint, TOOLINFOA*) const { return -1; }
+
+void CWnd::FilterToolTipMessage(const MSG* pMsg) {
+  const UINT m = pMsg->message;
+  const bool bMouse =
+      (m >= WM_MOUSEFIRST && m <= WM_MOUSELAST) || (m >= WM_NCMOUSEMOVE && m <= WM_NCMBUTTONDBLCLK);
+  if (!bMouse) return;
+  ToolTipState& tip = m_toolTip;
+  if (!tip.hWnd) {
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES};
+    ::InitCommonControlsEx(&icc);
+    tip.hWnd = ::CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP,
+                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_hWnd,
+                                 nullptr, AfxGetInstanceHandle(), nullptr);
+    if (!tip.hWnd) return;
+  }
+  POINT pt = pMsg->pt;
+  ScreenToClient(&pt);
+  TOOLINFOA ti{};
+  ti.cbSize = sizeof ti;
+  const INT_PTR nHit = OnToolHitTest(CPoint(pt.x, pt.y), &ti);
+  if (nHit != tip.nLastHit) {
+    if (tip.nLastHit != -1) {
+      TOOLINFOA old{};
+      old.cbSize = sizeof old;
+      old.hwnd = tip.hToolWnd;
+      old.uId = tip.nToolId;
+      ::SendMessageA(tip.hWnd, TTM_DELTOOLA, 0, LPARAM(&old));
+    }
+    tip.nLastHit = nHit;
+    if (nHit != -1) {
+      if (!ti.hwnd) ti.hwnd = m_hWnd;
+      if (!ti.lpszText) ti.lpszText = LPSTR_TEXTCALLBACKA;
+      ti.uFlags |= TTF_TRANSPARENT;
+      ::SendMessageA(tip.hWnd, TTM_ADDTOOLA, 0, LPARAM(&ti));
+      tip.hToolWnd = ti.hwnd;
+      tip.nToolId = ti.uId;
+    }
+  }
+  if (nHit == -1) return;
+  // The tooltip watches client mouse moves of its tool's window.
+  MSG relay = *pMsg;
+  relay.message = WM_MOUSEMOVE;
+  relay.lParam = MAKELPARAM(pt.x, pt.y);
+  ::SendMessageA(tip.hWnd, TTM_RELAYEVENT, 0, LPARAM(&relay));
+}
+
+void CWnd::DestroyToolTip() {
+  // A top-level window's tooltip is gone already: the system destroys owned
+  // windows before their owner.
+  if (m_toolTip.hWnd && ::IsWindow(m_toolTip.hWnd)) ::DestroyWindow(m_toolTip.hWnd);
+  m_toolTip.hWnd = nullptr;
+  m_toolTip.nLastHit = -1;
 }
 
 // --- CWnd: operations ---------------------------------------------------------------

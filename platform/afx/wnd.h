@@ -1,7 +1,8 @@
 // Windows and the message loop.
 //   CCmdTarget   an object with a message map (windows now; documents later)
 //   CWnd         one window: creation, attaching, subclassing, dispatch to the
-//                virtual handlers and the message map, and the window operations
+//                virtual handlers and the message map, the window operations,
+//                and tooltips for the tools its OnToolHitTest names
 //   AfxWndProc, AfxRegisterWndClass, AfxRegisterClass, AfxPumpMessage,
 //   AfxPreTranslateMessage, AfxDeleteTempWnds
 //
@@ -29,7 +30,8 @@
 #include "afx/object.h"
 
 #include <windows.h>
-// DISPID and VARTYPE of the control calls (after windows.h)
+// TOOLINFOA, and DISPID and VARTYPE of the control calls (after windows.h)
+#include <commctrl.h>
 #include <oleauto.h>
 
 struct CCreateContext;  // filled in by the document templates of later parts
@@ -104,7 +106,12 @@ class CWnd : public CCmdTarget {
   virtual void PostNcDestroy() {}
   // Called by the message loop for messages to this window and its children
   // (see CWinApp::PreTranslateMessage); TRUE when the message was consumed.
+  // The base shows this window's mouse messages to its tooltip while tooltips
+  // are on, and consumes nothing.
   virtual BOOL PreTranslateMessage(MSG* pMsg);
+  // The tool at a client point: its id (pTI filled: hwnd, uId, rect, text),
+  // or -1 for none. The base has no tools.
+  virtual INT_PTR OnToolHitTest(CPoint point, TOOLINFOA* pTI) const;
   virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
   // What nobody handled: the window's old procedure or the system's default.
   virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
@@ -186,6 +193,13 @@ class CWnd : public CCmdTarget {
   BOOL IsZoomed() const { return ::IsZoomed(m_hWnd); }
   BOOL FlashWindow(BOOL bInvert) { return ::FlashWindow(m_hWnd, bInvert); }
   void SetRedraw(BOOL bRedraw = TRUE) { SendMessage(WM_SETREDRAW, bRedraw); }
+
+  // tooltips
+  // A tooltip for the tool OnToolHitTest names under the mouse; its text is
+  // asked of the tool's window with TTN_NEEDTEXT. The tooltip is made at the
+  // first mouse message and goes with the window.
+  void EnableToolTips(BOOL bEnable = TRUE) { m_toolTip.bEnabled = bEnable; }
+  HWND GetToolTipWindow() const { return m_toolTip.hWnd; }
 
   // painting
   void Invalidate(BOOL bErase = TRUE) { ::InvalidateRect(m_hWnd, nullptr, bErase); }
@@ -353,8 +367,20 @@ class CWnd : public CCmdTarget {
   // class's own procedure already).
   void HookWindowProc();
 
+  // Keeps the tooltip's one tool on what is under the mouse.
+  void FilterToolTipMessage(const MSG* pMsg);
+  void DestroyToolTip();
+
   WNDPROC m_pfnSuper = nullptr;
   bool m_bProcReplaced = false;
+  struct ToolTipState {
+    BOOL bEnabled = FALSE;
+    HWND hWnd = nullptr;
+    INT_PTR nLastHit = -1;
+    // The tool added for that hit, as the tooltip knows it.
+    HWND hToolWnd = nullptr;
+    UINT_PTR nToolId = 0;
+  } m_toolTip;
   COleControlSite* m_pCtrlSite = nullptr;
   // Closes and forgets the control once its window is gone (or never came).
   void ReleaseControlSite();

@@ -6,6 +6,7 @@
 #include "afx/module.h"
 
 #include "tests/support/afx_printers.h"
+#include "tests/support/app_pump.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/test_allocations.h"
 
@@ -571,6 +572,61 @@ class CRefusingWnd : public CWnd {
 };
 
 }  // namespace
+
+namespace {
+
+// A window whose tool under the mouse is the one the test names (-1 none).
+class CToolWnd : public CWnd {
+ public:
+  INT_PTR nTool = -1;
+  int nMoves = 0;
+  INT_PTR OnToolHitTest(CPoint, TOOLINFOA* pTI) const override {
+    if (nTool == -1) return -1;
+    pTI->hwnd = m_hWnd;
+    pTI->uId = UINT_PTR(100 + nTool);
+    pTI->rect = RECT{0, 0, 50, 50};
+    return nTool;
+  }
+
+ protected:
+  void OnMouseMove(UINT, CPoint) override { ++nMoves; }
+};
+
+}  // namespace
+
+TEST(CWnd, ToolTips_OneToolForWhatIsUnderTheMouse_GoneWithTheWindow) {
+  CProbeWnd top;
+  ASSERT_TRUE(top.CreateProbe());
+  CToolWnd child;
+  ASSERT_TRUE(
+      child.CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, top.m_hWnd, nullptr));
+  child.EnableToolTips(TRUE);
+  // Each mouse move goes through the message loop, which shows it to the tooltip.
+  const struct {
+    INT_PTR nTool;
+    LRESULT nCount;
+  } steps[] = {{1, 1}, {2, 1}, {-1, 0}, {1, 1}};
+  for (const auto& step : steps) {
+    child.nTool = step.nTool;
+    const int nMoves = child.nMoves;
+    child.PostMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    ASSERT_TRUE(PumpAppUntil([&] { return child.nMoves > nMoves; })) << step.nTool;
+    HWND hTip = child.GetToolTipWindow();
+    ASSERT_NE(hTip, nullptr);
+    EXPECT_EQ(::GetWindow(hTip, GW_OWNER), top.m_hWnd);
+    EXPECT_EQ(::SendMessageA(hTip, TTM_GETTOOLCOUNT, 0, 0), step.nCount) << step.nTool;
+    TOOLINFOA ti = {};
+    ti.cbSize = sizeof ti;
+    if (step.nCount == 1 && ::SendMessageA(hTip, TTM_ENUMTOOLSA, 0, LPARAM(&ti))) {
+      EXPECT_EQ(ti.hwnd, child.m_hWnd);
+      EXPECT_EQ(ti.uId, UINT_PTR(100 + step.nTool));
+    }
+  }
+  // The child's tooltip belongs to the top-level window, yet goes with the child.
+  HWND hTip = child.GetToolTipWindow();
+  child.DestroyWindow();
+  EXPECT_FALSE(::IsWindow(hTip));
+}
 
 TEST(CWnd, HeapWindow_DeletesItselfAfterItsLastMessage) {
   bool deleted = false;

@@ -9,6 +9,8 @@
 
 #include "tests/art/screen_capture.h"
 #include "tests/odctrl/od_pixels.h"
+#include "tests/support/app_pump.h"
+#include "tests/support/real_mouse.h"
 #include "tests/support/win_temp_dir.h"
 
 #include <commctrl.h>
@@ -371,6 +373,31 @@ TEST_F(HeaderWinTest, ItemTips_HotItemsTextCutTo79_InBothCharacterSets) {
   EXPECT_EQ(s_header->OnToolHitTest(CPoint(3 * kColumn + 30, 5), &ti), -1);
 }
 
+TEST_F(HeaderWinTest, ItemTips_TheMouseOverAnItem_ShowsTheTipTheHeaderGivesForIt) {
+  ASSERT_TRUE(s_header->SetItemTipText(1, "Seat"));
+  ASSERT_TRUE(s_header->SetItemTipText(2, "Score"));
+  auto shownTip = [] {
+    HWND hTip = s_header->GetToolTipWindow();
+    char sz[80] = {};
+    if (hTip && ::IsWindowVisible(hTip)) ::GetWindowTextA(hTip, sz, sizeof sz);
+    return std::string(sz);
+  };
+  // From one item to the next: the tool follows the mouse.
+  const struct {
+    int nItem;
+    const char* pszTip;
+  } cases[] = {{1, "Seat"}, {2, "Score"}};
+  for (const auto& c : cases) {
+    POINT pt = {c.nItem * kColumn + kColumn / 2, kHeight / 2};
+    ::ClientToScreen(H(), &pt);
+    real_mouse::Send(MOUSEEVENTF_MOVE, pt.x, pt.y);
+    EXPECT_TRUE(PumpAppUntil([&] { return shownTip() == c.pszTip; }))
+        << c.nItem << ": " << shownTip();
+  }
+  real_mouse::Send(MOUSEEVENTF_MOVE, 0, 0);
+  EXPECT_TRUE(PumpAppUntil([&] { return shownTip().empty(); }));
+}
+
 TEST_F(HeaderWinTest, DividerPress_ClipsTheCursorToTheWidthLimits_FitModeKeepsLaterLimits) {
   struct Case {
     int nMin, nMax;
@@ -428,6 +455,25 @@ TEST_F(HeaderWinTest, FitColumns_StaysWithinEachColumnsLimits) {
   EXPECT_EQ(w[0] + w[1] + w[2], kWidth);
   EXPECT_GE(w[0], 130);
   EXPECT_EQ(w[2], 60);
+}
+
+TEST_F(HeaderWinTest, PressAndReleaseOnAnItemsBody_RepaintThatItem) {
+  RECT rcItem = {};
+  ASSERT_TRUE(::SendMessageA(H(), HDM_GETITEMRECT, 1, LPARAM(&rcItem)));
+  const struct {
+    UINT message;
+    WPARAM wFlags;
+  } steps[] = {{WM_LBUTTONDOWN, MK_LBUTTON}, {WM_LBUTTONUP, 0}};
+  for (const auto& step : steps) {
+    ::UpdateWindow(H());
+    ::ValidateRect(H(), nullptr);
+    ::SendMessageA(H(), step.message, step.wFlags, MAKELPARAM(kColumn + kColumn / 2, 5));
+    RECT rc = {};
+    ::GetUpdateRect(H(), &rc, FALSE);
+    EXPECT_TRUE(::EqualRect(&rc, &rcItem))
+        << step.message << ": " << rc.left << "," << rc.top << "," << rc.right << "," << rc.bottom;
+  }
+  ::UpdateWindow(H());
 }
 
 TEST_F(HeaderWinTest, DragPictureOrDropMarkerThatCannotBeMade_IsDeletedOnce) {

@@ -539,6 +539,32 @@ TEST(ListModelTree, SortItemsDescending_SortsEveryLevel) {
   EXPECT_EQ(t.RowTexts(), (std::vector<std::string>{"b", "a", "a2", "a1", "a11"}));
 }
 
+TEST(ListModelTree, TreeOf100000Levels_SortsEveryLevelAndIsDestroyed) {
+  constexpr int kLevels = 100000;
+  auto f = std::make_unique<ListFixture>(1, ODLS_TREE);
+  // Each level: a "b" that goes on down, before an "a" that does not. The new
+  // node never ends the rows, so no insertion walks up the whole tree.
+  std::vector<ODListTreeNode*> down, leaves;
+  ODListTreeNode* pParent = nullptr;
+  for (int i = 0; i < kLevels; ++i) {
+    leaves.push_back(f->list.InsertTreeItem("a", pParent));
+    pParent = f->list.InsertTreeItem("b", pParent, kODInsertFirst);
+    down.push_back(pParent);
+  }
+  ASSERT_EQ(f->list.GetRoot()->pFirstChild, down[0]);
+  ASSERT_TRUE(f->list.SortItems(0, true));
+  int nWrong = 0;
+  for (int i = 0; i < kLevels; ++i) {
+    ODListTreeNode* pLevel = i == 0 ? f->list.GetRoot() : down[size_t(i - 1)];
+    nWrong += pLevel->pFirstChild != leaves[size_t(i)] ||
+              leaves[size_t(i)]->pNextSibling != down[size_t(i)] ||
+              down[size_t(i)]->nDepth != i + 1;
+  }
+  EXPECT_EQ(nWrong, 0);
+  EXPECT_EQ(f->RowTexts(), (std::vector<std::string>{"a", "b"}));
+  f.reset();  // every node freed: the sanitizers' leak check sees any left
+}
+
 // ---- layout, hit testing, searching, sorting -------------------------------------------
 
 TEST(ListModelLayout, AreaOf100WithRowsOf20_CountsFourFullyVisible) {

@@ -9,10 +9,13 @@
 #include "odctrl/od_sb_container.h"
 #include "odctrl/od_theme_wnd.h"
 
+#include "afx/dialog.h"
+
 #include "tests/art/dib_surface.h"
 #include "tests/art/png_writer.h"
 #include "tests/odctrl/od_pixels.h"
 #include "tests/odctrl/od_theme_message.h"
+#include "tests/support/app_pump.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/win_temp_dir.h"
 
@@ -21,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -510,6 +514,83 @@ TEST_F(ListWinTest, EscapeInEditor_KeepsTheOldText) {
   ::SendMessageA(hEdit, WM_KEYDOWN, VK_ESCAPE, 0);
   PumpPending();
   EXPECT_EQ(s_list->Model().GetItemText(nItem, 1), before);
+}
+
+// A modeless dialog around a list, with a button whose mnemonic is Alt+G.
+class CListDialog : public CDialog {
+ public:
+  static constexpr int kGoId = 201;
+  CODListCtrl list;
+  std::vector<UINT> endKeys;  // of the end-edit records the list passed on
+  int nGoClicks = 0;
+
+  BOOL Make() {
+    const CMemDialogTemplate dlg(WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 200, 120, "edit");
+    if (!CreateIndirect(dlg.Get(), nullptr, ::GetModuleHandleA(nullptr))) return FALSE;
+    ::CreateWindowExA(0, "BUTTON", "&Go", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 10,
+                      150, 60, 24, m_hWnd, HMENU(INT_PTR(kGoId)), ::GetModuleHandleA(nullptr),
+                      nullptr);
+    if (!list.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, RECT{10, 10, 250, 140}, this, 202))
+      return FALSE;
+    list.Model().AddColumn("Name", 200);
+    for (const char* p : {"gamma", "delta"}) list.Model().InsertItem(p);
+    return TRUE;
+  }
+
+ protected:
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override {
+    const auto* pEnd = reinterpret_cast<const ODListEndEdit*>(lParam);
+    if (int(pEnd->hdr.code) == ODLN_ENDEDIT) endKeys.push_back(pEnd->nEndKey);
+    return CDialog::OnNotify(wParam, lParam, pResult);
+  }
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    if (LOWORD(wParam) == kGoId && HIWORD(wParam) == BN_CLICKED) ++nGoClicks;
+    return CDialog::OnCommand(wParam, lParam);
+  }
+};
+
+TEST_F(ListWinTest, EditorInADialog_EndKeysEndTheEditAndAltLetterStaysInIt) {
+  CListDialog dlg;
+  ASSERT_TRUE(dlg.Make());
+  // Each key is queued for the editor, as typing puts it, and handled by the
+  // program's loop, where the dialog looks at keys for its focus moves and mnemonics.
+  const struct {
+    UINT message;
+    UINT nKey;
+    bool bEnds;
+  } cases[] = {{WM_SYSCHAR, 'g', false},
+               {WM_KEYDOWN, VK_TAB, true},
+               {WM_KEYDOWN, VK_RETURN, true},
+               {WM_KEYDOWN, VK_ESCAPE, true}};
+  for (const auto& c : cases) {
+    dlg.endKeys.clear();
+    ASSERT_TRUE(dlg.list.EditSubItem(0, 0, CODCellEdit::kStartByClick)) << c.nKey;
+    HWND hEdit = dlg.list.GetEditor();
+    ASSERT_EQ(::GetFocus(), hEdit) << c.nKey;
+    const LPARAM lAlt = c.message == WM_SYSCHAR ? LPARAM(1) << 29 : 0;
+    ::PostMessageA(hEdit, c.message, c.nKey, 1 | lAlt);
+    // The queue is empty once the key and all it brought were handled.
+    ::PostMessageA(hEdit, WM_NULL, 0, 0);
+    EXPECT_TRUE(PumpAppUntil([] {
+      MSG msg;
+      return !::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+    })) << c.nKey;
+    if (c.bEnds) {
+      EXPECT_EQ(dlg.endKeys, std::vector<UINT>{c.nKey});
+      EXPECT_FALSE(::IsWindow(hEdit)) << c.nKey;
+      EXPECT_EQ(::GetFocus(), dlg.list.GetSafeHwnd()) << c.nKey;
+      EXPECT_TRUE(dlg.IsWindowVisible()) << c.nKey;  // Esc did not cancel the dialog
+    } else {
+      EXPECT_TRUE(dlg.endKeys.empty()) << c.nKey;
+      EXPECT_EQ(::GetFocus(), hEdit) << c.nKey;
+      dlg.list.EndEditSubItem(FALSE, nullptr);
+      PumpAppUntil([&] { return !::IsWindow(hEdit); });
+    }
+  }
+  EXPECT_EQ(dlg.nGoClicks, 0);
+  dlg.DestroyWindow();
+  ::SetForegroundWindow(s_parent);
+  PumpPending();
 }
 
 TEST_F(ListWinTest, ExpandButtonAndArrowKeys_OpenAndCloseTreeRows) {
@@ -1018,6 +1099,60 @@ TEST_F(ListWinTest, AllRowsRepainted_TheHeaderIsLeftAsItIs) {
   PumpPending();
   EXPECT_EQ(3u, MarkedPoints(hHeader).size());
   ::InvalidateRect(hHeader, nullptr, TRUE);
+  PumpPending();
+}
+
+TEST_F(ListWinTest, GetHeaderCtrl_TheHeaderOnlyWhileItsWindowExists) {
+  EXPECT_EQ(s_list->GetHeaderCtrl(), &s_list->Header());
+  CODListCtrl unmade;
+  EXPECT_EQ(unmade.GetHeaderCtrl(), nullptr);
+}
+
+TEST_F(ListWinTest, InvalidateRowAndRedrawItem_TheRowAcrossTheItemAreaOrTheWholeArea) {
+  HWND h = s_list->GetSafeHwnd();
+  ODListModel& m = s_list->Model();
+  const CRect rcItems = m.GetItemArea();
+  CRect rcRow1;
+  ASSERT_TRUE(m.GetRowRect(1, &rcRow1));
+  ASSERT_LT(rcRow1.right, rcItems.right);  // the columns end before the area does
+  rcRow1.left = rcItems.left;
+  rcRow1.right = rcItems.right;
+  const CRect rcNothing;
+  const int nItem0 = m.GetItemAtRow(0), nItem1 = m.GetItemAtRow(1), nItem2 = m.GetItemAtRow(2);
+  const struct {
+    const char* pszWhat;
+    std::function<void()> call;
+    CRect rcExpected;
+  } cases[] = {
+      {"row 1", [] { s_list->InvalidateRow(1, 1, FALSE); }, rcRow1},
+      {"row 1, no second", [] { s_list->InvalidateRow(1, kODNoRow, FALSE); }, rcRow1},
+      {"no rows", [] { s_list->InvalidateRow(kODNoRow, kODNoRow, FALSE); }, rcNothing},
+      {"rows 0 and 2", [] { s_list->InvalidateRow(0, 2, FALSE); }, rcItems},
+      {"row 1 painted at once", [] { s_list->InvalidateRow(1, 1, TRUE); }, rcNothing},
+      {"item of row 1", [&] { s_list->RedrawItem(nItem1, nItem1); }, rcRow1},
+      {"item of row 1, no second", [&] { s_list->RedrawItem(nItem1, kODNoRow); }, rcRow1},
+      {"items of rows 0 and 2", [&] { s_list->RedrawItem(nItem0, nItem2); }, rcItems},
+  };
+  for (const auto& c : cases) {
+    ::UpdateWindow(h);
+    ::ValidateRect(h, nullptr);
+    c.call();
+    RECT rc = {};
+    ::GetUpdateRect(h, &rc, FALSE);
+    EXPECT_TRUE(CRect(rc) == c.rcExpected)
+        << c.pszWhat << ": " << rc.left << "," << rc.top << "," << rc.right << "," << rc.bottom;
+  }
+  // Painted at once: row 1 is drawn again before any message is handled, row 3 is not.
+  CRect rcRow3;
+  ASSERT_TRUE(m.GetRowRect(3, &rcRow3));
+  ::ValidateRect(h, nullptr);
+  PaintMark(h);
+  s_list->InvalidateRow(1, 1, TRUE);
+  HDC dc = ::GetDC(h);
+  EXPECT_NE(::GetPixel(dc, rcRow1.right - 2, rcRow1.top + 1), kMark);
+  EXPECT_EQ(::GetPixel(dc, rcRow3.right - 2, rcRow3.top + 1), kMark);
+  ::ReleaseDC(h, dc);
+  s_list->Invalidate(FALSE);
   PumpPending();
 }
 
