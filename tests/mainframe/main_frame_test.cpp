@@ -38,6 +38,9 @@ IMPLEMENT_DYNCREATE(CTableStandIn, CView)
 // The chat pane's say in the close, as the test sets it.
 BOOL g_bChatMayClose = TRUE;
 int g_nChatAsked = 0;
+// What reached the chat pane, in order: "width N" for each new width, "chat
+// setting" when it is to hand its stored height to its control again.
+std::vector<std::string> g_chatPaneCalls;
 class CChatStandIn : public CView, public IZQCloseGate {
   DECLARE_DYNCREATE(CChatStandIn)
 
@@ -47,8 +50,24 @@ class CChatStandIn : public CView, public IZQCloseGate {
     ++g_nChatAsked;
     return g_bChatMayClose;
   }
+  void OnSize(UINT nType, int cx, int cy) override {
+    CView::OnSize(nType, cx, cy);
+    if (cx != m_cxLast) g_chatPaneCalls.push_back("width " + std::to_string(cx));
+    m_cxLast = cx;
+  }
+  LRESULT OnReloadChatSetting(WPARAM, LPARAM) {
+    g_chatPaneCalls.push_back("chat setting");
+    return 0;
+  }
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  int m_cxLast = -1;
 };
 IMPLEMENT_DYNCREATE(CChatStandIn, CView)
+BEGIN_MESSAGE_MAP(CChatStandIn, CView)
+  ON_MESSAGE(WM_ZQ_RELOAD_CHAT_SETTING, OnReloadChatSetting)
+END_MESSAGE_MAP()
 
 class MainFrameTest : public ::testing::Test {
  protected:
@@ -114,6 +133,21 @@ TEST_F(MainFrameTest, Creation_SplitsTableAndChatWithTheModesRightPaneAndMarksTh
   RECT rcRight;
   pFrame->m_wndSplitter.GetPane(0, 1)->GetWindowRect(&rcRight);
   EXPECT_EQ(ZQRightPaneWidth(mode), rcRight.right - rcRight.left);
+}
+
+TEST_F(MainFrameTest, ShownAtStart_SplitterLaidOutBeforeTheChatGetsItsSettingsAgain) {
+  // A window made hidden at its normal size, shown maximised before start-up
+  // has finished: only the showing lays out the splitter.
+  Frame()->ShowWindow(SW_HIDE);
+  app->m_bStarted = FALSE;
+  g_chatPaneCalls.clear();
+  Frame()->ShowAtStart(SW_SHOWMAXIMIZED);
+  const int cxPane = ZQRightPaneWidth(Frame()->GetDisplayMode());
+  const std::vector<std::string> expected = {"width " + std::to_string(cxPane), "chat setting"};
+  ASSERT_GE(g_chatPaneCalls.size(), 3u);
+  EXPECT_NE(expected[0], g_chatPaneCalls.front()) << "the showing gives the pane its width first";
+  const std::vector<std::string> tail(g_chatPaneCalls.end() - 2, g_chatPaneCalls.end());
+  EXPECT_EQ(expected, tail);
 }
 
 TEST_F(MainFrameTest, SplitterBarNamedOnlyByTheGamesTheme_IsTakenFromThere) {
