@@ -8,7 +8,9 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 
 void CZendralDoc::OnInitialize(const ZQMsgHeader* pMsg) {
   ZQInitializeRecord r;
@@ -125,7 +127,10 @@ void CZendralDoc::OnGameResult(const ZQMsgHeader* pMsg) {
     Player(b).nPlace = r.abyPlace[i];
     app.m_anLastScore[b] = r.anScore[i];
     app.m_anLastPlace[b] = r.abyPlace[i];
-    m_anTotalScore[b] += r.anScore[i];
+    // The server's scores are summed without overflow: a total stays at its bound.
+    m_anTotalScore[b] =
+        int(std::clamp<int64_t>(int64_t(m_anTotalScore[b]) + r.anScore[i],
+                                std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     Log("【本局结果】 username:%s, nResult:%d, anScore:%d, m_anTotalScore:%d, nDecScore:%d",
         Player(b).szUserName, r.abyPlace[i], r.anScore[i], m_anTotalScore[b], r.anDecScore[i]);
     m_abReady[i] = FALSE;

@@ -363,7 +363,10 @@ void CZendralDoc::PlayResourceSound(unsigned nResourceId) {
   try {
     m_pSounds->PlayResource(nResourceId);
   } catch (...) {
-    Log("%s(%d)播放声音失败 %u", ZQ_LOGFILE, nResourceId);
+    // The sound's name as a resource's: "#" and the id.
+    char szName[16];
+    std::snprintf(szName, sizeof szName, "#%u", nResourceId);
+    Log("%s(%d)播放声音失败 %s", ZQ_LOGFILE, szName);
   }
 }
 

@@ -237,14 +237,18 @@ void CZendralDoc::OnJieFeng(const ZQMsgHeader* pMsg) {
   Log("%s(%d)【接风消息】 wSeatFrom:%d wSeatTo:%d", ZQ_LOGFILE, r.wSeat1, r.wSeat2);
   PlayTheVoice(kVoicePartnerLeads, m_nCurSide >= 0 ? -1 : nTo);
   if (m_bGif) {
+    // The anchor is that of the slot the side is shown in, and so is the offset:
+    // sides 0 and 2 trade slots while the direction flag is 0.
     const POINT a = view.GetSeatAnchor(nTo);
+    const bool bSideSeat = nTo == 0 || nTo == 2;
+    const bool bRightSlot = bSideSeat && (nTo == 0) == (GetDirection() != 0);
     EffectRequest& e = Frame().m_effectTable;
-    if (nTo == 1 || nTo == 3)
+    if (!bSideSeat)
       e.x = view.GetSeatAnchor(1).x - 35;
-    else if (nTo == 0)
-      e.x = view.GetSeatAnchor(0).x - 330;
+    else if (bRightSlot)
+      e.x = a.x - 330;
     else
-      e.x = view.GetSeatAnchor(2).x + 280;
+      e.x = a.x + 280;
     e.y = a.y + (nTo == 1 ? 100 : nTo == 3 ? -50 : 10);
     e.cx = 183;
     e.cy = 117;

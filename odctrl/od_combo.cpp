@@ -160,7 +160,7 @@ BEGIN_MESSAGE_MAP(CODComboBase, CODNcMgrWnd)
 END_MESSAGE_MAP()
 
 LRESULT CODComboBase::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (g_nODChangeThemeMsg && message == g_nODChangeThemeMsg) {
+  if (ODIsThemeMessage(message)) {
     LoadLooks();
     Invalidate(TRUE);
   }
@@ -208,7 +208,7 @@ void CODComboBase::OnPaint() {
   HDC hDC = ::BeginPaint(m_hWnd, &ps);
   RECT rc;
   GetClientRect(&rc);
-  if (!DrawBkImage(hDC, rc) && m_crBack != CLR_INVALID) {
+  if (!DrawBackground(hDC, rc) && m_crBack != CLR_INVALID) {
     HBRUSH h = ::CreateSolidBrush(m_crBack);
     ::FillRect(hDC, &rc, h);
     ::DeleteObject(h);

@@ -747,7 +747,7 @@ BEGIN_MESSAGE_MAP(CODHeaderCtrl, CWnd)
 END_MESSAGE_MAP()
 
 LRESULT CODHeaderCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (g_nODChangeThemeMsg && message == g_nODChangeThemeMsg) {
+  if (ODIsThemeMessage(message)) {
     LoadThemeSettings();
     ApplyTheme(OD_BITMAP_STRETCH);
     Invalidate(FALSE);

@@ -863,7 +863,7 @@ BEGIN_MESSAGE_MAP(CODListCtrl, CWnd)
 END_MESSAGE_MAP()
 
 LRESULT CODListCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (g_nODChangeThemeMsg && message == g_nODChangeThemeMsg) {
+  if (ODIsThemeMessage(message)) {
     LoadThemeSettings();
     ApplyTheme();
   }

@@ -51,7 +51,7 @@ void CODNcMgrWnd::SetBkImage(HBITMAP hBitmap, int nMode, BOOL bDelete) {
   if (m_hWnd) Invalidate(FALSE);
 }
 
-BOOL CODNcMgrWnd::DrawBkImage(HDC hDC, const RECT& rc) const {
+BOOL CODNcMgrWnd::DrawBackground(HDC hDC, const RECT& rc) const {
   return ODDrawSurface(hDC, m_bkImage, rc, m_nBkMode);
 }
 
@@ -75,7 +75,7 @@ void CODNcMgrWnd::PaintBorder() {
 }
 
 LRESULT CODNcMgrWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (g_nODChangeThemeMsg && message == g_nODChangeThemeMsg) {
+  if (ODIsThemeMessage(message)) {
     LoadThemeSettings();
     RefreshBorder();
     Invalidate(TRUE);
@@ -352,7 +352,7 @@ void CSBContainerWnd::Paint() {
 }
 
 LRESULT CSBContainerWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (g_nODChangeThemeMsg && message == g_nODChangeThemeMsg) {
+  if (ODIsThemeMessage(message)) {
     LoadThemeSettings();
     ApplyThemeSettings();
     Invalidate(TRUE);

@@ -87,7 +87,7 @@ void CODScrollBarCtrl::ApplyThemeSettings() {
 }
 
 LRESULT CODScrollBarCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (g_nODChangeThemeMsg && message == g_nODChangeThemeMsg) {
+  if (ODIsThemeMessage(message)) {
     LoadThemeSettings();
     ApplyThemeSettings();
     Invalidate(TRUE);

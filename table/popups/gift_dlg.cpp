@@ -1,5 +1,7 @@
 #include "table/popups/gift_dlg.h"
 
+#include "framework/services/zq_test_records.h"
+
 #include <string>
 
 namespace {
@@ -87,7 +89,7 @@ bool CAnimatedGifImage::DrawFrameStep() {
     ::ReleaseDC(m_hTargetWnd, hDC);
   }
   const unsigned delay = GifFrameDelayMs(m_frameDelays, m_nCurFrame);
-  {
+  if (ZQTestRecordsOn()) {
     std::lock_guard<std::mutex> lock(m_drawnLock);
     m_drawn.Record(m_nCurFrame, delay);
   }

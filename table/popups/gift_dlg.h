@@ -27,7 +27,8 @@ class CAnimatedGifImage : public Gdiplus::Image {
 
   unsigned FrameCount() const { return m_nFrameCount; }
   // Test tooling: the first frames drawn with the delay asked after each, in
-  // order, and how many were drawn in all.
+  // order, and how many were drawn in all; kept only while the test records
+  // are on (ZQSetTestRecords).
   using DrawnFrame = GifDrawnFrame;
   static constexpr size_t kKeptFrames = CGifDrawnLog::kKeptFrames;
   std::vector<DrawnFrame> DrawnFrames() const;

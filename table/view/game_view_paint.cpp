@@ -855,6 +855,8 @@ void CGameView::DrawClock(HDC hDC, int nSlot) {
   const TableLayout& l = Layout();
   if (doc.m_nCurSide < 0 || l.Slot(doc.m_nCurSide) != nSlot) return;
   if (m_nClockSeconds < 1 || m_nClockSeconds > ZQ_CLOCK_MAX_SECONDS) return;
+  // Only while the play goes round: the last side to play stays named through the
+  // result, ready and tribute phases, whose seconds are the centre countdown's.
   if (doc.m_nSchedule != SCHEDULE_PLAY && doc.m_nSchedule != SCHEDULE_LASTPLAY) return;
   const ZQRect r = l.ClockRect(doc.m_nCurSide);
   m_pictures.Draw(hDC, TI::kClock, r.left, r.top);

@@ -203,12 +203,14 @@ TEST_F(FrameWindow, Screenshot_ShowsBorderImagesAndCaptionButtons) {
   EXPECT_TRUE(NearColour(RGB(40, 150, 40), shot->Pixel(kW - 2, kH / 2)));   // frame12
   EXPECT_TRUE(NearColour(RGB(40, 150, 150), shot->Pixel(kW / 2, kH - 2)));  // frame21
   EXPECT_TRUE(NearColour(RGB(20, 60, 120), shot->Pixel(20, 20)));           // frame00
-  // The shaped top corners paint nothing of their images' key colour: the
+  // The four shaped corners paint nothing of their images' key colour: the
   // region of each corner lies where its image is drawn.
-  for (int x0 : {0, kW - 10})
-    for (int y = 0; y < 10; ++y)
-      for (int x = x0; x < x0 + 10; ++x)
-        EXPECT_FALSE(NearColour(RGB(255, 0, 255), shot->Pixel(x, y), 40)) << x << "," << y;
+  constexpr int kCorner = 10;
+  for (int x0 : {0, kW - kCorner})
+    for (int y0 : {0, kH - kCorner})
+      for (int y = y0; y < y0 + kCorner; ++y)
+        for (int x = x0; x < x0 + kCorner; ++x)
+          EXPECT_FALSE(NearColour(RGB(255, 0, 255), shot->Pixel(x, y), 40)) << x << "," << y;
 }
 
 TEST_F(FrameWindow, LobbyHide_HidesAndTellsThisProcessesSkinnedDialogs) {

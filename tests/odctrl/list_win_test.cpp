@@ -42,6 +42,12 @@ struct Command {
   bool operator==(const Command& o) const { return nId == o.nId && nCode == o.nCode; }
 };
 std::vector<Command> g_commands;
+// The parent's answer to one notice code; every other notice gets 0.
+struct Answer {
+  int nCode = 0;
+  LRESULT lResult = 0;
+};
+Answer g_answer;
 
 LRESULT CALLBACK ParentProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m == WM_NOTIFY) {
@@ -67,6 +73,7 @@ LRESULT CALLBACK ParentProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         n.dwB = r->dwValueB;
       }
       g_notices.push_back(n);
+      if (nCode == g_answer.nCode) return g_answer.lResult;
     }
     return 0;
   }
@@ -82,6 +89,32 @@ bool HasNotice(int nCode) {
     if (n.nCode == nCode) return true;
   }
   return false;
+}
+
+// A colour no paint of the lists' puts there: painted over a window, it stays
+// until the window draws itself again.
+constexpr COLORREF kMark = RGB(255, 0, 255);
+
+void PaintMark(HWND h) {
+  RECT rc;
+  ::GetClientRect(h, &rc);
+  HDC dc = ::GetDC(h);
+  HBRUSH hMark = ::CreateSolidBrush(kMark);
+  ::FillRect(dc, &rc, hMark);
+  ::DeleteObject(hMark);
+  ::ReleaseDC(h, dc);
+}
+
+// The points across the window's middle that still show the mark.
+std::vector<int> MarkedPoints(HWND h) {
+  RECT rc;
+  ::GetClientRect(h, &rc);
+  std::vector<int> marked;
+  HDC dc = ::GetDC(h);
+  for (int x : {2, int(rc.right) / 2, int(rc.right) - 30})
+    if (::GetPixel(dc, x, rc.bottom / 2) == kMark) marked.push_back(x);
+  ::ReleaseDC(h, dc);
+  return marked;
 }
 
 constexpr UINT kListId = 101;
@@ -118,6 +151,14 @@ class CRecordList : public CODListCtrl {
   }
   std::string GetRowText(int nItem, char chSeparator) override {
     return "row " + CODListCtrl::GetRowText(nItem, chSeparator);
+  }
+  // The buttons' messages handed on to the default processing.
+  std::vector<UINT> defaulted;
+
+ protected:
+  LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) defaulted.push_back(message);
+    return CODListCtrl::DefWindowProc(message, wParam, lParam);
   }
 };
 
@@ -547,6 +588,33 @@ TEST_F(ListWinTest, DoubleClickOnANodeWithChildren_TogglesItOnceMoreAndTellsTheP
   }
 }
 
+// A click (-2049) or a double click (-2050) that the parent answers with
+// non-zero goes on to the default processing; an answer of 0 keeps it the list's.
+TEST_F(ListWinTest, ClickAnsweredByTheParent_GoesOnToTheDefaultProcessing) {
+  HWND h = s_derived->GetSafeHwnd();
+  const CPoint pt = RowPoint(s_derived, 1, 30);
+  const LPARAM lPoint = MAKELPARAM(pt.x, pt.y);
+  const struct {
+    UINT message;
+    int nCode;
+    LRESULT lAnswer;
+  } cases[] = {{WM_LBUTTONDOWN, ODLN_CLICK, 0},
+               {WM_LBUTTONDOWN, ODLN_CLICK, 1},
+               {WM_LBUTTONDBLCLK, ODLN_DBLCLK, 0},
+               {WM_LBUTTONDBLCLK, ODLN_DBLCLK, 1}};
+  for (const auto& c : cases) {
+    g_answer = {c.nCode, c.lAnswer};
+    s_derived->defaulted.clear();
+    ::SendMessageA(h, c.message, MK_LBUTTON, lPoint);
+    ::SendMessageA(h, WM_LBUTTONUP, 0, lPoint);
+    g_answer = Answer();
+    const std::vector<UINT> expected =
+        c.lAnswer ? std::vector<UINT>{c.message} : std::vector<UINT>{};
+    EXPECT_EQ(s_derived->defaulted, expected) << c.nCode << " answered " << c.lAnswer;
+  }
+  PumpPending();
+}
+
 TEST_F(ListWinTest, WheelOf240With3Lines_PostsSixLineUps) {
   HWND hList = s_list->GetSafeHwnd();
   s_list->SetWheelLines(3);
@@ -928,25 +996,29 @@ TEST_F(ListWinTest, ContainerHidingTheVerticalBar_RepaintsTheWholeHeader) {
   ASSERT_TRUE(s_headedContainer->IsVBarVisible());
   PumpPending();
   // A mark over the painted header stays unless the whole header is drawn again.
-  constexpr COLORREF kMark = RGB(255, 0, 255);
-  RECT rc;
-  ::GetClientRect(hHeader, &rc);
-  HDC dc = ::GetDC(hHeader);
-  HBRUSH hMark = ::CreateSolidBrush(kMark);
-  ::FillRect(dc, &rc, hMark);
-  ::DeleteObject(hMark);
-  ::ReleaseDC(hHeader, dc);
+  PaintMark(hHeader);
   s_headed->Model().DeleteAllItems();
   EXPECT_FALSE(s_headedContainer->IsVBarVisible());
   PumpPending();
-  dc = ::GetDC(hHeader);
-  for (int x : {2, int(rc.right) / 2, int(rc.right) - 30})
-    EXPECT_NE(::GetPixel(dc, x, rc.bottom / 2), kMark) << x;
-  ::ReleaseDC(hHeader, dc);
+  EXPECT_EQ(std::vector<int>{}, MarkedPoints(hHeader));
   for (int i = 0; i < 30; ++i) s_headed->Model().InsertItem(std::to_string(i).c_str());
   s_headed->Model().SetColumnWidth(0, 100);
   s_headed->Model().ScrollTo(ODScrollBarId::kHorizontal, 0);
   s_headed->Model().ScrollTo(ODScrollBarId::kVertical, 0);
+}
+
+// The list's own repaint of all its rows (here for a column's alignment, set
+// again) draws the rows only: the header draws itself when it changes.
+TEST_F(ListWinTest, AllRowsRepainted_TheHeaderIsLeftAsItIs) {
+  HWND hHeader = s_list->Header().GetSafeHwnd();
+  ODListModel& m = s_list->Model();
+  PumpPending();
+  PaintMark(hHeader);
+  m.SetColumnAlignment(0, m.GetColumn(0)->nFormat & ODLCF_ALIGNMASK);
+  PumpPending();
+  EXPECT_EQ(3u, MarkedPoints(hHeader).size());
+  ::InvalidateRect(hHeader, nullptr, TRUE);
+  PumpPending();
 }
 
 TEST_F(ListWinTest, WithoutTheHorizontalBar_EveryMoveKeepsItHidden) {

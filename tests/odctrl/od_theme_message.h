@@ -9,17 +9,15 @@
 namespace od_test {
 
 // While it lives, the library sees the registration of "ChangeThemeMsg" as
-// failed (0). The value is written once during static construction and read
-// at each message, so the library's windows read the 0 too.
+// failed (0): the library reads the value at each message.
 class UnregisteredThemeMessage {
  public:
-  UnregisteredThemeMessage() : m_nRegistered(Value()) { Value() = 0; }
-  ~UnregisteredThemeMessage() { Value() = m_nRegistered; }
+  UnregisteredThemeMessage() : m_nRegistered(g_nODChangeThemeMsg) { g_nODChangeThemeMsg = 0; }
+  ~UnregisteredThemeMessage() { g_nODChangeThemeMsg = m_nRegistered; }
   UnregisteredThemeMessage(const UnregisteredThemeMessage&) = delete;
   UnregisteredThemeMessage& operator=(const UnregisteredThemeMessage&) = delete;
 
  private:
-  static volatile UINT& Value() { return const_cast<volatile UINT&>(g_nODChangeThemeMsg); }
   UINT m_nRegistered;
 };
 

@@ -1,5 +1,6 @@
 #include "table/popups/gift_dlg.h"
 
+#include "framework/services/zq_test_records.h"
 #include "tests/popups/popups_fixture.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@ std::vector<Drawn> WaitForFrames(const CAnimatedGifImage* p, size_t n) {
 class GiftWindow : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    ZQSetTestRecords(true);  // the frames each picture draws
     LoadPopupResources();
     s_effect = Make(TRUE, 100);
     s_ornament = Make(FALSE, 200);

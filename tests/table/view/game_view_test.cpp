@@ -2,6 +2,7 @@
 // where the layout says, what each change invalidates, its GDI objects.
 #include "tests/table/view/game_view_fixture.h"
 
+#include "framework/services/zq_test_records.h"
 #include "framework/widgets/zq_link_static.h"
 #include "game/player_info.h"
 
@@ -131,6 +132,31 @@ TEST_F(GameView, BackBuffer_IsCompatibleWithTheWindowNotMonochrome) {
 
 TEST_F(GameView, Created_HandsTheConnectionItsFloatingText) {
   EXPECT_EQ(static_cast<IZQFloatText*>(&view().m_floatText), s->socket.m_pFloatText);
+}
+
+TEST_F(GameView, Fonts_TheThreeOfTheViewWithTheResourceLibrarysFaceNames) {
+  CString small, table;
+  ASSERT_TRUE(small.LoadString(IDS_ZQ_SMALL_FONT_FACE));
+  ASSERT_TRUE(table.LoadString(IDS_ZQ_TABLE_FONT_FACE));
+  const struct {
+    const char* name;
+    const CFont& font;
+    int nHeight, nWidth, nWeight;
+    const CString& face;
+  } cases[] = {
+      {"small", view().m_fontSmall, 12, 6, 500, small},
+      {"button", view().m_fontButton, 16, 8, 600, table},
+      {"table", view().m_fontTable, 14, 7, 500, table},
+  };
+  for (const auto& c : cases) {
+    LOGFONTA lf = {};
+    ASSERT_TRUE(c.font.GetLogFont(&lf)) << c.name;
+    EXPECT_EQ(c.nHeight, lf.lfHeight) << c.name;
+    EXPECT_EQ(c.nWidth, lf.lfWidth) << c.name;
+    EXPECT_EQ(c.nWeight, lf.lfWeight) << c.name;
+    EXPECT_EQ(DEFAULT_CHARSET, lf.lfCharSet) << c.name;
+    EXPECT_STREQ(static_cast<const char*>(c.face), lf.lfFaceName) << c.name;
+  }
 }
 
 TEST_F(GameView, Created_MarksTheProgramsKeyWithKeyValue3) {
@@ -297,6 +323,11 @@ TEST_F(GameView, EveryInvalidation_CoversWhatTheNextPaintChanges) {
       {"counter time tick", [] { view().OnTimer(ZQTIMER_COUNTER_TIME); }},
       {"counter time tick 2", [] { view().OnTimer(ZQTIMER_COUNTER_TIME); }},
   };
+  // Unasked, the view keeps no record of what it invalidates.
+  ZQSetTestRecords(false);
+  view().OnGameMessage("");
+  EXPECT_EQ(nullptr, view().TakeInvalidRegion());
+  ZQSetTestRecords(true);
   view().RebuildBackBuffer();
   for (const Step& step : steps) {
     int cx = 0, cy = 0;
@@ -319,6 +350,7 @@ TEST_F(GameView, EveryInvalidation_CoversWhatTheNextPaintChanges) {
                            << ")";
     if (hInvalid) ::DeleteObject(hInvalid);
   }
+  ZQSetTestRecords(false);
   doc().m_bUsingJipai = FALSE;
   doc().m_nRemeberLeftTime = -1;
   s->frame.m_aDecoration[2] = SeatDecoration();
@@ -605,6 +637,28 @@ TEST_F(GameView, TurnMarker_SitsOnTheClockOfTheSideToPlayAndStepsOnlyWhileShown)
 }  // namespace
 
 namespace {
+
+TEST_F(GameView, SeatClock_ShowsDuringThePlayOnlyThoughTheLastSideStaysNamed) {
+  const int nCarol = Side(2);
+  Deal("c3 d3 c8", 2);
+  Schedule(SCHEDULE_STARTTRICK, 2);
+  doc().SetSchedule(SCHEDULE_PLAY);
+  ASSERT_EQ(nCarol, doc().m_nCurSide);
+  view().SetClock(20);
+  view().RebuildBackBuffer();
+  const ZQRect r = view().Layout().ClockRect(nCarol);
+  const COLORREF clock = ThemeColour(236, 236, TableImage::kClock);
+  EXPECT_EQ(clock, Shown(r.left + 4, r.top + 4));
+  // Back at the ready table carol is still named; the seconds are the ready
+  // countdown's, shown in the centre alone.
+  doc().SetSchedule(SCHEDULE_READY);
+  ASSERT_EQ(nCarol, doc().m_nCurSide);
+  view().StartClock(20);
+  view().RebuildBackBuffer();
+  ASSERT_EQ(20, view().m_nClockSeconds);
+  EXPECT_NE(clock, Shown(r.left + 4, r.top + 4));
+  view().StopClock();
+}
 
 TEST_F(GameView, PointerOverTakeOut_ShowsTheHoverPictureUntilItLeaves) {
   OwnTurnWithASelection();
@@ -973,6 +1027,20 @@ TEST_F(GameView, PicturesThatDoNotDecode_TakeNoRoomInTheLayoutOrAsClickAreas) {
   }
   view().LoadThemeImages(std::string(), ZQGetProgramFolder());
   for (const auto& c : cases) EXPECT_FALSE(c.rect().IsEmpty()) << c.file;
+}
+
+TEST_F(GameView, PassBitmap_PlacesTheEmptyRowsWhileThePassSignTakesItsPicturesSize) {
+  int cx = 0, cy = 0;
+  ASSERT_TRUE(view().m_bmpPass.GetSize(cx, cy));
+  // The generated bitmap, a size apart from "buchu.png".
+  EXPECT_EQ(72, cx);
+  EXPECT_EQ(40, cy);
+  const TableLayout& l = view().Layout();
+  ASSERT_EQ(0, doc().GetPlayedCount(1));
+  EXPECT_EQ(l.ptPlayedCards[kSlotTop].x - cx / 2, l.TableCardsOrigin(1).x);
+  const ZQRect sign = l.PassMarkRect(1);
+  EXPECT_EQ(view().m_pictures.W(TableImage::kBuchu), sign.Width());
+  EXPECT_EQ(view().m_pictures.H(TableImage::kBuchu), sign.Height());
 }
 
 // The result strip's places the view told the frame, in order.

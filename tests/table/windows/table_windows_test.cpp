@@ -7,6 +7,7 @@
 #include "afx/socket.h"
 #include "framework/services/zq_file_utils.h"
 #include "framework/services/zq_launch_params.h"
+#include "framework/services/zq_test_records.h"
 #include "framework/skin/zq_game_frame.h"
 #include "game/zendral_app.h"
 #include "game/zendral_doc.h"
@@ -111,6 +112,7 @@ class TableWindows : public ::testing::Test {
   static Shared* s;
 
   static void SetUpTestSuite() {
+    ZQSetTestRecords(true);  // the frames the ornaments and effects draw
     ZQSocketInit();
     if (HMODULE hRes = ZQLoadLibraryIn(ZQGetProgramFolder(), "Zendral_Res_936.dll", nullptr))
       AfxSetResourceHandle(hRes);
