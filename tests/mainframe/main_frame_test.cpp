@@ -135,20 +135,43 @@ TEST_F(MainFrameTest, Creation_SplitsTableAndChatWithTheModesRightPaneAndMarksTh
   EXPECT_EQ(ZQRightPaneWidth(mode), rcRight.right - rcRight.left);
 }
 
-TEST_F(MainFrameTest, ShownAtStart_SplitterLaidOutBeforeTheChatGetsItsSettingsAgain) {
+// The two ways a hidden window is shown, and what reaches the chat pane after
+// the showing's own layout: "pane width" stands for the display mode's width.
+struct ShowCase {
+  const char* name;
+  void (CMainFrame::*show)(int);
+  std::vector<std::string> afterShowing;
+};
+const ShowCase kShowCases[] = {
+    {"AtStart", &CMainFrame::ShowAtStart, {"pane width", "chat setting"}},
+    {"ForPlay", &CMainFrame::ShowForPlay, {"chat setting", "pane width"}},
+};
+
+class MainFrameShowTest : public MainFrameTest, public ::testing::WithParamInterface<ShowCase> {};
+
+TEST_P(MainFrameShowTest, SplitterLayoutAndChatSettingComeInTheirOrder) {
   // A window made hidden at its normal size, shown maximised before start-up
   // has finished: only the showing lays out the splitter.
   Frame()->ShowWindow(SW_HIDE);
   app->m_bStarted = FALSE;
   g_chatPaneCalls.clear();
-  Frame()->ShowAtStart(SW_SHOWMAXIMIZED);
-  const int cxPane = ZQRightPaneWidth(Frame()->GetDisplayMode());
-  const std::vector<std::string> expected = {"width " + std::to_string(cxPane), "chat setting"};
-  ASSERT_GE(g_chatPaneCalls.size(), 3u);
-  EXPECT_NE(expected[0], g_chatPaneCalls.front()) << "the showing gives the pane its width first";
-  const std::vector<std::string> tail(g_chatPaneCalls.end() - 2, g_chatPaneCalls.end());
-  EXPECT_EQ(expected, tail);
+  (Frame()->*GetParam().show)(SW_SHOWMAXIMIZED);
+
+  const std::string paneWidth =
+      "width " + std::to_string(ZQRightPaneWidth(Frame()->GetDisplayMode()));
+  ASSERT_FALSE(g_chatPaneCalls.empty());
+  const std::string shown = g_chatPaneCalls.front();
+  EXPECT_EQ(0u, shown.rfind("width ", 0)) << "the showing gives the pane a width first";
+  EXPECT_NE(paneWidth, shown) << "the showing alone does not give the mode's width";
+  std::vector<std::string> expected = {shown};
+  for (const std::string& call : GetParam().afterShowing)
+    expected.push_back(call == "pane width" ? paneWidth : call);
+  EXPECT_EQ(expected, g_chatPaneCalls);
 }
+INSTANTIATE_TEST_SUITE_P(Shows, MainFrameShowTest, ::testing::ValuesIn(kShowCases),
+                         [](const ::testing::TestParamInfo<ShowCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(MainFrameTest, SplitterBarNamedOnlyByTheGamesTheme_IsTakenFromThere) {
   // A skin folder without "vorl.thm": the bar's name comes from the game's theme
