@@ -15,6 +15,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -172,6 +173,21 @@ INSTANTIATE_TEST_SUITE_P(Shows, MainFrameShowTest, ::testing::ValuesIn(kShowCase
                          [](const ::testing::TestParamInfo<ShowCase>& info) {
                            return std::string(info.param.name);
                          });
+
+TEST_F(MainFrameTest, Maximised_FillsTheWorkAreaOfItsMonitorLessItsLastRow) {
+  Frame()->ShowWindow(SW_MAXIMIZE);
+  ASSERT_TRUE(Frame()->IsZoomed());
+  MONITORINFO mi = {};
+  mi.cbSize = sizeof mi;
+  ASSERT_TRUE(
+      ::GetMonitorInfoA(::MonitorFromWindow(Frame()->m_hWnd, MONITOR_DEFAULTTONEAREST), &mi));
+  RECT rc;
+  Frame()->GetWindowRect(&rc);
+  EXPECT_EQ(mi.rcWork.left, rc.left);
+  EXPECT_EQ(mi.rcWork.top, rc.top);
+  EXPECT_EQ(mi.rcWork.right, rc.right);
+  EXPECT_EQ(std::min(mi.rcWork.bottom, mi.rcMonitor.bottom - 1), rc.bottom);
+}
 
 TEST_F(MainFrameTest, SplitterBarNamedOnlyByTheGamesTheme_IsTakenFromThere) {
   // A skin folder without "vorl.thm": the bar's name comes from the game's theme
