@@ -59,7 +59,7 @@ class CScoreDlg : public CDialog {
   void DrawScroll(Gdiplus::Graphics& g, const RECT& rc);
 
   // The painters' fonts, made at the first paint; the sheet's own, so they go
-  // with it, before GDI+ is shut down.
+  // with it.
   struct SheetFonts;
   std::unique_ptr<SheetFonts> m_pFonts;
 
