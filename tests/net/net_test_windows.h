@@ -1,6 +1,6 @@
 // What the connection's framework tests stand on: the resource library as the
 // resource module (for the texts), an application object with a main window
-// that records WM_CLOSE, recording stand-ins for the windows of later issues,
+// that records WM_CLOSE, recording stand-ins for the windows the connection opens,
 // and small registry helpers.
 #pragma once
 
@@ -101,8 +101,8 @@ class PrivateUserHive {
       : m_path("Software\\Brennolux\\ZendralTest\\UserHive" +
                std::to_string(::GetCurrentProcessId())) {
     ::RegDeleteTreeA(HKEY_CURRENT_USER, m_path.c_str());
-    if (::RegCreateKeyExA(HKEY_CURRENT_USER, m_path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
-                          nullptr, &m_hKey, nullptr) != ERROR_SUCCESS)
+    if (::RegCreateKeyExA(HKEY_CURRENT_USER, m_path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                          &m_hKey, nullptr) != ERROR_SUCCESS)
       m_hKey = nullptr;
     m_bOverridden = m_hKey && ::RegOverridePredefKey(HKEY_CURRENT_USER, m_hKey) == ERROR_SUCCESS;
   }

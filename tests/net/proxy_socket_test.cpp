@@ -329,8 +329,8 @@ TEST_F(ProxyChainTest, AnotherProgramsConnection_WritesNothingIntoTheTestsLog) {
   // The probe makes its connection socket, reads the end of its input and ends.
   std::string command = "\"" + ProgramFolder() + "net_probe.exe\"";
   PROCESS_INFORMATION pi{};
-  const BOOL bStarted = ::CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr,
-                                         nullptr, &si, &pi);
+  const BOOL bStarted =
+      ::CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
   ::CloseHandle(hNul);
   ASSERT_TRUE(bStarted) << command;
   EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(pi.hProcess, 60000));
