@@ -164,7 +164,11 @@ class CZQGameFrame {
   virtual BOOL IsFrameVisible() = 0;
   virtual BOOL IsFrameActive() = 0;
   virtual void FlashFrame(BOOL bInvert) = 0;
-  // Shows a window that started hidden: the show command, the splitter again.
+  // A player's window at the end of start-up: the show command, the splitter
+  // laid out, then its settings handed on again.
+  virtual void ShowAtStart(int nShowCmd) = 0;
+  // Shows a window that started hidden when the game shows: the show command,
+  // the splitter's settings handed on again, then the splitter laid out.
   virtual void ShowForPlay(int nShowCmd) = 0;
   // The advertisement message, whole.
   virtual void NotifyDocWindow(const ZQMsgHeader* pMsg) = 0;

@@ -126,7 +126,7 @@ BOOL CZendralApp::InitInstance() {
     return FALSE;
   }
   m_socket.EnableReceive();
-  if (!m_bWatch && m_pFrame) m_pFrame->ShowForPlay(m_nShowCmd);
+  if (!m_bWatch && m_pFrame) m_pFrame->ShowAtStart(m_nShowCmd);
   m_socket.SendClientReady();
   m_log.Write("%s(%d) start-up: ready sent", ZQ_LOGPOS(kLogApp));
   m_bStarted = TRUE;

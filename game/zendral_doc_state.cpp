@@ -78,6 +78,7 @@ class CSilentFrame : public CZQGameFrame {
   BOOL IsFrameVisible() override { return FALSE; }
   BOOL IsFrameActive() override { return TRUE; }
   void FlashFrame(BOOL) override {}
+  void ShowAtStart(int) override {}
   void ShowForPlay(int) override {}
   void NotifyDocWindow(const ZQMsgHeader*) override {}
   BOOL HasScoreSheet() override { return FALSE; }

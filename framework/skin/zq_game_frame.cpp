@@ -5,6 +5,7 @@
 #include "framework/paint/zq_image.h"
 #include "framework/services/zq_text_utils.h"
 #include "framework/services/zq_theme.h"
+#include "framework/skin/zq_maximised_place.h"
 #include "framework/skin/zq_region_cache.h"
 #include "framework/skin/zq_skin_dialog.h"
 #include "framework/skin/zq_skin_theme.h"
@@ -414,11 +415,7 @@ BOOL CZQGameFrameWnd::OnNcActivate(BOOL bActive) {
 }
 
 void CZQGameFrameWnd::OnGetMinMaxInfo(MINMAXINFO* lpMMI) {
-  RECT work{};
-  ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
-  lpMMI->ptMaxPosition = {work.left, work.top};
-  lpMMI->ptMaxSize = {work.right - work.left,
-                      std::min<LONG>(work.bottom - work.top, ::GetSystemMetrics(SM_CYSCREEN) - 1)};
+  ZQSetMaximisedPlace(m_hWnd, lpMMI);
   lpMMI->ptMinTrackSize = {m_sizeMinTrack.cx, m_sizeMinTrack.cy};
 }
 

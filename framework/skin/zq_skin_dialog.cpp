@@ -1,6 +1,7 @@
 #include "framework/skin/zq_skin_dialog.h"
 
 #include "afx/app.h"
+#include "framework/skin/zq_maximised_place.h"
 #include "framework/skin/zq_region_cache.h"
 #include "framework/skin/zq_skin_theme.h"
 
@@ -359,13 +360,7 @@ HBRUSH CZQSkinDialog::OnCtlColor(CDCHandle* pDC, CWnd* pWnd, UINT nCtlColor) {
 }
 
 void CZQSkinDialog::OnGetMinMaxInfo(MINMAXINFO* lpMMI) {
-  RECT work{};
-  ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
-  const int nScreenHeight = ::GetSystemMetrics(SM_CYSCREEN);
-  lpMMI->ptMaxPosition = {work.left, work.top};
-  const int nHeight = work.bottom - work.top;
-  lpMMI->ptMaxSize = {work.right - work.left,
-                      nHeight < nScreenHeight - 1 ? nHeight : nScreenHeight - 1};
+  ZQSetMaximisedPlace(m_hWnd, lpMMI);
   lpMMI->ptMinTrackSize = {0, 0};
 }
 

@@ -1,5 +1,7 @@
 #include "framework/skin/zq_skin_geometry.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kCornerReach = 20;  // how far a corner's pieces run along its edges
@@ -73,6 +75,15 @@ bool ZQSameImageName(const char* a, const char* b) {
     ++a;
     ++b;
   }
+}
+
+ZQMaximisedPlace ZQMaximisedPlaceOn(const ZQSkinRect& rcMonitor, const ZQSkinRect& rcWork) {
+  ZQMaximisedPlace place;
+  place.x = rcWork.left - rcMonitor.left;
+  place.y = rcWork.top - rcMonitor.top;
+  place.cx = rcWork.right - rcWork.left;
+  place.cy = std::min(rcWork.bottom - rcWork.top, rcMonitor.bottom - rcMonitor.top - 1);
+  return place;
 }
 
 ZQLobbyCommand ZQReadLobbyCommand(unsigned long long dwData) {

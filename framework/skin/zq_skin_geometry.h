@@ -78,6 +78,19 @@ struct ZQSkinHitState {
 int ZQSkinHitTest(const ZQSkinHitRects& rects, int x, int y, const ZQSkinHitState& state,
                   int nButtonCode);
 
+// Where a window maximises, in the system's terms: the position is taken
+// relative to the monitor's corner (the system puts it onto the monitor the
+// window maximises on), the size as it is.
+struct ZQMaximisedPlace {
+  int x = 0, y = 0;    // the work area's corner from the monitor's corner
+  int cx = 0, cy = 0;  // the work area's size, at most the monitor's height - 1
+};
+
+// The place on the monitor rcMonitor with the work area rcWork, both in screen
+// coordinates. A window exactly as high as its monitor would hide a taskbar
+// that only shows when the pointer reaches its edge: one pixel less.
+ZQMaximisedPlace ZQMaximisedPlaceOn(const ZQSkinRect& rcMonitor, const ZQSkinRect& rcWork);
+
 // Image names of the region cache match without regard to ASCII case; the
 // trail bytes of double-byte characters are compared as they are.
 bool ZQSameImageName(const char* pszA, const char* pszB);

@@ -434,6 +434,12 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
   CZQGameFrameWnd::OnTimer(nIDEvent);
 }
 
+void CMainFrame::ShowAtStart(int nShowCmd) {
+  ShowWindow(nShowCmd);
+  m_wndSplitter.RecalcPanes();
+  LoadSplitterInfo();
+}
+
 void CMainFrame::ShowForPlay(int nShowCmd) {
   ShowWindow(nShowCmd);
   LoadSplitterInfo();

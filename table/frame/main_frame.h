@@ -70,6 +70,7 @@ class CMainFrame : public CZQGameFrameWnd, public CZQGameFrame, public IZQTableP
   BOOL IsFrameVisible() override { return IsWindowVisible(); }
   BOOL IsFrameActive() override { return ::GetActiveWindow() == m_hWnd; }
   void FlashFrame(BOOL bInvert) override { FlashWindow(bInvert); }
+  void ShowAtStart(int nShowCmd) override;
   void ShowForPlay(int nShowCmd) override;
   // The server's advertisement record into the chat pane's advertisement windows,
   // with the own user name and nickname for its "%1" and "%2".

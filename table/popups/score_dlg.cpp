@@ -6,7 +6,6 @@ namespace {
 
 using namespace Gdiplus;
 
-constexpr char kBackFile[] = "theme\\score\\scorebk.png";
 constexpr COLORREF kColourKey = RGB(255, 255, 255);
 constexpr int kTrackTop = 100;
 constexpr int kTrackRight = 20;  // the track stands this far left of the right edge
@@ -55,6 +54,8 @@ void DrawPicture(Graphics& g, Bitmap* p, int x, int y) {
 
 }  // namespace
 
+IMPLEMENT_DYNAMIC(CScoreDlg, CDialog)
+
 BEGIN_MESSAGE_MAP(CScoreDlg, CDialog)
   ON_WM_PAINT()
   ON_WM_LBUTTONUP()
@@ -75,11 +76,10 @@ BOOL CScoreDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   ShowWindow(SW_HIDE);
   ZQMakeColourKeyedToolWindow(m_hWnd, kColourKey);
-  // Sized by its background as it decodes (one that does not keeps the template's
-  // size); the pictures are kept from the first paint.
-  const SIZE size = ZQPopupPictureSize(kBackFile);
-  if (size.cx > 0 && size.cy > 0)
-    SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+  // Sized by its background as it decodes: one that is missing or does not
+  // decode leaves the window 0 x 0. The pictures are kept from the first paint.
+  const SIZE size = ZQPopupPictureSize(BackgroundFile());
+  SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
   m_book.ShowNewest();
   return TRUE;
 }
@@ -87,7 +87,7 @@ BOOL CScoreDlg::OnInitDialog() {
 void CScoreDlg::LoadPictures() {
   if (m_bPicturesLoaded) return;
   m_bPicturesLoaded = true;
-  m_pImgBack = ZQLoadPopupPicture(kBackFile);
+  m_pImgBack = ZQLoadPopupPicture(BackgroundFile());
   m_pImgClose = ZQLoadPopupPicture("theme\\score\\close.png");
   m_pImgScrollBack = ZQLoadPopupPicture("theme\\score\\scrollbk.png");
   m_pImgScroll = ZQLoadPopupPicture("theme\\score\\scroll.png");

@@ -19,6 +19,8 @@ struct ScoreHead {
 };
 
 class CScoreDlg : public CDialog {
+  DECLARE_DYNAMIC(CScoreDlg)
+
  public:
   enum { IDD = 302 };
   CScoreDlg();
@@ -45,6 +47,8 @@ class CScoreDlg : public CDialog {
   BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) override;
   LRESULT OnNcHitTest(CPoint point) override;
   LRESULT OnPrintClient(WPARAM wParam, LPARAM lParam);  // the sheet's picture into a DC
+  // The background, relative to the program's folder.
+  virtual const char* BackgroundFile() const { return "theme\\score\\scorebk.png"; }
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -55,7 +59,7 @@ class CScoreDlg : public CDialog {
   void DrawScroll(Gdiplus::Graphics& g, const RECT& rc);
 
   // The painters' fonts, made at the first paint; the sheet's own, so they go
-  // with it, before GDI+ is shut down.
+  // with it.
   struct SheetFonts;
   std::unique_ptr<SheetFonts> m_pFonts;
 

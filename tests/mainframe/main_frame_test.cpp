@@ -15,6 +15,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -38,6 +39,9 @@ IMPLEMENT_DYNCREATE(CTableStandIn, CView)
 // The chat pane's say in the close, as the test sets it.
 BOOL g_bChatMayClose = TRUE;
 int g_nChatAsked = 0;
+// What reached the chat pane, in order: "width N" for each new width, "chat
+// setting" when it is to hand its stored height to its control again.
+std::vector<std::string> g_chatPaneCalls;
 class CChatStandIn : public CView, public IZQCloseGate {
   DECLARE_DYNCREATE(CChatStandIn)
 
@@ -47,8 +51,24 @@ class CChatStandIn : public CView, public IZQCloseGate {
     ++g_nChatAsked;
     return g_bChatMayClose;
   }
+  void OnSize(UINT nType, int cx, int cy) override {
+    CView::OnSize(nType, cx, cy);
+    if (cx != m_cxLast) g_chatPaneCalls.push_back("width " + std::to_string(cx));
+    m_cxLast = cx;
+  }
+  LRESULT OnReloadChatSetting(WPARAM, LPARAM) {
+    g_chatPaneCalls.push_back("chat setting");
+    return 0;
+  }
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  int m_cxLast = -1;
 };
 IMPLEMENT_DYNCREATE(CChatStandIn, CView)
+BEGIN_MESSAGE_MAP(CChatStandIn, CView)
+  ON_MESSAGE(WM_ZQ_RELOAD_CHAT_SETTING, OnReloadChatSetting)
+END_MESSAGE_MAP()
 
 class MainFrameTest : public ::testing::Test {
  protected:
@@ -114,6 +134,59 @@ TEST_F(MainFrameTest, Creation_SplitsTableAndChatWithTheModesRightPaneAndMarksTh
   RECT rcRight;
   pFrame->m_wndSplitter.GetPane(0, 1)->GetWindowRect(&rcRight);
   EXPECT_EQ(ZQRightPaneWidth(mode), rcRight.right - rcRight.left);
+}
+
+// The two ways a hidden window is shown, and what reaches the chat pane after
+// the showing's own layout: "pane width" stands for the display mode's width.
+struct ShowCase {
+  const char* name;
+  void (CMainFrame::*show)(int);
+  std::vector<std::string> afterShowing;
+};
+const ShowCase kShowCases[] = {
+    {"AtStart", &CMainFrame::ShowAtStart, {"pane width", "chat setting"}},
+    {"ForPlay", &CMainFrame::ShowForPlay, {"chat setting", "pane width"}},
+};
+
+class MainFrameShowTest : public MainFrameTest, public ::testing::WithParamInterface<ShowCase> {};
+
+TEST_P(MainFrameShowTest, SplitterLayoutAndChatSettingComeInTheirOrder) {
+  // A window made hidden at its normal size, shown maximised before start-up
+  // has finished: only the showing lays out the splitter.
+  Frame()->ShowWindow(SW_HIDE);
+  app->m_bStarted = FALSE;
+  g_chatPaneCalls.clear();
+  (Frame()->*GetParam().show)(SW_SHOWMAXIMIZED);
+
+  const std::string paneWidth =
+      "width " + std::to_string(ZQRightPaneWidth(Frame()->GetDisplayMode()));
+  ASSERT_FALSE(g_chatPaneCalls.empty());
+  const std::string shown = g_chatPaneCalls.front();
+  EXPECT_EQ(0u, shown.rfind("width ", 0)) << "the showing gives the pane a width first";
+  EXPECT_NE(paneWidth, shown) << "the showing alone does not give the mode's width";
+  std::vector<std::string> expected = {shown};
+  for (const std::string& call : GetParam().afterShowing)
+    expected.push_back(call == "pane width" ? paneWidth : call);
+  EXPECT_EQ(expected, g_chatPaneCalls);
+}
+INSTANTIATE_TEST_SUITE_P(Shows, MainFrameShowTest, ::testing::ValuesIn(kShowCases),
+                         [](const ::testing::TestParamInfo<ShowCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST_F(MainFrameTest, Maximised_FillsTheWorkAreaOfItsMonitorLessItsLastRow) {
+  Frame()->ShowWindow(SW_MAXIMIZE);
+  ASSERT_TRUE(Frame()->IsZoomed());
+  MONITORINFO mi = {};
+  mi.cbSize = sizeof mi;
+  ASSERT_TRUE(
+      ::GetMonitorInfoA(::MonitorFromWindow(Frame()->m_hWnd, MONITOR_DEFAULTTONEAREST), &mi));
+  RECT rc;
+  Frame()->GetWindowRect(&rc);
+  EXPECT_EQ(mi.rcWork.left, rc.left);
+  EXPECT_EQ(mi.rcWork.top, rc.top);
+  EXPECT_EQ(mi.rcWork.right, rc.right);
+  EXPECT_EQ(std::min(mi.rcWork.bottom, mi.rcMonitor.bottom - 1), rc.bottom);
 }
 
 TEST_F(MainFrameTest, SplitterBarNamedOnlyByTheGamesTheme_IsTakenFromThere) {

@@ -1,6 +1,6 @@
 // What the connection's framework tests stand on: the resource library as the
 // resource module (for the texts), an application object with a main window
-// that records WM_CLOSE, recording stand-ins for the windows of later issues,
+// that records WM_CLOSE, recording stand-ins for the windows the connection opens,
 // and small registry helpers.
 #pragma once
 
@@ -91,10 +91,43 @@ class MainWindow : public CWnd {
   int closes = 0;
 };
 
-// The test program's application object, main window and resource module.
+// HKEY_CURRENT_USER of this process turned into a key of its own, emptied and
+// removed at the end: what the tests write there (the lobby's shared folder
+// with the proxy log on, the proxy settings) no other program reads, and what
+// other programs write there no test here reads.
+class PrivateUserHive {
+ public:
+  PrivateUserHive()
+      : m_path("Software\\Brennolux\\ZendralTest\\UserHive" +
+               std::to_string(::GetCurrentProcessId())) {
+    ::RegDeleteTreeA(HKEY_CURRENT_USER, m_path.c_str());
+    if (::RegCreateKeyExA(HKEY_CURRENT_USER, m_path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                          &m_hKey, nullptr) != ERROR_SUCCESS)
+      m_hKey = nullptr;
+    m_bOverridden = m_hKey && ::RegOverridePredefKey(HKEY_CURRENT_USER, m_hKey) == ERROR_SUCCESS;
+  }
+  ~PrivateUserHive() {
+    if (m_bOverridden) ::RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
+    if (m_hKey) ::RegCloseKey(m_hKey);
+    ::RegDeleteTreeA(HKEY_CURRENT_USER, m_path.c_str());
+  }
+  PrivateUserHive(const PrivateUserHive&) = delete;
+  PrivateUserHive& operator=(const PrivateUserHive&) = delete;
+  bool IsPrivate() const { return m_bOverridden; }
+
+ private:
+  std::string m_path;
+  HKEY m_hKey = nullptr;
+  bool m_bOverridden = false;
+};
+
+// The test program's application object, main window and resource module, over
+// a registry of its own.
 class NetWindowsEnvironment : public testing::Environment {
  public:
   void SetUp() override {
+    m_pHive = std::make_unique<PrivateUserHive>();
+    ASSERT_TRUE(m_pHive->IsPrivate());
     ASSERT_TRUE(ZQSocketInit());
     m_hRes = ::LoadLibraryA((ProgramFolder() + "Zendral_Res_936.dll").c_str());
     ASSERT_NE(nullptr, m_hRes);
@@ -108,11 +141,13 @@ class NetWindowsEnvironment : public testing::Environment {
     main.DestroyWindow();
     AfxSetResourceHandle(nullptr);
     ::FreeLibrary(m_hRes);
+    m_pHive.reset();
   }
   CWinApp app{"ZendralNetTest"};
   MainWindow main;
 
  private:
+  std::unique_ptr<PrivateUserHive> m_pHive;
   HMODULE m_hRes = nullptr;
 };
 
@@ -153,8 +188,8 @@ inline bool RegGetDword(const std::string& key, const char* name, DWORD* pValue)
 }
 
 // The lobby's shared folder (HKCU "...\Game\Share" value "Path") pointed at a
-// fresh folder for the test, and put back afterwards. Tests that use it hold
-// the lobby-state lock.
+// fresh folder for the test, and put back afterwards; in the program's private
+// hive, so no other program follows it there.
 class ShareFolder {
  public:
   ShareFolder() {

@@ -314,6 +314,34 @@ TEST_F(ProxyChainTest, LogLines_StampPidAndTextWithoutThePassword) {
   EXPECT_EQ(std::string::npos, all.find("teln-user"));
 }
 
+// Another program making its connection meanwhile reads the lobby's folder of
+// its own registry, not the test's: nothing of it lands in the test's log.
+TEST_F(ProxyChainTest, AnotherProgramsConnection_WritesNothingIntoTheTestsLog) {
+  Lang("");
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  HANDLE hNul = ::CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                              OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(INVALID_HANDLE_VALUE, hNul);
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdInput = si.hStdOutput = si.hStdError = hNul;
+  // The probe makes its connection socket, reads the end of its input and ends.
+  std::string command = "\"" + ProgramFolder() + "net_probe.exe\"";
+  PROCESS_INFORMATION pi{};
+  const BOOL bStarted =
+      ::CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
+  ::CloseHandle(hNul);
+  ASSERT_TRUE(bStarted) << command;
+  EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(pi.hProcess, 60000));
+  DWORD code = 1;
+  ::GetExitCodeProcess(pi.hProcess, &code);
+  ::CloseHandle(pi.hThread);
+  ::CloseHandle(pi.hProcess);
+  EXPECT_EQ(0u, code);
+  EXPECT_FALSE(TempDir::Exists(share.dir.file("TelnProxy.log")));
+}
+
 TEST_F(ProxyChainTest, LogOff_NothingWritten) {
   share.Write("TelnProxy.dat", "[Debug]\r\nlog=0\r\n");
   Lang("");

@@ -199,6 +199,13 @@ class PracticeGames(unittest.TestCase):
             self.assertTrue(0 <= n[side] <= HAND, line)
             self.assertTrue(0 <= n[4 + side] <= TABLE, line)
 
+    @staticmethod
+    def set_trust(host: TableHost, on: bool) -> None:
+        """Trust play on or off, and the server's answer to it: until then the
+        server may still play the seat, or already does."""
+        host.command("trust " + ("on" if on else "off"))
+        host.wait_state(r".* trust %d hand.*" % on)
+
     def play_by_hints(self, practice: Practice, host: TableHost, trust_in_game: int) -> None:
         """Acts for the player from the table's state until the server closes."""
         trusted, untrusted, continued = False, False, -1
@@ -222,7 +229,7 @@ class PracticeGames(unittest.TestCase):
             games = len(table.results) + 1
             if phase in (7, 8) and cur == 3 and not trust:
                 if games == trust_in_game and not trusted:
-                    host.command("trust on")
+                    self.set_trust(host, True)
                     trusted = True
                     continue
                 host.command("hint")
@@ -239,12 +246,12 @@ class PracticeGames(unittest.TestCase):
                 else:
                     host.command("pass")
             elif phase == 7 and trust and trusted and not untrusted and table.places:
-                host.command("trust off")
+                self.set_trust(host, False)
                 untrusted = True
             elif phase in (7, 8) and trust and not table.trust:
                 # On trust by what the table was told before (a storm's player
                 # states): the player takes the seat back.
-                host.command("trust off")
+                self.set_trust(host, False)
             elif phase in (1, 9) and table.phase in (1, 9) and continued != len(table.results):
                 host.command("continue")
                 continued = len(table.results)

@@ -11,10 +11,18 @@ constexpr COLORREF kTrack = RGB(0xA8, 0x90, 0x68);
 constexpr COLORREF kThumb = RGB(0x30, 0x50, 0x80);  // top frame of the strip
 constexpr int kThumbHeight = 20, kTrackHeight = 110, kTrackTop = 100;
 
+// A sheet whose background file is missing.
+class CBarePictureSheet : public CScoreDlg {
+ protected:
+  const char* BackgroundFile() const override { return "theme\\score\\no_such_scorebk.png"; }
+};
+
 class ScoreSheetWindow : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     LoadPopupResources();
+    s_bare = new CBarePictureSheet;
+    ASSERT_TRUE(s_bare->CreateSheet(nullptr));
     s_sheet = new CScoreDlg;
     ASSERT_TRUE(s_sheet->CreateSheet(nullptr));
     s_sheet->SetHeadSource([] {
@@ -35,6 +43,8 @@ class ScoreSheetWindow : public ::testing::Test {
   static void TearDownTestSuite() {
     delete s_sheet;
     s_sheet = nullptr;
+    delete s_bare;
+    s_bare = nullptr;
   }
   void SetUp() override {
     ASSERT_TRUE(s_sheet && s_sheet->m_hWnd);
@@ -52,8 +62,28 @@ class ScoreSheetWindow : public ::testing::Test {
     return -1;
   }
   static CScoreDlg* s_sheet;
+  static CScoreDlg* s_bare;
 };
 CScoreDlg* ScoreSheetWindow::s_sheet = nullptr;
+CScoreDlg* ScoreSheetWindow::s_bare = nullptr;
+
+TEST_F(ScoreSheetWindow, AnswersItsOwnRunTimeClass) {
+  EXPECT_STREQ("CScoreDlg", s_sheet->GetRuntimeClass()->m_lpszClassName);
+  EXPECT_TRUE(s_sheet->IsKindOf(RUNTIME_CLASS(CDialog)));
+}
+
+TEST_F(ScoreSheetWindow, MissingBackground_LeavesTheWindowWithoutSize) {
+  const struct {
+    const CScoreDlg* pSheet;
+    int cx, cy;
+  } cases[] = {{s_sheet, 380, 230}, {s_bare, 0, 0}};
+  for (const auto& c : cases) {
+    RECT rc{};
+    ::GetWindowRect(c.pSheet->m_hWnd, &rc);
+    EXPECT_EQ(c.cx, rc.right - rc.left) << c.cx;
+    EXPECT_EQ(c.cy, rc.bottom - rc.top) << c.cx;
+  }
+}
 
 TEST_F(ScoreSheetWindow, SizedToItsBackground_WithTheRecords) {
   RECT rc;

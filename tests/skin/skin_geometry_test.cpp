@@ -126,4 +126,47 @@ TEST(SkinLobbyCommand, OnlyTheEBEBEBRangeIsOurs) {
   EXPECT_EQ(ZQLobbyCommand::NotOurs, ZQReadLobbyCommand(0x1EBEBEB01ull));
 }
 
+struct MaximisedCase {
+  const char* what;
+  ZQSkinRect monitor, work;
+  ZQMaximisedPlace expected;  // position from the monitor's corner, size
+};
+
+TEST(SkinMaximisedPlace, ComesFromTheWorkAreaOfTheWindowsOwnMonitor) {
+  const MaximisedCase cases[] = {
+      {"primary, taskbar at the bottom",
+       {0, 0, 1920, 1080},
+       {0, 0, 1920, 1040},
+       {0, 0, 1920, 1040}},
+      {"primary, no taskbar", {0, 0, 1280, 800}, {0, 0, 1280, 800}, {0, 0, 1280, 799}},
+      {"primary, taskbar on the left",
+       {0, 0, 1920, 1080},
+       {60, 0, 1920, 1080},
+       {60, 0, 1860, 1079}},
+      {"smaller monitor right of the primary",
+       {1920, 0, 3200, 1024},
+       {1920, 0, 3200, 984},
+       {0, 0, 1280, 984}},
+      {"monitor left of and above the primary, taskbar at its top",
+       {-1280, -200, 0, 824},
+       {-1280, -170, 0, 824},
+       {0, 30, 1280, 994}},
+      {"smaller monitor without a taskbar",
+       {1920, 0, 3200, 1024},
+       {1920, 0, 3200, 1024},
+       {0, 0, 1280, 1023}},
+      {"upright monitor above the primary",
+       {0, -1920, 1080, 0},
+       {0, -1920, 1080, -40},
+       {0, 0, 1080, 1880}},
+  };
+  for (const MaximisedCase& c : cases) {
+    const ZQMaximisedPlace place = ZQMaximisedPlaceOn(c.monitor, c.work);
+    EXPECT_EQ(c.expected.x, place.x) << c.what;
+    EXPECT_EQ(c.expected.y, place.y) << c.what;
+    EXPECT_EQ(c.expected.cx, place.cx) << c.what;
+    EXPECT_EQ(c.expected.cy, place.cy) << c.what;
+  }
+}
+
 }  // namespace

@@ -285,6 +285,7 @@ class CRecordingFrame : public CZQGameFrame {
   BOOL IsFrameVisible() override { return bVisible; }
   BOOL IsFrameActive() override { return bActive; }
   void FlashFrame(BOOL b) override { calls.Addf("Flash %d", b); }
+  void ShowAtStart(int n) override { calls.Addf("ShowAtStart %d", n); }
   void ShowForPlay(int n) override { calls.Addf("ShowForPlay %d", n); }
   void NotifyDocWindow(const ZQMsgHeader* p) override {
     calls.Addf("NotifyDocWindow %u", unsigned(p->dwLength));

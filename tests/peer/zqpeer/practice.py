@@ -335,6 +335,8 @@ class PracticeTable:
             self.send(game.continue_(seat, self.seat_levels(), self.banker))
         self.hands = Deck.deal(self.rng)
         self.places = []
+        # The deal's last message gives the first trick's leader the turn.
+        self.leading = True
         leader = self.tribute_and_deal(number)
         if self.spectator:
             recs = b"".join(card_record(v) for v in self.hands[self.client])
@@ -548,9 +550,11 @@ class PracticeTable:
         cur, last, last_seat, passes = leader, [], leader, 0
         while True:
             lead = [] if last_seat == cur else last
-            self.leading = not lead
+            # Who plays is decided after the pause, which takes in the client's
+            # trust changes, and nothing is taken in between the decision and the
+            # move: a client that sees its trust answered sees every move before.
+            self.sleep(self.delay)
             if self.server_plays(cur):
-                self.sleep(self.delay)
                 recs = self.bot_play(cur, lead)
             else:
                 recs = self.client_play(lead)
@@ -563,20 +567,21 @@ class PracticeTable:
                 if out:
                     self.places.append(cur)
                 nxt = NO_NEXT if self.over() else self.next_seat(cur)
-                self.send(game.play(cur, "", nxt, last=out, raw_records=b"".join(recs)))
+                msgs = [game.play(cur, "", nxt, last=out, raw_records=b"".join(recs))]
                 if out:
-                    self.send(game.place(cur, len(self.places)))
-                self.moved()
+                    msgs.append(game.place(cur, len(self.places)))
                 if nxt == NO_NEXT:
+                    self.send(*msgs)
+                    self.moved()
                     return
                 cur, last, last_seat, passes = nxt, recs, cur, 0
+                self.hand_over(cur, last_seat, *msgs)
                 continue
             passes += 1
             active = 4 - len(self.places)
             if last_seat not in self.places and passes == active - 1:
                 # Everybody passed: the last player leads a new trick.
-                self.send(game.pass_(cur, last_seat))
-                self.moved()
+                msgs = [game.pass_(cur, last_seat)]
                 cur, last, passes = last_seat, [], 0
             elif last_seat in self.places and passes == active:
                 # The last player went out: its partner takes the lead (or the next seat).
@@ -585,15 +590,21 @@ class PracticeTable:
                     to = self.next_seat(last_seat)
                 # The partner's lead first: when the pass hands over the turn, the
                 # client knows it leads (its automatic pass must not answer a lead).
-                self.send(codec.Message(game.JIEFENG, struct.pack("<HH", last_seat, to)),
-                          game.pass_(cur, to))
-                self.moved()
+                msgs = [codec.Message(game.JIEFENG, struct.pack("<HH", last_seat, to)),
+                        game.pass_(cur, to)]
                 cur, last, last_seat, passes = to, [], to, 0
             else:
-                nxt = self.next_seat(cur)
-                self.send(game.pass_(cur, nxt))
-                self.moved()
-                cur = nxt
+                msgs = [game.pass_(cur, self.next_seat(cur))]
+                cur = self.next_seat(cur)
+            self.hand_over(cur, last_seat, *msgs)
+
+    def hand_over(self, cur: int, last_seat: int, *msgs: codec.Message) -> None:
+        """Sends what gives `cur` the turn. Whether it leads is set before: the
+        client acts on the messages, and the test on what the client shows, while
+        this thread may not have run again yet."""
+        self.leading = last_seat == cur
+        self.send(*msgs)
+        self.moved()
 
     def moved(self) -> None:
         if self.after_move:

@@ -81,6 +81,24 @@ RECT WindowRect(HWND h) {
   return rc;
 }
 
+void TellFrameAsTheLobby(HWND hFrame, ZQLobbyFrameCommand command) {
+  ::SendMessageA(hFrame, CZQGameFrameWnd::GetLobbyMessage(), 0, LPARAM(command));
+}
+
+// The ways the frame goes away, each with the way it comes back.
+struct AwayWay {
+  const char* name;
+  void (*away)(HWND hFrame);
+  void (*back)(HWND hFrame);
+};
+const AwayWay kAwayWays[] = {
+    {"hidden by the lobby", [](HWND h) { TellFrameAsTheLobby(h, ZQLobbyFrameCommand::Hide); },
+     [](HWND h) { TellFrameAsTheLobby(h, ZQLobbyFrameCommand::Show); }},
+    {"minimised", [](HWND h) { ::ShowWindow(h, SW_MINIMIZE); },
+     [](HWND h) { ::ShowWindow(h, SW_RESTORE); }},
+    {"hidden", [](HWND h) { ::ShowWindow(h, SW_HIDE); }, [](HWND h) { ::ShowWindow(h, SW_SHOW); }},
+};
+
 // What the display shows in the rectangle (screen coordinates), as it stands;
 // only its part on the screen (Wine reads nothing of a rectangle reaching past it).
 std::unique_ptr<DibSurface> ScreenOf(const RECT& rcWanted) {
@@ -417,36 +435,20 @@ TEST_F(TableWindows, ShownResult_StripGoesWithTheFrameAndComesBackWithIt) {
   CResultExDlg& strip = *f.pStrip;
   CGameView& v = *View();
   const RECT rcFrame = WindowRect(f.hFrame);
-  const UINT nLobby = CZQGameFrameWnd::GetLobbyMessage();
-  auto lobby = [&](ZQLobbyFrameCommand c) { ::SendMessageA(f.hFrame, nLobby, 0, LPARAM(c)); };
   Doc().m_nSchedule = SCHEDULE_RESULT;
   v.m_bShowResult = TRUE;
   v.InvalidateView(FALSE);
   ASSERT_TRUE(PumpUntil([&] { return bool(strip.IsWindowVisible()); }, 3000));
   const RECT rcStrip = WindowRect(strip.m_hWnd);
-  const struct {
-    const char* name;
-    std::function<void()> act;
-    bool bShown;
-  } steps[] = {
-      {"minimised", [&] { ::ShowWindow(f.hFrame, SW_MINIMIZE); }, false},
-      {"restored", [&] { ::ShowWindow(f.hFrame, SW_RESTORE); }, true},
-      {"hidden by the lobby", [&] { lobby(ZQLobbyFrameCommand::Hide); }, false},
-      {"shown by the lobby", [&] { lobby(ZQLobbyFrameCommand::Show); }, true},
-      {"hidden", [&] { ::ShowWindow(f.hFrame, SW_HIDE); }, false},
-      {"shown", [&] { ::ShowWindow(f.hFrame, SW_SHOW); }, true},
-  };
-  for (const auto& st : steps) {
-    st.act();
-    if (st.bShown) {
-      // The view tells the frame where the strip goes at its next paint.
-      EXPECT_TRUE(PumpUntil([&] { return bool(strip.IsWindowVisible()); }, 3000)) << st.name;
-      const RECT rc = WindowRect(strip.m_hWnd);
-      EXPECT_TRUE(::EqualRect(&rc, &rcStrip)) << st.name << " at its place again";
-    } else {
-      PumpPending();
-      EXPECT_FALSE(strip.IsWindowVisible()) << st.name;
-    }
+  for (const AwayWay& w : kAwayWays) {
+    w.away(f.hFrame);
+    PumpPending();
+    EXPECT_FALSE(strip.IsWindowVisible()) << w.name;
+    w.back(f.hFrame);
+    // The view tells the frame where the strip goes at its next paint.
+    EXPECT_TRUE(PumpUntil([&] { return bool(strip.IsWindowVisible()); }, 3000)) << w.name;
+    const RECT rc = WindowRect(strip.m_hWnd);
+    EXPECT_TRUE(::EqualRect(&rc, &rcStrip)) << w.name << ": at its place again";
   }
   v.m_bShowResult = FALSE;
   ::SetWindowPos(f.hFrame, nullptr, rcFrame.left, rcFrame.top, rcFrame.right - rcFrame.left,
@@ -460,7 +462,6 @@ TEST_F(TableWindows, FrameAway_TakesTheOrnamentAndEffectsAlong_TheOrnamentComesB
   CGeneralGiftGifDlg& orn = *f.apOrnament[3];
   CGeneralGiftGifDlg& effect = *f.pEffect;
   const RECT rcFrame = WindowRect(f.hFrame);
-  const UINT nLobby = CZQGameFrameWnd::GetLobbyMessage();
   Doc().SetSchedule(SCHEDULE_PLAY);
   PumpPending();
   f.aDecoration[3].nItemId = kOrnamentItem;
@@ -474,21 +475,11 @@ TEST_F(TableWindows, FrameAway_TakesTheOrnamentAndEffectsAlong_TheOrnamentComesB
     f.pEffectTable->strName = "test_gift";
     ::PostMessageA(f.hFrame, WM_ZQ_TABLE_EFFECT, 0, 0);
   };
-  const struct {
-    const char* name;
-    std::function<void()> away, back;
-  } ways[] = {
-      {"hidden by the lobby",
-       [&] { ::SendMessageA(f.hFrame, nLobby, 0, LPARAM(ZQLobbyFrameCommand::Hide)); },
-       [&] { ::SendMessageA(f.hFrame, nLobby, 0, LPARAM(ZQLobbyFrameCommand::Show)); }},
-      {"minimised", [&] { ::ShowWindow(f.hFrame, SW_MINIMIZE); },
-       [&] { ::ShowWindow(f.hFrame, SW_RESTORE); }},
-  };
-  for (const auto& w : ways) {
+  for (const AwayWay& w : kAwayWays) {
     playEffect();
     PumpPending();
     ASSERT_TRUE(effect.IsWindowVisible()) << w.name;
-    w.away();
+    w.away(f.hFrame);
     PumpPending();
     EXPECT_FALSE(orn.IsWindowVisible()) << w.name;
     EXPECT_FALSE(effect.IsWindowVisible()) << w.name;
@@ -498,7 +489,7 @@ TEST_F(TableWindows, FrameAway_TakesTheOrnamentAndEffectsAlong_TheOrnamentComesB
     PumpPending();
     EXPECT_FALSE(effect.IsWindowVisible()) << w.name << ": an effect asked for while away";
     EXPECT_FALSE(orn.IsWindowVisible()) << w.name << ": the ornament asked for while away";
-    w.back();
+    w.back(f.hFrame);
     EXPECT_TRUE(PumpUntil([&] { return bool(orn.IsWindowVisible()); }, 3000)) << w.name;
     const RECT rc = WindowRect(orn.m_hWnd);
     EXPECT_TRUE(::EqualRect(&rc, &rcOrnament)) << w.name << ": beside its seat again";
@@ -517,28 +508,17 @@ TEST_F(TableWindows, FrameAway_TakesTheOrnamentAndEffectsAlong_TheOrnamentComesB
 TEST_F(TableWindows, FrameAway_TakesTheOpenWindowsAlongAndBringsThemBack) {
   const FrameWindows f = F();
   const RECT rcFrame = WindowRect(f.hFrame);
-  const UINT nLobby = CZQGameFrameWnd::GetLobbyMessage();
   f.pScore->ShowNewest();
   f.pShop->ShowCentred();
   ASSERT_TRUE(f.pScore->IsWindowVisible());
   ASSERT_TRUE(f.pShop->IsWindowVisible());
-  const struct {
-    const char* name;
-    std::function<void()> away, back;
-  } ways[] = {
-      {"hidden by the lobby",
-       [&] { ::SendMessageA(f.hFrame, nLobby, 0, LPARAM(ZQLobbyFrameCommand::Hide)); },
-       [&] { ::SendMessageA(f.hFrame, nLobby, 0, LPARAM(ZQLobbyFrameCommand::Show)); }},
-      {"minimised", [&] { ::ShowWindow(f.hFrame, SW_MINIMIZE); },
-       [&] { ::ShowWindow(f.hFrame, SW_RESTORE); }},
-  };
-  for (const auto& w : ways) {
-    w.away();
+  for (const AwayWay& w : kAwayWays) {
+    w.away(f.hFrame);
     PumpPending();
     EXPECT_FALSE(f.pScore->IsWindowVisible()) << w.name;
     EXPECT_FALSE(f.pShop->IsWindowVisible()) << w.name;
     EXPECT_FALSE(f.pHelp->IsWindowVisible()) << w.name;
-    w.back();
+    w.back(f.hFrame);
     PumpPending();
     EXPECT_TRUE(f.pScore->IsWindowVisible()) << w.name << ": open before, open again";
     EXPECT_TRUE(f.pShop->IsWindowVisible()) << w.name << ": open before, open again";
