@@ -9,6 +9,8 @@
 
 #include <commctrl.h>
 
+#include <new>
+
 namespace {
 
 constexpr DWORD kDropListStyles = ODLS_SINGLESEL | ODLS_SHOWSELALWAYS;
@@ -29,7 +31,6 @@ HWND CaptionOwner(HWND hCombo) {
 
 CODComboBase::~CODComboBase() {
   if (m_hWnd) DestroyWindow();
-  if (m_hEditBrush) ::DeleteObject(m_hEditBrush);
   for (HBITMAP h : {m_hButtonOut, m_hButtonIn}) {
     if (h) ::DeleteObject(h);
   }
@@ -63,15 +64,15 @@ BOOL CODComboBase::Create(DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT n
   LoadLooks();
   m_nDropHeight = nDropHeight;
   m_nDropWidth = rect.right - rect.left;
+  // LoadLooks has given the edit box its background colour already.
+  CODEdit* pEdit = GetEdit();
+  if (!pEdit->Create(WS_CHILD | ES_AUTOHSCROLL, RECT{0, 0, 1, 1}, this, 0)) return FALSE;
   // A drop-down list shows its text in the face: the edit box keeps it unseen.
-  const DWORD dwEdit = WS_CHILD | ES_AUTOHSCROLL | (IsDropDownList() ? 0 : WS_VISIBLE);
-  m_hEdit = ::CreateWindowExA(0, "EDIT", "", dwEdit, 0, 0, 1, 1, m_hWnd, nullptr,
-                              AfxGetInstanceHandle(), nullptr);
+  if (IsDropDownList()) pEdit->ShowWindow(SW_HIDE);
   m_hButton = ::CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 0, 0, 1, 1,
                                 m_hWnd, reinterpret_cast<HMENU>(UINT_PTR(kODComboDropButtonId)),
                                 AfxGetInstanceHandle(), nullptr);
-  if (!m_hEdit || !m_hButton) return FALSE;
-  ::SendMessageA(m_hEdit, WM_SETFONT, WPARAM(::GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+  if (!m_hButton) return FALSE;
   RECT rc;
   GetClientRect(&rc);
   LayOut(rc.right, rc.bottom);
@@ -80,11 +81,22 @@ BOOL CODComboBase::Create(DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT n
 
 void CODComboBase::LayOut(int cx, int cy) {
   if (m_hButton) ::MoveWindow(m_hButton, cx - m_nButtonWidth, 0, m_nButtonWidth, cy, TRUE);
-  if (m_hEdit) ::MoveWindow(m_hEdit, 2, 2, std::max(cx - m_nButtonWidth - 4, 0), cy - 4, TRUE);
+  if (HWND hEdit = GetEdit()->GetSafeHwnd())
+    ::MoveWindow(hEdit, 2, 2, std::max(cx - m_nButtonWidth - 4, 0), cy - 4, TRUE);
 }
 
-bool CODComboBase::EditIsPassword() const {
-  return !m_hEdit || (::GetWindowLongA(m_hEdit, GWL_STYLE) & ES_PASSWORD) != 0;
+bool CODComboBase::EditIsPassword() {
+  const CODEdit* pEdit = GetEdit();
+  return !pEdit->GetSafeHwnd() || pEdit->GetModel().GetStyle().bPassword;
+}
+
+void CODComboBase::RepaintEdit() {
+  if (HWND hEdit = GetEdit()->GetSafeHwnd()) ::InvalidateRect(hEdit, nullptr, TRUE);
+}
+
+void CODComboBase::SetBackColor(COLORREF cr) {
+  m_crBack = cr;
+  GetEdit()->SetBkgndColor(cr);
 }
 
 RECT CODComboBase::DropRect() const {
@@ -129,23 +141,23 @@ void CODComboBase::Toggle() {
     OnOpened();
     Notify(CBN_DROPDOWN);
   }
-  ::InvalidateRect(m_hEdit, nullptr, TRUE);
+  RepaintEdit();
 }
 
 void CODComboBase::TakeText(const std::string& text) {
   if (text.empty()) return;
-  ::SetWindowTextA(m_hEdit, text.c_str());
+  GetEdit()->SetText(text.c_str());
   if (IsDropDownList()) Invalidate(FALSE);
   Notify(CBN_SELCHANGE);
 }
 
 void CODComboBase::DrawFace(HDC hDC, const RECT& rc) {
-  char sz[kODTextBuffer] = {};
-  ::GetWindowTextA(m_hEdit, sz, sizeof sz);
+  const std::string& strText = GetEdit()->GetModel().GetText();
   RECT rcText = {rc.left + 3, rc.top, rc.right - m_nButtonWidth - 2, rc.bottom};
   ::SetTextColor(hDC, ::GetSysColor(COLOR_WINDOWTEXT));
   HGDIOBJ hOld = ::SelectObject(hDC, ::GetStockObject(DEFAULT_GUI_FONT));
-  ::DrawTextA(hDC, sz, -1, &rcText, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+  ::DrawTextA(hDC, strText.c_str(), int(strText.size()), &rcText,
+              DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
   ::SelectObject(hDC, hOld);
 }
 
@@ -178,13 +190,14 @@ BOOL CODComboBase::OnCommand(WPARAM wParam, LPARAM lParam) {
 void CODComboBase::OnSetFocus(CWnd* /*pOldWnd*/) {
   Notify(CBN_SETFOCUS);
   Default();
-  if (::GetFocus() != m_hButton && m_hEdit && ::IsWindowVisible(m_hEdit)) ::SetFocus(m_hEdit);
+  HWND hEdit = GetEdit()->GetSafeHwnd();
+  if (::GetFocus() != m_hButton && hEdit && ::IsWindowVisible(hEdit)) ::SetFocus(hEdit);
 }
 
 void CODComboBase::OnKillFocus(CWnd* /*pNewWnd*/) {
   Default();
   Notify(CBN_KILLFOCUS);
-  if (m_hEdit) ::InvalidateRect(m_hEdit, nullptr, TRUE);
+  RepaintEdit();
 }
 
 void CODComboBase::OnLButtonDown(UINT nFlags, CPoint /*point*/) {
@@ -223,15 +236,6 @@ void CODComboBase::OnPaint() {
   ::EndPaint(m_hWnd, &ps);
 }
 
-HBRUSH CODComboBase::OnCtlColor(CDCHandle* pDC, CWnd* pWnd, UINT nCtlColor) {
-  if (nCtlColor == CTLCOLOR_EDIT && m_crBack != CLR_INVALID) {
-    if (!m_hEditBrush) m_hEditBrush = ::CreateSolidBrush(m_crBack);
-    ::SetBkColor(pDC->m_hDC, m_crBack);
-    return m_hEditBrush;
-  }
-  return CODNcMgrWnd::OnCtlColor(pDC, pWnd, nCtlColor);
-}
-
 LRESULT CODComboBase::OnGetCurSel(WPARAM /*wParam*/, LPARAM /*lParam*/) { return GetCurSel(); }
 
 LRESULT CODComboBase::OnSetCurSel(WPARAM wParam, LPARAM /*lParam*/) {
@@ -245,17 +249,22 @@ LRESULT CODComboBase::OnGetCount(WPARAM /*wParam*/, LPARAM /*lParam*/) { return 
 
 LRESULT CODComboBase::OnGetText(WPARAM wParam, LPARAM lParam) {
   if (EditIsPassword()) return 0;
-  return ::GetWindowTextA(m_hEdit, reinterpret_cast<char*>(lParam), int(wParam));
+  return GetEdit()->GetModel().CopyOut(reinterpret_cast<char*>(lParam), int(wParam));
 }
 
 LRESULT CODComboBase::OnGetTextLength(WPARAM /*wParam*/, LPARAM /*lParam*/) {
   if (EditIsPassword()) return 0;
-  return ::GetWindowTextLengthA(m_hEdit);
+  return GetEdit()->GetModel().GetLength();
 }
 
 LRESULT CODComboBase::OnSetText(WPARAM /*wParam*/, LPARAM lParam) {
   if (EditIsPassword()) return 0;
-  ::SetWindowTextA(m_hEdit, lParam ? reinterpret_cast<const char*>(lParam) : "");
+  // A text there is no memory for is refused, not thrown through the system.
+  try {
+    GetEdit()->SetText(lParam ? reinterpret_cast<const char*>(lParam) : "");
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
   if (IsDropDownList()) Invalidate(FALSE);
   return 1;
 }
@@ -275,10 +284,8 @@ LRESULT CODComboBase::OnDrawItemMsg(WPARAM wParam, LPARAM lParam) {
 void CODComboBox::LoadThemeSettings() { ODComboBoxSettings::LoadThemeSettings(); }
 
 void CODComboBox::LoadLooks() {
-  m_crBack = g_odComboBox.crBk;
+  SetBackColor(g_odComboBox.crBk);
   SetDropButtonImages(g_odComboBox.nImageDropBtnOut, g_odComboBox.nImageDropBtnIn);
-  if (m_hEditBrush) ::DeleteObject(m_hEditBrush);
-  m_hEditBrush = nullptr;
 }
 
 void CODComboBox::OnOpening() {
@@ -298,10 +305,8 @@ std::string CODComboBox::SelectIndex(int nIndex) {
 void CODComboList::LoadThemeSettings() { ODComboListSettings::LoadThemeSettings(); }
 
 void CODComboList::LoadLooks() {
-  m_crBack = g_odComboList.crBk;
+  SetBackColor(g_odComboList.crBk);
   SetDropButtonImages(g_odComboList.nImageDropBtnOut, g_odComboList.nImageDropBtnIn);
-  if (m_hEditBrush) ::DeleteObject(m_hEditBrush);
-  m_hEditBrush = nullptr;
 }
 
 void CODComboList::OnOpened() {

@@ -1,9 +1,11 @@
-// The owner-drawn combo boxes: an edit box, a drop button and a drop-down
-// popup that talk to the parent with the system combo box's notifications.
+// The owner-drawn combo boxes: an edit box (the library's own edit), a drop
+// button and a drop-down popup that talk to the parent with the system combo
+// box's notifications.
 // CODComboBox drops a list box (CODComboLB), CODComboList a list control
 // (CODComboLC); each popup holds its list in a scroll-bar container.
 #pragma once
 
+#include "odctrl/od_edit.h"
 #include "odctrl/od_list_box.h"
 #include "odctrl/od_list_ctrl.h"
 #include "odctrl/od_sb_container.h"
@@ -26,7 +28,8 @@ class CODComboBase : public CODNcMgrWnd {
 
   // Accessors
   virtual CWnd* GetDropDown() = 0;
-  HWND GetEdit() const { return m_hEdit; }
+  // The edit box the combo creates and keeps its text in.
+  virtual CODEdit* GetEdit() { return &m_edit; }
   HWND GetDropButton() const { return m_hButton; }
   BOOL IsDropped() const { return m_bDropped; }
   BOOL IsDropDownList() const { return (GetStyle() & 3) == CBS_DROPDOWNLIST; }
@@ -49,7 +52,6 @@ class CODComboBase : public CODNcMgrWnd {
   void OnSize(UINT nType, int cx, int cy) override;
   BOOL OnEraseBkgnd(CDCHandle* pDC) override;
   void OnPaint() override;
-  HBRUSH OnCtlColor(CDCHandle* pDC, CWnd* pWnd, UINT nCtlColor) override;
   LRESULT OnGetCurSel(WPARAM wParam, LPARAM lParam);
   LRESULT OnSetCurSel(WPARAM wParam, LPARAM lParam);
   LRESULT OnGetCount(WPARAM wParam, LPARAM lParam);
@@ -68,17 +70,19 @@ class CODComboBase : public CODNcMgrWnd {
   virtual void LoadLooks() = 0;
   // The face of a drop-down-list combo: the selected text.
   virtual void DrawFace(HDC hDC, const RECT& rc);
-  bool EditIsPassword() const;
+  bool EditIsPassword();
   void LayOut(int cx, int cy);
+  void RepaintEdit();
+  // The background colour, for the face and the edit box alike.
+  void SetBackColor(COLORREF cr);
 
-  HWND m_hEdit = nullptr;
+  CODEdit m_edit;
   HWND m_hButton = nullptr;
   int m_nDropWidth = 0;
   int m_nDropHeight = 120;
   int m_nButtonWidth = 16;
   BOOL m_bDropped = FALSE;
   COLORREF m_crBack = CLR_INVALID;
-  HBRUSH m_hEditBrush = nullptr;
   // The drop button's faces: out normally, in while pressed.
   void SetDropButtonImages(int nOutId, int nInId);
   void DrawDropButton(const DRAWITEMSTRUCT& dis) const;

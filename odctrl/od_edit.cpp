@@ -55,8 +55,25 @@ int CODEdit::OnCreate(LPCREATESTRUCT lpcs) {
 
 void CODEdit::ApplyTheme() {
   m_look = g_odEdit;
+  ApplyBkgndColor();
   LoadFont();
   LoadImages();
+}
+
+void CODEdit::SetBkgndColor(COLORREF cr) {
+  m_crOwnBkgnd = cr;
+  ApplyBkgndColor();
+  if (m_hWnd) Invalidate(FALSE);
+}
+
+void CODEdit::ApplyBkgndColor() {
+  if (m_crOwnBkgnd == CLR_INVALID) {
+    m_look.crBkgnd = g_odEdit.crBkgnd;
+    m_look.nBkMode = g_odEdit.nBkMode;
+    return;
+  }
+  m_look.crBkgnd = m_crOwnBkgnd;
+  m_look.nBkMode = 0;
 }
 
 void CODEdit::LoadFont() {

@@ -38,6 +38,12 @@ class CODEdit : public CWnd {
   void SelectAll() { SetSel(0, -1); }
   void SetLimitText(int nMaxBytes) { m_text.SetLimit(nMaxBytes); }
   void SetNotify(BOOL bNotify) { m_bNotify = bNotify; }
+  // The owner's background colour for the enabled edit, in place of the
+  // theme's colour or image, kept over theme changes; CLR_INVALID gives the
+  // theme's background back.
+  void SetBkgndColor(COLORREF cr);
+  // What the enabled edit is filled with when its background is a colour.
+  COLORREF GetBkgndColor() const { return m_look.crBkgnd; }
   int CharFromPoint(int x) const;
   int GetCaretX(HDC hDC) const;
 
@@ -82,6 +88,7 @@ class CODEdit : public CWnd {
  private:
   // The theme's looks, images and font, at creation and again on a theme change.
   void ApplyTheme();
+  void ApplyBkgndColor();
   void LoadImages();
   void LoadFont();
   RECT TextArea() const;
@@ -111,6 +118,7 @@ class CODEdit : public CWnd {
   BOOL m_bMouseInside = FALSE;
   BOOL m_bNotify = TRUE;
   ODEditSettings m_look = g_odEdit;  // this edit's copy of the theme's values
+  COLORREF m_crOwnBkgnd = CLR_INVALID;
   LOGFONTA m_font = {};
   HFONT m_hFont = nullptr;  // made from m_font, owned
   CODMenu m_menu;

@@ -1,8 +1,10 @@
-// The owner-drawn combo boxes' looks as real windows under Wine: the drop
-// button's out and pressed-in images from the sample theme, and the face's
-// background picture over the theme colour, by pixels; windows made once.
+// The owner-drawn combo boxes as real windows under Wine: the drop button's
+// out and pressed-in images from the sample theme, the face's background
+// picture over the theme colour, by pixels, and the edit box, the library's
+// own edit, holding the combo's text; windows made once.
 #include "odctrl/od_class_settings.h"
 #include "odctrl/od_combo.h"
+#include "odctrl/od_edit.h"
 #include "odctrl/od_skin_image.h"
 #include "odctrl/od_theme_wnd.h"
 
@@ -20,6 +22,7 @@
 
 namespace {
 
+using od_test::Hex;
 using od_test::Near;
 using od_test::SolidBitmap;
 
@@ -31,6 +34,17 @@ constexpr COLORREF kPicture = RGB(40, 90, 200);
 
 // What the parent hears: control id and code of each WM_COMMAND, in order.
 std::vector<std::pair<WORD, WORD>> g_commands;
+
+// The combo's edit box as the window lookup finds it: its child other than
+// the drop button, when that is a CODEdit.
+CODEdit* EditBoxOf(CODComboBase* pCombo) {
+  for (HWND h = ::GetWindow(pCombo->GetSafeHwnd(), GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+    if (h == pCombo->GetDropButton()) continue;
+    CWnd* pWnd = CWnd::FromHandlePermanent(h);
+    return pWnd && pWnd->IsKindOf(RUNTIME_CLASS(CODEdit)) ? static_cast<CODEdit*>(pWnd) : nullptr;
+  }
+  return nullptr;
+}
 
 LRESULT CALLBACK ParentProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_COMMAND) g_commands.emplace_back(LOWORD(wParam), HIWORD(wParam));
@@ -126,12 +140,7 @@ TEST_F(ComboWinTest, Paint_DrawsTheFaceIntoAnOffScreenBuffer) {
 TEST_F(ComboWinTest, ThemeMessageNotRegistered_WmNullReloadsNothing) {
   const od_test::UnregisteredThemeMessage unregistered;
   // The background a combo gives its edit box, as a reload would take it again.
-  const auto editBack = [](CODComboBase* pCombo) {
-    DibSurface dc(1, 1);
-    ::SendMessageA(pCombo->GetSafeHwnd(), WM_CTLCOLOREDIT, WPARAM(dc.dc()),
-                   LPARAM(pCombo->GetEdit()));
-    return ::GetBkColor(dc.dc());
-  };
+  const auto editBack = [](CODComboBase* pCombo) { return pCombo->GetEdit()->GetBkgndColor(); };
   const struct {
     CODComboBase* pCombo;
     ODComboSettings* pClass;
@@ -235,6 +244,79 @@ TEST_F(ComboWinTest, ListBoxDropDown_KeysChangeTheTextWithoutClosing_EnterCloses
       {id, WORD(CBN_DROPDOWN)},  {id, WORD(CBN_SELCHANGE)}, {id, WORD(CBN_SELCHANGE)},
       {id, WORD(CBN_SELCHANGE)}, {id, WORD(CBN_SELENDOK)},  {id, WORD(CBN_CLOSEUP)}};
   EXPECT_EQ(g_commands, expected);
+}
+
+TEST_F(ComboWinTest, EditBox_IsTheLibrarysEdit_AndWmSetTextGoesInThroughItsSetText) {
+  const struct {
+    CODComboBase* pCombo;
+    bool bShown;  // a drop-down list shows its text in the face
+  } combos[] = {{s_box, false}, {s_list, true}};
+  // The edit's own SetText takes line ends off both ends and clears the selection.
+  const struct {
+    const char* pszSent;
+    std::string strHeld;
+  } texts[] = {{"\r\nNorth\r\n", "North"}, {"East", "East"}, {nullptr, ""}};
+  for (const auto& c : combos) {
+    CODEdit* pEdit = EditBoxOf(c.pCombo);
+    ASSERT_NE(pEdit, nullptr);
+    EXPECT_EQ(::IsWindowVisible(pEdit->GetSafeHwnd()) != FALSE, c.bShown);
+    HWND h = c.pCombo->GetSafeHwnd();
+    for (const auto& t : texts) {
+      SCOPED_TRACE(t.strHeld);
+      pEdit->SetText("old text");
+      pEdit->SelectAll();
+      EXPECT_EQ(::SendMessageA(h, WM_SETTEXT, 0, LPARAM(t.pszSent)), 1);
+      EXPECT_EQ(pEdit->GetModel().GetText(), t.strHeld);
+      EXPECT_FALSE(pEdit->GetModel().HasSelection());
+      EXPECT_EQ(pEdit->GetModel().GetCaret(), int(t.strHeld.size()));
+      EXPECT_EQ(::SendMessageA(h, WM_GETTEXTLENGTH, 0, 0), LRESULT(t.strHeld.size()));
+      char sz[16] = "-";
+      EXPECT_EQ(::SendMessageA(h, WM_GETTEXT, sizeof sz, LPARAM(sz)), LRESULT(t.strHeld.size()));
+      EXPECT_EQ(std::string(sz), t.strHeld);
+    }
+  }
+}
+
+// A list-box combo whose edit box is a password edit of its own.
+class CPasswordBox : public CODComboBox {
+ public:
+  class CPasswordEdit : public CODEdit {
+   protected:
+    void OnCreating(LPCREATESTRUCT lpcs) override { lpcs->style |= ES_PASSWORD; }
+  };
+  CODEdit* GetEdit() override { return &m_password; }
+
+ private:
+  CPasswordEdit m_password;
+};
+
+TEST_F(ComboWinTest, PasswordEditBox_TextMessagesGiveAndTakeNothing) {
+  CPasswordBox box;
+  ASSERT_TRUE(
+      box.Create(WS_CHILD | WS_VISIBLE, RECT{10, 40, 130, 64}, CWnd::FromHandle(s_parent), 5));
+  ASSERT_EQ(EditBoxOf(&box), box.GetEdit());
+  box.GetEdit()->SetText("secret");
+  HWND h = box.GetSafeHwnd();
+  char sz[16] = "-";
+  EXPECT_EQ(::SendMessageA(h, WM_GETTEXT, sizeof sz, LPARAM(sz)), 0);
+  EXPECT_STREQ(sz, "-");
+  EXPECT_EQ(::SendMessageA(h, WM_GETTEXTLENGTH, 0, 0), 0);
+  EXPECT_EQ(::SendMessageA(h, WM_SETTEXT, 0, LPARAM("other")), 0);
+  EXPECT_EQ(box.GetEdit()->GetModel().GetText(), "secret");
+}
+
+TEST_F(ComboWinTest, EditBox_FilledWithTheCombosColour_AlsoAfterTheEditsOwnThemeReload) {
+  CODEdit* pEdit = s_list->GetEdit();
+  HWND hEdit = pEdit->GetSafeHwnd();
+  ::SendMessageA(s_list->GetSafeHwnd(), WM_SETTEXT, 0, LPARAM("ab"));
+  // The sample theme gives edits a picture; the combo's colour takes its place.
+  const auto backPixel = [hEdit] {
+    auto shot = CaptureWindow(hEdit, CaptureFrom::kOwnDc);
+    return shot->Pixel(shot->width() - 6, shot->height() / 2);
+  };
+  EXPECT_EQ(Hex(backPixel()), Hex(kComboBk));
+  ::SendMessageA(hEdit, g_nODChangeThemeMsg, 0, 0);
+  EXPECT_EQ(Hex(backPixel()), Hex(kComboBk));
 }
 
 }  // namespace
