@@ -1,6 +1,7 @@
 #include "table/view/game_view.h"
 
 #include "framework/net/zq_cost_meter.h"
+#include "framework/services/zq_memory_report.h"
 #include "framework/services/zq_outside_libs.h"
 #include "framework/services/zq_sound_manager.h"
 #include "framework/widgets/zq_link_static.h"
@@ -49,6 +50,7 @@ int CGameViewWnd::OnCreate(LPCREATESTRUCT lpcs) {
 
 void CGameViewWnd::OnDestroy() {
   KillTimer(ZQTIMER_SECONDS);
+  if (ZQMemoryReportOn()) KillTimer(ZQTIMER_MEMORY_REPORT);
   CWnd::OnDestroy();
 }
 
@@ -196,6 +198,7 @@ void CGameView::OnWindowCreated() {
                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "宋体");
   LoadThemeImages(m_strSkinFolder, m_strFallback);
   m_wnd.SetTimer(ZQTIMER_SECONDS, 1000);
+  if (ZQMemoryReportOn()) m_wnd.SetTimer(ZQTIMER_MEMORY_REPORT, 1000);
   // The marker keeps its frame size: its steps repaint the clock under it.
   if (m_blink.Create(&m_wnd, IDC_ZQ_BLINK, IDB_ZQ_BLINK, 32, 32, RGB(0, 255, 0), 250))
     m_blink.SetNoDraw(TRUE);
@@ -418,6 +421,13 @@ void CGameView::OnWindowSize(int cx, int cy) {
 }
 
 void CGameView::OnWindowTimer(UINT nId) {
+  if (nId == ZQTIMER_MEMORY_REPORT) {
+    CZQMemoryReport report;
+    ReportMemory(report);
+    report.AddProcess();
+    report.Write(ZQMemoryReportFile());
+    return;
+  }
   // One-shot timers stop themselves in the logic; Windows' timers repeat.
   for (UINT nTable : kTableTimers) {
     if (nId != nTable) continue;

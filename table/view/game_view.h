@@ -30,6 +30,7 @@
 
 class CGameView;
 class CNoticeBar;
+class CZQMemoryReport;
 
 // The card-face code of a card key 0..53 (0 for any other key), and the key of a
 // record: byColor x 13 + byWhat, the jokers 52 and 53.
@@ -48,6 +49,8 @@ constexpr UINT IDC_ZQ_SHOW_CARD = 1012;
 constexpr long kTableAvatarFigure = 20045;
 // The tooltip of the show-card button.
 constexpr UINT IDS_ZQ_SHOW_CARD_TIP = 9007;
+// With ZENDRAL_MEMORY_FILE set: the table writes its memory report each second.
+constexpr UINT ZQTIMER_MEMORY_REPORT = 190;
 // Resources of the clock.
 constexpr UINT IDB_ZQ_CLOCK_DIGITS = 176;
 constexpr UINT IDW_ZQ_CLOCK_WARN = 173;
@@ -133,6 +136,8 @@ class CGameView : public CTableViewLogic {
   BOOL WriteClientPng(const char* pszPath);
   // What the invalidations since the last call covered (client coordinates).
   HRGN TakeInvalidRegion();
+  // The table's pictures, card faces, buffers and fonts, by owner.
+  void ReportMemory(CZQMemoryReport& r) const;
 
   // ---- the document's operations that need the window ----------------------------------------
   void InvalidateView(BOOL bErase) override;

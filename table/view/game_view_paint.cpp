@@ -1,5 +1,8 @@
 // The paint pipeline: the back buffer's rebuild from the layout, the copy to the
 // screen and the overlays drawn on the screen DC.
+#include "framework/paint/zq_bitmap.h"
+#include "framework/services/zq_memory_report.h"
+#include "framework/services/zq_sound_manager.h"
 #include "game/game_socket.h"
 #include "game/player_info.h"
 #include "game/zendral_app.h"
@@ -101,6 +104,26 @@ void CGameView::FreeBuffers() {
   m_hBackDC = m_hBandDC = nullptr;
   m_hBackBitmap = m_hBandBitmap = nullptr;
   m_hOldBack = m_hOldBand = nullptr;
+}
+
+void CGameView::ReportMemory(CZQMemoryReport& r) const {
+  m_pictures.ReportMemory(r);
+  uint64_t nFaceBytes = 0;
+  int nFaces = 0;
+  for (HBITMAP h : m_ahFaces) {
+    if (!h) continue;
+    nFaceBytes += ZQBitmapBytes(h);
+    ++nFaces;
+  }
+  r.Add("card faces", "faces drawn so far", nFaceBytes, nFaces);
+  if (const CZQBitmap* pSheet = m_cardRenderer.GetSheet(8))
+    r.AddBitmap("card faces", "card sheet", pSheet->GetSafeHandle());
+  r.AddBitmap("card faces", "card shade", m_hShade);
+  r.AddBitmap("buffers", "back buffer", m_hBackBitmap);
+  r.AddBitmap("buffers", "band copy", m_hBandBitmap);
+  r.AddBitmap("buffers", "palette picture", m_bmpPalette.GetSafeHandle());
+  r.Add("fonts", "table fonts", 0, int(m_fonts.size()) + (m_fontTable ? 1 : 0));
+  r.Add("sound", "effects cached", 0, g_soundManager.GetWaveCount());
 }
 
 // ---- the pipeline

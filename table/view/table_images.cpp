@@ -1,6 +1,7 @@
 #include "table/view/table_images.h"
 
 #include "framework/paint/zq_image.h"
+#include "framework/services/zq_memory_report.h"
 
 #include <io.h>
 
@@ -386,4 +387,17 @@ void CTableImages::Veil(HDC hDC, const RECT& rc, BYTE byAlpha) const {
                 h = std::min<int>(kVeilTile, rc.bottom - y);
       ::AlphaBlend(hDC, x, y, w, h, m_hBlackDC, 0, 0, w, h, bf);
     }
+}
+
+void CTableImages::ReportMemory(CZQMemoryReport& r) const {
+  int nDecoded = 0;
+  for (int i = 0; i < kTableImageCount; ++i) {
+    const Picture& p = m_a[i];
+    if (!p.hBitmap) continue;
+    ++nDecoded;
+    r.AddBitmap("table pictures", kNames[i], p.hBitmap);
+  }
+  r.Add("table pictures", "decoded of 97", 0, nDecoded);
+  r.AddBitmap("table pictures", "background scaled to the client", m_hScaled);
+  r.AddBitmap("table pictures", "veil tile", m_hBlack);
 }

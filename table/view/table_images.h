@@ -7,6 +7,8 @@
 
 #include "table/layout/table_geometry.h"
 
+class CZQMemoryReport;
+
 #include <windows.h>
 
 #include <string>
@@ -153,6 +155,9 @@ class CTableImages {
 
   // A black veil of the given alpha over the rectangle.
   void Veil(HDC hDC, const RECT& rc, BYTE byAlpha) const;
+
+  // Each decoded picture and the bitmaps kept beside them.
+  void ReportMemory(CZQMemoryReport& r) const;
 
  private:
   struct Picture {
