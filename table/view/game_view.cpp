@@ -112,6 +112,10 @@ LRESULT CGameViewWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         ::BitBlt(HDC(wParam), 0, 0, c.cx, c.cy, hBack, 0, 0, SRCCOPY);
       }
       return 0;
+    case WM_GETFONT:
+      // The view's font, as a form answers with its own: the floating text
+      // makes its font from it, and starts no text without one.
+      return LRESULT(m_pView->m_fontTable);
     case WM_ZQ_GAME_MESSAGE:
       return m_pView->OnGameMessage(reinterpret_cast<const char*>(lParam));
     case WM_ZQ_CARD_TRANSFER:
@@ -216,7 +220,7 @@ void CGameView::OnWindowCreated() {
   RECT rc;
   m_wnd.GetClientRect(&rc);
   SetClientSize(rc.right, rc.bottom);
-  CreateBuffers(rc.right, rc.bottom);
+  SizeBuffers(rc.right, rc.bottom);
   PlaceChildWindows();
   // Made whether or not the bubble tip could be: the two windows share nothing.
   CreateNoticeBar(rc.right);
@@ -412,7 +416,7 @@ void CGameView::OnWindowSize(int cx, int cy) {
     ForgetResultStrip();
     return;
   }
-  CreateBuffers(cx, cy);
+  SizeBuffers(cx, cy);
   SetClientSize(cx, cy);
   if (m_floatText.GetSafeHwnd()) m_floatText.SetMotion(65, 30, cx / 2);
   PlaceNoticeBar(cx);

@@ -223,7 +223,12 @@ class CGameView : public CTableViewLogic {
  private:
   friend class CGameViewWnd;
   // ---- the pipeline's painters (game_view_paint.cpp) ---------------------------------------
-  void CreateBuffers(int cx, int cy);
+  // The buffers' size; they are made (again) at the next rebuild.
+  void SizeBuffers(int cx, int cy);
+  // The back buffer at that size, unless it is there; FALSE when it cannot be.
+  BOOL CreateBuffers();
+  // The band's clean copy, made at its first use; FALSE when it cannot be.
+  BOOL CreateBand();
   void FreeBuffers();
   void DrawTable(HDC hDC);
   // The first paint realises the palette picture's palette.
@@ -288,6 +293,7 @@ class CGameView : public CTableViewLogic {
   void DestroyNoticeBar();
   void OpenPopup(TableWindow w);
 
+  ZQSize m_sizeBuffers;  // the client size the buffers are (to be) made for
   HDC m_hBackDC = nullptr;
   HBITMAP m_hBackBitmap = nullptr;
   HGDIOBJ m_hOldBack = nullptr;

@@ -48,21 +48,30 @@ int CardKey(const CardRecord& c) { return c.byColor >= 52 ? c.byColor : c.byColo
 
 // ---- buffers -----------------------------------------------------------------------------------
 
-void CGameView::CreateBuffers(int cx, int cy) {
+void CGameView::SizeBuffers(int cx, int cy) {
   if (cx <= 0 || cy <= 0 || !m_wnd.GetSafeHwnd()) return;
-  FreeBuffers();
+  // Made at the first rebuild at this size: the sizes the window passes
+  // through before it is painted cost nothing.
+  if (m_hBackDC && (m_sizeBuffers.cx != cx || m_sizeBuffers.cy != cy)) FreeBuffers();
+  m_sizeBuffers = ZQSize{cx, cy};
+  // The band's bitmap is made when a floating text first needs it.
+  m_nBandWidth = cx;
+  m_nBandHeight = cy * 55 / 100;
+  m_nBandTop = cy * 30 / 100;
+  m_bReDraw = TRUE;
+}
+
+BOOL CGameView::CreateBuffers() {
+  if (m_hBackDC) return TRUE;
+  const int cx = m_sizeBuffers.cx, cy = m_sizeBuffers.cy;
+  if (cx <= 0 || cy <= 0 || !m_wnd.GetSafeHwnd()) return FALSE;
   // Compatible with the window's DC: a memory DC's own bitmap is monochrome.
   HDC hWndDC = ::GetDC(m_wnd);
   m_hBackDC = ::CreateCompatibleDC(hWndDC);
   m_hBackBitmap = ::CreateCompatibleBitmap(hWndDC, cx, cy);
   m_hOldBack = ::SelectObject(m_hBackDC, m_hBackBitmap);
-  m_nBandWidth = cx;
-  m_nBandHeight = cy * 55 / 100;
-  m_nBandTop = cy * 30 / 100;
-  m_hBandDC = ::CreateCompatibleDC(hWndDC);
-  m_hBandBitmap = ::CreateCompatibleBitmap(hWndDC, cx, std::max(1, m_nBandHeight));
-  m_hOldBand = ::SelectObject(m_hBandDC, m_hBandBitmap);
   ::ReleaseDC(m_wnd, hWndDC);
+  m_bReDraw = TRUE;
   if (!m_hShade) {
     // A card's shade: black at alpha 70 inside the card's round corners.
     BITMAPINFO bi = {};
@@ -87,7 +96,24 @@ void CGameView::CreateBuffers(int cx, int cy) {
       m_hShadeOld = ::SelectObject(m_hShadeDC, m_hShade);
     }
   }
-  m_bReDraw = TRUE;
+  return TRUE;
+}
+
+BOOL CGameView::CreateBand() {
+  if (m_hBandDC) return TRUE;
+  if (!m_hBackDC) return FALSE;
+  m_hBandDC = ::CreateCompatibleDC(m_hBackDC);
+  m_hBandBitmap = ::CreateCompatibleBitmap(m_hBackDC, m_nBandWidth, std::max(1, m_nBandHeight));
+  if (!m_hBandDC || !m_hBandBitmap) {
+    if (m_hBandDC) ::DeleteDC(m_hBandDC);
+    if (m_hBandBitmap) ::DeleteObject(m_hBandBitmap);
+    m_hBandDC = nullptr;
+    m_hBandBitmap = nullptr;
+    return FALSE;
+  }
+  m_hOldBand = ::SelectObject(m_hBandDC, m_hBandBitmap);
+  m_bBandStale = TRUE;
+  return TRUE;
 }
 
 void CGameView::FreeBuffers() {
@@ -130,7 +156,7 @@ void CGameView::ReportMemory(CZQMemoryReport& r) const {
 // ---------------------------------------------------------------------------------
 
 void CGameView::RebuildBackBuffer() {
-  if (!m_hBackDC) return;
+  if (!CreateBuffers()) return;
   m_bReDraw = FALSE;
   ++m_nRebuilds;
   PlaceChildWindows();
@@ -155,15 +181,16 @@ void CGameView::RebuildBackBuffer() {
 }
 
 void CGameView::OnDraw(HDC hDC) {
-  if (!m_wnd.GetSafeHwnd() || !m_wnd.IsWindowVisible() || !m_hBackDC) return;
+  if (!m_wnd.GetSafeHwnd() || !m_wnd.IsWindowVisible()) return;
   RECT rc;
   m_wnd.GetClientRect(&rc);
   if (!::RectVisible(hDC, &rc)) return;
   // Nothing at all while the connection is closed, not even the stale table.
   if (!m_pDoc->Socket().IsOpen()) return;
+  if (!CreateBuffers()) return;
   if (m_bReDraw) RebuildBackBuffer();
   BOOL bFloat = FALSE;
-  if (m_floatText.GetSafeHwnd() && m_floatText.IsActive()) {
+  if (m_floatText.GetSafeHwnd() && m_floatText.IsActive() && CreateBand()) {
     if (m_bBandStale) {
       ::BitBlt(m_hBandDC, 0, 0, m_nBandWidth, m_nBandHeight, m_hBackDC, 0, m_nBandTop, SRCCOPY);
       m_bBandStale = FALSE;
