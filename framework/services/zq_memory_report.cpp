@@ -19,8 +19,7 @@ uint64_t ZQBitmapBytes(HBITMAP hBitmap) {
   return uint64_t(bm.bmWidthBytes) * uint64_t(bm.bmHeight < 0 ? -bm.bmHeight : bm.bmHeight);
 }
 
-void CZQMemoryReport::Add(const char* pszOwner, const char* pszWhat, uint64_t nBytes,
-                          int nCount) {
+void CZQMemoryReport::Add(const char* pszOwner, const char* pszWhat, uint64_t nBytes, int nCount) {
   m_lines.push_back(Line{pszOwner, pszWhat, nBytes, nCount});
 }
 
@@ -57,13 +56,12 @@ void AddHeaps(CZQMemoryReport& r) {
       }
       ::HeapUnlock(h);
     }
-    char what[64];
-    std::snprintf(what, sizeof what, "%s %d committed", h == hProcessHeap ? "process" : "heap",
-                  nIndex);
-    r.Add("heaps", what, nCommitted, 0);
-    std::snprintf(what, sizeof what, "%s %d in use", h == hProcessHeap ? "process" : "heap",
-                  nIndex);
-    r.Add("heaps", what, nBusy, nBlocks);
+    // Committed bytes count; what the blocks in use hold is told beside them.
+    char what[96];
+    std::snprintf(what, sizeof what, "%s heap %d, %llu KB of it in use",
+                  h == hProcessHeap ? "process" : "other", nIndex,
+                  static_cast<unsigned long long>(nBusy / 1024));
+    r.Add("heaps", what, nCommitted, nBlocks);
     ++nIndex;
   }
 }

@@ -277,13 +277,14 @@ def one_run(args, prog, rules, memory=False, trace=False, games=0, label=""):
             # it does after the last one.
             if number == 1:
                 t.sleep(t.pause)
-                sample_memory(run, 1)
+                sample_memory(run, 1, report_path)
 
         if games:
             finished = threading.Event()
             table = TimedTable(conn, rules, games=games, trust_all=True, delay=0.02, pause=2.0,
                                say=say, before_game=sample_games,
-                               before_close=lambda t: (sample_memory(run, games), finished.set()))
+                               before_close=lambda t: (sample_memory(run, games, report_path),
+                                                       finished.set()))
         else:
             table = TimedTable(conn, rules, games=1, trust_all=True, say=say)
         worker = threading.Thread(target=lambda: run_quietly(table), daemon=True)
@@ -311,10 +312,11 @@ def one_run(args, prog, rules, memory=False, trace=False, games=0, label=""):
         stop_client(client, table, listener)
 
 
-def sample_memory(run, games):
+def sample_memory(run, games, report_path):
     pid = windows_process(os.environ.get("WINEPREFIX", ""))
     if pid:
-        run.games.append((games, memory_of(pid)))
+        run.games.append((games, memory_of(pid), read_report(report_path) if report_path
+                          else None))
 
 
 def floor_run(args, exe, memory=False):
@@ -467,6 +469,25 @@ def print_report(label, report):
         ", ".join("%s %.1f" % (w, s / 1048576.0) for w, s, _ in modules[:8])))
 
 
+def print_growth(first, last):
+    """What the program's own owners hold more after the last game than after the first."""
+    def totals(report):
+        out = collections.Counter()
+        for owner, what, size, count in report:
+            if owner != "modules":
+                out[owner] += size
+        return out
+    a, b = totals(first), totals(last)
+    changed = [(owner, (b[owner] - a[owner]) / 1048576.0) for owner in b | a
+               if b[owner] != a[owner]]
+    print("  by owner, after the last game against the first: " + (", ".join(
+        "%s %+.2f MB" % kv for kv in sorted(changed, key=lambda kv: -abs(kv[1]))) or "no change"))
+    names = lambda report: {(o, w) for o, w, _, _ in report if o != "modules"}
+    new = sorted(w for o, w in names(last) - names(first))
+    if new:
+        print("  kept only after the last: " + ", ".join(new))
+
+
 def register(sample, name):
     path = os.path.join(sample, name)
     if os.path.exists(path):
@@ -570,7 +591,7 @@ def bench(args):
         for label, sample in zip(labels, samples) if args.games else ():
             register(sample, "controls-removed.reg" if args.no_controls else "controls.reg")
             game_runs[label] = one_run(args, os.path.join(sample, "zendral"), rules,
-                                       games=args.games, label=label)
+                                       memory=args.memory, games=args.games, label=label)
     finally:
         rules.close()
         # The prefix is the tests' too: they expect the controls unregistered.
@@ -578,16 +599,20 @@ def bench(args):
             register(sample, "controls-removed.reg")
     print("summary over %d rounds (load now %.1f %.1f %.1f):" % ((len(rounds),) +
                                                                  os.getloadavg()))
-    print_summary(labels, rounds)
+    if rounds:
+        print_summary(labels, rounds)
     for label, run in game_runs.items():
         marks = ", ".join("after %d game%s %s (dirty %s)" % (
-            n, "s" if n > 1 else "", mb(m.private), mb(m.dirty)) for n, m in run.games)
+            n, "s" if n > 1 else "", mb(m.private), mb(m.dirty)) for n, m, _ in run.games)
         grown = ""
         if len(run.games) == 2:
-            grown = "; grown %.1f MB (goal within 2 MB)" % (
-                (run.games[1][1].private - run.games[0][1].private) / 1024.0)
+            first, end = run.games[0][1], run.games[1][1]
+            grown = "; grown %.1f MB (goal within 2 MB), of it dirty %.1f MB" % (
+                (end.private - first.private) / 1024.0, (end.dirty - first.dirty) / 1024.0)
         print("%s at the practice table for %d games: %s%s" % (label, args.games, marks, grown))
-    if args.memory:
+        if len(run.games) == 2 and run.games[0][2] and run.games[1][2]:
+            print_growth(run.games[0][2], run.games[1][2])
+    if args.memory and rounds:
         last = rounds[-1]
         for label in labels + [FLOOR]:
             if last[label].by_mapping:
