@@ -482,7 +482,7 @@ def print_growth(first, last):
                if b[owner] != a[owner]]
     print("  by owner, after the last game against the first: " + (", ".join(
         "%s %+.2f MB" % kv for kv in sorted(changed, key=lambda kv: -abs(kv[1]))) or "no change"))
-    names = lambda report: {(o, w) for o, w, _, _ in report if o != "modules"}
+    names = lambda report: {(o, w) for o, w, _, _ in report if o not in ("modules", "heaps")}
     new = sorted(w for o, w in names(last) - names(first))
     if new:
         print("  kept only after the last: " + ", ".join(new))
