@@ -2,6 +2,7 @@
 // where the layout says, what each change invalidates, its GDI objects.
 #include "tests/table/view/game_view_fixture.h"
 
+#include "framework/paint/zq_image.h"
 #include "framework/services/zq_memory_report.h"
 #include "framework/widgets/zq_link_static.h"
 #include "game/player_info.h"
@@ -113,13 +114,28 @@ TEST(TablePictures, TheBackgroundIsKeptScaledOnly_AndScaledAgainForANewSize) {
   EXPECT_EQ(std::vector<std::string>{"background scaled to the client 900x640"},
             Kept(images, "background"));
   images.DrawBackground(again.hDC, 1000, 700);
-  const std::vector<uint32_t> a = first.Pixels(), b = again.Pixels();
-  ASSERT_EQ(a.size(), b.size());
-  size_t nDiffer = 0;
-  for (size_t i = 0; i < a.size(); ++i) nDiffer += a[i] != b[i];
-  EXPECT_EQ(0u, nDiffer);
-  // A stretch of the whole picture, not a blank.
-  EXPECT_NE(a.front(), 0u);
+  // Each is the whole picture stretched over the client with halftone.
+  const std::string jpg = TempDir::ReadAll(ZQGetProgramFolder() + "\\theme\\background.jpg");
+  HBITMAP hPicture = DecodeImage(jpg.data(), jpg.size());
+  ASSERT_TRUE(hPicture);
+  DibCanvas stretched(1000, 700);
+  HDC hPictureDC = ::CreateCompatibleDC(nullptr);
+  const HGDIOBJ hOld = ::SelectObject(hPictureDC, hPicture);
+  ::SetStretchBltMode(stretched.hDC, HALFTONE);
+  ::SetBrushOrgEx(stretched.hDC, 0, 0, nullptr);
+  ::StretchBlt(stretched.hDC, 0, 0, 1000, 700, hPictureDC, 0, 0, 1300, 800, SRCCOPY);
+  ::SelectObject(hPictureDC, hOld);
+  ::DeleteDC(hPictureDC);
+  ::DeleteObject(hPicture);
+  const std::vector<uint32_t> want = stretched.Pixels();
+  for (const DibCanvas* c : {&first, &again}) {
+    const std::vector<uint32_t> got = c->Pixels();
+    ASSERT_EQ(want.size(), got.size());
+    size_t nDiffer = 0;
+    // The alpha byte is not part of a copy's colour.
+    for (size_t i = 0; i < got.size(); ++i) nDiffer += ((want[i] ^ got[i]) & 0xFFFFFFu) != 0;
+    EXPECT_EQ(0u, nDiffer) << (c == &first ? "first" : "again");
+  }
 }
 
 // A skin folder whose theme holds the generated pictures named, each cut after
