@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 const std::string& ZQMemoryReportFile() {
   static const std::string s_path = [] {
@@ -44,6 +45,7 @@ void AddHeaps(CZQMemoryReport& r) {
   for (HANDLE h : heaps) {
     uint64_t nCommitted = 0, nBusy = 0;
     int nBlocks = 0;
+    uint64_t aLargest[3] = {};  // the three largest blocks in use
     if (::HeapLock(h)) {
       PROCESS_HEAP_ENTRY e = {};
       while (::HeapWalk(h, &e)) {
@@ -52,15 +54,22 @@ void AddHeaps(CZQMemoryReport& r) {
         } else if (e.wFlags & PROCESS_HEAP_ENTRY_BUSY) {
           nBusy += e.cbData;
           ++nBlocks;
+          uint64_t n = e.cbData;
+          for (uint64_t& l : aLargest)
+            if (n > l) std::swap(n, l);
         }
       }
       ::HeapUnlock(h);
     }
     // Committed bytes count; what the blocks in use hold is told beside them.
-    char what[96];
-    std::snprintf(what, sizeof what, "%s heap %d, %llu KB of it in use",
+    char what[160];
+    std::snprintf(what, sizeof what,
+                  "%s heap %d, %llu KB of it in use, the largest blocks %llu, %llu, %llu KB",
                   h == hProcessHeap ? "process" : "other", nIndex,
-                  static_cast<unsigned long long>(nBusy / 1024));
+                  static_cast<unsigned long long>(nBusy / 1024),
+                  static_cast<unsigned long long>(aLargest[0] / 1024),
+                  static_cast<unsigned long long>(aLargest[1] / 1024),
+                  static_cast<unsigned long long>(aLargest[2] / 1024));
     r.Add("heaps", what, nCommitted, nBlocks);
     ++nIndex;
   }
