@@ -444,6 +444,9 @@ def print_report(label, report):
         return
     by_owner = collections.OrderedDict()
     for owner, what, size, count in report:
+        # Reports of older builds gave a heap's bytes in use on a line of their own.
+        if owner == "heaps" and what.endswith(" in use"):
+            continue
         by_owner.setdefault(owner, []).append((what, size, count))
     own = sum(size for owner in REPORTED for _, size, _ in by_owner.get(owner, []))
     print("%s: memory by owner as the program counts it (pictures, faces and buffers "
