@@ -551,6 +551,9 @@ def bench(args):
     print("prefix %s (%s); samples: %s; floor %s" % (
         prefix, os.environ.get("ZENDRAL_BENCH_PREFIX", "the session's, reused"),
         ", ".join("%s = %s" % kv for kv in zip(labels, samples)), args.floor), flush=True)
+    # Pages of files written a moment ago (a sample just built or copied)
+    # count as dirty until they reach the disk: they are written out first.
+    os.sync()
     rules = RulesProbe()
     rounds = []
     order = labels + [FLOOR]
