@@ -272,19 +272,23 @@ def one_run(args, prog, rules, memory=False, trace=False, games=0, label=""):
             if line.startswith("game "):
                 dealt.set()
 
-        def sample_games(t, number):
-            # After a game's result, once the table has held still as long as
-            # it does after the last one.
+        def sample_after(t, played):
+            # The settle on top of the table's pause after a result: the
+            # result's sound has a thread of its own while it plays.
+            t.sleep(args.settle)
+            sample_memory(run, played, report_path)
+
+        def before_game(t, number):
+            # After the first game's result, held still as long as after the last.
             if number == 1:
                 t.sleep(t.pause)
-                sample_memory(run, 1, report_path)
+                sample_after(t, 1)
 
         if games:
             finished = threading.Event()
             table = TimedTable(conn, rules, games=games, trust_all=True, delay=0.02, pause=2.0,
-                               say=say, before_game=sample_games,
-                               before_close=lambda t: (sample_memory(run, games, report_path),
-                                                       finished.set()))
+                               say=say, before_game=before_game,
+                               before_close=lambda t: (sample_after(t, games), finished.set()))
         else:
             table = TimedTable(conn, rules, games=1, trust_all=True, say=say)
         worker = threading.Thread(target=lambda: run_quietly(table), daemon=True)
