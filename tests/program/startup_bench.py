@@ -268,9 +268,12 @@ def one_run(args, prog, rules, memory=False, trace=False, games=0, label=""):
         run.steps["connected"] = now() - run.launched
         conn = TimedConnection(sock)
 
+        played = []
+
         def say(line):
             if line.startswith("game "):
                 dealt.set()
+                played.append(line)
 
         def sample_after(t, played):
             # The settle on top of the table's pause after a result: the
@@ -301,8 +304,13 @@ def one_run(args, prog, rules, memory=False, trace=False, games=0, label=""):
         if server_cpu is not None and table.server_cpu_at_ready is not None:
             run.server_cpu = table.server_cpu_at_ready - server_cpu
         if games:
-            if not finished.wait(60 * games):
-                raise RuntimeError("the games did not end")
+            end = time.monotonic() + 60 * games
+            while not finished.wait(1.0):
+                if client.poll() is not None:
+                    raise RuntimeError("the client ended in game %d (%s)" % (
+                        len(played), played[-1] if played else "none dealt"))
+                if time.monotonic() > end:
+                    raise RuntimeError("the games did not end")
             return run
         time.sleep(args.settle)
         pid = windows_process(os.environ.get("WINEPREFIX", ""))
