@@ -17,6 +17,9 @@ constexpr ShowDefaults kDefaults[5] = {
 };
 }  // namespace
 
+// Nothing to register on attach or detach: the framework keeps no chain of
+// resource modules, and Initialization makes this module the resource module
+// itself while it loads the sheets.
 BOOL WINAPI DllMain(HINSTANCE, DWORD, LPVOID) { return TRUE; }
 
 Cards::Cards() : m_hModule(nullptr), m_hOldResource(nullptr), m_pSheets(), m_wFlags(0) {}

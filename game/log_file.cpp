@@ -1,6 +1,6 @@
 #include "game/log_file.h"
 
-#include "framework/net/zq_cost_meter.h"
+#include "framework/services/zq_cost_meter.h"
 
 #include <cstdio>
 #include <ctime>

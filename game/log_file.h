@@ -2,12 +2,11 @@
 // the file, so the log survives a crash up to its last line.
 #pragma once
 
+#include "game/log_source.h"
+
 #include "afx/cstring.h"
 #include "afx/file.h"
 #include "afx/sync.h"
-
-// Source position for log messages: "%s(%d)" takes the file name without folders.
-#define ZQ_LOGPOS __FILE_NAME__, __LINE__
 
 class CLogFile {
  public:

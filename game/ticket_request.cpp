@@ -15,8 +15,6 @@ namespace {
 constexpr DWORD kRoomView = ZQ_ROOM_TICKET + ZQ_TICKET_SIZE;
 static_assert(kRoomView <= ZQ_ROOM_RECORD_SIZE, "the ticket lies inside the room record");
 
-constexpr char kSource[] = "TicketTransfer";
-
 CLogFile* AppLog() {
   CZendralApp* app = ZQGetApp();
   return app ? &app->m_log : nullptr;
@@ -32,7 +30,7 @@ ZQTicketResult RequestNewTicket(const char* pszHost, int nPort, const char* pszU
   socket->m_bTunnelAllowed = FALSE;
   if (!socket->Connect(pszHost, nPort, FALSE)) return ZQTicketResult::kConnectFailed;
   if (CLogFile* log = AppLog())
-    log->Write("%s(%d), RequestNewTicket Connect success", kSource, __LINE__);
+    log->Write("%s(%d), RequestNewTicket Connect success", ZQ_LOGPOS(kLogTicket));
 
   const ZQTicketRequest request = ZQMakeTicketRequest(pszUserName, pszTicket);
   ZQMsgHeader* pReply = nullptr;
@@ -42,7 +40,7 @@ ZQTicketResult RequestNewTicket(const char* pszHost, int nPort, const char* pszU
   }
   const DWORD dwResult = ZQMsgResult(pReply);
   if (CLogFile* log = AppLog())
-    log->Write("%s(%d), RequestNewTicket dwResult:%d", kSource, __LINE__, int(dwResult));
+    log->Write("%s(%d), RequestNewTicket dwResult:%d", ZQ_LOGPOS(kLogTicket), int(dwResult));
   std::string ticket;
   if (dwResult != 1 || !ZQReadTicketReply(pReply, &ticket)) {
     socket->Close();
@@ -50,7 +48,8 @@ ZQTicketResult RequestNewTicket(const char* pszHost, int nPort, const char* pszU
   }
   // Copied out before the close frees the reply with its slot.
   *pTicket = ticket.c_str();
-  if (CLogFile* log = AppLog()) log->Write("%s(%d), RequestNewTicket success", kSource, __LINE__);
+  if (CLogFile* log = AppLog())
+    log->Write("%s(%d), RequestNewTicket success", ZQ_LOGPOS(kLogTicket));
   socket->Close();
   return ZQTicketResult::kOk;
 }

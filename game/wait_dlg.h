@@ -25,7 +25,9 @@ class CWaitDlg : public CZQWaitDlg {
   // With a text the window is shown at once, without the button.
   explicit CWaitDlg(const char* pszText = nullptr, BOOL bWithButton = FALSE, CWnd* pOwner = nullptr,
                     const char* pszSkinName = nullptr)
-      : CZQWaitDlg(ZQ_GAME_WAIT_LAYOUT, pszText, bWithButton, pOwner, pszSkinName) {}
+      : CZQWaitDlg(ZQ_GAME_WAIT_LAYOUT, bWithButton, pOwner, pszSkinName) {
+    if (pszText) ShowMessage(pszText, FALSE);
+  }
 
   // operations
   void ShowMessage(const char* pszText, BOOL bWithButton, BOOL bShowCaption = FALSE) {

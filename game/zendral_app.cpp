@@ -45,15 +45,15 @@ BOOL CZendralApp::TakeChannel(const ZQChannelPlayer* pEntries, int nPlayers, con
     *pnFailText = IDS_ZQ_INTERNAL_ERROR;
     return FALSE;
   }
-  m_log.Write("%s(%d), dwAttrLen:%d", "Vorl", __LINE__, nAttrLength);
+  m_log.Write("%s(%d), dwAttrLen:%d", ZQ_LOGPOS(kLogApp), nAttrLength);
   if (nAttrLength != 0) ZQReadRoomAttributes(pszAttr, nAttrLength, this);
   ZQFinishRoomSettings(this);
-  m_log.Write("%s(%d), arg.nSeat:%d", "Vorl", __LINE__, *pnSeat);
+  m_log.Write("%s(%d), arg.nSeat:%d", ZQ_LOGPOS(kLogApp), *pnSeat);
   m_nRoomLevel = 0;
   m_bTrueWatch = m_bWatch;
   if (bHiddenStart) m_bWatch = TRUE;
   for (int i = 0; i < nPlayers && i < 4; ++i) m_aPlayers[i].dwStatus = 0;
-  m_log.Write("%s(%d)", "Vorl", __LINE__);
+  m_log.Write("%s(%d)", ZQ_LOGPOS(kLogApp));
   return TRUE;
 }
 

@@ -106,8 +106,8 @@ class CZendralApp : public CWinApp, public ZQRoomSettings {
                    int nAttrLength, int* pnSeat, BOOL bHiddenStart, UINT* pnFailText);
 
   // Theme pictures by resource id: the skin folder's file, else the profile
-  // folder's; empty for an unknown id. One static buffer until the next call.
-  const char* GetResPicPath(UINT nId);
+  // folder's; empty for an unknown id.
+  CString GetResPicPath(UINT nId);
   // Makes the window layered (keeping it so on a second call) and sets its
   // colour key, alpha and flags.
   static BOOL SetLayeredAttributes(HWND hWnd, COLORREF crKey, BYTE byAlpha, DWORD dwFlags);

@@ -21,8 +21,8 @@ class CLoggedBoxes : public IZQMessageBoxHost {
            char** ppszAnswer) override {
     if (ppszAnswer) *ppszAnswer = nullptr;
     const int nResult = ZQDefaultResult(nStyle);
-    m_log.Write("box id=%u style=0x%x seconds=%d answer=%d text=%s", nTextId, nStyle, nSeconds,
-                nResult, pszText ? pszText : "");
+    m_log.Write("%s(%d) box id=%u style=0x%x seconds=%d answer=%d text=%s", ZQ_LOGPOS(kLogApp),
+                nTextId, nStyle, nSeconds, nResult, pszText ? pszText : "");
     return nResult;
   }
 
@@ -45,13 +45,13 @@ void CZendralApp::InstallBoxRecorder() {
   if (s_pBoxes) return;
   s_pBoxes = std::make_unique<CLoggedBoxes>(m_log);
   ZQSetMessageBoxHost(s_pBoxes.get());
-  m_log.Write("start-up: message boxes are recorded, not shown");
+  m_log.Write("%s(%d) start-up: message boxes are recorded, not shown", ZQ_LOGPOS(kLogApp));
 }
 
 int CZendralApp::DoMessageBox(LPCSTR lpszPrompt, UINT nType, UINT nIDPrompt) {
   if (!m_bBoxesRecorded) return CWinApp::DoMessageBox(lpszPrompt, nType, nIDPrompt);
   const int nResult = ZQDefaultResult(nType);
-  m_log.Write("system box style=0x%x answer=%d text=%s", nType, nResult,
+  m_log.Write("%s(%d) system box style=0x%x answer=%d text=%s", ZQ_LOGPOS(kLogApp), nType, nResult,
               lpszPrompt ? lpszPrompt : "");
   return nResult;
 }

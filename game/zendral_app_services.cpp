@@ -23,16 +23,17 @@ constexpr char kCrixServerKey[] = "Server";
 
 }  // namespace
 
-const char* CZendralApp::GetResPicPath(UINT nId) {
-  static char s_szPath[MAX_PATH * 2];
-  s_szPath[0] = '\0';
+// The path is the caller's own copy: two pictures asked one after the other
+// must not share (and overwrite) one buffer.
+CString CZendralApp::GetResPicPath(UINT nId) {
   const char* pszFormat = ZQResPicFormat(nId);
-  if (!pszFormat) return s_szPath;
-  std::snprintf(s_szPath, sizeof s_szPath, pszFormat, (const char*)m_strSkinFolder);
-  if (_access(s_szPath, 0) == 0) return s_szPath;
+  if (!pszFormat) return CString();
+  CString strPath;
+  strPath.Format(pszFormat, (const char*)m_strSkinFolder);
+  if (_access(strPath, 0) == 0) return strPath;
   // Missing from the skin: the profile's folder, whether the file is there or not.
-  std::snprintf(s_szPath, sizeof s_szPath, pszFormat, (const char*)GetProfilePath());
-  return s_szPath;
+  strPath.Format(pszFormat, (const char*)GetProfilePath());
+  return strPath;
 }
 
 BOOL CZendralApp::SetLayeredAttributes(HWND hWnd, COLORREF crKey, BYTE byAlpha, DWORD dwFlags) {
@@ -100,5 +101,5 @@ void CZendralApp::ReportEvent(int nLevel, const char* pszCategory, const char* p
                      m_pRunState->WriteFallback(nLevel, pszCategory, pszDetails, pszTitle);
   const char* pszFate = "reported";
   if (!bTaken) pszFate = m_bCrixOn && bKept ? "in the fallback file" : "not reported";
-  m_log.Write("%s(%d) 【CRIX】 %s: %s", ZQ_LOGPOS, pszDetails, pszFate);
+  m_log.Write("%s(%d) 【CRIX】 %s: %s", ZQ_LOGPOS(kLogApp), pszDetails, pszFate);
 }

@@ -128,14 +128,16 @@ constexpr int kStartUpFailedExitCode = 1;
 
 int CZendralApp::ExitInstance() {
   ODCtrlUninit();
-  m_log.Write("shutdown: owner-draw controls ended");
+  m_log.Write("%s(%d) shutdown: owner-draw controls ended", ZQ_LOGPOS(kLogApp));
+  // A reporter that could not be made left no run-state file and no handle:
+  // there is nothing to mark, stop or remove.
   if (m_bCrixOn && m_pRunState) {
     m_pRunState->Update(CRunStateFile::kExitInstance, "1");
-    m_log.Write("shutdown: run state ExitInstance=1");
+    m_log.Write("%s(%d) shutdown: run state ExitInstance=1", ZQ_LOGPOS(kLogApp));
     StopCrashReporter();
-    m_log.Write("shutdown: crash reporter stopped");
+    m_log.Write("%s(%d) shutdown: crash reporter stopped", ZQ_LOGPOS(kLogApp));
     m_pRunState->Remove();
-    m_log.Write("shutdown: run-state file removed");
+    m_log.Write("%s(%d) shutdown: run-state file removed", ZQ_LOGPOS(kLogApp));
   }
   if (m_hCefModule) {
     if (auto pfn = reinterpret_cast<PFN_Shutdown>(
@@ -143,7 +145,7 @@ int CZendralApp::ExitInstance() {
       pfn();
     ::FreeLibrary(m_hCefModule);
     m_hCefModule = nullptr;
-    m_log.Write("shutdown: browser library freed");
+    m_log.Write("%s(%d) shutdown: browser library freed", ZQ_LOGPOS(kLogApp));
   }
   // GDI+ is left up until the process ends: objects released after this (the
   // static ones among them) still call into it.
@@ -159,8 +161,8 @@ CZendralApp::~CZendralApp() {
   const ZQLeftWindows left = LeftWindows();
   const ZQLeftThreads threads = ThreadsOfThisProcess();
   if (!threads.strSystem.empty() || left.nSystem)
-    m_log.Write("shutdown: the system's own threads:%s, their windows %d",
-                threads.strSystem.c_str(), left.nSystem);
-  m_log.Write("shutdown: left windows=%d threads=%d classes:%s", left.nCount, threads.nCount,
-              left.strClasses.c_str());
+    m_log.Write("%s(%d) shutdown: the system's own threads:%s, their windows %d",
+                ZQ_LOGPOS(kLogApp), threads.strSystem.c_str(), left.nSystem);
+  m_log.Write("%s(%d) shutdown: left windows=%d threads=%d classes:%s", ZQ_LOGPOS(kLogApp),
+              left.nCount, threads.nCount, left.strClasses.c_str());
 }

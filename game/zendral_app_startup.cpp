@@ -61,6 +61,7 @@ void CZendralApp::CopyChatSkin() {
 BOOL CZendralApp::InitInstance() {
   InstallBoxRecorder();
   SetRegistryKey(kRegistryKey);
+  LoadStdProfileSettings(0);  // no recent-file list: the game opens no files
   if (!CheckResourceLib(kGameName)) return FALSE;
   m_skinPackage.Init(kGameName, kSkinIdentify);
   if (m_skinPackage.GetSkinPaths()) m_strSkinFolder = m_skinPackage.m_szPath1;
@@ -74,6 +75,7 @@ BOOL CZendralApp::InitInstance() {
     ZQMessageBoxIdClose(IDS_ZQ_SOCKET_INIT_FAILED, kHandStyle, kBoxSeconds);
     return FALSE;
   }
+  Enable3dControls();  // the system's own 3-D look: nothing to load
   if (!ZQTakeLaunchArgs()) return FALSE;
   const ZQLaunchArgs& args = ZQGetLaunchArgs();
   // A reporter that cannot be made leaves the program without a window.
@@ -99,27 +101,34 @@ BOOL CZendralApp::InitInstance() {
     m_bGameShown = FALSE;
     g_soundManager.SetEnabled(FALSE);
   }
-  OnFileNew();
+  // The template's document string names no file type: nothing is registered.
+  RegisterShellFileTypes(TRUE);
+  if (m_bWatch) {
+    // The windows are built without being shown: the frame's saved placement
+    // sets the show command again while it is created, and a hidden start
+    // must not show, activate or put up its window even for a moment.
+    if (CDocTemplate* pDocs = GetFirstDocTemplate()) pDocs->OpenDocumentFile(nullptr, FALSE);
+  } else {
+    OnFileNew();
+  }
   if (!m_pMainWnd || !GetDoc()) {
-    m_log.Write("start-up: the table's windows could not be made");
+    m_log.Write("%s(%d) start-up: the table's windows could not be made", ZQ_LOGPOS(kLogApp));
     return FALSE;
   }
   if (m_bWatch) {
-    // The saved placement chose how to show the window: a hidden start stays hidden.
-    m_pMainWnd->ShowWindow(SW_HIDE);
     auto* pWait = new CWaitDlg;
     pWait->ShowMessageId(IDS_ZQ_READING_GAME_DATA, FALSE);
     m_pWaitDlg = pWait;
   }
   SetMainTitle(args);
   if (!GetDoc()->OnStart()) {
-    m_log.Write("start-up: the game did not start");
+    m_log.Write("%s(%d) start-up: the game did not start", ZQ_LOGPOS(kLogApp));
     return FALSE;
   }
   m_socket.EnableReceive();
   if (!m_bWatch && m_pFrame) m_pFrame->ShowForPlay(m_nShowCmd);
   m_socket.SendClientReady();
-  m_log.Write("start-up: ready sent");
+  m_log.Write("%s(%d) start-up: ready sent", ZQ_LOGPOS(kLogApp));
   m_bStarted = TRUE;
   return TRUE;
 }
@@ -127,7 +136,7 @@ BOOL CZendralApp::InitInstance() {
 BOOL CZendralApp::StartGdiplus() {
   m_gdiplusToken = ZQGdiplusStartup();
   // The pictures drawn with it stay empty; the game goes on.
-  if (!m_gdiplusToken) m_log.Write("start-up: GDI+ did not start");
+  if (!m_gdiplusToken) m_log.Write("%s(%d) start-up: GDI+ did not start", ZQ_LOGPOS(kLogApp));
   return m_gdiplusToken != 0;
 }
 
@@ -143,8 +152,8 @@ void CZendralApp::SetMainTitle(const ZQLaunchArgs& args) {
 void CZendralApp::LoadBrowserLibrary(const std::string& strRoot) {
   const std::string strFile = strRoot + "\\zendral\\CefBrowser.dll";
   m_hCefModule = ::LoadLibraryExA(strFile.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-  m_log.Write("%s(%d) 加载cef strFileName:%s, m_strLagRscFile:%s, m_hCefModule:%08x", ZQ_LOGPOS,
-              strFile.c_str(), (const char*)m_strLagRscFile,
+  m_log.Write("%s(%d) 加载cef strFileName:%s, m_strLagRscFile:%s, m_hCefModule:%08x",
+              ZQ_LOGPOS(kLogApp), strFile.c_str(), (const char*)m_strLagRscFile,
               unsigned(reinterpret_cast<ULONG_PTR>(m_hCefModule)));
   if (!m_hCefModule) return;
   if (auto pfn = reinterpret_cast<PFN_Initialize>(

@@ -36,8 +36,8 @@ CString CZendralApp::GetTicket() {
   CString ticket;
   // An empty ticket is what a failed request leaves: the page loads without one.
   RequestNewTicketOk(&ticket, host.c_str(), ZQ_TICKET_PORT, user.c_str(), current.c_str());
-  m_log.Write("%s(%d) 【RequestNewTicket】 szUserName:%s, bTicket:%d", ZQ_LOGPOS, user.c_str(),
-              ticket.IsEmpty() ? 0 : 1);
+  m_log.Write("%s(%d) 【RequestNewTicket】 szUserName:%s, bTicket:%d", ZQ_LOGPOS(kLogApp),
+              user.c_str(), ticket.IsEmpty() ? 0 : 1);
   return ticket;
 }
 

@@ -102,10 +102,10 @@ void CZendralDoc::SetSchedule(int nSchedule) {
                             (t.nCount == 2 && (nSide1 == kOwnSide || nSide2 == kOwnSide));
         (bTribute ? m_bShangGonging : m_bHuanGonging) = bGives;
         if (bTribute)
-          Log("%s(%d), 【上贡阶段】 nCount:%d nSeat1:%d nSeat2:%d", ZQ_LOGPOS, t.nCount, t.nSeat1,
+          Log("%s(%d), 【上贡阶段】 nCount:%d nSeat1:%d nSeat2:%d", ZQ_LOGFILE, t.nCount, t.nSeat1,
               t.nSeat2);
         else
-          Log("%s(%d), 【还贡阶段】 nCount:%d nSeat1:%d nSeat2:%d", ZQ_LOGPOS, t.nCount, t.nSeat1,
+          Log("%s(%d), 【还贡阶段】 nCount:%d nSeat1:%d nSeat2:%d", ZQ_LOGFILE, t.nCount, t.nSeat1,
               t.nSeat2);
         StartCountdown(TRUE);
         view.PlaceClock();
@@ -123,7 +123,7 @@ void CZendralDoc::SetSchedule(int nSchedule) {
       m_nCurSide = m_nWhoFirstTakeOut;
       Log("%s(%d) 【进入开始阶段SCHEDULE_STARTTRICK】m_nSeat:%d m_nBanker:%d "
           "m_nWhoFirstTakeOut:%d, m_bFirstStage:%d SetSchedule 开始",
-          ZQ_LOGPOS, m_nSeat, m_nBanker, m_nWhoFirstTakeOut, m_bFirstStage);
+          ZQ_LOGFILE, m_nSeat, m_nBanker, m_nWhoFirstTakeOut, m_bFirstStage);
       view.InvalidateView(TRUE);
       return;  // the view's own phase change does not run for the first lead
     case SCHEDULE_PLAY:
@@ -145,7 +145,7 @@ void CZendralDoc::SetSchedule(int nSchedule) {
 void CZendralDoc::OnSchedule(const ZQMsgHeader* pMsg) {
   ZQScheduleRecord r;
   if (!ZQReadRecord(pMsg, &r)) return;
-  Log("%s(%d), 【OnSchedule收到阶段信息】 pSchedule->nSchedule:%d ", ZQ_LOGPOS, r.nSchedule);
+  Log("%s(%d), 【OnSchedule收到阶段信息】 pSchedule->nSchedule:%d ", ZQ_LOGFILE, r.nSchedule);
   switch (r.nSchedule) {
     case SCHEDULE_STARTTRICK: {
       // A leader off the table names nobody to lead: there is no first lead to enter.
@@ -156,7 +156,7 @@ void CZendralDoc::OnSchedule(const ZQMsgHeader* pMsg) {
       ReadSoundSwitches();
       Log("%s(%d), 【开始新一轮SCHEDULE_STARTTRICK】 m_nWhoFirstTakeOut:%d pSchedule->nData:%d "
           "开始",
-          ZQ_LOGPOS, m_nWhoFirstTakeOut, r.nData);
+          ZQ_LOGFILE, m_nWhoFirstTakeOut, r.nData);
       for (BOOL& b : View().m_abPassMark) b = FALSE;
       SetSchedule(SCHEDULE_STARTTRICK);
       break;
@@ -177,8 +177,8 @@ void CZendralDoc::OnSchedule(const ZQMsgHeader* pMsg) {
 
 void CZendralDoc::OnOverTime() {
   const CZendralApp& app = App();
-  Log("%s(%d) 【发送OverTime】 m_nSeat:%d ,m_nSchedule:%d, m_bAllowExit:%d, m_bPassA:%d", ZQ_LOGPOS,
-      m_nSeat, m_nSchedule, app.m_bAllowExit, app.m_bPassA);
+  Log("%s(%d) 【发送OverTime】 m_nSeat:%d ,m_nSchedule:%d, m_bAllowExit:%d, m_bPassA:%d",
+      ZQ_LOGFILE, m_nSeat, m_nSchedule, app.m_bAllowExit, app.m_bPassA);
   if (m_nSeat < 0 || m_nSeat > 3) return;
   CZQTableView& view = View();
   switch (m_nSchedule) {
@@ -205,13 +205,13 @@ void CZendralDoc::OnOverTime() {
       break;
     case SCHEDULE_PLAY:
       if (Socket().m_dwLeaveFlags & 1) {
-        Log("%s(%d) 【超时，能托管】 m_nSeat:%d ,m_nSchedule:%d", ZQ_LOGPOS, m_nSeat, m_nSchedule);
+        Log("%s(%d) 【超时，能托管】 m_nSeat:%d ,m_nSchedule:%d", ZQ_LOGFILE, m_nSeat, m_nSchedule);
         view.ShowClockFrame(FALSE);
         view.StopClock();
         HideActionButtons();
         SendTrust(2);
       } else {
-        Log("%s(%d) 【超时，不能托管】 m_nSeat:%d ,m_nSchedule:%d", ZQ_LOGPOS, m_nSeat,
+        Log("%s(%d) 【超时，不能托管】 m_nSeat:%d ,m_nSchedule:%d", ZQ_LOGFILE, m_nSeat,
             m_nSchedule);
         SendPass();
       }

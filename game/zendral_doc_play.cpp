@@ -135,7 +135,7 @@ void CZendralDoc::OnTakeOut(const ZQMsgHeader* pMsg) {
   FollowTrick(nSide, n);
   AnnouncePlay(nSide, nType, pTable, n);
   if (!IsTrueWatch() && m_bAutoPassPending) {
-    Log("%s(%d) 【用户手里的余牌只有3张以下时】 m_nSeat:%d ,m_nSchedule:%d", ZQ_LOGPOS, m_nSeat,
+    Log("%s(%d) 【用户手里的余牌只有3张以下时】 m_nSeat:%d ,m_nSchedule:%d", ZQ_LOGFILE, m_nSeat,
         m_nSchedule);
     SendPass();
   }
@@ -288,7 +288,7 @@ void CZendralDoc::PassTurnAfterPlay(int nSide, int nNextSeat, int nLastOne) {
   }
   Log("【收到出牌广播】%s(%d) usename:%s, NextUserName:%s, nNextTakeOut:%d, m_nCurSide:%d, "
       "ptoc->IsLastOne:%d",
-      ZQ_LOGPOS, Player(nSide).szUserName, m_nCurSide >= 0 ? Player(m_nCurSide).szUserName : "",
+      ZQ_LOGFILE, Player(nSide).szUserName, m_nCurSide >= 0 ? Player(m_nCurSide).szUserName : "",
       nNextSeat, m_nCurSide, nLastOne);
 }
 
@@ -342,7 +342,7 @@ void CZendralDoc::AnnouncePlay(int nSide, int nType, const CardRecord* pCards, i
   const int nVoice = PlayVoiceOf(nType, pCards, n);
   if (nVoice >= 0) PlayTheVoice(nVoice, nVoiceSide);
   if (nVoice == kVoiceThreePairs)
-    Log("%s(%d), 【播放木板】 szFileName:%s", ZQ_LOGPOS, static_cast<const char*>(m_strLastVoice));
+    Log("%s(%d), 【播放木板】 szFileName:%s", ZQ_LOGFILE, static_cast<const char*>(m_strLastVoice));
   int& nTeamMultiple =
       (nSide == kPartnerSide || nSide == kOwnSide) ? m_nOwnMultiple : m_nOppMultiple;
   if (nType == CARDTYPE_FOURJOKERS)
@@ -430,7 +430,7 @@ void CZendralDoc::OnPassAnswer(const ZQMsgHeader* pMsg) {
   if (m_nCurSide >= 0) view.m_abPassMark[m_nCurSide] = FALSE;
   Log("【Pass消息应答】%s(%d) usename:%s, NextUserName:%s, wSeat:%d, byNextTakeOut:%d, nSide:%d, "
       "m_nCurSide:%d",
-      ZQ_LOGPOS, Player(nSide).szUserName, m_nCurSide >= 0 ? Player(m_nCurSide).szUserName : "",
+      ZQ_LOGFILE, Player(nSide).szUserName, m_nCurSide >= 0 ? Player(m_nCurSide).szUserName : "",
       r.wSeat, r.byNextTakeOut, nSide, m_nCurSide);
   if (!m_bFirstTakeOut && m_nLastSide == m_nCurSide) {
     m_bFirstTakeOut = TRUE;
@@ -452,7 +452,7 @@ void CZendralDoc::OnPassAnswer(const ZQMsgHeader* pMsg) {
   if (!IsTrueWatch()) {
     if (m_nCurSide == kOwnSide) FlashMainWindow();
     if (m_bAutoPassPending) {
-      Log("%s(%d) 【用户手里的余牌只有3张以下时】 m_nSeat:%d ,m_nSchedule:%d", ZQ_LOGPOS, m_nSeat,
+      Log("%s(%d) 【用户手里的余牌只有3张以下时】 m_nSeat:%d ,m_nSchedule:%d", ZQ_LOGFILE, m_nSeat,
           m_nSchedule);
       SendPass();
     }
@@ -463,7 +463,7 @@ void CZendralDoc::OnTakeOutError(const ZQMsgHeader* pMsg) {
   ZQTakeOutErrorRecord r;
   if (!ZQReadRecord(pMsg, &r)) return;
   CZQTableView& view = View();
-  Log("%s(%d) m_nSeat:%d prte->nCode:%d, 出牌错误", ZQ_LOGPOS, m_nSeat, r.nCode);
+  Log("%s(%d) m_nSeat:%d prte->nCode:%d, 出牌错误", ZQ_LOGFILE, m_nSeat, r.nCode);
   if (r.nCode != 0) {
     ShowCentreText("当前牌型不符合出牌规则请重新选择！");
     PlayResourceSound(IDW_ZQ_REFUSED);
@@ -542,7 +542,7 @@ void CZendralDoc::SendPass() {
   const ZQPassRecord r = ZQMakePass(m_nSeat);
   SendRequest(&r.header);
   app.EndSend();
-  Log("OnLButtonDown%s(%d) 发送ZQID_PASS", ZQ_LOGPOS);
+  Log("OnLButtonDown%s(%d) 发送ZQID_PASS", ZQ_LOGFILE);
   View().ShowStartButton(FALSE);
   HideActionButtons();
 }
@@ -555,7 +555,7 @@ void CZendralDoc::OnPartnerCards(const ZQMsgHeader* pMsg) {
   const int nPlace = Player(kOwnSide).nPlace;
   Log("%s(%d)【在一方出完牌后收到同伴手牌-------------】nSeat:%d, nCount:%d, nSide:%d, nResult:%d, "
       "cnHandCard:%d ",
-      ZQ_LOGPOS, int(d.record.dwSeat), d.nCount, nSide, nPlace, GetHandCount(kOwnSide));
+      ZQ_LOGFILE, int(d.record.dwSeat), d.nCount, nSide, nPlace, GetHandCount(kOwnSide));
   if (GetHandCount(kOwnSide) != 0 || (nPlace != 1 && nPlace != 2) || nSide != kPartnerSide ||
       d.nCount <= 0)
     return;
@@ -566,7 +566,7 @@ void CZendralDoc::OnPartnerCards(const ZQMsgHeader* pMsg) {
   View().InvalidateHandArea();
   Log("%s(%d)【读取同伴手牌-------------】nSeat:%d, nCount:%d, nSide:%d, nResult:%d, "
       "cnHandCard:%d ",
-      ZQ_LOGPOS, int(d.record.dwSeat), d.nCount, nSide, nPlace, GetHandCount(kOwnSide));
+      ZQ_LOGFILE, int(d.record.dwSeat), d.nCount, nSide, nPlace, GetHandCount(kOwnSide));
 }
 
 void CZendralDoc::OnShowPrevious() {

@@ -19,20 +19,20 @@ int SecondsUntil(DWORD dwEnd) { return int(int64_t(dwEnd) - int64_t(std::time(nu
 }  // namespace
 
 void CZendralDoc::SendRefreshProps(DWORD nItemId) {
-  Log("%s(%d)【发送刷新道具消息】szUserName:%s", ZQ_LOGPOS, GetOwnUserName());
+  Log("%s(%d)【发送刷新道具消息】szUserName:%s", ZQ_LOGFILE, GetOwnUserName());
   const ZQNamedValueRequest r = ZQMakeNamedValue(ZQID_REFRESH_PROPS, GetOwnUserName(), nItemId);
   SendRequest(&r.header);
 }
 
 void CZendralDoc::SendUseProp(DWORD dwPropId, DWORD dwPropType) {
-  Log("%s(%d)【发送使用道具消息】szUserName:%s,dwPropId:%d, dwPropType:%d", ZQ_LOGPOS,
+  Log("%s(%d)【发送使用道具消息】szUserName:%s,dwPropId:%d, dwPropType:%d", ZQ_LOGFILE,
       GetOwnUserName(), int(dwPropId), int(dwPropType));
   const ZQUsePropRequest r = ZQMakeUseProp(GetOwnUserName(), dwPropId, dwPropType);
   SendRequest(&r.header);
 }
 
 void CZendralDoc::SendSwitchProp(DWORD dwPropId, DWORD dwPropType) {
-  Log("%s(%d)【发送切换道具消息】szUserName:%s,dwPropId:%d, dwPropType:%d", ZQ_LOGPOS,
+  Log("%s(%d)【发送切换道具消息】szUserName:%s,dwPropId:%d, dwPropType:%d", ZQ_LOGFILE,
       GetOwnUserName(), int(dwPropId), int(dwPropType));
   const ZQNamedValueRequest r = ZQMakeNamedValue(ZQID_SWITCH_PROP, GetOwnUserName(), dwPropId);
   SendRequest(&r.header);
@@ -42,7 +42,7 @@ int CZendralDoc::GetSmallestPropId() {
   int nId = -1;
   for (int v : m_vecTimedCounterIds)
     if (nId < 0 || v < nId) nId = v;
-  Log("%s(%d)【获取最小的道具id进行使用】szUserName:%s,dwPropId:%d", ZQ_LOGPOS, GetOwnUserName(),
+  Log("%s(%d)【获取最小的道具id进行使用】szUserName:%s,dwPropId:%d", ZQ_LOGFILE, GetOwnUserName(),
       nId);
   return nId;
 }
@@ -71,9 +71,9 @@ void CZendralDoc::SendDiyCards() {
   const ZQMsgHeader* pMsg = reinterpret_cast<const ZQMsgHeader*>(msg.data());
   Log("【上报理牌结果】%s(%d) username:%s, wLeft:%d， wMid:%d wRight:%d, nLength:%d, "
       "pDIYCard->header.dwLength:%d",
-      ZQ_LOGPOS, GetOwnUserName(), int(groups.left.size()), int(groups.mid.size()),
+      ZQ_LOGFILE, GetOwnUserName(), int(groups.left.size()), int(groups.mid.size()),
       int(groups.right.size()), int(msg.size()), int(pMsg->dwLength));
-  Log("【上报理牌】%s(%d) username:%s", ZQ_LOGPOS, GetOwnUserName());
+  Log("【上报理牌】%s(%d) username:%s", ZQ_LOGFILE, GetOwnUserName());
   SendRequest(pMsg);
 }
 
@@ -81,7 +81,7 @@ void CZendralDoc::OnPropList(const ZQMsgHeader* pMsg) {
   ZQPropListInfo d;
   if (!ZQReadPropList(pMsg, &d)) return;
   const std::string name = ZQNameText(d.record.szUserName);
-  Log("%s(%d)【玩家道具列表消息】szUserName:%s, dwResult:%d, cnEffects:%d, cnItems:%d", ZQ_LOGPOS,
+  Log("%s(%d)【玩家道具列表消息】szUserName:%s, dwResult:%d, cnEffects:%d, cnItems:%d", ZQ_LOGFILE,
       name.c_str(), int(d.record.header.dwResult), int(d.effects.size()), int(d.items.size()));
   const int nSide = FindPlayer(d.record.szUserName);
   if (d.record.header.dwResult != 1 || nSide < 0) return;
@@ -97,12 +97,12 @@ void CZendralDoc::OnPropList(const ZQMsgHeader* pMsg) {
         }
         Log("%s(%d)【列表 记牌器道具】szUserName:%s, dwPropId:%d, dwEffectType:%d, dwAmount:%d, "
             "m_nJipaiNumbers:%d",
-            ZQ_LOGPOS, name.c_str(), int(it.dwPropId), int(it.dwEffectType), int(it.dwAmount),
+            ZQ_LOGFILE, name.c_str(), int(it.dwPropId), int(it.dwEffectType), int(it.dwAmount),
             m_nJipaiNumbers);
       } else if (it.dwPropType == ZQPROP_DOUBLE_SCORE) {
         Log("%s(%d)【列表 翻倍卡道具】szUserName:%s, dwPropId:%d, dwEffectType:%d, dwAmount:%d, "
             "m_nDoubleNumbers:%d",
-            ZQ_LOGPOS, name.c_str(), int(it.dwPropId), int(it.dwEffectType), int(it.dwAmount),
+            ZQ_LOGFILE, name.c_str(), int(it.dwPropId), int(it.dwEffectType), int(it.dwAmount),
             m_nDoubleNumbers);
       }
     }
@@ -113,19 +113,19 @@ void CZendralDoc::OnPropList(const ZQMsgHeader* pMsg) {
         if (e.dwEffectType == ZQEFFECT_BY_TIME) m_nRemeberLeftTime = SecondsUntil(e.dwAmountOrTime);
         Log("%s(%d)【列表 记牌器道具效果】szUserName:%s, dwPropType:%d, dwEffectType:%d, "
             "dwAmountOrTime:%d, m_nJipaiNumbers:%d, m_nRemeberLeftTime:%d",
-            ZQ_LOGPOS, name.c_str(), int(e.dwPropType), int(e.dwEffectType), int(e.dwAmountOrTime),
+            ZQ_LOGFILE, name.c_str(), int(e.dwPropType), int(e.dwEffectType), int(e.dwAmountOrTime),
             m_nJipaiNumbers, m_nRemeberLeftTime);
       } else if (e.dwPropType == ZQPROP_DOUBLE_SCORE && e.dwEffectType == ZQEFFECT_BY_TIME) {
         m_nDoubleLeftTime = SecondsUntil(e.dwAmountOrTime);
         Log("%s(%d)【列表 翻倍卡道具效果】szUserName:%s, dwPropType:%d, dwEffectType:%d, "
             "pEffect->dwAmountOrTime:%d, m_nDoubleNumbers:%d, m_nDoubleLeftTime:%d",
-            ZQ_LOGPOS, name.c_str(), int(e.dwPropType), int(e.dwEffectType), int(e.dwAmountOrTime),
+            ZQ_LOGFILE, name.c_str(), int(e.dwPropType), int(e.dwEffectType), int(e.dwAmountOrTime),
             m_nDoubleNumbers, m_nDoubleLeftTime);
       }
     }
   }
   Log("%s(%d)【道具列表，是否在使用道具】szUserName:%s, m_bUsingJipai:%d, m_nUsingDouble[nSide]:%d",
-      ZQ_LOGPOS, name.c_str(), m_bUsingJipai, m_nUsingDouble[nSide]);
+      ZQ_LOGFILE, name.c_str(), m_bUsingJipai, m_nUsingDouble[nSide]);
   CZQTableView& view = View();
   view.InvalidateCardCounter();
   if (m_nRemeberLeftTime > 0) view.StartTimer(ZQTIMER_COUNTER_TIME, 1000);
@@ -139,8 +139,8 @@ void CZendralDoc::OnUseProp(const ZQMsgHeader* pMsg) {
   if (!ZQReadUseProp(pMsg, &d)) return;
   const ZQUsePropRecord& r = d.record;
   const std::string name = ZQNameText(r.szUserName);
-  Log("%s(%d)【玩家使用道具消息】szUserName:%s, dwResult:%d, cnEffects:%d", ZQ_LOGPOS, name.c_str(),
-      int(r.header.dwResult), int(d.effects.size()));
+  Log("%s(%d)【玩家使用道具消息】szUserName:%s, dwResult:%d, cnEffects:%d", ZQ_LOGFILE,
+      name.c_str(), int(r.header.dwResult), int(d.effects.size()));
   char szScript[64];
   std::snprintf(szScript, sizeof szScript, "OnClientCommand('{\"result\":\"%d\"}')",
                 int(r.header.dwResult));
@@ -154,7 +154,7 @@ void CZendralDoc::OnUseProp(const ZQMsgHeader* pMsg) {
   auto logValues = [&](const char* pszWhen) {
     Log("%s(%d)【使用道具%s】szUserName:%s, m_bUsingJipai:%d, m_nJipaiNumbers:%d, "
         "m_nUsingDouble:%d, m_nDoubleNumbers:%d, m_nRemeberLeftTime:%d, m_nDoubleLeftTime:%d",
-        ZQ_LOGPOS, pszWhen, name.c_str(), m_bUsingJipai, m_nJipaiNumbers, m_nUsingDouble[nSide],
+        ZQ_LOGFILE, pszWhen, name.c_str(), m_bUsingJipai, m_nJipaiNumbers, m_nUsingDouble[nSide],
         m_nDoubleNumbers, m_nRemeberLeftTime, m_nDoubleLeftTime);
   };
   logValues("前");
@@ -190,7 +190,7 @@ void CZendralDoc::OnGiftBeans(const ZQMsgHeader* pMsg) {
   if (IsTrueWatch()) return;
   ZQGiftBeansRecord r;
   if (!ZQReadRecord(pMsg, &r)) return;
-  Log("%s(%d)【收到赠送豆子消息】 szUsername:%s nChargeCoin:%d ", ZQ_LOGPOS,
+  Log("%s(%d)【收到赠送豆子消息】 szUsername:%s nChargeCoin:%d ", ZQ_LOGFILE,
       ZQNameText(r.szUserName).c_str(), r.nChargeCoin);
   if (!ZQSameName(r.szUserName, GetOwnUserName())) return;
   m_nGiftBeans = r.nChargeCoin;
@@ -201,7 +201,7 @@ void CZendralDoc::OnDecoration(const ZQMsgHeader* pMsg) {
   ZQDecorationInfo d;
   if (!ZQReadDecoration(pMsg, &d)) return;
   Log("%s(%d)【收到玩家摆件消息】 szUsername:%s, szDecUsername:%s dwItemID:%d, dwItemScore:%d ",
-      ZQ_LOGPOS, GetOwnUserName(), ZQNameText(d.record.szUserName).c_str(), int(d.record.dwItemID),
+      ZQ_LOGFILE, GetOwnUserName(), ZQNameText(d.record.szUserName).c_str(), int(d.record.dwItemID),
       int(d.record.dwItemScore));
   const int nSide = FindPlayer(d.record.szUserName);
   if (nSide < 0) return;
@@ -221,7 +221,7 @@ void CZendralDoc::OnWatchable(const ZQMsgHeader* pMsg) {
   if (nSide < 0) return;
   Player(nSide).bEnableWatch = int(r.bEnableWatch);
   if (IsTrueWatch() && nSide == kOwnSide) {
-    Log("%s(%d) m_nSeat:%d OnWatchable 开始", ZQ_LOGPOS, m_nSeat);
+    Log("%s(%d) m_nSeat:%d OnWatchable 开始", ZQ_LOGFILE, m_nSeat);
     View().InvalidateTableCards(kOwnSide, TRUE);
     View().InvalidateHandArea();
   }
@@ -231,8 +231,8 @@ void CZendralDoc::OnWatchCards(const ZQMsgHeader* pMsg) {
   ZQWatchCardsInfo d;
   if (!ZQReadWatchCards(pMsg, &d)) return;
   const int nSide = SeatSide(d.record.bySeat);
-  Log("%s(%d)【旁观牌数据-------------】nSeat:%d, nCount:%d, nSide:%d ", ZQ_LOGPOS, d.record.bySeat,
-      d.record.byCount, nSide);
+  Log("%s(%d)【旁观牌数据-------------】nSeat:%d, nCount:%d, nSide:%d ", ZQ_LOGFILE,
+      d.record.bySeat, d.record.byCount, nSide);
   if (nSide != kOwnSide) return;
   if (d.nCount) std::memcpy(m_aHands[kOwnSide], d.aCards, size_t(d.nCount) * sizeof(CardRecord));
   View().SetHandCards(m_aHands[kOwnSide], d.nCount);
@@ -243,18 +243,18 @@ void CZendralDoc::OnDiyCards(const ZQMsgHeader* pMsg) {
   ZQDiyCardsInfo d;
   if (!ZQReadDiyCards(pMsg, &d)) return;
   if (!ZQSameName(d.record.szUserName, Player(kOwnSide).szUserName)) return;
-  Log("%s(%d)【收到理牌消息】 wLeft:%d, wMid:%d,wRight:%d", ZQ_LOGPOS, d.record.wLeft,
+  Log("%s(%d)【收到理牌消息】 wLeft:%d, wMid:%d,wRight:%d", ZQ_LOGFILE, d.record.wLeft,
       d.record.wMid, d.record.wRight);
   for (size_t i = 0; i < d.groups.left.size(); ++i)
     for (BYTE v : d.groups.left[i])
-      Log("%s(%d)【收到理牌消息---左边】 nLeft:%d, nVal:%d", ZQ_LOGPOS, int(i), v);
+      Log("%s(%d)【收到理牌消息---左边】 nLeft:%d, nVal:%d", ZQ_LOGFILE, int(i), v);
   for (BYTE v : d.groups.mid)
-    Log("%s(%d)【收到理牌消息---中间】 nMid:%d, nVal:%d", ZQ_LOGPOS, int(d.groups.mid.size()), v);
+    Log("%s(%d)【收到理牌消息---中间】 nMid:%d, nVal:%d", ZQ_LOGFILE, int(d.groups.mid.size()), v);
   for (size_t i = 0; i < d.groups.right.size(); ++i)
     for (BYTE v : d.groups.right[i])
-      Log("%s(%d)【收到理牌消息---右边】 nRight:%d, nVal:%d", ZQ_LOGPOS, int(i), v);
+      Log("%s(%d)【收到理牌消息---右边】 nRight:%d, nVal:%d", ZQ_LOGFILE, int(i), v);
   if (!View().ShowArrangement(d.groups))
-    Log("%s(%d)【收到理牌消息】 分组无效，不予显示", ZQ_LOGPOS);
+    Log("%s(%d)【收到理牌消息】 分组无效，不予显示", ZQ_LOGFILE);
 }
 
 void CZendralDoc::OnGameShow(const ZQMsgHeader*) {

@@ -8,7 +8,9 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 
 void CZendralDoc::OnInitialize(const ZQMsgHeader* pMsg) {
   ZQInitializeRecord r;
@@ -91,7 +93,7 @@ void CZendralDoc::SendContinue() {
   const ZQContinueRecord r = ZQMakeContinue(m_nSeat, bEnableWatch);
   SendRequest(reinterpret_cast<const ZQMsgHeader*>(&r.header));
   if (m_nSchedule == SCHEDULE_RESULT) SetSchedule(SCHEDULE_READY);
-  Log("%s(%d), usernname:%s c.bEnableWatch:%d【发送Continue】", ZQ_LOGPOS, GetOwnUserName(),
+  Log("%s(%d), usernname:%s c.bEnableWatch:%d【发送Continue】", ZQ_LOGFILE, GetOwnUserName(),
       bEnableWatch);
   for (int& n : m_nUsingDouble) n = 0;
   m_vecTimedCounterIds.RemoveAll();
@@ -109,7 +111,7 @@ void CZendralDoc::OnSingleResult(const ZQMsgHeader* pMsg) {
   Player(nSide).nPlace = r.byPlace;
   if (m_bSound && r.byPlace >= 1 && r.byPlace <= 3)
     PlayTheVoice(r.byPlace, m_nCurSide >= 0 ? -1 : nSide);
-  Log("%s(%d), 【单人结果】 nSide:%d, nResult:%d", ZQ_LOGPOS, nSide, r.byPlace);
+  Log("%s(%d), 【单人结果】 nSide:%d, nResult:%d", ZQ_LOGFILE, nSide, r.byPlace);
   View().InvalidateView(TRUE);
 }
 
@@ -125,7 +127,10 @@ void CZendralDoc::OnGameResult(const ZQMsgHeader* pMsg) {
     Player(b).nPlace = r.abyPlace[i];
     app.m_anLastScore[b] = r.anScore[i];
     app.m_anLastPlace[b] = r.abyPlace[i];
-    m_anTotalScore[b] += r.anScore[i];
+    // The server's scores are summed without overflow: a total stays at its bound.
+    m_anTotalScore[b] =
+        int(std::clamp<int64_t>(int64_t(m_anTotalScore[b]) + r.anScore[i],
+                                std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     Log("【本局结果】 username:%s, nResult:%d, anScore:%d, m_anTotalScore:%d, nDecScore:%d",
         Player(b).szUserName, r.abyPlace[i], r.anScore[i], m_anTotalScore[b], r.anDecScore[i]);
     m_abReady[i] = FALSE;
@@ -167,7 +172,7 @@ void CZendralDoc::OnGameOverCards(const ZQMsgHeader* pMsg) {
   const ZQGameOverCardsRecord& r = d.record;
   Log("%s(%d)【牌局结束，收到剩余手牌消息】 三游座位号:%d, 三游手牌数:%d, 末游座位号:%d, "
       "末游手牌数:%d ",
-      ZQ_LOGPOS, r.byThirdSeat, r.byThirdCount, r.byLastSeat, r.byLastCount);
+      ZQ_LOGFILE, r.byThirdSeat, r.byThirdCount, r.byLastSeat, r.byLastCount);
   const int nLast = SeatSide(r.byLastSeat), nThird = SeatSide(r.byThirdSeat);
   if (nLast < 0 || nThird < 0) return;
   Player(nThird).nPlace = 3;
@@ -192,7 +197,7 @@ void CZendralDoc::OnGameOverCards(const ZQMsgHeader* pMsg) {
   view.InvalidateView(TRUE);
   SetSchedule(SCHEDULE_RESULT);
   view.StartTimer(ZQTIMER_SHOW_RESULT, 500);
-  Log("%s(%d)【牌局结束，设置稍后显示结果-------------】 username:%s, m_nSchedule:%d", ZQ_LOGPOS,
+  Log("%s(%d)【牌局结束，设置稍后显示结果-------------】 username:%s, m_nSchedule:%d", ZQ_LOGFILE,
       GetOwnUserName(), m_nSchedule);
 }
 

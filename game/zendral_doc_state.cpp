@@ -177,7 +177,7 @@ CZendralDoc::~CZendralDoc() {
 }
 
 BOOL CZendralDoc::OnNewDocument() {
-  Log("%s(%d) ", ZQ_LOGPOS);
+  Log("%s(%d) ", ZQ_LOGFILE);
   return TRUE;
 }
 
@@ -200,14 +200,14 @@ void CZendralDoc::SaveSettings() {
 
 int CZendralDoc::OnStart() {
   CZendralApp& app = App();
-  Log("%s(%d) ", ZQ_LOGPOS);
+  Log("%s(%d) ", ZQ_LOGFILE);
   m_nSet = app.m_nRoomSet;
   m_nSeat = app.m_aPlayers[kOwnSide].wSeat;
   m_bOverTimeSent = FALSE;
   m_bFirstStage = TRUE;
   m_nBanker = GetSide(0);
   m_nLevel = app.m_nRoomLevel;
-  Log("%s(%d), usernname:%s m_nSeat:%d [Start], m_nSet:%d m_nLevel:%d", ZQ_LOGPOS,
+  Log("%s(%d), usernname:%s m_nSeat:%d [Start], m_nSet:%d m_nLevel:%d", ZQ_LOGFILE,
       Player(kOwnSide).szUserName, m_nSeat, m_nSet, m_nLevel);
   for (PlayerInfo& p : app.m_aPlayers) {
     p.bCurrent = 0;
@@ -220,7 +220,7 @@ int CZendralDoc::OnStart() {
     Player(kOwnSide).bEnableWatch = m_bEnableWatch;
   }
   RegisterHandlers();
-  Log("%s(%d) ", ZQ_LOGPOS);
+  Log("%s(%d) ", ZQ_LOGFILE);
   return 1;
 }
 
@@ -259,7 +259,7 @@ void CZendralDoc::RegisterHandlers() {
 
 void CZendralDoc::OnIgnored(const ZQMsgHeader*) {}
 
-void CZendralDoc::OnLogOnly(const ZQMsgHeader*) { Log("%s(%d)", ZQ_LOGPOS); }
+void CZendralDoc::OnLogOnly(const ZQMsgHeader*) { Log("%s(%d)", ZQ_LOGFILE); }
 
 // ---- helpers ----------------------------------------------------------------------
 
@@ -362,7 +362,10 @@ void CZendralDoc::PlayResourceSound(unsigned nResourceId) {
   try {
     m_pSounds->PlayResource(nResourceId);
   } catch (...) {
-    Log("%s(%d)播放声音失败 %u", ZQ_LOGPOS, nResourceId);
+    // The sound's name as a resource's: "#" and the id.
+    char szName[16];
+    std::snprintf(szName, sizeof szName, "#%u", nResourceId);
+    Log("%s(%d)播放声音失败 %s", ZQ_LOGFILE, szName);
   }
 }
 
@@ -371,7 +374,7 @@ void CZendralDoc::PlayWaveFile(const char* pszFile) {
   try {
     m_pSounds->PlayFile(pszFile);
   } catch (...) {
-    Log("%s(%d)播放声音失败 %s", ZQ_LOGPOS, pszFile);
+    Log("%s(%d)播放声音失败 %s", ZQ_LOGFILE, pszFile);
   }
 }
 
@@ -380,13 +383,13 @@ void CZendralDoc::PlaySoundFile(const char* pszFile) {
   try {
     m_pSounds->PlayMusic(pszFile, 0);
   } catch (...) {
-    Log("%s(%d)播放声音失败 %s", ZQ_LOGPOS, pszFile);
+    Log("%s(%d)播放声音失败 %s", ZQ_LOGFILE, pszFile);
   }
 }
 
 void CZendralDoc::PlayMusic() {
   if (!m_bMusic) return;
-  Log("%s(%d), usernname:%s , m_bSound:%d, m_strMusicFile:%s", ZQ_LOGPOS, GetOwnUserName(),
+  Log("%s(%d), usernname:%s , m_bSound:%d, m_strMusicFile:%s", ZQ_LOGFILE, GetOwnUserName(),
       m_bSound, static_cast<const char*>(m_strMusicFile));
   m_pSounds->StopMusic(m_strMusicFile);
   m_pSounds->PlayMusic(m_strMusicFile, 1);

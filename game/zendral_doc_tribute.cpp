@@ -33,7 +33,7 @@ int CZendralDoc::SendShangGong() {
     View().SetButtonState(ZQBTN_TRIBUTE, ZQBS_NORMAL);
     return 0;
   }
-  Log("【上贡】%s(%d) username:%s, byColor:%d， byWhat:%d val:%d", ZQ_LOGPOS, GetOwnUserName(),
+  Log("【上贡】%s(%d) username:%s, byColor:%d， byWhat:%d val:%d", ZQ_LOGFILE, GetOwnUserName(),
       c.byColor, c.byWhat, c.byVal);
   const ZQTributeCardRecord r =
       ZQMakeTributeCard(ZQID_SHANGGONG, m_nSeat, c.byColor, c.byWhat, c.byVal);
@@ -52,7 +52,7 @@ int CZendralDoc::SendHuanGong() {
     View().SetButtonState(ZQBTN_RETURN, ZQBS_NORMAL);
     return 0;
   }
-  Log("还贡%s(%d) username:%s, byColor:%d， byWhat:%d", ZQ_LOGPOS, GetOwnUserName(), c.byColor,
+  Log("还贡%s(%d) username:%s, byColor:%d， byWhat:%d", ZQ_LOGFILE, GetOwnUserName(), c.byColor,
       c.byWhat);
   const ZQTributeCardRecord r =
       ZQMakeTributeCard(ZQID_HUANGONG, m_nSeat, c.byColor, c.byWhat, c.byVal);
@@ -110,11 +110,11 @@ void CZendralDoc::OnShangGong(const ZQMsgHeader* pMsg) {
   if (!ZQReadRecord(pMsg, ZQ_TRIBUTE_CARD_READ, &r)) return;
   const int nSide = SeatSide(r.bySeat);
   if (nSide < 0) return;
-  Log("【上贡应答OnShangGong】%s(%d) username:%s, nSide:%d", ZQ_LOGPOS, GetOwnUserName(), nSide);
+  Log("【上贡应答OnShangGong】%s(%d) username:%s, nSide:%d", ZQ_LOGFILE, GetOwnUserName(), nSide);
   SetPlayedCount(nSide, 0);
   AddTableCards(nSide, r.byWhat, r.byColor, 1);
   m_aTributeFace[nSide] = TributeCardFace::DownTribute;
-  Log("上贡%s(%d) cnTableCard:%d, what:%d, color:%d val:%d", ZQ_LOGPOS, GetPlayedCount(nSide),
+  Log("上贡%s(%d) cnTableCard:%d, what:%d, color:%d val:%d", ZQ_LOGFILE, GetPlayedCount(nSide),
       r.byWhat, r.byColor, r.byVal);
   View().InvalidateTableCards(nSide, TRUE);
   if (nSide == kOwnSide) TakeOwnCardByValue(r.byVal, true);
@@ -128,7 +128,7 @@ void CZendralDoc::OnHuanGong(const ZQMsgHeader* pMsg) {
   SetPlayedCount(nSide, 0);
   AddTableCards(nSide, r.byWhat, r.byColor, 1);
   m_aTributeFace[nSide] = TributeCardFace::DownReturn;
-  Log("还贡%s(%d) cnTableCard:%d, what:%d, color:%d", ZQ_LOGPOS, GetPlayedCount(nSide), r.byWhat,
+  Log("还贡%s(%d) cnTableCard:%d, what:%d, color:%d", ZQ_LOGFILE, GetPlayedCount(nSide), r.byWhat,
       r.byColor);
   View().InvalidateTableCards(nSide, TRUE);
   if (nSide == kOwnSide) TakeOwnCardByValue(r.byVal, false);
@@ -137,7 +137,7 @@ void CZendralDoc::OnHuanGong(const ZQMsgHeader* pMsg) {
 void CZendralDoc::OnShangGongFail(const ZQMsgHeader* pMsg) {
   ZQReplyHeader r;
   if (!ZQReadRecord(pMsg, &r)) return;
-  Log("【上贡失败】%s(%d) dwResult:%d", ZQ_LOGPOS, int(r.dwResult));
+  Log("【上贡失败】%s(%d) dwResult:%d", ZQ_LOGFILE, int(r.dwResult));
   if (r.dwResult != 0) return;
   ShowCentreText(kTributeRefused);
   if (!IsOnTrust()) m_bShangGonging = TRUE;
@@ -192,14 +192,14 @@ void CZendralDoc::OnShangGongResult(const ZQMsgHeader* pMsg) {
     const int nTo = SeatSide(e.bySeatTo), nFrom = SeatSide(e.bySeatFrom);
     Log("【上贡结果应答】%s(%d) nCount:%d, what:%d, color:%d, val%d, bySeatTo:%d, bySeatFrom:%d, "
         "nSideTo:%d, nSideFrom:%d",
-        ZQ_LOGPOS, d.record.nCount, e.byWhat, e.byColor, int(e.dwValue), e.bySeatTo, e.bySeatFrom,
+        ZQ_LOGFILE, d.record.nCount, e.byWhat, e.byColor, int(e.dwValue), e.bySeatTo, e.bySeatFrom,
         nTo, nFrom);
     if (nTo >= 0 && nFrom >= 0) PlaceTributeCard(nFrom, e);
   }
   // The view moves the cards two seconds later, and then enters phase 4.
   CopyTributeResult(pMsg, &View().m_shangGongResult);
   View().StartTimer(ZQTIMER_TRIBUTE_RESULT, 2000);
-  Log("%s(%d), 【OnShangGongResult还贡阶段】 m_nHuanGongData:%d ", ZQ_LOGPOS, m_nHuanGongData);
+  Log("%s(%d), 【OnShangGongResult还贡阶段】 m_nHuanGongData:%d ", ZQ_LOGFILE, m_nHuanGongData);
   if (m_nHuanGongData != -1) SetSchedule(SCHEDULE_RETURN);
 }
 
@@ -213,7 +213,7 @@ void CZendralDoc::OnHuanGongResult(const ZQMsgHeader* pMsg) {
   TurnTributeCardsUp();
   for (int i = 0; i < d.nEntries; ++i) {
     const ZQTributeEntry& e = d.record.aEntries[i];
-    Log("【还贡结果应答】%s(%d) nCount:%d, what:%d, color:%d, bySeatTo:%d, bySeatTo:%d", ZQ_LOGPOS,
+    Log("【还贡结果应答】%s(%d) nCount:%d, what:%d, color:%d, bySeatTo:%d, bySeatTo:%d", ZQ_LOGFILE,
         d.record.nCount, e.byWhat, e.byColor, e.bySeatTo, e.bySeatFrom);
     const int nFrom = SeatSide(e.bySeatFrom);
     if (nFrom >= 0 && SeatSide(e.bySeatTo) >= 0) PlaceTributeCard(nFrom, e);
@@ -234,17 +234,21 @@ void CZendralDoc::OnJieFeng(const ZQMsgHeader* pMsg) {
     HideActionButtons();
     m_bActionPending = FALSE;
   }
-  Log("%s(%d)【接风消息】 wSeatFrom:%d wSeatTo:%d", ZQ_LOGPOS, r.wSeat1, r.wSeat2);
+  Log("%s(%d)【接风消息】 wSeatFrom:%d wSeatTo:%d", ZQ_LOGFILE, r.wSeat1, r.wSeat2);
   PlayTheVoice(kVoicePartnerLeads, m_nCurSide >= 0 ? -1 : nTo);
   if (m_bGif) {
+    // The anchor is that of the slot the side is shown in, and so is the offset:
+    // sides 0 and 2 trade slots while the direction flag is 0.
     const POINT a = view.GetSeatAnchor(nTo);
+    const bool bSideSeat = nTo == 0 || nTo == 2;
+    const bool bRightSlot = bSideSeat && (nTo == 0) == (GetDirection() != 0);
     EffectRequest& e = Frame().m_effectTable;
-    if (nTo == 1 || nTo == 3)
+    if (!bSideSeat)
       e.x = view.GetSeatAnchor(1).x - 35;
-    else if (nTo == 0)
-      e.x = view.GetSeatAnchor(0).x - 330;
+    else if (bRightSlot)
+      e.x = a.x - 330;
     else
-      e.x = view.GetSeatAnchor(2).x + 280;
+      e.x = a.x + 280;
     e.y = a.y + (nTo == 1 ? 100 : nTo == 3 ? -50 : 10);
     e.cx = 183;
     e.cy = 117;

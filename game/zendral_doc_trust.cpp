@@ -16,7 +16,7 @@ void CZendralDoc::SendTrust(DWORD dwType) {
   if (!(Socket().m_dwLeaveFlags & 1)) return;
   ResetHandSelection(kOwnSide);
   View().DeselectAll();
-  Log("%s(%d) 【发送托管Trust】 szUserName:%s ,dwType:%d", ZQ_LOGPOS, GetOwnUserName(),
+  Log("%s(%d) 【发送托管Trust】 szUserName:%s ,dwType:%d", ZQ_LOGFILE, GetOwnUserName(),
       int(dwType));
   CZendralApp& app = App();
   app.BeginSend();
@@ -34,7 +34,7 @@ void CZendralDoc::OnTrustPlay(const ZQMsgHeader* pMsg) {
   const int nSide = FindPlayer(r.szUserName);
   Log("%s(%d) 【OnTrustPlay服务器回复托管Trust】 arg.szUserName:%s, szUserName:%s ,wType:%d, "
       "dwResult:%d, nSide:%d",
-      ZQ_LOGPOS, ZQGetLaunchArgs().szUserName, name.c_str(), r.wType, int(r.header.dwResult),
+      ZQ_LOGFILE, ZQGetLaunchArgs().szUserName, name.c_str(), r.wType, int(r.header.dwResult),
       nSide);
   if (nSide < 0) return;
   if (r.header.dwResult != 1) {
@@ -114,7 +114,7 @@ void CZendralDoc::OnTrustExit(const ZQMsgHeader* pMsg) {
   const int nSide = FindPlayer(r.szUserName);
   Log("%s(%d) 【OnTrustExit服务器回复托管Trust】 arg.szUserName:%s, szUserName:%s ,dwResult:%d, "
       "nSide:%d",
-      ZQ_LOGPOS, ZQGetLaunchArgs().szUserName, name.c_str(), int(r.header.dwResult), nSide);
+      ZQ_LOGFILE, ZQGetLaunchArgs().szUserName, name.c_str(), int(r.header.dwResult), nSide);
   if (nSide < 0) return;
   if (r.header.dwResult == 1) {
     m_pSounds->PlayCachedWave(IDW_ZQ_TRUST);
@@ -127,7 +127,7 @@ void CZendralDoc::OnTrustExit(const ZQMsgHeader* pMsg) {
 void CZendralDoc::OnPlayerOffline(const ZQMsgHeader* pMsg) {
   ZQPlayerNoticeRecord r;
   if (!ZQReadRecord(pMsg, &r)) return;
-  Log("%s(%d)Schedule:%d", ZQ_LOGPOS, m_nSchedule);
+  Log("%s(%d)Schedule:%d", ZQ_LOGFILE, m_nSchedule);
   for (int i = 0; i < kSideCount; ++i) {
     if (!ZQSameName(Player(i).szUserName, r.szUserName)) continue;
     Player(i).dwStatus |= ZQPS_OFFLINE;
@@ -139,7 +139,7 @@ void CZendralDoc::OnPlayerOffline(const ZQMsgHeader* pMsg) {
 void CZendralDoc::OnPlayerBack(const ZQMsgHeader* pMsg) {
   ZQPlayerNoticeRecord r;
   if (!ZQReadRecord(pMsg, &r)) return;
-  Log("%s(%d)Schedule:%d", ZQ_LOGPOS, m_nSchedule);
+  Log("%s(%d)Schedule:%d", ZQ_LOGFILE, m_nSchedule);
   for (int i = 0; i < kSideCount; ++i) {
     if (!ZQSameName(Player(i).szUserName, r.szUserName)) continue;
     Player(i).dwStatus &= ~ZQPS_OFFLINE;

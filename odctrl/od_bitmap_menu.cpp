@@ -1,7 +1,11 @@
 #include "odctrl/od_bitmap_menu.h"
 
+#include "odctrl/od_skin_draw.h"
+
 #include <algorithm>
 #include <cctype>
+
+IMPLEMENT_DYNAMIC(CODBitmapMenu, CObject)
 
 namespace {
 
@@ -273,9 +277,7 @@ BOOL CODBitmapMenu::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
   const bool bFlat = s_nOSVersionCode == kOSOtherNT || s_nOSVersionCode == kOSNT51;
   const int nSelected = bFlat ? COLOR_MENUHILIGHT : COLOR_HIGHLIGHT;
   const COLORREF crBack = ::GetSysColor(bSelected ? nSelected : COLOR_MENU);
-  const COLORREF old = ::SetBkColor(lpDIS->hDC, crBack);
-  ::ExtTextOutA(lpDIS->hDC, 0, 0, ETO_OPAQUE, &lpDIS->rcItem, nullptr, 0, nullptr);
-  ::SetBkColor(lpDIS->hDC, old);
+  ODFillSolid(lpDIS->hDC, lpDIS->rcItem, crBack);
   if (pData->uFlags & MF_SEPARATOR) {
     RECT line = lpDIS->rcItem;
     line.top = (line.top + line.bottom) / 2;

@@ -4,12 +4,18 @@
 #pragma once
 
 #include "afx/imagelist.h"
+#include "afx/object.h"
 
 #include <windows.h>
 
 #include <memory>
 #include <string>
 #include <vector>
+
+// What the drawing side hangs on an item's record: it goes with the record.
+struct CODBitmapMenuOwned {
+  virtual ~CODBitmapMenuOwned() = default;
+};
 
 struct CODBitmapMenuData {
   std::wstring strText;
@@ -18,17 +24,20 @@ struct CODBitmapMenuData {
   UINT uFlags = 0;
   UINT_PTR nId = 0;  // command id, or a pop-up's sub-menu handle
   int nMark = 0;     // reuse mark of a conversion
-  std::unique_ptr<void, void (*)(void*)> pOwned{nullptr, [](void*) {}};
+  std::unique_ptr<CODBitmapMenuOwned> pOwned;
   DWORD dwLast = 0;
 
   void SetText(const char* pszText);
   std::string GetText() const;
 };
 
-class CODBitmapMenu {
+// The menu handle's own wrapper: the Win32 layer has no menu class to build on.
+class CODBitmapMenu : public CObject {
+  DECLARE_DYNAMIC(CODBitmapMenu)
+
  public:
   CODBitmapMenu() = default;
-  ~CODBitmapMenu();
+  ~CODBitmapMenu() override;
   CODBitmapMenu(const CODBitmapMenu&) = delete;
   CODBitmapMenu& operator=(const CODBitmapMenu&) = delete;
 

@@ -204,7 +204,7 @@ void CODButton::EndHover() {
 // ---- messages ------------------------------------------------------------------------------
 
 LRESULT CODButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (g_nODChangeThemeMsg && message == g_nODChangeThemeMsg) {
+  if (ODIsThemeMessage(message)) {
     LoadThemeSettings();
     ResetColors(FALSE, FALSE);
     LoadImages();

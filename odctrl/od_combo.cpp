@@ -15,14 +15,6 @@ constexpr DWORD kDropListStyles = ODLS_SINGLESEL | ODLS_SHOWSELALWAYS;
 
 LPCSTR PopupClass() { return AfxRegisterWndClass(CS_SAVEBITS, ::LoadCursorA(nullptr, IDC_ARROW)); }
 
-bool IsBarOf(CSBContainerWnd& container, HWND hWnd) {
-  for (int n : {0, 1}) {
-    CODScrollBarCtrl* pBar = container.GetScrollBarCtrl(n);
-    if (pBar && hWnd && pBar->GetSafeHwnd() == hWnd) return true;
-  }
-  return false;
-}
-
 // The window whose caption should stay active while a drop-down has the focus.
 HWND CaptionOwner(HWND hCombo) {
   HWND hParent = ::GetParent(hCombo);
@@ -168,7 +160,7 @@ BEGIN_MESSAGE_MAP(CODComboBase, CODNcMgrWnd)
 END_MESSAGE_MAP()
 
 LRESULT CODComboBase::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == g_nODChangeThemeMsg) {
+  if (ODIsThemeMessage(message)) {
     LoadLooks();
     Invalidate(TRUE);
   }
@@ -216,7 +208,7 @@ void CODComboBase::OnPaint() {
   HDC hDC = ::BeginPaint(m_hWnd, &ps);
   RECT rc;
   GetClientRect(&rc);
-  if (!DrawBkImage(hDC, rc) && m_crBack != CLR_INVALID) {
+  if (!DrawBackground(hDC, rc) && m_crBack != CLR_INVALID) {
     HBRUSH h = ::CreateSolidBrush(m_crBack);
     ::FillRect(hDC, &rc, h);
     ::DeleteObject(h);
@@ -324,17 +316,71 @@ std::string CODComboList::SelectIndex(int nIndex) {
   return model.GetItemText(nItem, 0);
 }
 
-// ---- the list-box drop-down ----------------------------------------------------------------
+// ---- the drop-downs --------------------------------------------------------------------------
 
-BOOL CODComboLB::Create(CODComboBox* pOwner) {
+IMPLEMENT_DYNAMIC(CODComboDropDown, CODNcMgrWnd)
+
+BOOL CODComboDropDown::CreatePopup(CODComboBase* pOwner) {
   m_pOwner = pOwner;
   return CreateEx(WS_EX_TOOLWINDOW, PopupClass(), "", WS_POPUP | WS_BORDER, RECT{0, 0, 100, 100},
                   pOwner, 0);
 }
 
-void CODComboLB::Close(bool bOk) {
+void CODComboDropDown::Close(bool bOk) {
   ShowWindow(SW_HIDE);
   if (m_pOwner) m_pOwner->MarkClosed(bOk);
+}
+
+bool CODComboDropDown::IsScrollBar(HWND hWnd) {
+  for (int n : {0, 1}) {
+    CODScrollBarCtrl* pBar = m_container.GetScrollBarCtrl(n);
+    if (pBar && hWnd && pBar->GetSafeHwnd() == hWnd) return true;
+  }
+  return false;
+}
+
+BEGIN_MESSAGE_MAP(CODComboDropDown, CODNcMgrWnd)
+  ON_WM_CREATE()
+  ON_WM_SIZE()
+  ON_WM_ERASEBKGND()
+  ON_WM_MOUSEWHEEL()
+  ON_WM_KILLFOCUS()  // each drop-down's own
+END_MESSAGE_MAP()
+
+int CODComboDropDown::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+  if (CODNcMgrWnd::OnCreate(lpCreateStruct) == -1) return -1;
+  RECT rc;
+  GetClientRect(&rc);
+  if (!m_container.Create(rc, this, 0, WS_CHILD | WS_VISIBLE) || !CreateList(rc)) return -1;
+  return 0;
+}
+
+void CODComboDropDown::OnSize(UINT /*nType*/, int cx, int cy) {
+  Default();
+  if (m_container.GetSafeHwnd()) ::MoveWindow(m_container.GetSafeHwnd(), 0, 0, cx, cy, TRUE);
+}
+
+BOOL CODComboDropDown::OnEraseBkgnd(CDCHandle* /*pDC*/) { return TRUE; }
+
+BOOL CODComboDropDown::OnMouseWheel(UINT nFlags, short zDelta, CPoint point) {
+  if (!m_container.GetSafeHwnd()) return BOOL(Default());
+  ::SendMessageA(m_container.GetSafeHwnd(), WM_MOUSEWHEEL, MAKEWPARAM(nFlags, zDelta),
+                 MAKELPARAM(point.x, point.y));
+  return TRUE;
+}
+
+// ---- the list-box drop-down ----------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(CODComboLB, CODComboDropDown)
+
+BOOL CODComboLB::Create(CODComboBox* pOwner) { return CreatePopup(pOwner); }
+
+CODComboBox* CODComboLB::Owner() const { return static_cast<CODComboBox*>(m_pOwner); }
+
+BOOL CODComboLB::CreateList(const RECT& rc) {
+  if (!m_list.Create(WS_CHILD | WS_VISIBLE, rc, &m_container, 0)) return FALSE;
+  m_container.SetChild(&m_list);
+  return TRUE;
 }
 
 BOOL CODComboLB::PreTranslateMessage(MSG* pMsg) {
@@ -359,79 +405,53 @@ BOOL CODComboLB::PreTranslateMessage(MSG* pMsg) {
         m_list.SetNotify(FALSE);
         ::SendMessageA(m_list.GetSafeHwnd(), WM_KEYDOWN, pMsg->wParam, pMsg->lParam);
         m_list.SetNotify(bNotify);
-        if (m_list.GetCurSel() >= 0) m_pOwner->TakeSelectionText();
+        if (m_list.GetCurSel() >= 0) Owner()->TakeSelectionText();
         break;
       }
       default:
         break;
     }
   }
-  return CODNcMgrWnd::PreTranslateMessage(pMsg);
+  return CODComboDropDown::PreTranslateMessage(pMsg);
 }
 
-LRESULT CODComboLB::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_CREATE: {
-      if (CODNcMgrWnd::WindowProc(message, wParam, lParam) == -1) return -1;
-      RECT rc;
-      GetClientRect(&rc);
-      if (!m_container.Create(rc, this, 0, WS_CHILD | WS_VISIBLE)) return -1;
-      if (!m_list.Create(WS_CHILD | WS_VISIBLE, rc, &m_container, 0)) return -1;
-      m_container.SetChild(&m_list);
-      return 0;
-    }
-    case WM_SIZE:
-      if (m_container.GetSafeHwnd())
-        ::MoveWindow(m_container.GetSafeHwnd(), 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
-      break;
-    case WM_ERASEBKGND:
-      return TRUE;
-    case WM_MOUSEWHEEL:
-      if (m_container.GetSafeHwnd())
-        return ::SendMessageA(m_container.GetSafeHwnd(), message, wParam, lParam), TRUE;
-      break;
-    case WM_KILLFOCUS: {
-      HWND hTo = HWND(wParam);
-      if (IsBarOf(m_container, hTo)) {
-        ::SetFocus(m_hWnd);
-        return 0;
-      }
-      const LRESULT r = CODNcMgrWnd::WindowProc(message, wParam, lParam);
-      // A click into the list moves the focus there: that must not cancel the choice.
-      if (hTo && ::IsChild(m_hWnd, hTo)) return r;
-      if (m_pOwner && IsWindowVisible()) Close(false);
-      return r;
-    }
-    case WM_COMMAND:
-      if (m_pOwner && m_list.GetSafeHwnd()) {
-        if (HWND(lParam) == m_list.GetSafeHwnd() &&
-            (HIWORD(wParam) == LBN_SELCHANGE || HIWORD(wParam) == LBN_DBLCLK)) {
-          m_pOwner->TakeSelectionText();
-          ::SendMessageA(m_pOwner->GetSafeHwnd(), message, wParam, lParam);
-          m_pOwner->MarkClosed(true);
-          ShowWindow(SW_HIDE);
-        }
-      } else if (HWND hParent = ::GetParent(m_hWnd)) {
-        ::SendMessageA(hParent, message, wParam, lParam);
-      }
-      break;
-    default:
-      break;
+void CODComboLB::OnKillFocus(CWnd* pNewWnd) {
+  HWND hTo = pNewWnd ? pNewWnd->GetSafeHwnd() : nullptr;
+  if (IsScrollBar(hTo)) {
+    ::SetFocus(m_hWnd);
+    return;
   }
-  return CODNcMgrWnd::WindowProc(message, wParam, lParam);
+  Default();
+  // A click into the list moves the focus there: that must not cancel the choice.
+  if (hTo && ::IsChild(m_hWnd, hTo)) return;
+  if (m_pOwner && IsWindowVisible()) Close(false);
+}
+
+BOOL CODComboLB::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (m_pOwner && m_list.GetSafeHwnd()) {
+    if (HWND(lParam) == m_list.GetSafeHwnd() &&
+        (HIWORD(wParam) == LBN_SELCHANGE || HIWORD(wParam) == LBN_DBLCLK)) {
+      Owner()->TakeSelectionText();
+      ::SendMessageA(m_pOwner->GetSafeHwnd(), WM_COMMAND, wParam, lParam);
+      m_pOwner->MarkClosed(true);
+      ShowWindow(SW_HIDE);
+    }
+  } else if (HWND hParent = ::GetParent(m_hWnd)) {
+    ::SendMessageA(hParent, WM_COMMAND, wParam, lParam);
+  }
+  return CODComboDropDown::OnCommand(wParam, lParam);
 }
 
 // ---- the list-control drop-down --------------------------------------------------------------
 
-BOOL CODComboLC::Create(CODComboList* pOwner) {
-  m_pOwner = pOwner;
-  return CreateEx(WS_EX_TOOLWINDOW, PopupClass(), "", WS_POPUP | WS_BORDER, RECT{0, 0, 100, 100},
-                  pOwner, 0);
-}
+IMPLEMENT_DYNCREATE(CODComboLC, CODComboDropDown)
 
-void CODComboLC::Close(bool bOk) {
-  ShowWindow(SW_HIDE);
-  if (m_pOwner) m_pOwner->MarkClosed(bOk);
+BOOL CODComboLC::Create(CODComboList* pOwner) { return CreatePopup(pOwner); }
+
+BOOL CODComboLC::CreateList(const RECT& rc) {
+  if (!m_list.Create(WS_CHILD | WS_VISIBLE | kDropListStyles, rc, &m_container, 0)) return FALSE;
+  m_container.SetChild(&m_list);
+  return TRUE;
 }
 
 BOOL CODComboLC::PreTranslateMessage(MSG* pMsg) {
@@ -447,49 +467,23 @@ BOOL CODComboLC::PreTranslateMessage(MSG* pMsg) {
       Close(false);
     }
   }
-  return CODNcMgrWnd::PreTranslateMessage(pMsg);
+  return CODComboDropDown::PreTranslateMessage(pMsg);
 }
 
-LRESULT CODComboLC::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_CREATE: {
-      if (CODNcMgrWnd::WindowProc(message, wParam, lParam) == -1) return -1;
-      RECT rc;
-      GetClientRect(&rc);
-      if (!m_container.Create(rc, this, 0, WS_CHILD | WS_VISIBLE)) return -1;
-      if (!m_list.Create(WS_CHILD | WS_VISIBLE | kDropListStyles, rc, &m_container, 0)) return -1;
-      m_container.SetChild(&m_list);
-      return 0;
-    }
-    case WM_SIZE:
-      if (m_container.GetSafeHwnd())
-        ::MoveWindow(m_container.GetSafeHwnd(), 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
-      break;
-    case WM_ERASEBKGND:
-      return TRUE;
-    case WM_MOUSEWHEEL:
-      if (m_container.GetSafeHwnd())
-        return ::SendMessageA(m_container.GetSafeHwnd(), message, wParam, lParam), TRUE;
-      break;
-    case WM_KILLFOCUS: {
-      HWND hTo = HWND(wParam);
-      if (IsBarOf(m_container, hTo)) return 0;
-      if (hTo && hTo == m_list.GetSafeHwnd()) {
-        ::SetFocus(hTo);
-        return 0;
-      }
-      const LRESULT r = CODNcMgrWnd::WindowProc(message, wParam, lParam);
-      if (m_pOwner && IsWindowVisible()) Close(false);
-      return r;
-    }
-    case WM_NOTIFY: {
-      const LRESULT r = CODNcMgrWnd::WindowProc(message, wParam, lParam);
-      (void)r;
-      HWND hTo = (m_pOwner && m_list.GetSafeHwnd()) ? m_pOwner->GetSafeHwnd() : ::GetParent(m_hWnd);
-      return hTo ? ::SendMessageA(hTo, message, wParam, lParam) : 0;
-    }
-    default:
-      break;
+void CODComboLC::OnKillFocus(CWnd* pNewWnd) {
+  HWND hTo = pNewWnd ? pNewWnd->GetSafeHwnd() : nullptr;
+  if (IsScrollBar(hTo)) return;
+  if (hTo && hTo == m_list.GetSafeHwnd()) {
+    ::SetFocus(hTo);
+    return;
   }
-  return CODNcMgrWnd::WindowProc(message, wParam, lParam);
+  Default();
+  if (m_pOwner && IsWindowVisible()) Close(false);
+}
+
+BOOL CODComboLC::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  CODComboDropDown::OnNotify(wParam, lParam, pResult);
+  HWND hTo = (m_pOwner && m_list.GetSafeHwnd()) ? m_pOwner->GetSafeHwnd() : ::GetParent(m_hWnd);
+  *pResult = hTo ? ::SendMessageA(hTo, WM_NOTIFY, wParam, lParam) : 0;
+  return TRUE;
 }

@@ -89,39 +89,68 @@ class CODComboBase : public CODNcMgrWnd {
 class CODComboBox;
 class CODComboList;
 
+// What both drop-downs are: a popup of the combo holding its list in a
+// scroll-bar container over the whole client area, passing the wheel on, and
+// closing the combo when it hides.
+class CODComboDropDown : public CODNcMgrWnd {
+  DECLARE_DYNAMIC(CODComboDropDown)
+
+ public:
+  CSBContainerWnd& Container() { return m_container; }
+
+ protected:
+  // The hidden popup, the combo its owner (none: a popup of its own).
+  BOOL CreatePopup(CODComboBase* pOwner);
+  // The list inside the container over rc; FALSE when it cannot be made.
+  virtual BOOL CreateList(const RECT& rc) = 0;
+  // Hides the popup and marks the owner combo closed.
+  void Close(bool bOk);
+  bool IsScrollBar(HWND hWnd);
+
+  int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+  void OnSize(UINT nType, int cx, int cy) override;
+  BOOL OnEraseBkgnd(CDCHandle* pDC) override;
+  BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint point) override;
+  DECLARE_MESSAGE_MAP()
+
+  CODComboBase* m_pOwner = nullptr;
+  CSBContainerWnd m_container;
+};
+
 // The list-box drop-down.
-class CODComboLB : public CODNcMgrWnd {
+class CODComboLB : public CODComboDropDown {
+  DECLARE_DYNCREATE(CODComboLB)
+
  public:
   BOOL Create(CODComboBox* pOwner);
   CODListBox& List() { return m_list; }
-  CSBContainerWnd& Container() { return m_container; }
   BOOL PreTranslateMessage(MSG* pMsg) override;
 
  protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  BOOL CreateList(const RECT& rc) override;
+  void OnKillFocus(CWnd* pNewWnd) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
  private:
-  void Close(bool bOk);
-  CODComboBox* m_pOwner = nullptr;
-  CSBContainerWnd m_container;
+  CODComboBox* Owner() const;
   CODListBox m_list;
 };
 
 // The list-control drop-down.
-class CODComboLC : public CODNcMgrWnd {
+class CODComboLC : public CODComboDropDown {
+  DECLARE_DYNCREATE(CODComboLC)
+
  public:
   BOOL Create(CODComboList* pOwner);
   CODListCtrl& List() { return m_list; }
-  CSBContainerWnd& Container() { return m_container; }
   BOOL PreTranslateMessage(MSG* pMsg) override;
 
  protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  BOOL CreateList(const RECT& rc) override;
+  void OnKillFocus(CWnd* pNewWnd) override;
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
  private:
-  void Close(bool bOk);
-  CODComboList* m_pOwner = nullptr;
-  CSBContainerWnd m_container;
   CODListCtrl m_list;
 };
 

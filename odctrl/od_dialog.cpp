@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <new>
 #include <utility>
 
 IMPLEMENT_DYNAMIC(CODDialog, CDialog)
@@ -297,6 +298,7 @@ BOOL CODDialog::OnInitDialog() {
     m_caption.GetTitle().SetText(szTitle);
   }
   ODSetProp(m_hWnd, kODPropCtrl, kODPropCtrlValue);
+  ODSetProp(m_hWnd, GetRuntimeClass()->m_lpszClassName, kODPropCtrlValue + 1);
   ApplyTheme();
   return CDialog::OnInitDialog();
 }
@@ -336,7 +338,7 @@ void CODDialog::ApplyTheme() {
 }
 
 LRESULT CODDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (g_nODChangeThemeMsg && message == g_nODChangeThemeMsg) {
+  if (ODIsThemeMessage(message)) {
     LoadThemeSettings();
     ApplyTheme();
     // A broadcast reaches top-level windows only: the dialog hands it to its controls.
@@ -352,7 +354,12 @@ LRESULT CODDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return CDialog::WindowProc(message, wParam, lParam);
   }
   if (message == WM_SETTEXT) {
-    m_caption.GetTitle().SetText(lParam ? reinterpret_cast<const char*>(lParam) : "");
+    // A text there is no memory for is refused, not thrown through the system.
+    try {
+      m_caption.GetTitle().SetText(lParam ? reinterpret_cast<const char*>(lParam) : "");
+    } catch (const std::bad_alloc&) {
+      return FALSE;
+    }
     CDialog::WindowProc(message, wParam, lParam);
     // The default handling paints the system's caption: ours goes back over it.
     RedrawFrame();
@@ -403,6 +410,8 @@ void CODDialog::OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncsp) {
   if (rc.bottom < rc.top) rc.bottom = rc.top;
   if (rc.right < rc.left) rc.right = rc.left;
   lpncsp->rgrc[0] = rc;
+  // The frame is painted by the WM_NCPAINT that follows, at the new size: painting it
+  // here would draw the window as it was before.
 }
 
 void CODDialog::OnNcPaint() {

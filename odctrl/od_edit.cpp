@@ -4,8 +4,9 @@
 #include "odctrl/od_skin_draw.h"
 #include "odctrl/od_skin_image.h"
 #include "odctrl/od_theme_wnd.h"
+#include "odctrl/od_wnd_class.h"
 
-#include "afx/module.h"
+#include <new>
 
 IMPLEMENT_DYNAMIC(CODEdit, CWnd)
 
@@ -16,21 +17,16 @@ namespace {
 constexpr UINT_PTR kPropEditValue = 0x1001;
 constexpr UINT kCaretBlinkMs = 500;
 
-void RegisterEditClass() {
-  WNDCLASSA wc = {};
-  wc.style = CS_DBLCLKS;
-  wc.lpfnWndProc = ::DefWindowProcA;
-  wc.hInstance = AfxGetInstanceHandle();
-  wc.hCursor = ::LoadCursorA(nullptr, IDC_IBEAM);
-  wc.lpszClassName = kODEditClass;
-  AfxRegisterClass(&wc);  // without the class, Create fails and says so
-}
-
 bool KeyDown(int nKey) { return (::GetKeyState(nKey) & 0x8000) != 0; }
 
 }  // namespace
 
-CODEdit::CODEdit() { RegisterEditClass(); }
+CODEdit::CODEdit() { ODRegisterWndClass(kODEditClass, CS_DBLCLKS, nullptr, IDC_IBEAM); }
+
+CODEdit::~CODEdit() {
+  if (m_hWnd) DestroyWindow();
+  if (m_hFont) ::DeleteObject(m_hFont);
+}
 
 BOOL CODEdit::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
   return CreateEx(0, kODEditClass, "", dwStyle | WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rect,
@@ -48,19 +44,40 @@ int CODEdit::OnCreate(LPCREATESTRUCT lpcs) {
   style.bReadOnly = (m_dwStyle & ES_READONLY) != 0;
   style.bNumber = (m_dwStyle & ES_NUMBER) != 0;
   m_text.SetStyle(style);
-  m_hFont = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
-  LoadImages();
+  ApplyTheme();
   ModifyStyle(WS_BORDER, 0);
   ODSetProp(m_hWnd, kODPropCtrl, kODPropCtrlValue);
   ODSetProp(m_hWnd, kODEditClass, kPropEditValue);
   return 0;
 }
 
+void CODEdit::ApplyTheme() {
+  m_look = g_odEdit;
+  LoadFont();
+  LoadImages();
+}
+
+void CODEdit::LoadFont() {
+  ::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof m_font, &m_font);
+  ODEditFontSpec spec;
+  if (ODParseEditFont(m_look.szTextFont, &spec)) {
+    if (!spec.strFace.empty()) lstrcpynA(m_font.lfFaceName, spec.strFace.c_str(), LF_FACESIZE);
+    if (spec.nHeight) m_font.lfHeight = -spec.nHeight;
+    if (spec.nWeight) m_font.lfWeight = spec.nWeight;
+    m_font.lfItalic = spec.bItalic ? TRUE : FALSE;
+    m_font.lfUnderline = spec.bUnderline ? TRUE : FALSE;
+  }
+  if (HFONT hFont = ::CreateFontIndirectA(&m_font)) {
+    if (m_hFont) ::DeleteObject(m_hFont);
+    m_hFont = hFont;
+  }
+}
+
 void CODEdit::LoadImages() {
   m_bkImage.SetOwner(m_hWnd, kTimerBkImage);
-  m_bkImage.LoadSpec(g_odEdit.szBkImg, OD_DRAW_TILE);
+  m_bkImage.LoadSpec(m_look.szBkImg, OD_DRAW_TILE);
   m_pwdImage.SetOwner(m_hWnd, kTimerPwdImage);
-  m_pwdImage.LoadSpec(g_odEdit.szPwdImg, OD_DRAW_CELL);
+  m_pwdImage.LoadSpec(m_look.szPwdImg, OD_DRAW_CELL);
 }
 
 RECT CODEdit::TextArea() const {
@@ -72,7 +89,7 @@ RECT CODEdit::TextArea() const {
 }
 
 BOOL CODEdit::UsesPasswordImage() const {
-  return m_text.GetStyle().bPassword && g_odEdit.bUsePwdImg && !m_pwdImage.IsEmpty();
+  return m_text.GetStyle().bPassword && m_look.bUsePwdImg && !m_pwdImage.IsEmpty();
 }
 
 int CODEdit::PasswordImageStep() const {
@@ -83,7 +100,7 @@ int CODEdit::PrefixWidth(HDC hDC, int nBytes) const {
   if (UsesPasswordImage()) return PasswordImageStep() * nBytes;
   if (m_text.GetStyle().bPassword) {
     SIZE size = {};
-    ::GetTextExtentPoint32A(hDC, &g_odEdit.cPwdChar, 1, &size);
+    ::GetTextExtentPoint32A(hDC, &m_look.cPwdChar, 1, &size);
     return size.cx * nBytes;
   }
   SIZE size = {};
@@ -208,9 +225,9 @@ void CODEdit::Paste() {
 }
 
 LRESULT CODEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (g_nODChangeThemeMsg && message == g_nODChangeThemeMsg) {
+  if (ODIsThemeMessage(message)) {
     LoadThemeSettings();
-    LoadImages();
+    ApplyTheme();
     Invalidate(TRUE);
     return CWnd::WindowProc(message, wParam, lParam);
   }
@@ -221,7 +238,12 @@ LRESULT CODEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return m_text.GetTextLengthForCaller();
     case WM_SETTEXT:
       if (m_text.GetStyle().bPassword) return FALSE;
-      SetText(lParam ? reinterpret_cast<const char*>(lParam) : "");
+      // A text there is no memory for is refused, not thrown through the system.
+      try {
+        SetText(lParam ? reinterpret_cast<const char*>(lParam) : "");
+      } catch (const std::bad_alloc&) {
+        return FALSE;
+      }
       return TRUE;
     case WM_CLEAR:
       DeleteSelection();
@@ -249,7 +271,7 @@ LRESULT CODEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void CODEdit::OnContextMenu(POINT ptScreen) {
   if (!m_menu.Create(this, 1, FALSE)) return;
-  const ODEditSettings& s = g_odEdit;
+  const ODEditSettings& s = m_look;
   m_menu.AddItem(s.szMenuCut, kCmdCut, "", FALSE, 0);
   m_menu.AddItem(s.szMenuCopy, kCmdCopy, "", FALSE, 0);
   m_menu.AddItem(s.szMenuPaste, kCmdPaste, "", FALSE, 0);
@@ -445,17 +467,17 @@ void CODEdit::DrawBackground(HDC hDC, const RECT& rect) {
   ::GetClientRect(m_hWnd, &client);
   (void)rect;
   // The image is the background of an enabled edit only: a disabled one keeps its colour.
-  if (g_odEdit.nBkMode != 0 && !m_bkImage.IsEmpty() && ::IsWindowEnabled(m_hWnd)) {
+  if (m_look.nBkMode != 0 && !m_bkImage.IsEmpty() && ::IsWindowEnabled(m_hWnd)) {
     ODDrawSkinImage(hDC, m_bkImage, client, 0);
     return;
   }
-  ODFillSolid(hDC, client, ::IsWindowEnabled(m_hWnd) ? g_odEdit.crBkgnd : g_odEdit.crDisableBkgnd);
+  ODFillSolid(hDC, client, ::IsWindowEnabled(m_hWnd) ? m_look.crBkgnd : m_look.crDisableBkgnd);
 }
 
 void CODEdit::DrawBorder(HDC hDC, const RECT& rect) {
-  const int w = g_odEdit.nBorderWidth;
+  const int w = m_look.nBorderWidth;
   if (w <= 0) return;
-  const COLORREF cr = g_odEdit.crBorder;
+  const COLORREF cr = m_look.crBorder;
   ODFillSolid(hDC, {rect.left, rect.top, rect.right, rect.top + w}, cr);
   ODFillSolid(hDC, {rect.left, rect.bottom - w, rect.right, rect.bottom}, cr);
   ODFillSolid(hDC, {rect.left, rect.top, rect.left + w, rect.bottom}, cr);
@@ -469,7 +491,7 @@ void CODEdit::DrawText(HDC hDC, const RECT& rect) {
   ::SetBkMode(hDC, TRANSPARENT);
   const bool bEnabled = ::IsWindowEnabled(m_hWnd) != FALSE;
   std::string strShown = m_text.GetText();
-  if (m_text.GetStyle().bPassword) strShown.assign(strShown.size(), g_odEdit.cPwdChar);
+  if (m_text.GetStyle().bPassword) strShown.assign(strShown.size(), m_look.cPwdChar);
   const int x = rect.left + m_nTextOffset - m_nScroll;
   TEXTMETRICA tm = {};
   ::GetTextMetricsA(hDC, &tm);
@@ -481,7 +503,7 @@ void CODEdit::DrawText(HDC hDC, const RECT& rect) {
       ODFillSolid(hDC,
                   {x + PrefixWidth(hDC, nSelStart), rect.top,
                    x + PrefixWidth(hDC, nSelStart + nSelLen), rect.bottom},
-                  g_odEdit.crSelBkgnd);
+                  m_look.crSelBkgnd);
     const SIZE cell = m_pwdImage.GetCellSize();
     const int yImage = rect.top + ((rect.bottom - rect.top) - cell.cy) / 2;
     for (int i = 0; i < int(strShown.size()); ++i) {
@@ -489,19 +511,19 @@ void CODEdit::DrawText(HDC hDC, const RECT& rect) {
       ODDrawSkinImage(hDC, m_pwdImage, {xi, yImage, xi + cell.cx, yImage + cell.cy}, 0);
     }
   } else {
-    ::SetTextColor(hDC, bEnabled ? g_odEdit.crText : g_odEdit.crDisableText);
+    ::SetTextColor(hDC, bEnabled ? m_look.crText : m_look.crDisableText);
     ::TextOutA(hDC, x, y, strShown.data(), int(strShown.size()));
     if (m_text.HasSelection()) {
       const int x0 = x + PrefixWidth(hDC, nSelStart),
                 x1 = x + PrefixWidth(hDC, nSelStart + nSelLen);
-      ODFillSolid(hDC, {x0, rect.top, x1, rect.bottom}, g_odEdit.crSelBkgnd);
-      ::SetTextColor(hDC, g_odEdit.crSelText);
+      ODFillSolid(hDC, {x0, rect.top, x1, rect.bottom}, m_look.crSelBkgnd);
+      ::SetTextColor(hDC, m_look.crSelText);
       ::TextOutA(hDC, x0, y, strShown.data() + nSelStart, nSelLen);
     }
   }
   if (m_bFocus && m_bCaretVisible) {
     const int xc = rect.left + GetCaretX(hDC) - m_nScroll - 1;
-    ODFillSolid(hDC, {xc, y, xc + 1, y + tm.tmHeight}, g_odEdit.crText);
+    ODFillSolid(hDC, {xc, y, xc + 1, y + tm.tmHeight}, m_look.crText);
   }
   ::RestoreDC(hDC, nSave);
   ::SelectObject(hDC, hOld);

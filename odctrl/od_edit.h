@@ -3,6 +3,7 @@
 // text's operations, paints, blinks the caret and talks to the clipboard.
 #pragma once
 
+#include "odctrl/od_class_settings.h"
 #include "odctrl/od_edit_text.h"
 #include "odctrl/od_menu.h"
 #include "odctrl/od_skin_draw.h"
@@ -23,6 +24,7 @@ class CODEdit : public CWnd {
   enum : UINT { kCmdCut = 9001, kCmdCopy, kCmdPaste, kCmdClear, kCmdSelectAll };
 
   CODEdit();
+  ~CODEdit() override;
 
   // operations
   BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
@@ -44,6 +46,7 @@ class CODEdit : public CWnd {
   BOOL IsCaretShown() const { return m_bCaretVisible; }
   int GetScrollOffset() const { return m_nScroll; }
   DWORD GetCreatedStyle() const { return m_dwStyle; }
+  const LOGFONTA& GetFont() const { return m_font; }
   CODMenu& GetContextMenu() { return m_menu; }
   const CODSkinImage& GetBackgroundImage() const { return m_bkImage; }
 
@@ -77,8 +80,10 @@ class CODEdit : public CWnd {
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
  private:
-  // The theme's images, at creation and again on a theme change.
+  // The theme's looks, images and font, at creation and again on a theme change.
+  void ApplyTheme();
   void LoadImages();
+  void LoadFont();
   RECT TextArea() const;
   int PrefixWidth(HDC hDC, int nBytes) const;
   BOOL UsesPasswordImage() const;
@@ -105,7 +110,9 @@ class CODEdit : public CWnd {
   BOOL m_bSelecting = FALSE;
   BOOL m_bMouseInside = FALSE;
   BOOL m_bNotify = TRUE;
-  HFONT m_hFont = nullptr;
+  ODEditSettings m_look = g_odEdit;  // this edit's copy of the theme's values
+  LOGFONTA m_font = {};
+  HFONT m_hFont = nullptr;  // made from m_font, owned
   CODMenu m_menu;
   CODWndSkinImage m_bkImage;
   CODWndSkinImage m_pwdImage;

@@ -1,5 +1,7 @@
 #include "odctrl/od_edit_text.h"
 
+#include "odctrl/od_theme_values.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -132,6 +134,7 @@ ODTypeResult CODEditText::TypeByte(BYTE b, ODLeadByteState& state) {
   DeleteSelection();
   InsertAtCaret(std::string(1, static_cast<char>(b)));
   if (!bTrail && b >= 0x80) {
+    // Kept with or without a maximum: the change hook never sees half a character.
     state.bLeadPending = true;
     return ODTypeResult::kInsertedLead;
   }
@@ -271,4 +274,20 @@ int ODEditScrollForText(int nCaretX, int nOffset, int nWidth, int nTextOffset) {
   if (nCaretX - nOffset < nTextOffset) nOffset = nCaretX - nTextOffset;
   if (nCaretX < nWidth) nOffset = 0;
   return nOffset;
+}
+
+bool ODParseEditFont(const char* pszSpec, ODEditFontSpec* pSpec) {
+  *pSpec = ODEditFontSpec();
+  if (!pszSpec || !*pszSpec) return false;
+  constexpr int kParts = 5;
+  constexpr size_t kPartSize = 64;
+  char szPart[kParts][kPartSize] = {};
+  char* const parts[kParts] = {szPart[0], szPart[1], szPart[2], szPart[3], szPart[4]};
+  ODSplitString(',', pszSpec, kParts, parts, kPartSize);
+  pSpec->strFace = szPart[0];
+  pSpec->nHeight = std::max(ODParseValue(szPart[1], 0), 0);
+  pSpec->nWeight = std::max(ODParseValue(szPart[2], 0), 0);
+  pSpec->bItalic = ODParseValue(szPart[3], 0) != 0;
+  pSpec->bUnderline = ODParseValue(szPart[4], 0) != 0;
+  return true;
 }

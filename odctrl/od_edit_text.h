@@ -71,8 +71,9 @@ class CODEditText {
   void Right(bool bShift);
 
   // The caller's copy: what lstrcpyn puts into a buffer of nSize bytes; the
-  // count of bytes copied, not counting the terminator, is returned. A
-  // password edit gives nothing.
+  // count of bytes copied, not counting the terminator, is returned, as
+  // WM_GETTEXT promises (also when the text is cut). A password edit gives
+  // nothing.
   int CopyOut(char* pBuffer, int nSize) const;
   int GetTextLengthForCaller() const;
 
@@ -92,6 +93,19 @@ class CODEditText {
   int m_nSelAnchor = -1;
   int m_nSelLength = 0;  // negative when extended left of the anchor
 };
+
+// The theme's "TextFont": "face,height,weight,italic,underline", the parts
+// on the right optional; the height in pixels of the characters, italic and
+// underline 1 for on. A part left empty or 0 keeps the default font's.
+struct ODEditFontSpec {
+  std::string strFace;
+  int nHeight = 0;
+  int nWeight = 0;
+  bool bItalic = false;
+  bool bUnderline = false;
+};
+// False for an empty description: the edit keeps its default font.
+bool ODParseEditFont(const char* pszSpec, ODEditFontSpec* pSpec);
 
 // Horizontal scrolling: the offset that keeps the caret's x inside a text
 // area of width nWidth after the caret moved right or left.

@@ -6,11 +6,13 @@
 #include "odctrl/od_scrollbar.h"
 #include "odctrl/od_skin_image.h"
 #include "odctrl/od_theme_wnd.h"
+#include "odctrl/od_wnd_class.h"
 
 #include "afx/module.h"
 
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include <commctrl.h>
 
@@ -61,6 +63,11 @@ CODHeaderCtrl::CODHeaderCtrl()
       m_crDividerLight(g_odHeaderCtrl.crDividerLight),
       m_crDividerDark(g_odHeaderCtrl.crDividerDark),
       m_crBack(::GetSysColor(COLOR_BTNFACE)) {}
+
+CODHeaderCtrl::~CODHeaderCtrl() {
+  if (m_pDragWnd) m_pDragWnd->DestroyWindow();  // each deletes itself
+  if (m_pDropWnd) m_pDropWnd->DestroyWindow();
+}
 
 BOOL CODHeaderCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT nID) {
   INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_LISTVIEW_CLASSES};
@@ -542,8 +549,7 @@ void CODHeaderCtrl::Paint() {
 }
 
 HFONT CODHeaderCtrl::DrawFont() const {
-  HFONT hFont = HFONT(::SendMessageA(m_hWnd, WM_GETFONT, 0, 0));
-  return hFont ? hFont : HFONT(::GetStockObject(DEFAULT_GUI_FONT));
+  return m_font.GetSafeHandle() ? HFONT(m_font) : HFONT(::GetStockObject(DEFAULT_GUI_FONT));
 }
 
 // ---- pressing and dragging ---------------------------------------------------------------
@@ -737,10 +743,11 @@ BEGIN_MESSAGE_MAP(CODHeaderCtrl, CWnd)
   ON_MESSAGE(HDM_INSERTITEMW, OnInsertItem)
   ON_MESSAGE(HDM_DELETEITEM, OnDeleteItem)
   ON_MESSAGE(HDM_LAYOUT, OnLayout)
+  ON_MESSAGE(WM_SETFONT, OnSetFont)
 END_MESSAGE_MAP()
 
 LRESULT CODHeaderCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (g_nODChangeThemeMsg && message == g_nODChangeThemeMsg) {
+  if (ODIsThemeMessage(message)) {
     LoadThemeSettings();
     ApplyTheme(OD_BITMAP_STRETCH);
     Invalidate(FALSE);
@@ -869,6 +876,17 @@ LRESULT CODHeaderCtrl::OnLayout(WPARAM /*wParam*/, LPARAM lParam) {
   return r;
 }
 
+LRESULT CODHeaderCtrl::OnSetFont(WPARAM wParam, LPARAM lParam) {
+  // The system header keeps the copy too, so its own measuring and WM_GETFONT
+  // never meet a deleted font; the one it had goes once it has the new one.
+  LOGFONTA lf = {};
+  CFont font;
+  if (wParam && ::GetObjectA(HFONT(wParam), sizeof lf, &lf)) font.CreateFontIndirect(&lf);
+  const LRESULT r = CWnd::DefWindowProc(WM_SETFONT, WPARAM(HFONT(font)), lParam);
+  m_font = std::move(font);
+  return r;
+}
+
 // ---- the list's header ------------------------------------------------------------------
 
 void CODListHeaderCtrl::OnRButtonDown(UINT /*nFlags*/, CPoint point) {
@@ -890,21 +908,11 @@ void CODListHeaderCtrl::OnRButtonDown(UINT /*nFlags*/, CPoint point) {
 namespace {
 constexpr const char* kDragClass = "MFCODFHDragWnd";
 constexpr const char* kDropClass = "MFCODFHDropWnd";
-
-void RegisterPopupClass(const char* pszName, HBRUSH hBack) {
-  WNDCLASSA wc = {};
-  if (::GetClassInfoA(AfxGetInstanceHandle(), pszName, &wc)) return;
-  wc.style = CS_SAVEBITS;
-  wc.lpfnWndProc = ::DefWindowProcA;
-  wc.hInstance = AfxGetInstanceHandle();
-  wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
-  wc.hbrBackground = hBack;
-  wc.lpszClassName = pszName;
-  ::RegisterClassA(&wc);  // without the class, Create fails and says so
-}
 }  // namespace
 
-CODFHDragWnd::CODFHDragWnd() { RegisterPopupClass(kDragClass, HBRUSH(COLOR_BTNFACE + 1)); }
+CODFHDragWnd::CODFHDragWnd() {
+  ODRegisterWndClass(kDragClass, CS_SAVEBITS, ODButtonFaceBackground());
+}
 
 BOOL CODFHDragWnd::Create(const RECT& rcScreen, CODHeaderCtrl* pHeader, int nItem,
                           const HDITEMA& item) {
@@ -913,8 +921,9 @@ BOOL CODFHDragWnd::Create(const RECT& rcScreen, CODHeaderCtrl* pHeader, int nIte
   m_item = item;
   if (item.pszText) lstrcpynA(m_szText, item.pszText, sizeof m_szText);
   m_item.pszText = m_szText;
-  return CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kDragClass, "", WS_POPUP | WS_DISABLED,
-                  rcScreen, nullptr, 0);
+  m_bCreated = CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kDragClass, "", WS_POPUP | WS_DISABLED,
+                        rcScreen, nullptr, 0);
+  return m_bCreated;
 }
 
 void CODFHDragWnd::Paint() {
@@ -928,8 +937,7 @@ void CODFHDragWnd::Paint() {
     HBRUSH hBack = ::CreateSolidBrush(m_pHeader->GetBackColor());
     ::FillRect(hDC, &rc, hBack);
     ::DeleteObject(hBack);
-    HGDIOBJ hOldFont =
-        ::SelectObject(hDC, HFONT(::SendMessageA(m_pHeader->GetSafeHwnd(), WM_GETFONT, 0, 0)));
+    HGDIOBJ hOldFont = ::SelectObject(hDC, m_pHeader->DrawFont());
     ::SetBkColor(hDC, m_pHeader->GetBackColor());
     ::SetTextColor(hDC, m_pHeader->GetTextColor());
     m_pHeader->DrawBackground(hDC, rc);
@@ -951,7 +959,7 @@ LRESULT CODFHDragWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 CODFHDropWnd::CODFHDropWnd(COLORREF cr) : m_cr(cr), m_hBrush(::CreateSolidBrush(cr)) {
   // The marker paints its own brush; the class keeps a system one that never goes.
-  RegisterPopupClass(kDropClass, HBRUSH(COLOR_BTNFACE + 1));
+  ODRegisterWndClass(kDropClass, CS_SAVEBITS, ODButtonFaceBackground());
 }
 
 CODFHDropWnd::~CODFHDropWnd() {
@@ -963,6 +971,7 @@ BOOL CODFHDropWnd::Create(int nHeaderHeight) {
   if (!CreateEx(WS_EX_TOOLWINDOW, kDropClass, "", WS_POPUP | WS_DISABLED,
                 RECT{0, 0, kWidth, m_nHeight}, nullptr, 0))
     return FALSE;
+  m_bCreated = TRUE;
   const int h = m_nHeight;
   const POINT down[7] = {{8, 0}, {8, 4}, {11, 4}, {6, 9}, {1, 4}, {4, 4}, {4, 0}};
   const POINT up[7] = {{4, h},      {4, h - 4}, {0, h - 4}, {6, h - 10},

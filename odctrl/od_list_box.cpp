@@ -246,6 +246,8 @@ void CODListBox::SetTopIndex(int nIndex) {
   Invalidate(FALSE);
 }
 
+// The items' own extent, also right after creation (not the item height by
+// nothing): a list of any length scrolls to its last item.
 void CODListBox::UpdateScrollSizes() {
   if (!m_hWnd) return;
   SetScrollSizes(MM_TEXT, SIZE{m_nItemWidth, m_model.GetTotalHeight()}, m_pageSize, m_lineSize);
@@ -353,7 +355,7 @@ void CODListBox::DrawOwnerItems(HDC hDC, const RECT& visible) {
 }
 
 void CODListBox::DrawItems(HDC hDC, const RECT& visible) {
-  if (!DrawBkImage(hDC, visible)) Fill(hDC, visible, GetColor(ODListBoxColor::kNormalBk));
+  if (!DrawBackground(hDC, visible)) Fill(hDC, visible, GetColor(ODListBoxColor::kNormalBk));
   HFONT hFont = ::CreateFontIndirectA(&m_font);
   const HGDIOBJ hOldFont = ::SelectObject(hDC, hFont);
   for (int i = std::max(GetFirstVisible(), 0); i < GetCount(); ++i) {
@@ -475,7 +477,7 @@ LRESULT CODListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CODListBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (g_nODChangeThemeMsg && message == g_nODChangeThemeMsg) {
+  if (ODIsThemeMessage(message)) {
     LoadThemeSettings();
     ApplyThemeColors();
   }

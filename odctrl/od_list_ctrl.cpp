@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -91,11 +92,12 @@ CODListCtrl::~CODListCtrl() {
 
 void CODListCtrl::LoadThemeSettings() { ODListCtrlSettings::LoadThemeSettings(); }
 
-void CODListCtrl::InitColors() {
+BOOL CODListCtrl::InitColors() {
   for (int i = 0; i < 13; ++i) {
     m_crColors[i] = g_odListCtrl.crColors[i];
     m_bColorSet[i] = FALSE;
   }
+  return FALSE;
 }
 
 void CODListCtrl::ApplyTheme() {
@@ -326,28 +328,57 @@ void CODListCtrl::SetItemRecord(int nItem, const ODListItem& record) {
 }
 
 BOOL CODListCtrl::RequestItemData(ODListItem* pRecord, int nItem, int nSubItem, UINT nMask) {
+  // Nobody to ask: the record stays blank.
+  if (!m_hWnd || !::GetParent(m_hWnd)) return FALSE;
   return m_model.ODListModel::RequestItemData(pRecord, nItem, nSubItem, nMask);
+}
+
+BOOL CODListCtrl::SelectRange(int nFocus, int nAnchor, bool bSelect, bool bKeepOthers, bool bToggle,
+                              bool bNotify) {
+  return m_model.ODListModel::SelectRange(nFocus, nAnchor, bSelect, bKeepOthers, bToggle, bNotify);
+}
+
+void CODListCtrl::SortRange(int nColumn, int nLow, int nHigh, bool bAscending) {
+  m_model.ODListModel::SortRange(nColumn, nLow, nHigh, bAscending);
+}
+
+void CODListCtrl::SortChildren(int nColumn, ODListTreeNode* pNode, bool bAscending,
+                               bool bAllLevels) {
+  m_model.ODListModel::SortChildren(nColumn, pNode, bAscending, bAllLevels);
+}
+
+int CODListCtrl::CompareItems(int nItem1, int nSub1, int nItem2, int nSub2) {
+  return m_model.ODListModel::CompareItems(nItem1, nSub1, nItem2, nSub2);
 }
 
 // ---- the parent's records ------------------------------------------------------------------
 
-intptr_t CODListCtrl::OnListNotify(const ODListNotify& n) {
-  HWND hParent = ::GetParent(m_hWnd);
+LRESULT CODListCtrl::SendNotify(NMHDR* pRecord) {
+  if (!pRecord || !m_model.IsNotifyOn(int(pRecord->code))) return 0;
+  HWND hParent = m_hWnd ? ::GetParent(m_hWnd) : nullptr;
   if (!hParent) return 0;
+  return ::SendMessageA(hParent, WM_NOTIFY, pRecord->idFrom, LPARAM(pRecord));
+}
+
+NMHDR CODListCtrl::RecordHeader(int nCode) const {
+  NMHDR hdr = {};
+  hdr.hwndFrom = m_hWnd;
+  hdr.idFrom = m_hWnd ? UINT_PTR(GetDlgCtrlID()) : 0;
+  hdr.code = UINT(nCode);
+  return hdr;
+}
+
+intptr_t CODListCtrl::OnListNotify(const ODListNotify& n) {
   if (n.nCode == ODLN_COLUMNCLICK || n.nCode == ODLN_COLUMNCHANGED ||
       n.nCode == ODLN_DIVIDERDBLCLK || n.nCode == ODLN_HEADERRCLICK) {
     // Column notices carry the column index right after the header.
     ODListColumnNotify c = {};
-    c.hdr.hwndFrom = m_hWnd;
-    c.hdr.idFrom = UINT_PTR(GetDlgCtrlID());
-    c.hdr.code = UINT(n.nCode);
+    c.hdr = RecordHeader(n.nCode);
     c.nColumn = n.nSubItem;
-    return ::SendMessageA(hParent, WM_NOTIFY, c.hdr.idFrom, LPARAM(&c));
+    return SendNotify(&c.hdr);
   }
   ODListNotifyRecord r = {};
-  r.hdr.hwndFrom = m_hWnd;
-  r.hdr.idFrom = UINT_PTR(GetDlgCtrlID());
-  r.hdr.code = UINT(n.nCode);
+  r.hdr = RecordHeader(n.nCode);
   r.nValue = n.nValue;
   r.pt = n.pt;
   r.nHitFlags = n.nHitFlags;
@@ -356,19 +387,15 @@ intptr_t CODListCtrl::OnListNotify(const ODListNotify& n) {
   r.nSubItem = n.nSubItem;
   r.dwValueA = n.dwValueA;
   r.dwValueB = n.dwValueB;
-  return ::SendMessageA(hParent, WM_NOTIFY, r.hdr.idFrom, LPARAM(&r));
+  return SendNotify(&r.hdr);
 }
 
 intptr_t CODListCtrl::OnListRequestItem(ODListItemInfo* pInfo) {
-  HWND hParent = m_hWnd ? ::GetParent(m_hWnd) : nullptr;
-  if (!hParent) return 0;
   ODListRequestRecord r = {};
-  r.hdr.hwndFrom = m_hWnd;
-  r.hdr.idFrom = UINT_PTR(GetDlgCtrlID());
-  r.hdr.code = UINT(ODLN_GETITEM);
+  r.hdr = RecordHeader(ODLN_GETITEM);
   r.item = *pInfo;
   if (pInfo->pszText) r.item.pszText = r.szText;
-  const LRESULT nAnswer = ::SendMessageA(hParent, WM_NOTIFY, r.hdr.idFrom, LPARAM(&r));
+  const LRESULT nAnswer = SendNotify(&r.hdr);
   char* pszOut = pInfo->pszText;
   const int nSize = pInfo->cchTextMax;
   *pInfo = r.item;
@@ -552,6 +579,7 @@ bool CODListCtrl::ButtonDown(UINT nFlags, CPoint pt) {
   }
   if (hit.nRow == kODNoRow) {
     m_model.ClearSelection();
+    m_model.SetFocusCell(nOldRow, nNewColumn);  // the row keeps the focus, now whole
   } else {
     const bool bShift = (nFlags & MK_SHIFT) != 0, bCtrl = (nFlags & MK_CONTROL) != 0;
     if (bShift && !bCtrl) {
@@ -760,23 +788,18 @@ BOOL CODListCtrl::EditSubItem(int nRow, int nPosition, UINT nStartKey) {
   m_nEditItem = nItem;
   m_nEditColumn = nColumn;
   ODListBeginEdit begin = {};
-  begin.hdr.hwndFrom = m_hWnd;
-  begin.hdr.idFrom = UINT_PTR(GetDlgCtrlID());
-  begin.hdr.code = UINT(ODLN_BEGINEDIT);
+  begin.hdr = RecordHeader(ODLN_BEGINEDIT);
   begin.nItem = nItem;
   begin.nColumn = nColumn;
   begin.rcCell = rcCell;
   begin.nStartKey = nStartKey;
   begin.pszText = (info.mask & ODLIF_TEXT) ? sz : nullptr;
   begin.dwData = info.dwData;
-  HWND hParent = ::GetParent(m_hWnd);
-  if (hParent) {
-    if (::SendMessageA(hParent, WM_NOTIFY, begin.hdr.idFrom, LPARAM(&begin)) != 0) {
-      if (!begin.hEditor) return FALSE;
-      m_hEditor = begin.hEditor;
-      ::SetFocus(m_hEditor);
-      return TRUE;
-    }
+  if (SendNotify(&begin.hdr) != 0) {
+    if (!begin.hEditor) return FALSE;
+    m_hEditor = begin.hEditor;
+    ::SetFocus(m_hEditor);
+    return TRUE;
   }
   CRect rcLabel;
   if (!(info.mask & ODLIF_TEXT) || !m_model.GetSubItemRect(nItem, nColumn, &rcLabel, 3))
@@ -787,8 +810,7 @@ BOOL CODListCtrl::EditSubItem(int nRow, int nPosition, UINT nStartKey) {
     delete pEdit;
     return FALSE;
   }
-  ::SendMessageA(pEdit->GetSafeHwnd(), WM_SETFONT, WPARAM(Font((info.nState & ODLIS_BOLD) != 0)),
-                 FALSE);
+  pEdit->SetFontCopy(Font((info.nState & ODLIS_BOLD) != 0));
   pEdit->SetWindowText(sz);
   pEdit->SelectForKey(nStartKey);
   m_hEditor = pEdit->GetSafeHwnd();
@@ -817,18 +839,14 @@ void CODListCtrl::EndEditSubItem(BOOL bSave, const ODListEndEdit* pEnd) {
 
 LRESULT CODListCtrl::EndEditNotify(const ODListEndEdit* pEnd) {
   ODListEndEdit rec = {};
-  rec.hdr.hwndFrom = m_hWnd;
-  rec.hdr.idFrom = UINT_PTR(GetDlgCtrlID());
-  rec.hdr.code = UINT(ODLN_ENDEDIT);
+  rec.hdr = RecordHeader(ODLN_ENDEDIT);
   rec.hEditor = pEnd->hEditor;
   rec.nEndKey = pEnd->nEndKey;
   rec.pszText = pEnd->pszText;
   rec.dwField = pEnd->dwField;
   rec.nItem = m_nEditItem;
   rec.nColumn = m_nEditColumn;
-  HWND hParent = ::GetParent(m_hWnd);
-  const LRESULT nAnswer =
-      hParent ? ::SendMessageA(hParent, WM_NOTIFY, rec.hdr.idFrom, LPARAM(&rec)) : 0;
+  const LRESULT nAnswer = SendNotify(&rec.hdr);
   EndEditSubItem(nAnswer == 0 && pEnd->nEndKey != VK_ESCAPE, pEnd);
   return 0;
 }
@@ -845,7 +863,7 @@ BEGIN_MESSAGE_MAP(CODListCtrl, CWnd)
 END_MESSAGE_MAP()
 
 LRESULT CODListCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == g_nODChangeThemeMsg) {
+  if (ODIsThemeMessage(message)) {
     LoadThemeSettings();
     ApplyTheme();
   }
@@ -1035,6 +1053,14 @@ BOOL CODCellEdit::Create(DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT nI
   return TRUE;
 }
 
+void CODCellEdit::SetFontCopy(HFONT hFont) {
+  LOGFONTA lf = {};
+  CFont font;
+  if (!hFont || !::GetObjectA(hFont, sizeof lf, &lf) || !font.CreateFontIndirect(&lf)) return;
+  ::SendMessageA(m_hWnd, WM_SETFONT, WPARAM(HFONT(font)), FALSE);
+  m_font = std::move(font);  // the one it had goes only now that it no longer draws with it
+}
+
 void CODCellEdit::SelectForKey(UINT nKey) {
   const int nLength = GetWindowTextLength();
   if (nKey == kStartByClick || nKey == VK_RETURN) {
@@ -1083,8 +1109,10 @@ void CODCellEdit::EndEdit() {
 }
 
 void CODCellEdit::Browse() {
-  auto* pList = dynamic_cast<CODListCtrl*>(CWnd::FromHandlePermanent(::GetParent(m_hWnd)));
-  if (pList && pList->Model().IsNotifyOn(ODLN_BROWSE)) {
+  HWND hOwner = ::GetWindow(m_hWnd, GW_OWNER);
+  auto* pList =
+      dynamic_cast<CODListCtrl*>(CWnd::FromHandlePermanent(hOwner ? hOwner : ::GetParent(m_hWnd)));
+  if (pList) {
     char sz[kODTextBuffer] = {};
     ::GetWindowTextA(m_hWnd, sz, kODCellTextMax + 1);
     ODListEndEdit rec = {};
@@ -1096,8 +1124,7 @@ void CODCellEdit::Browse() {
     rec.bBrowse = m_bBrowse;
     rec.hEditor = m_hWnd;
     rec.pszText = sz;
-    HWND hParent = ::GetParent(pList->GetSafeHwnd());
-    if (hParent && ::SendMessageA(hParent, WM_NOTIFY, rec.hdr.idFrom, LPARAM(&rec)) == 1) {
+    if (pList->SendNotify(&rec.hdr) == 1) {
       sz[kODTextBuffer - 1] = '\0';  // the parent's text ends inside the buffer
       SetWindowText(sz);
     }

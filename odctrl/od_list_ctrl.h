@@ -105,7 +105,8 @@ static_assert(offsetof(ODListEndEdit, nEndKey) == 48, "end key at 48");
 class CODHeaderCtrl;
 
 // The floating picture of a dragged column ("MFCODFHDragWnd"): the pressed
-// item drawn over the header's background; deletes itself.
+// item drawn over the header's background. Once its window exists it deletes
+// itself when the window goes; a failed Create leaves it its maker's to delete.
 class CODFHDragWnd : public CWnd {
  public:
   CODFHDragWnd();
@@ -113,11 +114,14 @@ class CODFHDragWnd : public CWnd {
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-  void PostNcDestroy() override { delete this; }
+  void PostNcDestroy() override {
+    if (m_bCreated) delete this;
+  }
 
  private:
   void Paint();
 
+  BOOL m_bCreated = FALSE;
   CODHeaderCtrl* m_pHeader = nullptr;
   int m_nItem = -1;
   HDITEMA m_item = {};
@@ -125,7 +129,7 @@ class CODFHDragWnd : public CWnd {
 };
 
 // The drop marker ("MFCODFHDropWnd"): two arrows, above and below the header,
-// in the marker colour; deletes itself.
+// in the marker colour; deletes itself as the drag picture does.
 class CODFHDropWnd : public CWnd {
  public:
   static constexpr int kWidth = 12;
@@ -137,9 +141,12 @@ class CODFHDropWnd : public CWnd {
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-  void PostNcDestroy() override { delete this; }
+  void PostNcDestroy() override {
+    if (m_bCreated) delete this;
+  }
 
  private:
+  BOOL m_bCreated = FALSE;
   COLORREF m_cr;
   HBRUSH m_hBrush;
   int m_nHeight = 0;
@@ -150,6 +157,8 @@ class CODFHDropWnd : public CWnd {
 class CODHeaderCtrl : public CWnd, public IODListHeader {
  public:
   CODHeaderCtrl();
+  // A drag's picture and marker are top-level windows: they go with the header.
+  ~CODHeaderCtrl() override;
   BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT nID);
   static void LoadThemeSettings();
 
@@ -208,6 +217,9 @@ class CODHeaderCtrl : public CWnd, public IODListHeader {
                         BOOL bAscending);
   // The background image in its mode over rc, or the background colour.
   void DrawBackground(HDC hDC, const RECT& rc) const;
+  // The font the items are drawn in: the header's own copy of the one it was
+  // given, else the stock GUI font.
+  HFONT DrawFont() const;
   BOOL SetItemTipText(int nItem, const char* pszText);
   // The item under the point as a tool whose text is asked by callback; its
   // index, or -1 over no item.
@@ -246,13 +258,13 @@ class CODHeaderCtrl : public CWnd, public IODListHeader {
   LRESULT OnInsertItem(WPARAM wParam, LPARAM lParam);
   LRESULT OnDeleteItem(WPARAM wParam, LPARAM lParam);
   LRESULT OnLayout(WPARAM wParam, LPARAM lParam);
+  LRESULT OnSetFont(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:
   void Paint();
   enum { kNoDivider, kSizableDivider, kFixedDivider };
   int FixedDividerAt(CPoint pt) const;
-  HFONT DrawFont() const;
   int SetHotDivider(BOOL bPoint, LPARAM lParam);
   void BeginDragPicture();
   void EndDrag();
@@ -304,6 +316,7 @@ class CODHeaderCtrl : public CWnd, public IODListHeader {
   UINT m_nPressedFlags = 0;
   CZQDibSurface m_bkImage;
   CZQDibSurface m_shadowImage;
+  CFont m_font;  // a copy: whoever set the font may delete it afterwards
   int m_nBkMode = 3;
   BOOL m_bBorder = FALSE;
   int m_nFixedHeight = -1;
@@ -334,6 +347,9 @@ class CODCellEdit : public CWnd {
   // FALSE: no window is left, and the object stays the caller's to delete.
   BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT nID);
   void SelectForKey(UINT nKey);
+  // The editor draws with its own copy of hFont, kept as long as the editor:
+  // the list's fonts go whenever the list's font changes.
+  void SetFontCopy(HFONT hFont);
   void EndEdit();
   BOOL HasBrowseButton() const { return m_bBrowse; }
   HWND GetBrowseButton() const { return m_hButton; }
@@ -352,6 +368,7 @@ class CODCellEdit : public CWnd {
   HWND m_hButton = nullptr;
   UINT m_nEndKey = VK_RETURN;
   BOOL m_bEnded = FALSE;
+  CFont m_font;
 };
 
 // A combo-box cell editor a parent may supply at -2057; it reports its end
@@ -386,13 +403,15 @@ class CODListCtrl : public CWnd, private IODListParent, private IODListMeasurer 
   // that exists (created, or subclassed from a dialog template); 0 without a header.
   virtual BOOL Initialize();
   static void LoadThemeSettings();
-  void InitColors();
+  // The 13 class colours copied in, none of them set explicitly; 0.
+  virtual BOOL InitColors();
 
   ODListModel& Model() { return m_model; }
   CODListHeaderCtrl& Header() { return m_header; }
   // The kept style's own bits with the window's current high 16 bits.
   DWORD GetListStyle() const;
-  int GetWheelScrollLines();
+  // The user's rows per wheel notch ("WheelScrollLines"), 3 when unreadable.
+  virtual int GetWheelScrollLines();
   void SetWheelLines(int n) { m_nWheelLines = n; }
   COLORREF GetColor(int nIndex) const { return m_crColors[nIndex]; }
   // A colour set here is the control's own: theme changes leave it alone.
@@ -420,6 +439,18 @@ class CODListCtrl : public CWnd, private IODListParent, private IODListMeasurer 
   virtual int CompareItemRecords(const ODListItemInfo* p1, const ODListItemInfo* p2) {
     return ODListCompareRecords(p1, p2);
   }
+
+  // Selection, sorting and the parent's records: the model asks these too, so
+  // a derived list's versions are the ones every path takes.
+  virtual BOOL SelectRange(int nFocus, int nAnchor, bool bSelect, bool bKeepOthers, bool bToggle,
+                           bool bNotify);
+  virtual void SortRange(int nColumn, int nLow, int nHigh, bool bAscending);
+  virtual void SortChildren(int nColumn, ODListTreeNode* pNode, bool bAscending, bool bAllLevels);
+  virtual int CompareItems(int nItem1, int nSub1, int nItem2, int nSub2);
+  // Every record the list sends its parent (WM_NOTIFY): 0 for a null record,
+  // while its code's bit of the notification mask is clear, or without a
+  // parent; else the parent's answer.
+  virtual LRESULT SendNotify(NMHDR* pRecord);
 
   // editing
   virtual BOOL EditSubItem(int nRow, int nPosition, UINT nStartKey);
@@ -523,10 +554,28 @@ class CODListCtrl : public CWnd, private IODListParent, private IODListMeasurer 
     BOOL RequestItemData(ODListItem* pRecord, int nItem, int nSubItem, UINT nMask) override {
       return m_pOwner->RequestItemData(pRecord, nItem, nSubItem, nMask);
     }
+    BOOL SelectRange(int nFocus, int nAnchor, bool bSelect, bool bKeepOthers, bool bToggle,
+                     bool bNotify) override {
+      return m_pOwner->SelectRange(nFocus, nAnchor, bSelect, bKeepOthers, bToggle, bNotify);
+    }
+    void SortRange(int nColumn, int nLow, int nHigh, bool bAscending) override {
+      m_pOwner->SortRange(nColumn, nLow, nHigh, bAscending);
+    }
+    void SortChildren(int nColumn, ODListTreeNode* pNode, bool bAscending,
+                      bool bAllLevels) override {
+      m_pOwner->SortChildren(nColumn, pNode, bAscending, bAllLevels);
+    }
+    int CompareItems(int nItem1, int nSub1, int nItem2, int nSub2) override {
+      return m_pOwner->CompareItems(nItem1, nSub1, nItem2, nSub2);
+    }
+    // The mask is the record sender's to test.
+    intptr_t SendNotify(const ODListNotify& n) override { return m_pOwner->OnListNotify(n); }
     CODListCtrl* m_pOwner;
   };
 
   intptr_t OnListNotify(const ODListNotify& n) override;
+  // A record's header: this window, its id and the code.
+  NMHDR RecordHeader(int nCode) const;
   intptr_t OnListRequestItem(ODListItemInfo* pInfo) override;
   int TextWidth(const std::string& text, bool bBold) override;
 

@@ -18,14 +18,6 @@ void Line(HDC hDC, int x0, int y0, int x1, int y1) {
   ::LineTo(hDC, x1, y1);
 }
 
-void Draw3dRect(HDC hDC, const RECT& rc, COLORREF crTopLeft, COLORREF crBottomRight) {
-  const int w = rc.right - rc.left, h = rc.bottom - rc.top;
-  ODFillSolid(hDC, RECT{rc.left, rc.top, rc.left + w - 1, rc.top + 1}, crTopLeft);
-  ODFillSolid(hDC, RECT{rc.left, rc.top, rc.left + 1, rc.top + h - 1}, crTopLeft);
-  ODFillSolid(hDC, RECT{rc.right - 1, rc.top, rc.right, rc.bottom}, crBottomRight);
-  ODFillSolid(hDC, RECT{rc.left, rc.bottom - 1, rc.right, rc.bottom}, crBottomRight);
-}
-
 enum CheckKind : int {
   kCheckChecked = 1,
   kCheckCross = 2,
@@ -173,18 +165,15 @@ int CODListCtrl::DrawItems(HDC hDC) {
     if (record.nIndent >= 0) rcRow.left += record.nIndent * nRowHeight;
     rcRow.right = std::max(rcRow.right, rcRow.left);
     DrawRow(hDC, rcRow, rcPaint, r, record, (r & 1) != 0);
-    if (m_model.HasExtraHeights() && nHeight > nRowHeight && m_model.IsNotifyOn(ODLN_DRAWEXTRA)) {
+    if (m_model.HasExtraHeights() && nHeight > nRowHeight) {
       ODListDrawExtra extra = {};
-      extra.hdr.hwndFrom = m_hWnd;
-      extra.hdr.idFrom = UINT_PTR(GetDlgCtrlID());
-      extra.hdr.code = UINT(ODLN_DRAWEXTRA);
+      extra.hdr = RecordHeader(ODLN_DRAWEXTRA);
       extra.nItem = nItem;
       extra.nState = record.nState;
       extra.hDC = hDC;
       extra.rcExtra = RECT{rcRow.left, nTop + nRowHeight, rcRow.right, rcRow.bottom};
       extra.dwData = record.dwData;
-      if (HWND hParent = ::GetParent(m_hWnd))
-        ::SendMessageA(hParent, WM_NOTIFY, extra.hdr.idFrom, LPARAM(&extra));
+      SendNotify(&extra.hdr);
     }
     if (dwStyle & ODLS_HGRID)
       Line(hDC, area.left - h, rcRow.bottom - 1, rcRow.right, rcRow.bottom - 1);
@@ -209,7 +198,7 @@ void CODListCtrl::DrawTopRow(HDC hDC, const CRect& rcPaint, COLORREF crBack) {
   const int nStrip = 2 * ::GetSystemMetrics(SM_CYDLGFRAME);
   RECT rcStrip = {rcClient.left, rcTop.bottom - nStrip, rcClient.right, rcTop.bottom};
   ODFillSolid(hDC, rcStrip, m_crColors[7]);
-  Draw3dRect(hDC, rcStrip, m_crColors[10], m_crColors[11]);
+  ODDraw3dRect(hDC, rcStrip, m_crColors[10], m_crColors[11]);
   ODListItem record;
   m_model.GetRowRecord(kODTopRow, &record);
   CRect rcRow(rcTop.left - m_model.GetScrollPos(ODScrollBarId::kHorizontal), rcTop.top, rcTop.right,
@@ -320,17 +309,12 @@ void CODListCtrl::DrawRow(HDC hDC, const CRect& rcRow, const CRect& rcPaint, int
 
 intptr_t CODListCtrl::DrawCell(HDC hDC, const CRect& rc, ODListItemInfo* pCell) {
   if ((pCell->nState & ODLIS_OWNERDRAW) || (m_model.GetStyle() & ODLS_OWNERDRAWCELLS)) {
-    if (!m_model.IsNotifyOn(ODLN_DRAWCELL)) return 0;
-    HWND hParent = ::GetParent(m_hWnd);
-    if (!hParent) return 0;
     ODListDrawCell rec = {};
-    rec.hdr.hwndFrom = m_hWnd;
-    rec.hdr.idFrom = UINT_PTR(GetDlgCtrlID());
-    rec.hdr.code = UINT(ODLN_DRAWCELL);
+    rec.hdr = RecordHeader(ODLN_DRAWCELL);
     rec.pItem = pCell;
     rec.hDC = hDC;
     rec.rcCell = rc;
-    return ::SendMessageA(hParent, WM_NOTIFY, rec.hdr.idFrom, LPARAM(&rec));
+    return SendNotify(&rec.hdr);
   }
   CRect rest = rc;
   const int m = m_model.GetMargin();

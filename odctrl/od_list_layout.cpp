@@ -537,9 +537,10 @@ BOOL ODListModel::SortItems(int nColumn, bool bAscending) {
   if (IsVirtual()) return FALSE;
   const int nPosition = GetColumnDisplayIndex(nColumn);
   if (nPosition < 0) return FALSE;
-  if (!IsTree() && m_nRowCount == 0) return FALSE;
-  // With the no-sort style the header keeps the mark but draws no arrow.
+  // With the no-sort style the header keeps the mark but draws no arrow. An
+  // empty list shows it too: its rows come sorted by that column's choice.
   if (m_pHeader) m_pHeader->SetSortIndicator(GetColumnOrder()[nPosition], bAscending);
+  if (!IsTree() && m_nRowCount == 0) return FALSE;
   if (IsTree()) {
     ODListTreeNode* pFocus = TakeFocusNode();
     SortChildren(nColumn, &m_root, bAscending, true);

@@ -370,8 +370,8 @@ class ODListModel {
   void InvalidateCacheEntry(int nItem);
   virtual BOOL RequestItemData(ODListItem* pRecord, int nItem, int nSubItem, UINT nMask);
 
-  // Notifications
-  intptr_t SendNotify(const ODListNotify& n);
+  // Notifications: every one goes through SendNotify (a derived list may replace it)
+  virtual intptr_t SendNotify(const ODListNotify& n);
   intptr_t NotifyItem(int nCode, int nItem, int nSubItem, DWORD dwA, DWORD dwB);
   intptr_t NotifyHit(int nCode, UINT nValue, const ODListHitTest& hit);
 

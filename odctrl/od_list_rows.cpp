@@ -310,6 +310,9 @@ BOOL ODListModel::ExpandNode(ODListTreeNode* pNode, ODExpandAction action) {
   return TRUE;
 }
 
+// A row's indent and its expand bits are the control's own (SetItem never
+// changes them): they are written into the records here, not through the
+// record slots, which would copy every record of a large tree at each rebuild.
 void ODListModel::RebuildTreeRows() {
   m_rows.clear();
   m_nRowCount = 0;

@@ -13,8 +13,6 @@
 
 IMPLEMENT_DYNAMIC(CODProgress, CWnd)
 
-namespace {}  // namespace
-
 constexpr UINT_PTR CODProgress::kImageTimers[];
 
 CODProgress::CODProgress() { ODRegisterWndClass(kODProgressClass, 0); }
@@ -255,7 +253,7 @@ void CODProgress::OnMouseLeave() {
 }
 
 LRESULT CODProgress::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (g_nODChangeThemeMsg && message == g_nODChangeThemeMsg) {
+  if (ODIsThemeMessage(message)) {
     LoadThemeSettings();
     m_look = g_odProgress;
     LoadImages();

@@ -51,12 +51,8 @@ void CODNcMgrWnd::SetBkImage(HBITMAP hBitmap, int nMode, BOOL bDelete) {
   if (m_hWnd) Invalidate(FALSE);
 }
 
-BOOL CODNcMgrWnd::DrawBkImage(HDC hDC, const RECT& rc) const {
-  HBITMAP hBitmap = m_bkImage.HasPixels() ? m_bkImage.ToBitmap() : nullptr;
-  if (!hBitmap) return FALSE;
-  ODDrawBitmap(hDC, rc, hBitmap, m_nBkMode);
-  ::DeleteObject(hBitmap);
-  return TRUE;
+BOOL CODNcMgrWnd::DrawBackground(HDC hDC, const RECT& rc) const {
+  return ODDrawSurface(hDC, m_bkImage, rc, m_nBkMode);
 }
 
 void CODNcMgrWnd::PaintBorder() {
@@ -79,7 +75,7 @@ void CODNcMgrWnd::PaintBorder() {
 }
 
 LRESULT CODNcMgrWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == g_nODChangeThemeMsg) {
+  if (ODIsThemeMessage(message)) {
     LoadThemeSettings();
     RefreshBorder();
     Invalidate(TRUE);
@@ -164,7 +160,7 @@ void CSBContainerWnd::ApplyThemeSettings() {
   SetArrowLengths(s.nScrollSize, s.nScrollSize);
   SetBarSizes(s.nScrollSize, s.nScrollSize);
   BuildPartTables(3, s.nScrollSize, s.nScrollSize, s.nScrollSize, s.nScrollSize);
-  SetSkinBitmaps(3, s.nScrollImageID ? ODThemeGetImage(s.nScrollImageID, "ZQImage") : nullptr);
+  SetSkinBitmaps(3, ODThemeGetImage(s.nScrollImageID, kODImageType));
 }
 
 void CSBContainerWnd::SetChild(CWnd* pChild) {
@@ -242,6 +238,8 @@ void CSBContainerWnd::SetBarsDrawing(BOOL bOn) {
 }
 
 void CSBContainerWnd::SetBarSizes(int nVertWidth, int nHorzHeight) {
+  nVertWidth = ODBarPixels(nVertWidth);
+  nHorzHeight = ODBarPixels(nHorzHeight);
   if (nVertWidth == m_nVertWidth && nHorzHeight == m_nHorzHeight) return;
   m_nVertWidth = nVertWidth;
   m_nHorzHeight = nHorzHeight;
@@ -354,7 +352,7 @@ void CSBContainerWnd::Paint() {
 }
 
 LRESULT CSBContainerWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == g_nODChangeThemeMsg) {
+  if (ODIsThemeMessage(message)) {
     LoadThemeSettings();
     ApplyThemeSettings();
     Invalidate(TRUE);

@@ -34,7 +34,7 @@ class CODNcMgrWnd : public CWnd {
   void SetBkImage(HBITMAP hBitmap, int nMode, BOOL bDelete);
   BOOL HasBkImage() const { return m_bkImage.HasPixels(); }
   // The background picture over rc in its mode; FALSE without one.
-  BOOL DrawBkImage(HDC hDC, const RECT& rc) const;
+  BOOL DrawBackground(HDC hDC, const RECT& rc) const;
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

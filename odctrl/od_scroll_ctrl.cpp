@@ -89,10 +89,11 @@ int CODScrollCtrl::GetBarSize(int nBar) {
 }
 
 int CODScrollCtrl::GetWheelScrollLines() {
-  if (m_nWheelLines == 0) {
+  if (!m_bWheelLinesRead) {
     UINT n = 0;
-    m_nWheelLines = ::SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &n, 0) ? int(n) : 3;
-    if (m_nWheelLines == 0) m_nWheelLines = 3;
+    const bool bRead = ::SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &n, 0) != FALSE;
+    m_nWheelLines = ODScrollWheelLines(bRead, n);
+    m_bWheelLinesRead = true;
   }
   return m_nWheelLines;
 }

@@ -84,7 +84,9 @@ class CODScrollCtrl : public CODNcMgrWnd {
   CSize m_pageDev;
   CSize m_lineDev;
   BOOL m_bInsideUpdate = FALSE;
-  int m_nWheelLines = 0;  // 0: not read yet
+  // The system's wheel setting, read once.
+  bool m_bWheelLinesRead = false;
+  int m_nWheelLines = 0;
 };
 
 class CODScrollView : public CView {

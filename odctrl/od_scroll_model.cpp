@@ -7,6 +7,7 @@
 
 namespace {
 constexpr int kWheelDelta = 120;
+constexpr int kDefaultWheelLines = 3;
 }  // namespace
 
 ODScrollSizes ODScrollDefaultSizes(CSize total, CSize page, CSize line) {
@@ -73,6 +74,10 @@ bool ODScrollCodeTarget(int nCode, int nCurrent, int nLine, int nPage, int nTrac
     default:
       return false;
   }
+}
+
+int ODScrollWheelLines(bool bRead, unsigned nSetting) {
+  return bRead ? static_cast<int>(nSetting) : kDefaultWheelLines;
 }
 
 int ODScrollWheelDistance(int nDelta, int nLines, int nLineSize, int nPageSize) {

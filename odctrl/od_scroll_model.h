@@ -29,6 +29,10 @@ ODScrollBarState ODScrollGetBarState(CSize deviceTotal, CSize client, CSize barS
 // change nothing (SB_THUMBPOSITION, SB_ENDSCROLL and unknown ones).
 bool ODScrollCodeTarget(int nCode, int nCurrent, int nLine, int nPage, int nTrack, int* pTarget);
 
+// The lines one wheel notch scrolls, from the system's setting: 3 when it
+// could not be read; 0 (no wheel scrolling) and -1 (by pages) as they are.
+int ODScrollWheelLines(bool bRead, unsigned nSetting);
+
 // One wheel message: the distance to scroll along the bar that takes it
 // (negative: up or left). nLines -1 scrolls by pages.
 int ODScrollWheelDistance(int nDelta, int nLines, int nLineSize, int nPageSize);

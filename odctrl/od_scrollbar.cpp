@@ -17,14 +17,6 @@ void FillSolid(HDC hDC, int x, int y, int cx, int cy, COLORREF cr) {
   ODFillSolid(hDC, RECT{x, y, x + cx, y + cy}, cr);
 }
 
-void Draw3dRect(HDC hDC, const RECT& rc, COLORREF crTopLeft, COLORREF crBottomRight) {
-  const int cx = rc.right - rc.left, cy = rc.bottom - rc.top;
-  FillSolid(hDC, rc.left, rc.top, cx - 1, 1, crTopLeft);
-  FillSolid(hDC, rc.left, rc.top, 1, cy - 1, crTopLeft);
-  FillSolid(hDC, rc.left + cx, rc.top, -1, cy, crBottomRight);
-  FillSolid(hDC, rc.left, rc.top + cy, cx, -1, crBottomRight);
-}
-
 }  // namespace
 
 // ---- the off-screen buffer ------------------------------------------------------------
@@ -95,7 +87,7 @@ void CODScrollBarCtrl::ApplyThemeSettings() {
 }
 
 LRESULT CODScrollBarCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (g_nODChangeThemeMsg && message == g_nODChangeThemeMsg) {
+  if (ODIsThemeMessage(message)) {
     LoadThemeSettings();
     ApplyThemeSettings();
     Invalidate(TRUE);
@@ -599,11 +591,11 @@ void CODScrollBarCtrl::DrawSystemPart(const ODScrollBarPart& part) {
     case OD_PART_THUMB: {
       const COLORREF crFill = (part.nFlags & ODScrollBarPart::kHot) ? m_crHotThumb : m_crFace;
       FillSolid(part.hDC, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, crFill);
-      Draw3dRect(part.hDC, rc, crFill, RGB(0, 0, 0));
+      ODDraw3dRect(part.hDC, rc, crFill, RGB(0, 0, 0));
       RECT inner = rc;
       ::InflateRect(&inner, -1, -1);
-      Draw3dRect(part.hDC, inner, ::GetSysColor(COLOR_BTNHIGHLIGHT),
-                 ::GetSysColor(COLOR_BTNSHADOW));
+      ODDraw3dRect(part.hDC, inner, ::GetSysColor(COLOR_BTNHIGHLIGHT),
+                   ::GetSysColor(COLOR_BTNSHADOW));
       for (int nOffset : {-6, -3, 0, 3}) {
         RECT g = rc;
         if (bVert) {
@@ -613,7 +605,8 @@ void CODScrollBarCtrl::DrawSystemPart(const ODScrollBarPart& part) {
           const int c = (rc.left + rc.right) / 2 + nOffset;
           g = {c, rc.top + 2, c + 2, rc.bottom - 2};
         }
-        Draw3dRect(part.hDC, g, ::GetSysColor(COLOR_BTNHIGHLIGHT), ::GetSysColor(COLOR_BTNSHADOW));
+        ODDraw3dRect(part.hDC, g, ::GetSysColor(COLOR_BTNHIGHLIGHT),
+                     ::GetSysColor(COLOR_BTNSHADOW));
       }
       break;
     }

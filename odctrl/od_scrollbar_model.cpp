@@ -9,14 +9,14 @@ int HalfUp(int n) { return (n + 1) / 2; }
 }  // namespace
 
 void ODScrollPartTable::Build(int nA, int nB, int nC, int nD) {
-  a = nA;
-  b = nB;
-  c = nC;
-  d = nD;
-  aHalf = HalfUp(nA);
-  cHalf = HalfUp(nC);
-  bHalf = HalfUp(nB);
-  dHalf = HalfUp(nD);
+  a = ODBarPixels(nA);
+  b = ODBarPixels(nB);
+  c = ODBarPixels(nC);
+  d = ODBarPixels(nD);
+  aHalf = HalfUp(a);
+  cHalf = HalfUp(c);
+  bHalf = HalfUp(b);
+  dHalf = HalfUp(d);
   const int hx = 4 * c;  // the horizontal cells start after the four vertical ones
   for (int s = 0; s < kStates; ++s) {
     const int yh = s * b;

@@ -53,6 +53,14 @@ constexpr UINT OD_TIMER_REPEAT = 3;
 constexpr UINT OD_FIRST_DELAY_MS = 430;
 constexpr UINT OD_REPEAT_MS = 50;
 
+// The most pixels a length of the bar (an arrow, the thumb, a skin cell)
+// takes. The theme may give any int; no window is larger, and with lengths
+// held to this the bar's geometry stays inside an int.
+constexpr int OD_MAX_BAR_PIXELS = 32767;
+constexpr int ODBarPixels(int n) {
+  return n < 0 ? 0 : (n > OD_MAX_BAR_PIXELS ? OD_MAX_BAR_PIXELS : n);
+}
+
 struct ODSpan {
   int nStart;
   int nLength;
@@ -66,7 +74,7 @@ struct ODSkinRect {
 
 // Source rectangles of the skin strip: per orientation, three state rows of
 // eight entries (0, 1 arrows; 2, 3 track; 4 unused; 5..7 thumb pieces), then
-// the two size-grip cells.
+// the two size-grip cells. The cell sizes are held to OD_MAX_BAR_PIXELS.
 struct ODScrollPartTable {
   enum { kNormal, kHot, kPressed, kStates };
   enum { kEntries = 8 };
@@ -105,8 +113,8 @@ class CODScrollBarModel {
   void SetFixedSliderSize(int nSize) { m_nFixedSliderSize = nSize; }
   // FixedSliderSize, when not -1, fixes the thumb.
   void ApplyFixedSliderSize();
-  void SetMinThumbLength(int n) { m_nMinThumbLength = n; }
-  void SetArrowLength(int n) { m_nArrowLength = n; }
+  void SetMinThumbLength(int n) { m_nMinThumbLength = ODBarPixels(n); }
+  void SetArrowLength(int n) { m_nArrowLength = ODBarPixels(n); }
   int GetArrowLength() const { return m_nArrowLength; }
 
   // geometry along the axis of extent nExtent; nSystemThumb the system's

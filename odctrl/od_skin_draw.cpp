@@ -165,3 +165,10 @@ void ODFillSolid(HDC hDC, const RECT& rc, COLORREF cr) {
   ::ExtTextOutA(hDC, 0, 0, ETO_OPAQUE, &rc, nullptr, 0, nullptr);
   ::SetBkColor(hDC, old);
 }
+
+void ODDraw3dRect(HDC hDC, const RECT& rc, COLORREF crTopLeft, COLORREF crBottomRight) {
+  ODFillSolid(hDC, RECT{rc.left, rc.top, rc.right - 1, rc.top + 1}, crTopLeft);
+  ODFillSolid(hDC, RECT{rc.left, rc.top, rc.left + 1, rc.bottom - 1}, crTopLeft);
+  ODFillSolid(hDC, RECT{rc.right - 1, rc.top, rc.right, rc.bottom}, crBottomRight);
+  ODFillSolid(hDC, RECT{rc.left, rc.bottom - 1, rc.right, rc.bottom}, crBottomRight);
+}

@@ -15,6 +15,10 @@ void ODDrawSkinImage(HDC hDC, const CODSkinImage& image, const RECT& rect, int n
 // Fills the rectangle with one colour.
 void ODFillSolid(HDC hDC, const RECT& rc, COLORREF cr);
 
+// A one-pixel raised or sunken frame just inside the rectangle: its top and
+// left edges in the first colour, its right and bottom edges in the second.
+void ODDraw3dRect(HDC hDC, const RECT& rc, COLORREF crTopLeft, COLORREF crBottomRight);
+
 // How long a frame of the image shows: an animation's picture its own
 // delay, a strip the theme's, with a floor and a default for none.
 UINT ODFrameDelay(const CODSkinImage& image);

@@ -255,9 +255,10 @@ CODMemDC::~CODMemDC() {
   ::SelectObject(m_hDC, m_hOldBitmap);
 }
 
-void ODDrawSurface(HDC hDC, const CZQDibSurface& surface, const RECT& rect, int nMode) {
+BOOL ODDrawSurface(HDC hDC, const CZQDibSurface& surface, const RECT& rect, int nMode) {
   HBITMAP hBitmap = surface.ToBitmap();
-  if (!hBitmap) return;
+  if (!hBitmap) return FALSE;
   ODDrawBitmap(hDC, rect, hBitmap, nMode);
   ::DeleteObject(hBitmap);
+  return TRUE;
 }

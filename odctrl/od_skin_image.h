@@ -100,8 +100,8 @@ constexpr int OD_BITMAP_COPY = 1;
 constexpr int OD_BITMAP_STRETCH = 2;
 constexpr int OD_BITMAP_TILE = 3;
 void ODDrawBitmap(HDC hDC, const RECT& rect, HBITMAP hBitmap, int nMode);
-// The same for a surface's pixels; nothing for an empty surface.
-void ODDrawSurface(HDC hDC, const CZQDibSurface& surface, const RECT& rect, int nMode);
+// The same for a surface's pixels; nothing (FALSE) for an empty surface.
+BOOL ODDrawSurface(HDC hDC, const CZQDibSurface& surface, const RECT& rect, int nMode);
 
 // The instance handle of the program's module state, fetched once and kept.
 HINSTANCE ODGetModuleInstance();

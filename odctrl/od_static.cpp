@@ -8,6 +8,7 @@
 #include <shellapi.h>
 
 #include <cstdio>
+#include <new>
 
 IMPLEMENT_DYNAMIC(CODStatic, CStatic)
 
@@ -43,23 +44,36 @@ class CCellFonts {
   HFONT m_fonts[8] = {};
 };
 
-COLORREF CellColor(const ODTextCell& cell, bool bHover) {
+COLORREF CellColor(const ODTextCell& cell, bool bHover, const ODTxtMovSettings& colors) {
   const int nOwn = cell.nAttr[bHover ? OD_CELL_HOVER_COLOR : OD_CELL_COLOR];
   if (nOwn != OD_CELL_NO_COLOR) return COLORREF(nOwn);
   switch (cell.kind) {
     case ODCellKind::kLink:
-      return bHover ? g_odTxtMov.crLinkerFocus : g_odTxtMov.crLinker;
+      return bHover ? colors.crLinkerFocus : colors.crLinker;
     case ODCellKind::kVisited:
-      return g_odTxtMov.crVisited;
+      return colors.crVisited;
     default:
-      return bHover ? g_odTxtMov.crFocus : g_odTxtMov.crNormal;
+      return bHover ? colors.crFocus : colors.crNormal;
   }
 }
 
 }  // namespace
 
 CODStatic::~CODStatic() {
-  if (m_hThemeFocusCursor) ::DestroyCursor(m_hThemeFocusCursor);
+  SetCursors(nullptr, nullptr);
+  FreeThemeCursors();
+}
+
+void CODStatic::SetCursors(HCURSOR hNormal, HCURSOR hFocus) {
+  if (m_hNormalCursor && m_hNormalCursor != hNormal) ::DestroyCursor(m_hNormalCursor);
+  if (m_hFocusCursor && m_hFocusCursor != hFocus) ::DestroyCursor(m_hFocusCursor);
+  m_hNormalCursor = hNormal;
+  m_hFocusCursor = hFocus;
+}
+
+void CODStatic::FreeThemeCursors() {
+  if (m_hThemeNormalCursor) ::DestroyCursor(m_hThemeNormalCursor), m_hThemeNormalCursor = nullptr;
+  if (m_hThemeFocusCursor) ::DestroyCursor(m_hThemeFocusCursor), m_hThemeFocusCursor = nullptr;
 }
 
 BOOL CODStatic::Create(const char* pszText, const RECT& rect, CWnd* pParentWnd, UINT nID) {
@@ -76,23 +90,34 @@ void CODStatic::PreSubclassWindow() {
   m_layout.SetTimerOwner(m_hWnd, kTimerMove, true);
   ODSetProp(m_hWnd, kODPropCtrl, kODPropCtrlValue);
   ODSetProp(m_hWnd, "CODStatic", kODPropCtrlValue + 1);
-  LoadImages();
+  ApplyTheme();
 }
 
-void CODStatic::LoadImages() {
+void CODStatic::ApplyTheme() {
+  m_look = g_odStatic;
+  m_txtMov = g_odTxtMov;
   m_bkImage.SetOwner(m_hWnd, kTimerBkImage);
-  m_bkImage.LoadSpec(g_odStatic.szBkImg, OD_DRAW_STRETCH);
+  m_bkImage.LoadSpec(m_look.szBkImg, OD_DRAW_STRETCH);
+  // Asking the theme decodes a new cursor each time: once per theme is enough.
+  FreeThemeCursors();
+  if (m_look.nNormalCursor) m_hThemeNormalCursor = ODThemeGetCursor(m_look.nNormalCursor);
+  if (m_look.nFocusCursor) m_hThemeFocusCursor = ODThemeGetCursor(m_look.nFocusCursor);
 }
 
 LRESULT CODStatic::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (g_nODChangeThemeMsg && message == g_nODChangeThemeMsg) {
+  if (ODIsThemeMessage(message)) {
     LoadThemeSettings();
-    LoadImages();
+    ApplyTheme();
     Invalidate(TRUE);
     return CStatic::WindowProc(message, wParam, lParam);
   }
   if (message == WM_SETTEXT) {
-    m_layout.SetText(lParam ? reinterpret_cast<const char*>(lParam) : "");
+    // A text there is no memory for is refused, not thrown through the system.
+    try {
+      m_layout.SetText(lParam ? reinterpret_cast<const char*>(lParam) : "");
+    } catch (const std::bad_alloc&) {
+      return FALSE;
+    }
     CStatic::WindowProc(message, wParam, lParam);
     Invalidate(FALSE);
     return TRUE;
@@ -137,19 +162,19 @@ void CODStatic::OnPaint() {
 void CODStatic::DrawBackground(HDC hDC, const RECT&) {
   RECT client;
   ::GetClientRect(m_hWnd, &client);
-  if (g_odStatic.nBkMode != 0 && !m_bkImage.IsEmpty()) {
+  if (m_look.nBkMode != 0 && !m_bkImage.IsEmpty()) {
     ODDrawSkinImage(hDC, m_bkImage, client, 0);
     return;
   }
-  CODBackPainter{g_odStatic.crBkStart, g_odStatic.crBkEnd}.Fill(hDC, client);
+  CODBackPainter{m_look.crBkStart, m_look.crBkEnd}.Fill(hDC, client);
 }
 
 void CODStatic::DrawBorder(HDC hDC, const RECT&) {
-  const int w = g_odStatic.nBorderWidth;
+  const int w = m_look.nBorderWidth;
   if (w <= 0) return;
   RECT rc;
   ::GetClientRect(m_hWnd, &rc);
-  const COLORREF cr = g_odStatic.crBorder;
+  const COLORREF cr = m_look.crBorder;
   ODFillSolid(hDC, {rc.left, rc.top, rc.right, rc.top + w}, cr);
   ODFillSolid(hDC, {rc.left, rc.bottom - w, rc.right, rc.bottom}, cr);
   ODFillSolid(hDC, {rc.left, rc.top, rc.left + w, rc.bottom}, cr);
@@ -171,27 +196,17 @@ void CODStatic::DrawContent(HDC hDC, const RECT& rect) {
         ODFillSolid(hDC, {cell.nLeft, cell.nTop, cell.nRight, cell.nBottom},
                     COLORREF(cell.nAttr[OD_CELL_BACK_COLOR]));
       ::SelectObject(hDC, fonts.For(cell));
-      ::SetTextColor(hDC, CellColor(cell, bHover));
+      ::SetTextColor(hDC, CellColor(cell, bHover, m_txtMov));
       ::TextOutA(hDC, cell.nLeft, cell.nTop, cell.strText.data(), int(cell.strText.size()));
     }
   }
   ::RestoreDC(hDC, nSave);
 }
 
-HCURSOR CODStatic::FocusCursor() {
-  if (m_hFocusCursor) return m_hFocusCursor;
-  // Asking the theme decodes a new cursor each time: once is enough.
-  if (!m_bThemeCursorFetched) {
-    m_bThemeCursorFetched = TRUE;
-    if (g_odStatic.nFocusCursor) m_hThemeFocusCursor = ODThemeGetCursor(g_odStatic.nFocusCursor);
-  }
-  return m_hThemeFocusCursor;
-}
-
 void CODStatic::OnMouseMove(UINT nFlags, CPoint point) {
   if (!m_bMouseInside) {
     m_bWasMoving = m_layout.IsMoving();
-    if (g_odStatic.bTxtMovStopOnFocus && m_bWasMoving) m_layout.SetMoving(false);
+    if (m_look.bTxtMovStopOnFocus && m_bWasMoving) m_layout.SetMoving(false);
     TRACKMOUSEEVENT tme = {sizeof tme, TME_LEAVE, m_hWnd, 0};
     ::TrackMouseEvent(&tme);
     m_bMouseInside = TRUE;
@@ -200,7 +215,8 @@ void CODStatic::OnMouseMove(UINT nFlags, CPoint point) {
     m_layout.HitTest(true, point.x, point.y);
     std::string strLink;
     const bool bLink = m_layout.GetHoverString(&strLink, ODHoverString::kLink) && !strLink.empty();
-    const HCURSOR hWanted = bLink ? FocusCursor() : m_hNormalCursor;
+    const HCURSOR hWanted = bLink ? (m_hFocusCursor ? m_hFocusCursor : m_hThemeFocusCursor)
+                                  : (m_hNormalCursor ? m_hNormalCursor : m_hThemeNormalCursor);
     if (hWanted && ::GetCursor() != hWanted) ::SetCursor(hWanted);
     if (m_bTip) {
       std::string strTip;
@@ -269,6 +285,6 @@ void CODStatic::OnClicked() {
 void CODStatic::OnDestroy() {
   m_layout.SetMoving(false);
   CStatic::OnDestroy();
-  if (m_hNormalCursor) ::DestroyCursor(m_hNormalCursor), m_hNormalCursor = nullptr;
-  if (m_hFocusCursor) ::DestroyCursor(m_hFocusCursor), m_hFocusCursor = nullptr;
+  SetCursors(nullptr, nullptr);
+  FreeThemeCursors();
 }

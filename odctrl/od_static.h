@@ -3,6 +3,7 @@
 // shows the tip of the cell under the mouse.
 #pragma once
 
+#include "odctrl/od_class_settings.h"
 #include "odctrl/od_skin_draw.h"
 #include "odctrl/od_text_layout.h"
 
@@ -24,6 +25,9 @@ class CODStatic : public CStatic {
   CODTextLayout& GetLayout() { return m_layout; }
   void SetTipEnabled(BOOL bOn) { m_bTip = bOn; }
   void SetDefaultTip(const char* pszTip) { m_strDefaultTip = pszTip ? pszTip : ""; }
+  // The cursors over the label and over its links; the label takes them and
+  // lets the ones it had go. A null one leaves that place to the theme's cursor.
+  void SetCursors(HCURSOR hNormal, HCURSOR hFocus);
   const std::string& GetCurrentTip() const { return m_strTip; }
   BOOL IsMouseInside() const { return m_bMouseInside; }
   const CODSkinImage& GetBackgroundImage() const { return m_bkImage; }
@@ -50,18 +54,22 @@ class CODStatic : public CStatic {
   void OnDestroy() override;
 
  private:
-  // The theme's background image, at creation and again on a theme change.
-  void LoadImages();
+  // The theme's looks, background image and cursors, at creation and again
+  // on a theme change.
+  void ApplyTheme();
+  void FreeThemeCursors();
   void Arrange(HDC hDC);
   void OnClicked();
-  HCURSOR FocusCursor();
 
   RECT m_margins = {2, 2, 2, 2};
+  // This label's copies of the theme's values.
+  ODStaticSettings m_look = g_odStatic;
+  ODTxtMovSettings m_txtMov = g_odTxtMov;
   HCURSOR m_hNormalCursor = nullptr;  // owned
   HCURSOR m_hFocusCursor = nullptr;   // owned
-  // The theme's focus cursor, fetched once on the first need.
+  // The theme's "NormalCursor" and "FocusCursor", for a label without its own.
+  HCURSOR m_hThemeNormalCursor = nullptr;
   HCURSOR m_hThemeFocusCursor = nullptr;
-  BOOL m_bThemeCursorFetched = FALSE;
   BOOL m_bTip = TRUE;
   CODTextLayout m_layout;
   std::string m_strDefaultTip;

@@ -28,6 +28,8 @@ void Frame(HDC hDC, const RECT& rc, COLORREF cr) {
 
 BOOL CODFlipSpin::Attach(HWND hUpDown) {
   if (!SubclassWindow(hUpDown)) return FALSE;
+  ODSetProp(m_hWnd, kODPropCtrl, kODPropCtrlValue);
+  ODSetProp(m_hWnd, "CODFlipSpin", kODPropCtrlValue + 1);
   RECT rc = {};
   m_first.Create("", ODButtonKind::kPush, rc, this, kIdFirst);
   m_second.Create("", ODButtonKind::kPush, rc, this, kIdSecond);
@@ -95,13 +97,12 @@ BOOL CODFlipSpin::OnCommand(WPARAM wParam, LPARAM lParam) {
 // The native arrow under the cursor does the work; a click that did not come
 // from the mouse over the button (a key) acts on the middle of its half.
 void CODFlipSpin::OnFlipButton(UINT nId) {
-  m_rcPressed = HalfOf(nId);
+  const RECT half = HalfOf(nId);
   POINT pt;
   ::GetCursorPos(&pt);
   ::ScreenToClient(m_hWnd, &pt);
-  if (!::PtInRect(&m_rcPressed, pt))
-    pt = POINT{(m_rcPressed.left + m_rcPressed.right) / 2,
-               (m_rcPressed.top + m_rcPressed.bottom) / 2};
+  if (!::PtInRect(&half, pt))
+    pt = POINT{(half.left + half.right) / 2, (half.top + half.bottom) / 2};
   SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
   SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
 }
@@ -124,9 +125,10 @@ CODTabCtrl::~CODTabCtrl() {
 }
 
 void CODTabCtrl::LoadImages() {
+  m_look = g_odTabCtrl;
+  m_crBack = m_look.crBackTab;
   if (m_hBodyImage) ::DeleteObject(m_hBodyImage);
-  m_hBodyImage =
-      g_odTabCtrl.nDefBkImage ? ODThemeGetImage(g_odTabCtrl.nDefBkImage, kODImageType) : nullptr;
+  m_hBodyImage = m_look.nDefBkImage ? ODThemeGetImage(m_look.nDefBkImage, kODImageType) : nullptr;
 }
 
 BOOL CODTabCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
@@ -151,12 +153,17 @@ int CODTabCtrl::InsertItem(int nItem, const char* pszText) {
 }
 
 LRESULT CODTabCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (g_nODChangeThemeMsg && message == g_nODChangeThemeMsg) {
+  if (ODIsThemeMessage(message)) {
     LoadThemeSettings();
     LoadImages();
     if (m_bSpinReplaced) m_spin.ApplyTheme();
     Invalidate(TRUE);
     return CWnd::WindowProc(message, wParam, lParam);
+  }
+  if (message == WM_SETFONT) {
+    // The tabs are laid out for the font the control is given: painted in it too.
+    LOGFONTA lf = {};
+    if (wParam && ::GetObjectA(HGDIOBJ(wParam), sizeof lf, &lf)) m_font = lf;
   }
   if (message == TCM_INSERTITEMA || message == TCM_INSERTITEMW || message == WM_SIZE) {
     const LRESULT r = CWnd::WindowProc(message, wParam, lParam);
@@ -185,9 +192,8 @@ void CODTabCtrl::OnPaint() {
   ::GetClientRect(m_hWnd, &client);
   {
     CODMemDC mem(hDC, &client, FALSE);
-    ODFillSolid(mem.m_hDC, client, g_odTabCtrl.crBackTab);
-    LOGFONTA lf = {};
-    ::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf);
+    ODFillSolid(mem.m_hDC, client, m_crBack);
+    LOGFONTA lf = m_font;
     const bool bVertical = (GetStyle() & TCS_VERTICAL) != 0;
     if (bVertical) lf.lfEscapement = lf.lfOrientation = kEscapementVertical;
     HFONT hFont = ::CreateFontIndirectA(&lf);
@@ -226,16 +232,16 @@ void CODTabCtrl::DrawMainBorder(LPDRAWITEMSTRUCT lpDIS) {
   if (m_hBodyImage)
     ODDrawBitmap(lpDIS->hDC, rc, m_hBodyImage, OD_BITMAP_TILE);
   else
-    ODFillSolid(lpDIS->hDC, rc, g_odTabCtrl.crSelTab);
-  Frame(lpDIS->hDC, rc, g_odTabCtrl.crBorder);
-  ODFillSolid(lpDIS->hDC, {rc.left, rc.bottom - 1, rc.right, rc.bottom}, g_odTabCtrl.crBorder);
+    ODFillSolid(lpDIS->hDC, rc, m_look.crSelTab);
+  Frame(lpDIS->hDC, rc, m_look.crBorder);
+  ODFillSolid(lpDIS->hDC, {rc.left, rc.bottom - 1, rc.right, rc.bottom}, m_look.crBorder);
 }
 
 void CODTabCtrl::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
   const bool bSelected = (lpDIS->itemState & ODS_SELECTED) != 0;
   RECT rc = lpDIS->rcItem;
   if (bSelected) ::InflateRect(&rc, 2, 2), rc.bottom -= 1;
-  ODFillSolid(lpDIS->hDC, rc, bSelected ? g_odTabCtrl.crSelTab : g_odTabCtrl.crBackTab);
+  ODFillSolid(lpDIS->hDC, rc, bSelected ? m_look.crSelTab : m_look.crBackTab);
   char szText[128] = "";
   TCITEMA item = {};
   item.mask = TCIF_TEXT;
@@ -243,7 +249,7 @@ void CODTabCtrl::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
   item.cchTextMax = sizeof szText;
   SendMessage(TCM_GETITEMA, lpDIS->itemID, LPARAM(&item));
   ::SetBkMode(lpDIS->hDC, TRANSPARENT);
-  ::SetTextColor(lpDIS->hDC, bSelected ? g_odTabCtrl.crTabText : g_odTabCtrl.crBackTabText);
+  ::SetTextColor(lpDIS->hDC, bSelected ? m_look.crTabText : m_look.crBackTabText);
   if (GetStyle() & TCS_VERTICAL)
     ::TextOutA(lpDIS->hDC, rc.left + 2, rc.top + 4, szText, int(std::strlen(szText)));
   else
@@ -253,5 +259,5 @@ void CODTabCtrl::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
 void CODTabCtrl::DrawItemBorder(LPDRAWITEMSTRUCT lpDIS) {
   RECT rc = lpDIS->rcItem;
   if (lpDIS->itemState & ODS_SELECTED) ::InflateRect(&rc, 2, 2);
-  Frame(lpDIS->hDC, rc, g_odTabCtrl.crBorder);
+  Frame(lpDIS->hDC, rc, m_look.crBorder);
 }

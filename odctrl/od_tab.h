@@ -4,6 +4,7 @@
 #pragma once
 
 #include "odctrl/od_button.h"
+#include "odctrl/od_class_settings.h"
 #include "odctrl/od_tab_model.h"
 
 #include "afx/wnd.h"
@@ -44,7 +45,7 @@ class CODFlipSpin : public CWnd {
   CODButton m_first;
   CODButton m_second;
   CODSpinModel m_model;
-  RECT m_rcPressed = {};  // the half a button press acts on
+  RECT m_rcPressed = {};  // emptied on every press of the native arrows; no face reads it
 };
 
 class CODTabCtrl : public CWnd {
@@ -71,8 +72,13 @@ class CODTabCtrl : public CWnd {
 
  private:
   void SubclassSpin();
+  // The theme's body image and background colour, at creation and again on a
+  // theme change.
   void LoadImages();
 
+  ODTabCtrlSettings m_look = g_odTabCtrl;  // this control's copy of the theme's values
+  COLORREF m_crBack = 0;
+  LOGFONTA m_font = {};  // of the font the control was last given
   BOOL m_bSpinReplaced = FALSE;
   CODFlipSpin m_spin;
   HBITMAP m_hBodyImage = nullptr;  // the theme's "DefBkImage", owned

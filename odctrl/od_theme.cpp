@@ -39,14 +39,20 @@ int CODTheme::Load(const char* pszPath, int nMode) {
 }
 
 int CODTheme::LoadFileTheme(const char* pszPath) {
-  // A missing ini still loads: every class keeps its built-in looks.
-  if (!m_ini.LoadFile(pszPath, FALSE, nullptr, FALSE)) ShowError(kODMsgNoIni);
+  // A missing or unparsable ini still loads, with none of it: every class
+  // keeps its built-in looks. A text cut short keeps the lines before the
+  // fault, so those go too.
+  const BOOL bIni = m_ini.LoadFile(pszPath, FALSE, nullptr, FALSE);
+  if (!bIni) {
+    m_ini.Clear();
+    ShowError(kODMsgNoIni);
+  }
   char szName[kValueBuffer] = {};
   m_ini.GetString(kODResourceSection, "ResFile", kODDefaultResFile, szName, kValueBuffer);
   // The in-memory ini drops a key with an empty value; an empty ResFile still
   // names no library rather than the default one.
   std::vector<BYTE> text;
-  if (ZQReadWholeFile(pszPath, FALSE, &text) &&
+  if (bIni && ZQReadWholeFile(pszPath, FALSE, &text) &&
       ODIniKeyIsEmpty(reinterpret_cast<const char*>(text.data()), text.size(), kODResourceSection,
                       "ResFile"))
     szName[0] = '\0';

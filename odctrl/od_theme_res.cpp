@@ -6,6 +6,34 @@
 
 #include "framework/paint/zq_image.h"
 
+namespace {
+
+// The system loads a cursor file (several sizes, or animated) only from a
+// file. Not "temp.cur" in the current folder, which may be unwritable, shared
+// by two programs or someone's own file: a file with a name of its own in the
+// user's temporary folder, deleted once the cursor is loaded.
+HCURSOR CursorFromFileBytes(const std::vector<BYTE>& bytes) {
+  char szFolder[MAX_PATH + 1] = {};
+  const DWORD nFolder = ::GetTempPathA(sizeof szFolder, szFolder);
+  char szFile[MAX_PATH] = {};
+  if (nFolder == 0 || nFolder >= sizeof szFolder || !::GetTempFileNameA(szFolder, "odc", 0, szFile))
+    return nullptr;
+  HANDLE hFile = ::CreateFileA(szFile, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
+                               FILE_ATTRIBUTE_TEMPORARY, nullptr);
+  BOOL bWritten = FALSE;
+  if (hFile != INVALID_HANDLE_VALUE) {
+    DWORD nDone = 0;
+    bWritten = ::WriteFile(hFile, bytes.data(), DWORD(bytes.size()), &nDone, nullptr) &&
+               nDone == bytes.size();
+    ::CloseHandle(hFile);
+  }
+  HCURSOR hCursor = bWritten ? ::LoadCursorFromFileA(szFile) : nullptr;
+  ::DeleteFileA(szFile);
+  return hCursor;
+}
+
+}  // namespace
+
 HBITMAP CODTheme::GetImage(int nId, const char* pszType) {
   if (!pszType) return nullptr;
   if (GetMode() != OD_THEME_PACK) {
@@ -34,14 +62,9 @@ HCURSOR CODTheme::GetCursor(int nId) {
 }
 
 HCURSOR CODTheme::LoadPackCursor(const char* pszEntry) {
-  // Made from the entry's bytes in memory: no file is written anywhere.
-  std::vector<BYTE> bytes, resource;
-  int cx = 0, cy = 0;
-  if (!ReadPackEntry(pszEntry, &bytes) ||
-      !ODCursorResourceFromFile(bytes.data(), bytes.size(), &resource, &cx, &cy))
-    return nullptr;
-  return reinterpret_cast<HCURSOR>(::CreateIconFromResourceEx(
-      resource.data(), DWORD(resource.size()), FALSE, 0x00030000, cx, cy, LR_DEFAULTCOLOR));
+  std::vector<BYTE> bytes;
+  if (!ReadPackEntry(pszEntry, &bytes)) return nullptr;
+  return CursorFromFileBytes(bytes);
 }
 
 void CODTheme::LoadImageSpec(const char* pszSpec, CODSkinImage* pImage) {

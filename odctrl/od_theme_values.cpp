@@ -191,24 +191,3 @@ BOOL ODIniKeyIsEmpty(const char* pText, size_t cbText, const char* pszSection, c
   }
   return bEmpty ? TRUE : FALSE;
 }
-
-BOOL ODCursorResourceFromFile(const BYTE* pFile, size_t cbFile, std::vector<BYTE>* pResource,
-                              int* pnWidth, int* pnHeight) {
-  constexpr size_t kDirSize = 6, kEntrySize = 16;
-  if (!pFile || cbFile < kDirSize + kEntrySize) return FALSE;
-  auto word = [&](size_t at) { return unsigned(pFile[at]) | unsigned(pFile[at + 1]) << 8; };
-  auto dword = [&](size_t at) { return uint32_t(word(at)) | uint32_t(word(at + 2)) << 16; };
-  if (word(0) != 0 || word(2) != 2 || word(4) == 0) return FALSE;
-  const size_t e = kDirSize;
-  const uint32_t nSize = dword(e + 8), nOffset = dword(e + 12);
-  if (nSize == 0 || nOffset > cbFile || nSize > cbFile - nOffset) return FALSE;
-  pResource->assign(4, 0);
-  (*pResource)[0] = pFile[e + 4];
-  (*pResource)[1] = pFile[e + 5];
-  (*pResource)[2] = pFile[e + 6];
-  (*pResource)[3] = pFile[e + 7];
-  pResource->insert(pResource->end(), pFile + nOffset, pFile + nOffset + nSize);
-  *pnWidth = pFile[e] ? pFile[e] : 256;
-  *pnHeight = pFile[e + 1] ? pFile[e + 1] : 256;
-  return TRUE;
-}

@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <string>
-#include <vector>
 
 // Number, colour and point values count with at most this many characters.
 constexpr size_t OD_THEME_VALUE_MAX = 255;
@@ -61,9 +60,3 @@ std::string ODResourceLibraryPath(const char* pszIniPath, const char* pszName);
 // TRUE when a plain ini text names the key in the section only with empty
 // values (which the in-memory ini does not store, as if the key were missing).
 BOOL ODIniKeyIsEmpty(const char* pText, size_t cbText, const char* pszSection, const char* pszKey);
-
-// A cursor file (".cur": a directory and the first image) turned into the
-// bytes of a cursor resource: the hot spot's two 16-bit values, then the
-// image. FALSE when the file is not a cursor or its entry lies outside it.
-BOOL ODCursorResourceFromFile(const BYTE* pFile, size_t cbFile, std::vector<BYTE>* pResource,
-                              int* pnWidth, int* pnHeight);

@@ -2,7 +2,7 @@
 
 #include "framework/services/zq_msgbox.h"
 
-const UINT g_nODChangeThemeMsg = ::RegisterWindowMessageA("ChangeThemeMsg");
+UINT g_nODChangeThemeMsg = ::RegisterWindowMessageA("ChangeThemeMsg");
 
 namespace {
 
@@ -65,7 +65,7 @@ int CODThemeWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 }
 
 LRESULT CODThemeWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (g_nODChangeThemeMsg && message == g_nODChangeThemeMsg) {
+  if (ODIsThemeMessage(message)) {
     ODCtrlReloadTheme();
     return 0;
   }

@@ -11,8 +11,14 @@
 
 class CODSkinImage;
 
-// "ChangeThemeMsg", registered during static construction.
-extern const UINT g_nODChangeThemeMsg;
+// "ChangeThemeMsg", registered during static construction; 0 when the
+// registration failed. Written only then (and by tests that make it look failed).
+extern UINT g_nODChangeThemeMsg;
+
+// The theme's reload request: never WM_NULL, should the registration have failed.
+inline bool ODIsThemeMessage(UINT message) {
+  return g_nODChangeThemeMsg != 0 && message == g_nODChangeThemeMsg;
+}
 
 // Window properties of the library's windows.
 constexpr const char* kODPropCtrl = "ODCtrl";

@@ -115,7 +115,7 @@ class CDCCanvas : public IODMarkupCanvas {
       case ODTagKind::kImageList: {
         int cx = 0, cy = 0;
         HIMAGELIST hList = m_tip.GetImageList(&cx, &cy);
-        if (!hList || int(t.dwValue) >= ::ImageList_GetImageCount(hList)) return {};
+        if (!hList || t.dwValue >= DWORD(std::max(::ImageList_GetImageCount(hList), 0))) return {};
         return {cx, cy};
       }
       case ODTagKind::kImage: {
@@ -218,7 +218,30 @@ CODToolTip::CODToolTip() {
   ApplyThemeSettings();
 }
 
-CODToolTip::~CODToolTip() { FreeRegions(); }
+CODToolTip::~CODToolTip() {
+  FreeRegions();
+  SetCurrent(CODToolInfo());
+  for (CODToolInfo& tool : m_tools)
+    ReleaseUnheld(std::exchange(tool.hIcon, nullptr), std::exchange(tool.hBitmap, nullptr));
+}
+
+void CODToolTip::SetCurrent(const CODToolInfo& info) {
+  const HICON hOldIcon = m_current.hIcon;
+  const HBITMAP hOldBitmap = m_current.hBitmap;
+  m_current = info;
+  ReleaseUnheld(hOldIcon, hOldBitmap);
+}
+
+void CODToolTip::ReleaseUnheld(HICON hIcon, HBITMAP hBitmap) {
+  auto forget = [&](const CODToolInfo& holder) {
+    if (holder.hIcon == hIcon) hIcon = nullptr;
+    if (holder.hBitmap == hBitmap) hBitmap = nullptr;
+  };
+  forget(m_current);
+  for (const CODToolInfo& tool : m_tools) forget(tool);
+  if (hIcon) ::DestroyIcon(hIcon);
+  if (hBitmap) ::DeleteObject(hBitmap);
+}
 
 void CODToolTip::LoadThemeSettings() { ODToolTipSettings::LoadThemeSettings(); }
 
@@ -290,7 +313,10 @@ HIMAGELIST CODToolTip::GetImageList(int* pcx, int* pcy) const {
 BOOL CODToolTip::AddTool(const CODToolInfo& info) {
   for (CODToolInfo& tool : m_tools) {
     if (tool.hWnd == info.hWnd) {
+      const HICON hOldIcon = tool.hIcon;
+      const HBITMAP hOldBitmap = tool.hBitmap;
       tool = info;
+      ReleaseUnheld(hOldIcon, hOldBitmap);
       return TRUE;
     }
   }
@@ -360,16 +386,18 @@ LRESULT CODToolTip::NotifyDisplay(POINT& ptAnchor, CODToolInfo& info) {
   display.pAnchor = &ptAnchor;
   display.pInfo = &copy;
   ::SendMessageA(m_hNotify, WM_NOTIFY, display.hdr.idFrom, LPARAM(&display));
-  const RECT keep = info.rect;
-  info = copy;
-  info.rect = keep;
+  copy.rect = info.rect;
+  if (&info == &m_current)
+    SetCurrent(copy);
+  else
+    info = copy;
   return 0;
 }
 
 // ---- showing ------------------------------------------------------------------------
 
 void CODToolTip::Arm(int nTool, POINT ptScreen, UINT nDelayMs) {
-  if (IsValidTool(nTool)) m_current = m_tools[size_t(nTool)];
+  if (IsValidTool(nTool)) SetCurrent(m_tools[size_t(nTool)]);
   m_nPending = nTool;
   m_ptAnchor = ptScreen;
   SetTimer(kTimerShow, nDelayMs);
@@ -485,7 +513,7 @@ ODMarkupSize CODToolTip::DrawMarkup(HDC hDC, const RECT& rect, const std::string
     pass.nBaseHeight = tm.tmHeight;
     pass.nAveWidth = tm.tmAveCharWidth;
     pass.pColors = m_colors;
-    size = ODLayoutMarkup(ODReadMarkup(strText), pass, m_lines, canvas);
+    size = ODLayoutMarkup(strText, pass, m_lines, canvas);
   }
   return size;
 }
@@ -497,6 +525,7 @@ void CODToolTip::ShowTip(POINT ptAnchor) {
   if (!m_current.hIcon && m_current.strText.empty()) return;
   {
     HDC hScreen = ::GetDC(nullptr);
+    // Measuring needs no bitmap in the context: extents do not depend on one.
     HDC hMem = ::CreateCompatibleDC(hScreen);
     const ODMarkupSize text = DrawMarkup(hMem, RECT{0, 0, 0, 0}, m_current.strText, TRUE);
     ::DeleteDC(hMem);
@@ -715,8 +744,12 @@ void CODToolTip::FillBackground(HDC hDC, const RECT& rect) {
 
 void CODToolTip::OnDestroy() {
   KillTimers(0);
-  if (m_current.hIcon) ::DestroyIcon(m_current.hIcon), m_current.hIcon = nullptr;
-  if (m_current.hBitmap) ::DeleteObject(m_current.hBitmap), m_current.hBitmap = nullptr;
+  // The tool list outlives the window: a handle a tool still holds stays for a
+  // window made again, and goes with the tooltip.
+  CODToolInfo cleared = m_current;
+  cleared.hIcon = nullptr;
+  cleared.hBitmap = nullptr;
+  SetCurrent(cleared);
   CWnd::OnDestroy();
 }
 
@@ -733,7 +766,7 @@ LRESULT CODToolTip::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   // tip that came up under the cursor does not take the cursor from its tool.
   if (message == WM_NCHITTEST) return HTTRANSPARENT;
   // The colour table takes the reloaded theme colours.
-  if (g_nODChangeThemeMsg && message == g_nODChangeThemeMsg) {
+  if (ODIsThemeMessage(message)) {
     LoadThemeSettings();
     ApplyThemeSettings();
     Invalidate(TRUE);

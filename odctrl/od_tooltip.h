@@ -80,6 +80,10 @@ class CODToolTip : public CWnd {
   virtual BOOL Create(CWnd* pParentWnd, BOOL bFlag);
 
   // tools
+  // The tooltip takes the icon and bitmap of every tool it is given, and any
+  // that the display handler puts into the shown record: each goes once nothing
+  // holds it any more (a replaced tool, the window's end for the shown record
+  // alone, the tooltip's end for the tools).
   BOOL AddTool(CWnd* pWnd, const char* pszText, HICON hIcon, const RECT* pRect, UINT nId,
                HBITMAP hBitmap);
   BOOL AddTool(CWnd* pWnd, const char* pszText, const RECT* pRect, UINT nId) {
@@ -155,6 +159,10 @@ class CODToolTip : public CWnd {
   bool IsOverTip(POINT ptScreen) const;
   HRGN MakeBalloonRegion(int w, int h, POINT ptAnchor) const;
   void FreeRegions();
+  // The current record takes a tool's or the handler's handles; the ones it
+  // drops go when no tool holds them.
+  void SetCurrent(const CODToolInfo& info);
+  void ReleaseUnheld(HICON hIcon, HBITMAP hBitmap);
 
   std::vector<CODToolInfo> m_tools;
   std::vector<CODToolImage> m_images;

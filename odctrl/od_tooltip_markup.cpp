@@ -430,14 +430,14 @@ class CMarkupPass {
 
 }  // namespace
 
-ODMarkupSize ODLayoutMarkup(const std::vector<ODMarkupToken>& tokens, const ODMarkupPass& pass,
+ODMarkupSize ODLayoutMarkup(const std::string& strText, const ODMarkupPass& pass,
                             ODMarkupLines& lines, IODMarkupCanvas& canvas) {
-  if (tokens.empty()) {
+  if (strText.empty()) {
     if (pass.bMeasure) lines = ODMarkupLines();
     return {};
   }
   CMarkupPass run(pass, lines, canvas);
-  run.Run(tokens);
+  run.Run(ODReadMarkup(strText));
   canvas.SelectFont(pass.baseFont);
   return run.Result();
 }

@@ -95,9 +95,10 @@ struct ODMarkupPass {
   const COLORREF* pColors = nullptr;  // OD_TIP_COLOR_COUNT entries
 };
 
-// One pass: measuring records the lines, drawing uses them. Returns the
-// widest line and the height of all lines.
-ODMarkupSize ODLayoutMarkup(const std::vector<ODMarkupToken>& tokens, const ODMarkupPass& pass,
+// One pass over a text: measuring records the lines, drawing uses them.
+// Returns the widest line and the height of all lines; an empty text is
+// 0 x 0, a text of tags that draw nothing still has its one line.
+ODMarkupSize ODLayoutMarkup(const std::string& strText, const ODMarkupPass& pass,
                             ODMarkupLines& lines, IODMarkupCanvas& canvas);
 
 // Placement of a balloon of nWidth x nHeight for an anchor point on a screen.

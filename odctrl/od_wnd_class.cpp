@@ -3,12 +3,13 @@
 #include "afx/module.h"
 #include "afx/wnd.h"
 
-void ODRegisterWndClass(const char* pszName, UINT nStyle, HBRUSH hBackground) {
+void ODRegisterWndClass(const char* pszName, UINT nStyle, HBRUSH hBackground,
+                        const char* pszCursor) {
   WNDCLASSA wc = {};
   wc.style = nStyle;
   wc.lpfnWndProc = ::DefWindowProcA;
   wc.hInstance = AfxGetInstanceHandle();
-  wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
+  wc.hCursor = ::LoadCursorA(nullptr, pszCursor);
   wc.hbrBackground = hBackground;
   wc.lpszClassName = pszName;
   AfxRegisterClass(&wc);

@@ -8,6 +8,7 @@
 inline HBRUSH ODButtonFaceBackground() { return reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1); }
 
 // Registers class pszName of the program's module with the default window
-// procedure and the arrow cursor, once. Without the class the control's
-// Create fails, and says so to its caller.
-void ODRegisterWndClass(const char* pszName, UINT nStyle, HBRUSH hBackground = nullptr);
+// procedure and a system cursor (the arrow unless told), once. Without the
+// class the control's Create fails, and says so to its caller.
+void ODRegisterWndClass(const char* pszName, UINT nStyle, HBRUSH hBackground = nullptr,
+                        const char* pszCursor = IDC_ARROW);

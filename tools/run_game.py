@@ -130,6 +130,7 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--sample", required=True)
     ap.add_argument("--out", required=True)
+    ap.add_argument("--shots", default=None, help="the screenshots' folder (default: --out)")
     ap.add_argument("--games", type=int, default=1)
     ap.add_argument("--seconds", type=float, default=600)
     ap.add_argument("--play", action="store_true", help="the player plays the seat")
@@ -150,7 +151,9 @@ def main():
     args.sample = os.path.abspath(args.sample)
     args.out = os.path.abspath(args.out)
     deadline = time.time() + args.seconds
+    args.shots = os.path.abspath(args.shots or args.out)
     os.makedirs(args.out, exist_ok=True)
+    os.makedirs(args.shots, exist_ok=True)
     console = Console(os.path.join(args.out, "run.txt"), args.verbose)
     prog = os.path.join(args.sample, "zendral")
     log = os.path.join(prog, "CZQZendrallog.txt")
@@ -228,7 +231,7 @@ def main():
                     console.step("server stopped: the connection is lost")
                     stop(server)
                 else:
-                    path = shot(args.out, name)
+                    path = shot(args.shots, name)
                     if path:
                         shots.append(path)
             if done and not pending:

@@ -28,6 +28,20 @@ case ${1:-} in
 esac
 [ $# -eq 0 ] || { echo "$usage" >&2; exit 2; }
 
+# Tests write only into the build tree: what is outside it before the run is
+# listed, and anything new there afterwards fails the run.
+mkdir -p build
+python3 tools/tree_writes.py snapshot . build/tree-before.txt
+export PYTHONPYCACHEPREFIX="$ZENDRAL_ROOT/build/pycache"  # the tests' own Python modules
+tree_check() {
+  echo "== files the tests wrote outside the build tree:"
+  if python3 tools/tree_writes.py check . build/tree-before.txt; then
+    echo "  none"
+  else
+    rc=1
+  fi
+}
+
 rc=1
 closing() {
   if [ $rc -eq 0 ]; then echo "== all tests passed"; else echo "== some tests failed"; fi
@@ -54,6 +68,7 @@ runs() {
     echo "  none"
     rc=0
   fi
+  tree_check
 }
 
 if [ "$stress" != 0 ]; then
@@ -89,4 +104,5 @@ else
   cat "$log.failures"
   echo "=================================================================="
 fi
+tree_check
 exit $rc

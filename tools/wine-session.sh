@@ -16,7 +16,9 @@ WINESERVER=${WINESERVER:-/usr/lib/wine/wineserver}
 export WINEPREFIX=${ZENDRAL_WINEPREFIX:-$ZENDRAL_ROOT/build/win64/wineprefix}
 export WINEARCH=win64
 export WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# No debugger for a test program that crashes: it ends at once and fails,
+# instead of waiting in the debugger until its test's time-out.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
 mkdir -p "$(dirname "$WINEPREFIX")"
 # One session at a time on a prefix: a session's end stops the prefix's wineserver.
 exec 9>"$WINEPREFIX.lock"

@@ -1,5 +1,7 @@
 #include "framework/controls/zq_ad_record.h"
 
+#include "framework/services/zq_text_utils.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -9,10 +11,9 @@ DWORD Word32(const BYTE* p) {
   return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24;
 }
 
+// At most 255 bytes, never half a double-byte character.
 void PutText(char* pszField, const std::string& strText) {
-  size_t n = strText.size() < ZQ_AD_TEXT_SIZE - 1 ? strText.size() : ZQ_AD_TEXT_SIZE - 1;
-  std::memcpy(pszField, strText.data(), n);
-  pszField[n] = '\0';
+  ZQCopyText(pszField, ZQ_AD_TEXT_SIZE, strText.c_str());
 }
 
 // "%1" and "%2" in one pass, so a replacement is never searched again.
@@ -157,6 +158,8 @@ BOOL ZQPrepareAd(const BYTE* pRecord, size_t cbRecord, const std::string& strSha
     texts[i].assign(p, strnlen(p, n));  // a text ends at its length or at a zero
     off += n;
   }
+  // Only a text that begins with the web prefix is an address: one that holds
+  // it further on (in a query) is still a file name of the ad's folder.
   for (int i = ZQ_AD_IMAGE; i <= ZQ_AD_PAGE; ++i) {
     if (!texts[i].empty() && ZQLowerDbcs(texts[i]).rfind("http://", 0) != 0)
       texts[i] = LocalPage(texts[i], ad, strShareFolder, pfnExists);

@@ -1,6 +1,7 @@
 #include "framework/controls/zq_chat_records.h"
 
 #include "framework/services/zq_launch_args.h"
+#include "framework/services/zq_text_utils.h"
 
 #include <cstdio>
 #include <cstring>
@@ -57,8 +58,9 @@ int ZQWriteChatRecord(const std::vector<ZQChatColumn>& columns,
   for (int i = 0; i < n; ++i) {
     size_t cbField = size_t(columns[size_t(i)].nFieldSize);
     PutWord(pBuffer + 8 + 4 * size_t(i), int32_t(cbField));
+    // At most the field less its zero, never half a double-byte character.
     const std::string& s = texts[size_t(i)];
-    std::memcpy(pBuffer + off, s.data(), s.size() < cbField ? s.size() : cbField - 1);
+    std::memcpy(pBuffer + off, s.data(), ZQMbcsPrefixLength(s.c_str(), cbField - 1));
     off += cbField;
   }
   return int(cbTotal);

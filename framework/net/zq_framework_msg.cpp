@@ -188,7 +188,6 @@ ZQLoginResult ZQReadLoginReply(const ZQMsgHeader* pMsg, ZQLoginReply* pOut) {
   if (uint64_t(attrAt) + 4 + attrLen > b.n) return ZQLoginResult::Malformed;
 
   ZQLoginReply r = {};
-  bool seen[ZQ_CHANNEL_PLAYERS] = {};
   for (int i = 0; i < count; ++i) {
     const BYTE* p = b.p + 4 + sizeof(ZQLoginPlayer) * size_t(i);
     ZQLoginPlayer& e = r.aPlayers[i];
@@ -196,9 +195,6 @@ ZQLoginResult ZQReadLoginReply(const ZQMsgHeader* pMsg, ZQLoginReply* pOut) {
     ZQReadNameField(p + 4, e.szUserName);
     ZQReadNameField(p + 24, e.szShownName);
     std::memcpy(&e.dwValue, p + 44, 4);
-    const WORD seat = WORD(e.dwSeat & 0xFFFF);
-    if (seat >= ZQ_CHANNEL_PLAYERS || seen[seat]) return ZQLoginResult::Malformed;
-    seen[seat] = true;
   }
   const char* attr = reinterpret_cast<const char*>(b.p + attrAt + 4);
   size_t attrText = 0;

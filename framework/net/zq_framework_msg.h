@@ -139,8 +139,10 @@ struct ZQLoginReply {
   DWORD dwAttrLength;   // as the server gave it
   std::string strAttr;  // the attribute text, up to its first zero
 };
-// An accepted answer must hold four players at distinct seats 0..3, names that
-// end inside their fields, and an attribute text that fits the body.
+// An accepted answer must hold four players and an attribute text that fits
+// the body; names are read as they end inside their fields. The seats are
+// handed on as sent: the channel step places the players and refuses seats
+// that leave a side empty.
 ZQLoginResult ZQReadLoginReply(const ZQMsgHeader* pMsg, ZQLoginReply* pOut);
 
 // Whole messages, ready for SendMsg.

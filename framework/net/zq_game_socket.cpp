@@ -1,8 +1,8 @@
 #include "framework/net/zq_game_socket.h"
 
 #include "afx/sync.h"
-#include "framework/net/zq_cost_meter.h"
 #include "framework/net/zq_inflate.h"
+#include "framework/services/zq_cost_meter.h"
 #include "framework/services/zq_file_utils.h"
 #include "framework/services/zq_msgbox.h"
 
@@ -108,8 +108,9 @@ void CZQGameSocket::OnReceive(int nErrorCode) {
         bComplete = true;
         break;
       case CZQFrameReader::Status::TooLarge:
+        // No buffer is grown for it: closed as when growing fails.
         NetLog("%s(%d) message over the size limit, connection closed", ZQ_NET_LOGPOS);
-        OnClose(ZQERR_CLOSED_BY_PROGRAM);
+        OnClose(m_nLastError);
         return;
       case CZQFrameReader::Status::NoMemory:
         OnClose(m_nLastError);
@@ -178,21 +179,19 @@ const char* InflateFailureText(ZQInflateResult r) {
 
 ZQMsgPtr CZQGameSocket::UncompressMessage(const ZQMsgHeader* pMsg) {
   const CZQCostScope cost(ZQCost::kInflate);
-  // A message the program cannot read ends the connection on the program's
-  // side: the server did not reset it, and no box says so.
+  // A message that cannot be inflated ends the connection like a failed read:
+  // the receive path closes it with the notification's code, so the player is
+  // told the connection is gone. The log keeps the reason.
   if (!LoadZipLib()) {
     NetLog("%s(%d) no compression library for dwMsgID:%08x, connection closed", ZQ_NET_LOGPOS,
            unsigned(pMsg->dwMsgID));
-    m_nLastError = ZQERR_CLOSED_BY_PROGRAM;
     return nullptr;
   }
   ZQMsgPtr out;
   const ZQInflateResult r = ZQInflateMessage(pMsg, g_fnUncompress, &out);
-  if (r != ZQInflateResult::Ok) {
+  if (r != ZQInflateResult::Ok)
     NetLog("%s(%d) %s, dwMsgID:%08x, connection closed", ZQ_NET_LOGPOS, InflateFailureText(r),
            unsigned(pMsg->dwMsgID));
-    m_nLastError = ZQERR_CLOSED_BY_PROGRAM;
-  }
   return out;
 }
 

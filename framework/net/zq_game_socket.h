@@ -80,7 +80,8 @@ constexpr DWORD ZQ_DEFAULT_IDLE_SECONDS = 120;
 // failure.
 constexpr UINT ZQ_EXIT_HANDLER_EXCEPTION = 3;
 
-// Source position for the connection's log lines: "%s(%d)".
+// The source and line of the connection's log lines, "%s(%d)": its source
+// file's name without folders.
 #define ZQ_NET_LOGPOS __FILE_NAME__, __LINE__
 
 // Where the connection writes its log lines (the application's log writer).

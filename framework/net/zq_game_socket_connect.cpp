@@ -151,6 +151,7 @@ BOOL CZQGameSocket::Connect(const char* pszHost, int nPort, BOOL bPrompt) {
     m_addrTunnelTarget.sin_family = AF_INET;
     m_addrTunnelTarget.sin_port = htons(u_short(nGamePort));
     if (!ZQResolveIPv4(pszHost, &m_addrTunnelTarget.sin_addr, &err)) {
+      m_bTunnelInUse = FALSE;  // it carries nothing: the connection stays closed
       m_bConnecting = FALSE;
       return FALSE;
     }
@@ -196,7 +197,13 @@ BOOL CZQGameSocket::Connect(const char* pszHost, int nPort, BOOL bPrompt) {
   m_hConnectThread = nullptr;
   m_pAttempt.reset();
   m_nConnectState = attempt->state.load(std::memory_order_acquire);
-  m_nLastError = attempt->nLastError;
+  if (!attempt->tunnelJob) {
+    m_nLastError = attempt->nLastError;
+  } else if (m_nConnectState != kConnected) {
+    // A tunnel that did not open leaves the connection's code as it is ("no
+    // connection yet"); its own reason goes to the log.
+    NetLog("%s(%d) relay tunnel not opened, error %d", ZQ_NET_LOGPOS, attempt->nLastError);
+  }
   m_hNewSocket = attempt->hNewSocket;
   attempt->hNewSocket = INVALID_SOCKET;
   if (m_nConnectState != kConnected) return FailConnect(bOldPrompt);

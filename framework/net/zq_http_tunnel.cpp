@@ -11,9 +11,6 @@
 
 namespace {
 
-// What a relay or proxy that answers but refuses reports: the proxy
-// handshake failed.
-constexpr int kRefused = 10202;
 // Interim answers (100) taken before the real one; a peer that sends only
 // those is given up.
 constexpr int kMaxInterimAnswers = 16;
@@ -56,7 +53,7 @@ class CRelayOpenJob : public CZQHttpTunnel::COpenJob {
 
   SOCKET Run(int* pnError) override {
     SOCKET s = Open();
-    if (s == INVALID_SOCKET) *pnError = m_nLastError ? m_nLastError : kRefused;
+    if (s == INVALID_SOCKET) *pnError = m_nLastError;  // 0: the relay answered, but refused
     m_hReturned = s;
     return s;
   }

@@ -27,7 +27,8 @@ class CZQHttpTunnel {
    public:
     virtual ~COpenJob() = default;
     // Runs on the connect worker: the socket the server's bytes arrive on, or
-    // INVALID_SOCKET with a Windows Sockets code in *pnError. The returned
+    // INVALID_SOCKET with the Windows Sockets code of the failed step in
+    // *pnError (0 when the relay or proxy answered and refused). The returned
     // socket is the caller's; the job keeps the rest until Adopt.
     virtual SOCKET Run(int* pnError) = 0;
   };

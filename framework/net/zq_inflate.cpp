@@ -14,7 +14,8 @@ ZQInflateResult ZQInflateMessage(const ZQMsgHeader* pMsg, ZQUncompressFn fnUncom
   ZQMsgPtr result(reinterpret_cast<ZQMsgHeader*>(out));
   unsigned long outLen = announced;
   int rc = fnUncompress(out + headerSize, &outLen, body + 4, pMsg->dwLength - 4);
-  if (rc != 0 || outLen != announced) return ZQInflateResult::Failed;
+  // The announced length is the room given; the body is what the library reports.
+  if (rc != 0 || outLen > announced) return ZQInflateResult::Failed;
   std::memcpy(out, pMsg, headerSize);
   result->dwMsgID &= ~ZQMSG_COMPRESSED;
   result->dwLength = DWORD(outLen);

@@ -11,7 +11,8 @@ typedef int (*ZQUncompressFn)(BYTE* pDest, unsigned long* pDestLen, const BYTE* 
 enum class ZQInflateResult { Ok, ShortBody, TooLarge, NoMemory, Failed };
 
 // A new message with the same header (result word included), bit 30 cleared
-// and the inflated body. The inflated length must be exactly the one the body
-// announces; anything else counts as a damaged message.
+// and the inflated body. The announced length is the room the library gets;
+// the new length is the one it reports. A stream that does not fit that room
+// counts as a damaged message.
 ZQInflateResult ZQInflateMessage(const ZQMsgHeader* pMsg, ZQUncompressFn fnUncompress,
                                  ZQMsgPtr* pOut);

@@ -89,7 +89,7 @@ CZQSocksHandshake::State CZQSocksHandshake::Feed(const BYTE* p, size_t n) {
       m_state = State::Done;
       return m_state;
     case Step::Greeting:
-      if (p[0] != 5) return Fail();
+      // Only the chosen method counts; the version byte is not looked at.
       if (p[1] == 0) {
         QueueRequest();
       } else if (p[1] == 2) {
@@ -107,7 +107,7 @@ CZQSocksHandshake::State CZQSocksHandshake::Feed(const BYTE* p, size_t n) {
       QueueRequest();
       return m_state;
     case Step::ReplyHead:
-      if (p[0] != 5 || p[1] != 0) return Fail();
+      if (p[1] != 0) return Fail();
       switch (p[3]) {
         case 1:
           Expect(Step::ReplyTail, 10 - 5);

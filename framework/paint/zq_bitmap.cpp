@@ -208,6 +208,8 @@ BOOL CZQBitmap::LoadResource(LPCSTR lpszName, BOOL bDib) {
   if (!bDib) {
     HBITMAP h = ::LoadBitmapA(AfxFindResourceHandle(lpszName, MAKEINTRESOURCEA(2)), lpszName);
     if (!h) return FALSE;
+    // The new bitmap has no colour table: a palette of an earlier DIB goes with the old one.
+    DeletePalette();
     Attach(h);
     return TRUE;
   }
@@ -225,6 +227,7 @@ BOOL CZQBitmap::LoadPicture(LPCSTR lpszPath) {
   if (!lpszPath || !ReadFileBlock(lpszPath, 0, 0, data)) return FALSE;
   IPicture* pPicture = DecodePicture(data.data(), data.size());
   if (!pPicture) return FALSE;
+  DeletePalette();
   DeleteObject();
   HBITMAP h = RenderPicture(pPicture);
   pPicture->Release();

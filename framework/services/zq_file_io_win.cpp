@@ -2,9 +2,9 @@
 
 #include <windows.h>
 
-#include <string>
+#include <cstdio>
 
-BOOL ZQReadWholeFile(const char* pszPath, BOOL bCreate, std::vector<BYTE>* pBytes) {
+BOOL ZQReadWholeFile(const char* pszPath, BOOL bCreate, CZQNothrowList<BYTE>* pBytes) {
   if (!pszPath || !*pszPath || !pBytes) return FALSE;
   pBytes->clear();
   HANDLE h = ::CreateFileA(pszPath, GENERIC_READ, FILE_SHARE_READ, nullptr,
@@ -13,8 +13,8 @@ BOOL ZQReadWholeFile(const char* pszPath, BOOL bCreate, std::vector<BYTE>* pByte
   LARGE_INTEGER size;
   BOOL ok = ::GetFileSizeEx(h, &size) && size.QuadPart >= 0 &&
             ULONGLONG(size.QuadPart) <= ZQ_MAX_WHOLE_FILE;
+  if (ok) ok = pBytes->Resize(size_t(size.QuadPart));
   if (ok) {
-    pBytes->resize(size_t(size.QuadPart));
     size_t got = 0;
     while (ok && got < pBytes->size()) {
       DWORD n = 0;
@@ -31,17 +31,18 @@ BOOL ZQReadWholeFile(const char* pszPath, BOOL bCreate, std::vector<BYTE>* pByte
 
 BOOL ZQReplaceFileContents(const char* pszPath, const void* pData, size_t cbData) {
   if (!pszPath || !*pszPath || cbData > 0xFFFFFFFFu) return FALSE;
-  const std::string temp = std::string(pszPath) + ".zqtmp";
-  HANDLE h = ::CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
+  char temp[MAX_PATH + 8];
+  const int n = std::snprintf(temp, sizeof temp, "%s.zqtmp", pszPath);
+  if (n < 0 || size_t(n) >= sizeof temp) return FALSE;
+  HANDLE h =
+      ::CreateFileA(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return FALSE;
   DWORD written = 0;
   BOOL ok =
       cbData == 0 || (::WriteFile(h, pData, DWORD(cbData), &written, nullptr) && written == cbData);
   if (ok) ok = ::FlushFileBuffers(h);
   if (!::CloseHandle(h)) ok = FALSE;
-  if (ok)
-    ok = ::MoveFileExA(temp.c_str(), pszPath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-  if (!ok) ::DeleteFileA(temp.c_str());
+  if (ok) ok = ::MoveFileExA(temp, pszPath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  if (!ok) ::DeleteFileA(temp);
   return ok;
 }

@@ -31,6 +31,8 @@ BOOL IsDirectory(const char* pszPath) {
 BOOL MakeDirectoryPath(const char* pszPath) {
   if (!pszPath || !*pszPath) return FALSE;
   char path[MAX_PATH];
+  // A path cut to fit would make folders nobody asked for.
+  if (std::strlen(pszPath) >= sizeof path) return FALSE;
   ZQCopyText(path, sizeof path, pszPath);
   for (char* p = path; *p;
        p += (afx::IsLeadByte936(static_cast<unsigned char>(*p)) && p[1]) ? 2 : 1) {

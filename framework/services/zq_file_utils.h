@@ -11,6 +11,7 @@ int GetModuleDir(char* pszBuffer /* MAX_PATH */, HMODULE hModule);
 // The path is given and names an existing folder.
 BOOL IsDirectory(const char* pszPath);
 // Every folder along the path exists or was made; the drive counts as existing.
+// A path of MAX_PATH characters or more makes nothing and fails.
 BOOL MakeDirectoryPath(const char* pszPath);
 // The path is given and its attributes can be read.
 bool FileExists(const char* pszPath);

@@ -1,15 +1,16 @@
 // An ini text held in memory: parsed once into sections and keys, answered from
 // memory under the object's own lock. A file may be stored enciphered (a marker
 // then RC6); when the stored form differs from the asked one, clearing or
-// destroying the object writes the file again in the asked form.
+// destroying the object writes the file again in the asked form. Memory is
+// taken without exceptions: running out of it fails the load or the rewrite.
 #pragma once
 
 #include "afx/types.h"
+#include "framework/services/zq_nothrow_list.h"
 
+#include <cstddef>
 #include <memory>
 #include <mutex>
-#include <string>
-#include <vector>
 
 // The first four bytes of an enciphered ini file.
 constexpr DWORD ZQ_INI_CIPHER_MARK = 0xED02BE01u;
@@ -45,34 +46,41 @@ class CZQIniFile {
   // attributes
   BOOL IsLoaded() const { return m_bLoaded; }
   BOOL NeedsRewrite() const { return m_bRewriteNeeded; }
-  const std::string& GetPath() const { return m_strPath; }
+  const char* GetPath() const { return m_szPath; }
 
-  // The file image of a text in the stored form: the marker and the enciphered
-  // text, or the text as it is. FALSE when the key cannot be used.
-  static BOOL MakeFileImage(const std::string& strText, BOOL bEnciphered, const char* pszKey,
-                            std::vector<BYTE>* pImage);
+  // The file image of nText bytes of text in the stored form: the marker and
+  // the enciphered text, or the text as it is. FALSE when the key cannot be
+  // used or memory is short.
+  static BOOL MakeFileImage(const char* pText, size_t nText, BOOL bEnciphered, const char* pszKey,
+                            CZQNothrowList<BYTE>* pImage);
 
  private:
+  // A zero-terminated text in an allocation of its own.
+  using Text = std::unique_ptr<char[]>;
   struct Key {
-    std::string strName;
-    std::string strValue;
+    Text pszName;
+    Text pszValue;
   };
   struct Section {
     bool bNamed = false;
-    std::string strName;
-    std::vector<std::unique_ptr<Key>> keys;
+    Text pszName;
+    CZQNothrowList<std::unique_ptr<Key>> keys;
   };
 
-  void ParseLine(char* pszLine, Section** ppCurrent);
+  // FALSE when there was no memory for what the line holds.
+  BOOL ParseLine(char* pszLine, Section** ppCurrent);
   Section* FindSection(const char* pszName) const;
+  Section* AddSection(bool bNamed, const char* pName, size_t nName);
   void Rewrite();
-  std::string BuildText() const;
+  BOOL BuildText(CZQNothrowList<char>* pText) const;
+  void DropKey();
 
   BOOL m_bRewriteNeeded = FALSE;
   std::mutex m_lock;
-  std::vector<std::unique_ptr<Section>> m_sections;
-  std::string m_strPath;
+  CZQNothrowList<std::unique_ptr<Section>> m_sections;
+  char m_szPath[MAX_PATH] = {};
   BOOL m_bStoreEnciphered = FALSE;
-  std::string m_strKey;
+  Text m_pszKey;  // the caller's key text, or the build's
+  size_t m_nKeyLength = 0;
   BOOL m_bLoaded = FALSE;
 };

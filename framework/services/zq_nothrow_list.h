@@ -3,6 +3,7 @@
 // without throwing.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <new>
@@ -18,6 +19,8 @@ class CZQNothrowList {
   size_t size() const { return m_nSize; }
   size_t capacity() const { return m_nCapacity; }
   bool empty() const { return m_nSize == 0; }
+  T* data() { return m_p.get(); }
+  const T* data() const { return m_p.get(); }
   T& operator[](size_t i) { return m_p[i]; }
   const T& operator[](size_t i) const { return m_p[i]; }
   T* begin() { return m_p.get(); }
@@ -41,6 +44,28 @@ class CZQNothrowList {
     if (m_nSize == m_nCapacity && !Reserve(m_nCapacity ? m_nCapacity * 2 : kFirstCapacity))
       return false;
     m_p[m_nSize++] = std::move(value);
+    return true;
+  }
+  // Appends copies of n elements, growing the storage as PushBack does; false,
+  // and the list as it was, without memory.
+  bool Append(const T* p, size_t n) {
+    if (n > kMaxCapacity - m_nSize) return false;
+    if (m_nSize + n > m_nCapacity) {
+      size_t nCapacity = m_nCapacity ? m_nCapacity : kFirstCapacity;
+      while (nCapacity < m_nSize + n)
+        nCapacity = nCapacity > kMaxCapacity / 2 ? kMaxCapacity : nCapacity * 2;
+      if (!Reserve(nCapacity)) return false;
+    }
+    for (size_t i = 0; i < n; ++i) m_p[m_nSize + i] = p[i];
+    m_nSize += n;
+    return true;
+  }
+  // n elements: the first ones kept, new ones default values; false, and the
+  // list as it was, without memory.
+  bool Resize(size_t n) {
+    if (!Reserve(n)) return false;
+    for (size_t i = std::min(n, m_nSize); i < std::max(n, m_nSize); ++i) m_p[i] = T();
+    m_nSize = n;
     return true;
   }
   // Puts the element first; the storage must have room (Reserve).

@@ -116,7 +116,8 @@ UINT ZipUncompress(void* pDest, UINT nCapacity, const void* pSource, UINT nLengt
 // A block of a 32-bit length N and a stream: new memory (free) of the produced
 // length, or none.
 BYTE* UncompressBlock(const BYTE* pBlock, UINT nBlockLength, UINT* pnLength);
-// Decoding from memory: non-zero with a new bitmap (and palette, always none).
+// Decoding from memory: non-zero with a new bitmap and, when the library makes
+// one, a palette; both are the caller's.
 BOOL JpegLoadFromMem(const void* pData, int nLength, HBITMAP* phBitmap, HPALETTE* phPalette,
                      int* pnWidth, int* pnHeight);
 BOOL PngLoadFromMem(const void* pData, int nLength, HBITMAP* phBitmap, HPALETTE* phPalette,

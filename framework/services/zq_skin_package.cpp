@@ -1,6 +1,7 @@
 #include "framework/services/zq_skin_package.h"
 
 #include "framework/services/zq_config.h"
+#include "framework/services/zq_file_utils.h"
 #include "framework/services/zq_ini_file.h"
 #include "framework/services/zq_lobby.h"
 #include "framework/services/zq_text_utils.h"
@@ -24,9 +25,13 @@ BOOL CZQSkinPackage::Init(const char* pcszGameName, const char* pcszSkinIdentify
   ZQCopyText(m_szSkinIdentify, sizeof m_szSkinIdentify, pcszSkinIdentify);
   // Without a shared folder there is no skin folder, rather than one at the drive's root.
   const CString share = GetRegString("Software\\Brennolux\\Game\\share", "Path", "");
-  if (!share.IsEmpty()) {
-    std::snprintf(m_szSkinFolder, sizeof m_szSkinFolder, "%s\\skin", share.GetString());
-    std::snprintf(m_szIniPath, sizeof m_szIniPath, "%s\\GameClientSkin.ini", m_szSkinFolder);
+  // Nor one cut short: a cut path names another file, which the server's list
+  // would be written to.
+  const std::string folder = std::string(share.GetString()) + "\\skin";
+  const std::string ini = folder + "\\GameClientSkin.ini";
+  if (!share.IsEmpty() && ini.size() < sizeof m_szIniPath) {
+    ZQCopyText(m_szSkinFolder, sizeof m_szSkinFolder, folder.c_str());
+    ZQCopyText(m_szIniPath, sizeof m_szIniPath, ini.c_str());
   }
   return TRUE;
 }
@@ -34,7 +39,9 @@ BOOL CZQSkinPackage::Init(const char* pcszGameName, const char* pcszSkinIdentify
 void CZQSkinPackage::SetDefaultPaths() {
   char key[MAX_PATH];
   std::snprintf(key, sizeof key, "Software\\Brennolux\\Game\\%s", m_szGameName);
-  const CString path = GetRegString(key, "Path", "");
+  CString path = GetRegString(key, "Path", "");
+  // A folder too long for the paths counts as none, never as a cut one.
+  if (path.GetLength() >= int(sizeof m_szPath1)) path.Empty();
   ZQCopyText(m_szPath1, sizeof m_szPath1, path);
   ZQCopyText(m_szPath2, sizeof m_szPath2, path);
   ZQCopyText(m_szPath3, sizeof m_szPath3, path);
@@ -49,23 +56,23 @@ std::string CZQSkinPackage::PackageFolder(const ZQSkinLine& line) const {
   return std::string(m_szSkinFolder) + "\\" + m_szGameName + "\\" + line.szSkinId;
 }
 
-std::string CZQSkinPackage::InstalledVersion(const ZQSkinLine& line) const {
+bool CZQSkinPackage::HasInstalledVersion(const ZQSkinLine& line) const {
   const std::string ini = PackageFolder(line) + "\\version.ini";
+  // No package there is never the line's version, not even an empty one.
+  if (!FileExists(ini.c_str())) return false;
   char version[31] = "";
   ::GetPrivateProfileStringA("Version", "Version", "", version, sizeof version, ini.c_str());
-  return version;
+  return ZQEqualNoCase(version, line.szVersion);
 }
 
 BOOL CZQSkinPackage::IsInstalled(const ZQSkinLine& line) {
   return line.nFlag != 0 && ZQEqualNoCase(line.szIdentify, m_szSkinIdentify) &&
-         line.periods.FindCurrent(nullptr, nullptr) &&
-         ZQEqualNoCase(InstalledVersion(line).c_str(), line.szVersion);
+         line.periods.FindCurrent(nullptr, nullptr) && HasInstalledVersion(line);
 }
 
 BOOL CZQSkinPackage::IsOutdated(const ZQSkinLine& line) {
   return line.nFlag != 0 && ZQEqualNoCase(line.szIdentify, m_szSkinIdentify) &&
-         !line.periods.AllExpired() &&
-         !ZQEqualNoCase(InstalledVersion(line).c_str(), line.szVersion);
+         !line.periods.AllExpired() && !HasInstalledVersion(line);
 }
 
 void CZQSkinPackage::RequestDownload(const ZQSkinLine& line) {

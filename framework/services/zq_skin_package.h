@@ -39,7 +39,8 @@ class CZQSkinPackage {
   char m_szPath4[MAX_PATH];
 
  private:
-  std::string InstalledVersion(const ZQSkinLine& line) const;
+  // The package's "version.ini" is there and holds the line's version.
+  bool HasInstalledVersion(const ZQSkinLine& line) const;
   std::string PackageFolder(const ZQSkinLine& line) const;
   template <class Visit>
   void ForEachLine(Visit visit);

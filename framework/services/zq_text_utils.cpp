@@ -190,14 +190,17 @@ int ReverseFindText(const char* pszText, const char* pszPattern, int nStart) {
   if (!pszText || !pszPattern || !*pszText || !*pszPattern) return -1;
   const size_t nText = std::strlen(pszText), nPattern = std::strlen(pszPattern);
   if (nText > size_t(INT_MAX)) return -1;
-  int start = nStart;
-  if (start == -1 || size_t(start) >= nText) start = int(nText) - 1;
+  if (nStart < -1) return -1;
+  size_t start = size_t(nStart);
+  if (nStart == -1 || start >= nText) start = nText - 1;
   // Position 0 is examined too: a pattern at the very start is a match like any other.
-  for (int pos = start; pos >= 0; --pos) {
-    if (size_t(pos) + nPattern <= nText && std::memcmp(pszText + pos, pszPattern, nPattern) == 0)
-      return pos;
+  // Only character starts are: a trail byte that looks like the pattern is none.
+  int found = -1;
+  for (size_t pos = 0; pos <= start; pos += CharLength(pszText + pos)) {
+    if (pos + nPattern <= nText && std::memcmp(pszText + pos, pszPattern, nPattern) == 0)
+      found = int(pos);
   }
-  return -1;
+  return found;
 }
 
 int CutLastPathPart(char* pszPath) {
@@ -224,15 +227,10 @@ std::string ZQP80IniPathFromFolder(const char* pszProgramFolder) {
   if (!pszProgramFolder || !*pszProgramFolder) return std::string();
   std::string lower(pszProgramFolder);
   ZQMakeLower(&lower[0]);
-  static const char kShare[] = "\\share";
-  size_t lastShare = std::string::npos, lastSlash = std::string::npos;
-  for (size_t i = 0; i < lower.size(); i += CharLength(lower.c_str() + i)) {
-    if (lower.compare(i, sizeof kShare - 1, kShare) == 0) lastShare = i;
-    if (lower[i] == '\\') lastSlash = i;
-  }
-  size_t cut = lastShare != std::string::npos ? lastShare : lastSlash;
-  if (cut == std::string::npos) return std::string();
-  return lower.substr(0, cut) + "\\Share\\LangRsc.ini";
+  int cut = ReverseFindText(lower.c_str(), "\\share", -1);
+  if (cut < 0) cut = ReverseFindText(lower.c_str(), "\\", -1);
+  if (cut < 0) return std::string();
+  return lower.substr(0, size_t(cut)) + "\\Share\\LangRsc.ini";
 }
 
 int ZQThemeColorFromText(const char* pszValue, int nDefault) {

@@ -53,7 +53,8 @@ bool ZQInternalNameMatches(const char* pszProgram, const char* pszLibrary);
 // up to 1023 bytes), or null.
 const char* FindNoCase(const char* pszText, const char* pszPart);
 // The last position at or before nStart (-1: the end) where the pattern occurs;
-// -1 when there is none or either text is empty.
+// -1 when there is none or either text is empty. Positions inside a double-byte
+// character are not examined.
 int ReverseFindText(const char* pszText, const char* pszPattern, int nStart);
 
 // ---- paths --------------------------------------------------------------------

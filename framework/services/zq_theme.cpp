@@ -29,17 +29,32 @@ int MeasureOnDc(void* context, const char* text, int n) {
 
 }  // namespace
 
+namespace {
+
+// The theme folder and file of a root, set only when both fit whole: a cut
+// path would name other files.
+bool SetThemeRoot(const std::string& root, const char* pszGameName) {
+  char folder[MAX_PATH], file[MAX_PATH];
+  const int nFolder = std::snprintf(folder, sizeof folder, "%s\\Theme\\", root.c_str());
+  const int nFile = std::snprintf(file, sizeof file, "%s\\%s.thm", root.c_str(), pszGameName);
+  if (nFolder < 0 || nFile < 0 || size_t(nFolder) >= sizeof folder || size_t(nFile) >= sizeof file)
+    return false;
+  std::memcpy(g_szThemeFolder, folder, sizeof folder);
+  std::memcpy(g_szThemeFile, file, sizeof file);
+  return true;
+}
+
+}  // namespace
+
 BOOL SetupThemePaths(const char* pszGameName, const CZQSkinPackage* pSkinPackage) {
-  std::string root;
-  if (pSkinPackage && pSkinPackage->m_szPath4[0]) {
-    root = pSkinPackage->m_szPath4;
-  } else {
-    root = ZQGetProgramFolder();
-    if (root.empty()) return FALSE;
+  const char* pszGame = pszGameName ? pszGameName : "";
+  // A package folder too deep for the theme's paths leaves the program's folder the root;
+  // a program folder too deep for them is as good as none.
+  if (!pSkinPackage || !pSkinPackage->m_szPath4[0] ||
+      !SetThemeRoot(pSkinPackage->m_szPath4, pszGame)) {
+    const std::string root = ZQGetProgramFolder();
+    if (root.empty() || !SetThemeRoot(root, pszGame)) return FALSE;
   }
-  std::snprintf(g_szThemeFolder, sizeof g_szThemeFolder, "%s\\Theme\\", root.c_str());
-  std::snprintf(g_szThemeFile, sizeof g_szThemeFile, "%s\\%s.thm", root.c_str(),
-                pszGameName ? pszGameName : "");
   g_bSkinnedLook = TRUE;
   return TRUE;
 }

@@ -27,6 +27,20 @@ BOOL CZQCaptionButtons::AddButton(UINT nCommand, const char* pszSection, const c
   return TRUE;
 }
 
+void CZQCaptionButtons::RemoveAll() {
+  for (Button& b : m_aButtons) {
+    b.strip.DeleteObject();
+    b.alternate.DeleteObject();
+    b.bUseAlternate = FALSE;
+    b.rect = RECT{};
+    b.bVisible = TRUE;
+    b.nState = STATE_NORMAL;
+  }
+  m_nCount = 0;
+  m_bPressed = FALSE;
+  m_nSavedDC = -1;
+}
+
 BOOL CZQCaptionButtons::LoadAlternateBitmap(int nIndex, const char* pszPath) {
   if (!Valid(nIndex)) return FALSE;
   return m_aButtons[nIndex].alternate.LoadFile(pszPath);

@@ -23,6 +23,8 @@ class CZQCaptionButtons : public CObject {
 
   // operations
   void SetOwner(CWnd* pOwner) { m_pOwner = pOwner; }
+  // No buttons any more (their strips released): a window made again builds its strip anew.
+  void RemoveAll();
   // The strip is the key's file in the section, else in "ZQDLG", under the
   // theme folder. FALSE when 15 buttons exist, no file is named or it fails to load.
   BOOL AddButton(UINT nCommand, const char* pszSection, const char* pszKey, int nHitCode);

@@ -3,6 +3,7 @@
 #include "afx/app.h"
 #include "afx/module.h"
 #include "framework/paint/zq_image.h"
+#include "framework/services/zq_text_utils.h"
 #include "framework/services/zq_theme.h"
 #include "framework/skin/zq_region_cache.h"
 #include "framework/skin/zq_skin_dialog.h"
@@ -171,7 +172,25 @@ BOOL CZQGameFrameWnd::PreCreateWindow(CREATESTRUCTA& cs) {
   return TRUE;
 }
 
+// A window made again on this object reads the theme afresh: nothing of the
+// last window's look is kept or added to.
+void CZQGameFrameWnd::ResetLook() {
+  m_captionButtons.RemoveAll();
+  m_nMaxButton = -1;
+  std::memset(m_szTips, 0, sizeof m_szTips);
+  for (HRGN& h : m_hCornerRgn) {
+    if (h) ::DeleteObject(h);
+    h = nullptr;
+  }
+  if (m_hSysMenuRgn) ::DeleteObject(m_hSysMenuRgn);
+  m_hSysMenuRgn = nullptr;
+  m_bmpSplitter.DeleteObject();
+  for (CZQBitmap& bmp : m_bmpInactive) bmp.DeleteObject();
+  m_bLobbyHidden = FALSE;
+}
+
 int CZQGameFrameWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+  ResetLook();
   if (!LoadFrameImages() || !AddCaptionButtons()) return -1;
   const ZQSysMenuSpot spot = ZQParseSysMenuStyle(ZQSkinString(kSection, "SysmenuStyle", FALSE));
   const ZQSkinRect& r = spot.rect;
@@ -238,7 +257,7 @@ BOOL CZQGameFrameWnd::AddCaptionButtons() {
       break;
     std::snprintf(key, sizeof key, "framesysbtTips_%d", n);
     const CString tip = ZQSkinString(kSection, key, FALSE);
-    std::snprintf(m_szTips[n - 1], ZQ_FRAME_TIP_CHARS, "%s", tip.GetString());
+    ZQCopyText(m_szTips[n - 1], ZQ_FRAME_TIP_CHARS, tip);  // never half a character
   }
   m_captionButtons.AddButton(ID_ZQ_FRAME_SETUP, kSection, "framesetup", ZQHT_SETUP);
   m_captionButtons.AddButton(ID_ZQ_FRAME_HELP, kSection, "framehelp", ZQHT_HELP);
@@ -551,7 +570,7 @@ BOOL CZQGameFrameWnd::NeedText(NMHDR* pNMHDR, LRESULT* pResult) {
     p->lpszText = p->szText;
   } else {
     auto* p = reinterpret_cast<NMTTDISPINFOA*>(pNMHDR);
-    std::snprintf(p->szText, ZQ_FRAME_TIP_CHARS, "%s", text.GetString());
+    ZQCopyText(p->szText, ZQ_FRAME_TIP_CHARS, text);
     p->lpszText = p->szText;
   }
   *pResult = 0;

@@ -144,6 +144,7 @@ class CZQGameFrameWnd : public CFrameWnd {
 
   // implementation
  private:
+  void ResetLook();
   BOOL LoadFrameImages();
   BOOL AddCaptionButtons();
   void ReadTitleSettings();

@@ -15,10 +15,10 @@ CZQNamedCache<HRGN>& Cache() {
 HRGN ZQFindSkinRegion(const char* pszImageName) { return Cache().Find(pszImageName); }
 
 HRGN ZQCacheSkinRegion(const char* pszImageName, HBITMAP hImage, bool* pbCached) {
-  if (pbCached) *pbCached = true;
+  *pbCached = true;
   if (HRGN hFound = Cache().Find(pszImageName)) return hFound;
   HRGN hRgn = BitmapToRegion(hImage, 0, 0);
-  if (hRgn && !Cache().AddFront(pszImageName, hRgn) && pbCached) *pbCached = false;
+  if (hRgn && !Cache().AddFront(pszImageName, hRgn)) *pbCached = false;
   return hRgn;
 }
 

@@ -126,7 +126,20 @@ BOOL CZQSkinDialog::LoadBackgrounds(const CString& ownImage) {
   return TRUE;
 }
 
+void CZQSkinDialog::ResetLook() {
+  m_captionButtons.RemoveAll();
+  m_nMaxButton = 0;
+  m_bHasMaxButton = FALSE;
+  m_bmpInactive.DeleteObject();
+  if (m_bOwnsShapedRgn) ::DeleteObject(m_hShapedRgn);
+  m_hShapedRgn = nullptr;
+  m_bOwnsShapedRgn = false;
+  m_bLobbyHidden = FALSE;
+}
+
 BOOL CZQSkinDialog::BuildLook() {
+  // The object may have had a window before: its look is built afresh, not added to.
+  ResetLook();
   if (!LoadBackgrounds(ZQSkinString(m_szSkinSection, "backgrdbmp", FALSE))) return FALSE;
   m_brushCtrl.CreateSolidBrush(ZQSkinColor(m_szSkinSection, "ctrlcolor", kDefaultCtrlColor));
   m_crCtrlText = ZQSkinColor(m_szSkinSection, "ctrltextcolor", kDefaultWhite);
@@ -365,11 +378,16 @@ BOOL CZQSkinDialog::OnCopyData(CWnd* pWnd, COPYDATASTRUCT* pCopyDataStruct) {
   // The command comes from this process's main frame; another process's
   // window (or none) is not obeyed.
   if (!pWnd || !ZQIsOwnProcessWindow(pWnd->m_hWnd)) return FALSE;
+  // Only what the lobby hid comes back, once: a second hide keeps what the
+  // first one saw, and a show that follows no hide leaves a dialog the
+  // program has hidden (or closed) as it is.
   if (command == ZQLobbyCommand::Hide) {
-    m_bWasVisible = (GetStyle() & WS_VISIBLE) != 0;
+    if (!m_bLobbyHidden) m_bWasVisible = (GetStyle() & WS_VISIBLE) != 0;
+    m_bLobbyHidden = TRUE;
     ShowWindow(SW_HIDE);
   } else if (command == ZQLobbyCommand::Show) {
-    if (m_bWasVisible || m_bModal) ShowWindow(SW_SHOW);
+    if ((m_bLobbyHidden && m_bWasVisible) || m_bModal) ShowWindow(SW_SHOW);
+    m_bLobbyHidden = FALSE;
   }
   return TRUE;
 }

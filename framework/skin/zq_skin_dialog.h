@@ -77,6 +77,7 @@ class CZQSkinDialog : public CDialog {
   // implementation
  private:
   BOOL BuildLook();
+  void ResetLook();
   BOOL LoadBackgrounds(const CString& ownImage);
   void AddCaptionButtons();
   void LayoutCaptionButtons();
@@ -86,6 +87,7 @@ class CZQSkinDialog : public CDialog {
 
   ZQSkinHitRects m_hitRects;
   BOOL m_bWasVisible = TRUE;
+  BOOL m_bLobbyHidden = FALSE;  // hidden by the lobby's command, not yet shown again
   CZQBitmap m_bmpActive;
   CZQBitmap m_bmpInactive;
   int m_nCellWidth = 0;

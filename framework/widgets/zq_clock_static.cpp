@@ -64,6 +64,17 @@ CZQClockStatic::CZQClockStatic() : m_state(std::make_shared<State>()) {
   m_state->hStop = CSyncHandle(::CreateEventA(nullptr, TRUE, FALSE, nullptr));
 }
 
+// A clock set up again after its window went: the stop of the last worker
+// stays set (that worker may still be finishing its command send with the
+// old state), so the new window's ticks get a state of their own.
+void CZQClockStatic::RenewState() {
+  auto fresh = std::make_shared<State>();
+  fresh->pSounds = m_state->pSounds;
+  fresh->bSounds = m_state->bSounds.load();
+  fresh->hStop = CSyncHandle(::CreateEventA(nullptr, TRUE, FALSE, nullptr));
+  m_state = std::move(fresh);
+}
+
 CZQClockStatic::~CZQClockStatic() { StopWorker(); }
 
 // ---- attributes -------------------------------------------------------------------------
@@ -91,6 +102,7 @@ BOOL CZQClockStatic::Setup(CWnd* pParent, UINT nId, UINT nBitmapId, const int* p
                            int nChars, UINT nDrawFlags, int nFrames, BOOL bSubclass) {
   if (bSubclass && !SubclassDlgItem(nId, pParent)) return FALSE;
   if (!m_hWnd || m_worker.IsStarted()) return FALSE;
+  if (::WaitForSingleObject(m_state->hStop, 0) == WAIT_OBJECT_0) RenewState();
   m_bmpDigits.DeleteObject();
   if (!m_bmpDigits.LoadResourceId(nBitmapId, TRUE)) return FALSE;
   int nWidth = 0, nHeight = 0;
@@ -102,6 +114,7 @@ BOOL CZQClockStatic::Setup(CWnd* pParent, UINT nId, UINT nBitmapId, const int* p
   m_nDrawFlags = nFrames == 11 ? 0 : nDrawFlags;
   m_nCellWidth = nWidth / nFrames;
   m_nCellHeight = nHeight;
+  // As wide as the cells it draws: any unknown character count draws five.
   int anCells[8];
   const int nCells = ZQClockCells(0, nChars, anCells);
   SetWindowPos(nullptr, 0, 0, nCells * m_nCellWidth, m_nCellHeight,

@@ -97,6 +97,7 @@ class CZQClockStatic : public CStatic {
 
  private:
   static void RunTick(State& state);
+  void RenewState();
   void StopWorker();
   void DrawCell(HDC hDC, const RECT& rcClient, int nCell, int nImage);
 

@@ -29,6 +29,27 @@ constexpr UINT kSkinReady = WM_USER + 1;
 
 ZQHelpScrollBarFactory g_pfnScrollFactory = nullptr;
 
+// Leaves the child out of the DC's clip: its window region when it has one
+// (a shaped button keeps the skin painted around it), else its rectangle rc.
+void ExcludeWindowShape(HDC hDC, HWND hWnd, const CRect& rc) {
+  CRgn shape;
+  if (!shape.CreateRectRgn(0, 0, 0, 0) || ::GetWindowRgn(hWnd, shape) == ERROR) {
+    ::ExcludeClipRect(hDC, rc.left, rc.top, rc.right, rc.bottom);
+    return;
+  }
+  shape.OffsetRgn(rc.left, rc.top);
+  CRgn clip;
+  if (!clip.CreateRectRgn(0, 0, 0, 0)) return;
+  if (::GetClipRgn(hDC, clip) != 1) {
+    // No clip region yet: everything the DC may draw on.
+    CRect box;
+    ::GetClipBox(hDC, &box);
+    clip.SetRectRgn(box.left, box.top, box.right, box.bottom);
+  }
+  clip.CombineRgn(clip, shape, RGN_DIFF);
+  ::SelectClipRgn(hDC, clip);
+}
+
 }  // namespace
 
 void ZQSetHelpScrollBarFactory(ZQHelpScrollBarFactory pfnFactory) {
@@ -279,7 +300,7 @@ void CZQHelpDlg::DrawBefore(CDCHandle* pDC) {
     CRect r;
     ::GetWindowRect(hWnd, &r);
     ScreenToClient(&r);
-    ::ExcludeClipRect(pDC->m_hDC, r.left, r.top, r.right, r.bottom);
+    ExcludeWindowShape(pDC->m_hDC, hWnd, r);
   };
   if (m_pScroll) exclude(m_pScroll->GetHwnd());
   if (m_pBrowser) exclude(m_pBrowser->GetWnd()->m_hWnd);

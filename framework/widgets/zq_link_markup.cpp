@@ -21,6 +21,7 @@ bool StartsNoCase(const char* p, size_t nLength, size_t i, const char* pszWord) 
   return true;
 }
 
+// "https://" counts too: a secure address is a link like any other, not text.
 bool StartsAddress(const char* p, size_t nLength, size_t i) {
   return StartsNoCase(p, nLength, i, "www.") || StartsNoCase(p, nLength, i, "http://") ||
          StartsNoCase(p, nLength, i, "https://");

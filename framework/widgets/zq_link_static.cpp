@@ -78,7 +78,7 @@ void CZQLinkStatic::UpdateLinks(const std::vector<ZQLinkToken>& tokens,
       LinkRecord record{};
       record.rc = rc;
       std::snprintf(record.szAddress, sizeof record.szAddress, "%s", token.strAddress.c_str());
-      m_links.push_back(record);
+      if (!m_links.PushBack(record)) continue;  // drawn, but it cannot be clicked
     } else if (nLink < m_links.size()) {
       m_links[nLink].rc = rc;
     }

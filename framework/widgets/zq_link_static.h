@@ -5,6 +5,7 @@
 // absolute http or https address ever reaches the shell.
 #pragma once
 
+#include "framework/services/zq_nothrow_list.h"
 #include "framework/widgets/zq_link_markup.h"
 
 #include "afx/controls.h"
@@ -69,7 +70,7 @@ class CZQLinkStatic : public CStatic {
                    const std::vector<ZQLinkPlacedRun>& runs);
 
   BOOL m_bFirstPaint = TRUE;
-  std::vector<LinkRecord> m_links;
+  CZQNothrowList<LinkRecord> m_links;  // no memory for a record: the link is only drawn
   HCURSOR m_hHandCursor = nullptr;
   HCURSOR m_hPrevCursor = nullptr;
   BOOL m_bHover = FALSE;

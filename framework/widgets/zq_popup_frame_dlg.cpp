@@ -125,12 +125,14 @@ void CZQPopupFrameDlg::DrawCaption(CDCHandle dc) {
       DrawBitmapEx(dc.m_hDC, RECT{l, t, r, b}, m_hBitmap[n], ZQDRAW_TILE);
   };
   const SIZE* s = m_size;
+  // The edges run on under the corners drawn after them, so that a corner's
+  // transparent pixels show the edge and never what lay there before.
   keyed(ZQPP_TOPLEFT, 0, 0);
-  tiled(ZQPP_TOP, s[ZQPP_TOPLEFT].cx, 0, W - s[ZQPP_TOPRIGHT].cx, s[ZQPP_TOP].cy);
+  tiled(ZQPP_TOP, s[ZQPP_TOPLEFT].cx, 0, W, s[ZQPP_TOP].cy);
   keyed(ZQPP_TOPRIGHT, W - s[ZQPP_TOPRIGHT].cx, 0);
-  tiled(ZQPP_LEFT, 0, s[ZQPP_TOPLEFT].cy, s[ZQPP_LEFT].cx, H - s[ZQPP_BOTTOMLEFT].cy);
-  tiled(ZQPP_BOTTOM, s[ZQPP_BOTTOMLEFT].cx, H - s[ZQPP_BOTTOM].cy, W - s[ZQPP_BOTTOMRIGHT].cx, H);
-  tiled(ZQPP_RIGHT, W - s[ZQPP_RIGHT].cx, s[ZQPP_TOPRIGHT].cy, W, H - s[ZQPP_BOTTOMRIGHT].cy);
+  tiled(ZQPP_LEFT, 0, s[ZQPP_TOPLEFT].cy, s[ZQPP_LEFT].cx, H);
+  tiled(ZQPP_BOTTOM, s[ZQPP_LEFT].cx, H - s[ZQPP_BOTTOM].cy, W, H);
+  tiled(ZQPP_RIGHT, W - s[ZQPP_RIGHT].cx, s[ZQPP_TOPRIGHT].cy, W, H - s[ZQPP_BOTTOM].cy);
   keyed(ZQPP_BOTTOMLEFT, 0, H - s[ZQPP_BOTTOMLEFT].cy);
   keyed(ZQPP_BOTTOMRIGHT, W - s[ZQPP_BOTTOMRIGHT].cx, H - s[ZQPP_BOTTOMRIGHT].cy);
   if (!m_hBitmap[ZQPP_CLOSEBOX]) return;

@@ -17,16 +17,17 @@ constexpr int kButtonTop = 48;
 }  // namespace
 
 CZQWaitDlg::CZQWaitDlg(const char* pszText, BOOL bWithCancel, CWnd* pOwner, const char* pszSkinName)
-    : CZQWaitDlg(ZQ_FRAMEWORK_WAIT_LAYOUT, pszText, bWithCancel, pOwner, pszSkinName) {}
+    : CZQWaitDlg(ZQ_FRAMEWORK_WAIT_LAYOUT, bWithCancel, pOwner, pszSkinName) {
+  if (pszText) ShowText(pszText, FALSE);
+}
 
-CZQWaitDlg::CZQWaitDlg(const ZQWaitLayout& layout, const char* pszText, BOOL bWithCancel,
-                       CWnd* pOwner, const char* pszSkinName)
+CZQWaitDlg::CZQWaitDlg(const ZQWaitLayout& layout, BOOL bWithCancel, CWnd* pOwner,
+                       const char* pszSkinName)
     : CZQSkinDialog(layout.nDialog, pOwner),
       m_bWithCancel(bWithCancel),
       m_pOwner(pOwner),
       m_layout(layout) {
   SetSkinName(pszSkinName ? pszSkinName : "Wait");
-  if (pszText) ShowText(pszText, FALSE);
 }
 
 CZQWaitDlg::~CZQWaitDlg() {
@@ -62,6 +63,11 @@ BOOL CZQWaitDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     return TRUE;
   }
   return CZQSkinDialog::OnCommand(wParam, lParam);
+}
+
+void CZQWaitDlg::OnDestroy() {
+  m_bCreated = FALSE;
+  CZQSkinDialog::OnDestroy();
 }
 
 void CZQWaitDlg::ShowTextId(UINT nTextId, BOOL bWithCancel, BOOL bShowCaption) {

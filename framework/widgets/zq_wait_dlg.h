@@ -31,7 +31,8 @@ constexpr ZQWaitLayout ZQ_FRAMEWORK_WAIT_LAYOUT = {
 
 class CZQWaitDlg : public CZQSkinDialog {
  public:
-  // With a text the dialog is shown at once, without a cancel button.
+  // With a text the dialog is shown at once, without a cancel button. A class
+  // derived from this one uses the layout constructor below instead.
   explicit CZQWaitDlg(const char* pszText = nullptr, BOOL bWithCancel = FALSE,
                       CWnd* pOwner = nullptr, const char* pszSkinName = nullptr);
   ~CZQWaitDlg() override;
@@ -50,15 +51,19 @@ class CZQWaitDlg : public CZQSkinDialog {
   BOOL IsWithButton() const { return m_bWithCancel; }
 
  protected:
-  // A wait window on another template; shown at once when a text is given.
-  CZQWaitDlg(const ZQWaitLayout& layout, const char* pszText, BOOL bWithCancel, CWnd* pOwner,
-             const char* pszSkinName);
+  // A wait window on another template. It makes no window: while a base is
+  // being constructed the derived class's overrides are not reached yet, so a
+  // derived class that wants its text shown at once calls ShowText from its
+  // own constructor.
+  CZQWaitDlg(const ZQWaitLayout& layout, BOOL bWithCancel, CWnd* pOwner, const char* pszSkinName);
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
   void OnOK() override {}
   void OnCancel() override { m_bCancelled = TRUE; }
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void DrawAfter(CDCHandle* pDC) override;
+  // The window is gone: the next ShowText makes a new one.
+  void OnDestroy() override;
 
   // implementation
  private:

@@ -8,6 +8,8 @@
 #include "afx/wnd.h"
 
 #include <windows.h>
+// after windows.h
+#include <oaidl.h>
 
 #include <memory>
 
@@ -22,7 +24,7 @@ class IZQWebBrowser {
 };
 
 class CWebBrowser2 : public CWnd, public IZQWebBrowser {
-  DECLARE_DYNAMIC(CWebBrowser2)
+  DECLARE_DYNCREATE(CWebBrowser2)
 
  public:
   static const CLSID kClsid;  // {8856F961-340A-11D0-A96B-00C04FD705A2}
@@ -33,6 +35,11 @@ class CWebBrowser2 : public CWnd, public IZQWebBrowser {
   BOOL Navigate(LPCSTR lpszUrl) override;
   CWnd* GetWnd() override { return this; }
 };
+
+// The control's Navigate through its dispatch interface: the address as a
+// string and the four optional arguments (flags, target frame, post data,
+// headers), each a reference to an empty variant.
+HRESULT ZQInvokeNavigate(IDispatch* pDispatch, LPCSTR lpszUrl);
 
 using ZQWebBrowserFactory = std::unique_ptr<IZQWebBrowser> (*)();
 // Null puts the real control back.

@@ -16,4 +16,4 @@ struct CardHint {
 };
 
 constexpr int kMaxHints = 26;
-constexpr int kMaxFlushHints = 60;
+constexpr int kMaxFlushHints = 40;  // a full hand has at most 31

@@ -3,6 +3,8 @@
 // gaps with free wild cards; and the own hand's straight-flush list built on them.
 #include "game/rules/zendral_rules.h"
 
+#include "game/log_source.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -125,8 +127,8 @@ int CZendralRules::FindSame(int nPerRank, int nStart, int nLen, int nFree, CardR
       //  nWhat:%d, nCardNum:%d, bSame:%d"
       Log("%s(%d)\xA1\xBESearchSame_Ex Mark\xBB\xEC\xA1\xBF username:%s, Color:%d, What:%d, "
           "bMark:%d, nCurWhat:%d, nWhat:%d, nCardNum:%d, bSame:%d",
-          __FILE_NAME__, __LINE__, pszUser ? pszUser : "", w->byColor, w->byWhat, w->bMark,
-          nStart + r, nStart, nPerRank, bSame);
+          ZQ_LOGFILE, pszUser ? pszUser : "", w->byColor, w->byWhat, w->bMark, nStart + r, nStart,
+          nPerRank, bSame);
     }
   }
   return 1;

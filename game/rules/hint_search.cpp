@@ -2,6 +2,8 @@
 // sorted table of at most 26 hints that the hint button walks through.
 #include "game/rules/zendral_rules.h"
 
+#include "game/log_source.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -170,7 +172,7 @@ int CZendralRules::LastRank(const CardRecord* pLast, int nLast, int nType,
     L = bAce && bTwo ? -1 : nMin;
     if (nType == CARDTYPE_STRAIGHT || nType == CARDTYPE_STRAIGHTFLUSH) {
       // "【搜索】%s(%d) nStartWhat:%d"
-      Log("\xA1\xBE\xCB\xD1\xCB\xF7\xA1\xBF%s(%d) nStartWhat:%d", __FILE_NAME__, __LINE__, L);
+      Log("\xA1\xBE\xCB\xD1\xCB\xF7\xA1\xBF%s(%d) nStartWhat:%d", ZQ_LOGFILE, L);
     }
   } else {
     if (IsHun(&pLast[0]) && pLast[0].nReplacedWhat != kNoCard) L = pLast[0].nReplacedWhat;
@@ -231,9 +233,9 @@ void CZendralRules::SearchPairs(int L, int c, int nFree, CardRecord* hand, int h
   // "%s(%d)【SearchSame2Ex】 username:%s, nStartWhat:%d, nCardNum:%d  m_nLevel:%d"
   static const char kSame2Ex[] =
       "%s(%d)\xA1\xBESearchSame2Ex\xA1\xBF username:%s, nStartWhat:%d, nCardNum:%d  m_nLevel:%d";
-  Log(kSame2Ex, __FILE_NAME__, __LINE__, pszUser, L, c, m_nLevel);
+  Log(kSame2Ex, ZQ_LOGFILE, pszUser, L, c, m_nLevel);
   if (L < kLevelRankKey) {
-    Log(kSame2Ex, __FILE_NAME__, __LINE__, pszUser, L, c, m_nLevel);
+    Log(kSame2Ex, ZQ_LOGFILE, pszUser, L, c, m_nLevel);
     if (SearchSameEx(m_nLevel, c, hand, h, 1, 1, 1)) AddHint(kLevelRankKey, hand, h);
     if (SearchSameEx(m_nLevel, c, hand, h, 0, 1, 1)) AddHint(2051, hand, h);
   }

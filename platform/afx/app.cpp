@@ -90,6 +90,53 @@ void CWinApp::SetRegistryKey(const char* lpszRegistryKey) {
   m_strProfileName = m_strAppName;
 }
 
+void CWinApp::LoadStdProfileSettings(UINT) {
+  m_nNumPreviewPages = GetProfileInt("Settings", "PreviewPages", 0);
+}
+
+namespace {
+
+// HKEY_CLASSES_ROOT\<key> = value; FALSE when it could not be written.
+BOOL SetClassesValue(const CString& strKey, const CString& strValue) {
+  return ::RegSetValueA(HKEY_CLASSES_ROOT, strKey, REG_SZ, strValue, DWORD(strValue.GetLength())) ==
+         ERROR_SUCCESS;
+}
+
+}  // namespace
+
+void CWinApp::RegisterShellFileTypes(BOOL bCompat) {
+  CString strTypeId;
+  if (!m_pDocTemplate || !m_pDocTemplate->GetDocString(strTypeId, CDocTemplate::regFileTypeId) ||
+      strTypeId.IsEmpty())
+    return;
+  CString strTypeName;
+  if (!m_pDocTemplate->GetDocString(strTypeName, CDocTemplate::regFileTypeName) ||
+      strTypeName.IsEmpty())
+    strTypeName = strTypeId;
+  if (!SetClassesValue(strTypeId, strTypeName)) return;
+  char szModule[MAX_PATH] = {};
+  ::GetModuleFileNameA(nullptr, szModule, MAX_PATH);
+  const CString strModule = CString("\"") + szModule + "\"";
+  if (bCompat) {
+    SetClassesValue(strTypeId + "\\DefaultIcon", CString(szModule) + ",0");
+    SetClassesValue(strTypeId + "\\shell\\print\\command", strModule + " /p \"%1\"");
+    SetClassesValue(strTypeId + "\\shell\\printto\\command",
+                    strModule + " /pt \"%1\" \"%2\" \"%3\" \"%4\"");
+  }
+  SetClassesValue(strTypeId + "\\shell\\open\\command", strModule + " \"%1\"");
+  CString strExt;
+  if (!m_pDocTemplate->GetDocString(strExt, CDocTemplate::filterExt) || strExt.IsEmpty() ||
+      strExt[0] != '.')
+    return;
+  // An extension another type already has stays with it.
+  char szOwner[MAX_PATH] = {};
+  LONG cbOwner = sizeof szOwner;
+  if (::RegQueryValueA(HKEY_CLASSES_ROOT, strExt, szOwner, &cbOwner) == ERROR_SUCCESS &&
+      szOwner[0] && strTypeId != szOwner)
+    return;
+  SetClassesValue(strExt, strTypeId);
+}
+
 BOOL CWinApp::OnIdle(LONG) { return FALSE; }
 
 BOOL CWinApp::PreTranslateMessage(MSG* pMsg) {

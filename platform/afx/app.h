@@ -36,6 +36,8 @@ class CWinApp : public CCmdTarget {
   // the profile name for a call and put it back.
   CString m_strRegistryKey;
   CString m_strProfileName;
+  // Pages of a print preview, from the standard profile settings (0: not set).
+  UINT m_nNumPreviewPages = 0;
 
   // overridables
   virtual BOOL InitInstance() { return TRUE; }
@@ -53,6 +55,18 @@ class CWinApp : public CCmdTarget {
 
   // operations
   void SetRegistryKey(const char* lpszRegistryKey);
+  // The standard settings of the profile: the print preview's page count
+  // ("Settings", "PreviewPages"). This layer keeps no recent-file list, so
+  // nMaxMRU must be 0 (no list is read).
+  void LoadStdProfileSettings(UINT nMaxMRU);
+  // Controls are drawn in 3-D by the system itself since its 4.0 versions:
+  // there is no 3-D control library to load, and TRUE says they are on.
+  BOOL Enable3dControls() { return TRUE; }
+  // Registers with the shell the file type the document template names in its
+  // document string (its id and name, the open command and, with bCompat, the
+  // icon and the print commands; its extension when no other type has it). A
+  // template that names no type registers nothing.
+  void RegisterShellFileTypes(BOOL bCompat = FALSE);
   UINT GetProfileInt(const char* lpszSection, const char* lpszEntry, int nDefault);
   CString GetProfileString(const char* lpszSection, const char* lpszEntry,
                            const char* lpszDefault = nullptr);

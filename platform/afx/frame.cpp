@@ -388,6 +388,21 @@ CDocTemplate::CDocTemplate(UINT nIDResource, const CRuntimeClass* pDocClass,
       m_pFrameClass(pFrameClass),
       m_pViewClass(pViewClass) {}
 
+BOOL CDocTemplate::GetDocString(CString& rString, DocStringIndex index) const {
+  rString.Empty();
+  CString strDoc;
+  if (!strDoc.LoadString(m_nIDResource)) return FALSE;
+  int nStart = 0;
+  for (int i = 0; i < int(index); ++i) {
+    nStart = strDoc.Find('\n', nStart);
+    if (nStart < 0) return FALSE;
+    ++nStart;
+  }
+  const int nEnd = strDoc.Find('\n', nStart);
+  rString = nEnd < 0 ? strDoc.Mid(nStart) : strDoc.Mid(nStart, nEnd - nStart);
+  return TRUE;
+}
+
 CDocument* CDocTemplate::CreateNewDocument() {
   auto* pDoc = m_pDocClass ? dynamic_cast<CDocument*>(m_pDocClass->CreateObject()) : nullptr;
   if (pDoc) pDoc->m_pDocTemplate = this;

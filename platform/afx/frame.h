@@ -188,9 +188,24 @@ class CDocTemplate : public CCmdTarget {
   CDocTemplate(UINT nIDResource, const CRuntimeClass* pDocClass, const CRuntimeClass* pFrameClass,
                const CRuntimeClass* pViewClass);
 
+  // The fields of the document string (the string resource of the template's
+  // id), in this order, "\n" between them.
+  enum DocStringIndex {
+    windowTitle,
+    docName,
+    fileNewName,
+    filterName,
+    filterExt,
+    regFileTypeId,
+    regFileTypeName,
+  };
+
   // Makes a fresh document: for a single-document template the one document
   // with its frame and view. Null when any of them could not be made.
   virtual CDocument* OpenDocumentFile(const char* lpszPathName, BOOL bMakeVisible = TRUE) = 0;
+  // One field of the document string; FALSE (and empty) when the string has
+  // no such field.
+  virtual BOOL GetDocString(CString& rString, DocStringIndex index) const;
   CDocument* CreateNewDocument();
   CFrameWnd* CreateNewFrame(CDocument* pDoc);
 

@@ -1,5 +1,6 @@
 #include "table/frame/frame_metrics.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
@@ -67,6 +68,34 @@ CRect ZQKeepOnArea(const CRect& rc, const CRect& rcArea) {
   return r;
 }
 
+namespace {
+
+// How far apart two rectangles are, along both axes; 0 when they touch or overlap.
+long Gap(const CRect& a, const CRect& b) {
+  const long dx = std::max({0L, long(a.left) - long(b.right), long(b.left) - long(a.right)});
+  const long dy = std::max({0L, long(a.top) - long(b.bottom), long(b.top) - long(a.bottom)});
+  return dx + dy;
+}
+
+}  // namespace
+
+CRect ZQWorkAreaFor(const CRect& rc, const ZQScreen& screen) {
+  if (screen.aMonitorWork.empty()) return screen.rcWork;
+  const CRect* pBest = nullptr;
+  long long nBestOverlap = 0;
+  for (const CRect& area : screen.aMonitorWork) {
+    CRect overlap;
+    if (!overlap.IntersectRect(rc, area)) continue;
+    const long long n = (long long)overlap.Width() * overlap.Height();
+    if (n > nBestOverlap) nBestOverlap = n, pBest = &area;
+  }
+  if (pBest) return *pBest;
+  pBest = &screen.aMonitorWork.front();
+  for (const CRect& area : screen.aMonitorWork)
+    if (Gap(rc, area) < Gap(rc, *pBest)) pBest = &area;
+  return *pBest;
+}
+
 ZQPlacement ZQStartPlacement(const char* pszWindowPos, const ZQScreen& screen) {
   ZQPlacement p;
   if (ZQParseWindowPos(pszWindowPos, &p) == 0) {
@@ -75,7 +104,8 @@ ZQPlacement ZQStartPlacement(const char* pszWindowPos, const ZQScreen& screen) {
     p.flags = ZQ_WPF_RESTORETOMAXIMIZED;
   }
   const ZQDisplayMode mode = ZQChooseDisplayMode(screen.cx);
-  p.rcNormal = ZQKeepOnArea(ZQNormalRect(mode, p.rcNormal, screen), screen.rcWork);
+  const CRect rcSized = ZQNormalRect(mode, p.rcNormal, screen);
+  p.rcNormal = ZQKeepOnArea(rcSized, ZQWorkAreaFor(rcSized, screen));
   // On a narrow screen the game always starts maximised.
   p.showCmd = mode == ZQDisplayMode::Narrow ? ZQ_SW_SHOWMAXIMIZED : ZQ_SW_SHOWNORMAL;
   return p;

@@ -7,6 +7,7 @@
 #include "afx/geometry.h"
 
 #include <string>
+#include <vector>
 
 // Display modes: up to a 1440-pixel screen the narrow one.
 enum class ZQDisplayMode : int { Narrow = 1, Wide = 2 };
@@ -20,10 +21,16 @@ int ZQRightPaneWidth(ZQDisplayMode mode);
 
 // The screen as the frame sees it.
 struct ZQScreen {
-  int cx = 0;    // SM_CXSCREEN
-  int cy = 0;    // SM_CYSCREEN
-  CRect rcWork;  // SPI_GETWORKAREA
+  int cx = 0;                       // SM_CXSCREEN
+  int cy = 0;                       // SM_CYSCREEN
+  CRect rcWork;                     // SPI_GETWORKAREA: the primary monitor's
+  std::vector<CRect> aMonitorWork;  // every monitor's work area; none known: rcWork alone
 };
+
+// The work area a window at rc stays on: of the monitor it overlaps most, else
+// of the nearest one, so a window on a second monitor stays there and one left
+// where no monitor is any more comes back onto one.
+CRect ZQWorkAreaFor(const CRect& rc, const ZQScreen& screen);
 
 // rc keeps its left and top and gets the mode's normal size.
 CRect ZQNormalRect(ZQDisplayMode mode, const CRect& rc, const ZQScreen& screen);
@@ -50,8 +57,9 @@ std::string ZQFormatWindowPos(const ZQPlacement& placement, int cxScreen, int cy
 
 // The placement the frame starts with: the stored one (or the default for an
 // empty text) sized for the screen's mode; a narrow screen always starts
-// maximised. The normal rectangle is kept on the work area, so a position
-// saved on a larger or a second screen cannot put the window out of reach.
+// maximised. The normal rectangle is kept on its monitor's work area
+// (ZQWorkAreaFor), so a position saved on a larger screen or a monitor gone
+// since cannot put the window out of reach.
 ZQPlacement ZQStartPlacement(const char* pszWindowPos, const ZQScreen& screen);
 
 // Moves rc into rcArea without changing its size where it fits; a rectangle

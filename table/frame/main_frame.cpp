@@ -4,6 +4,7 @@
 #include "framework/controls/zq_ad_ctrl.h"
 #include "framework/services/zq_launch_params.h"
 #include "framework/services/zq_msgbox.h"
+#include "framework/services/zq_theme.h"
 #include "game/run_state.h"
 #include "game/zendral_app.h"
 #include "game/zendral_doc.h"
@@ -36,6 +37,15 @@ CString ProgramFolder() {
   return CString(path.substr(0, path.find_last_of('\\') + 1).c_str());
 }
 
+BOOL CALLBACK AddMonitorWorkArea(HMONITOR hMonitor, HDC, LPRECT, LPARAM lParam) {
+  MONITORINFO mi = {};
+  mi.cbSize = sizeof mi;
+  if (::GetMonitorInfoA(hMonitor, &mi))
+    reinterpret_cast<ZQScreen*>(lParam)->aMonitorWork.emplace_back(
+        mi.rcWork.left, mi.rcWork.top, mi.rcWork.right, mi.rcWork.bottom);
+  return TRUE;
+}
+
 }  // namespace
 
 IMPLEMENT_DYNCREATE(CMainFrame, CZQGameFrameWnd)
@@ -66,10 +76,13 @@ ZQScreen CMainFrame::CurrentScreen() {
   RECT rc = {0, 0, s.cx, s.cy};
   ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &rc, 0);
   s.rcWork = CRect(rc.left, rc.top, rc.right, rc.bottom);
+  ::EnumDisplayMonitors(nullptr, nullptr, &AddMonitorWorkArea, reinterpret_cast<LPARAM>(&s));
   return s;
 }
 
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCTA& cs) {
+  // The base first: it sets the skinned frame's whole style, which would drop
+  // what the frame adds before it.
   if (!CZQGameFrameWnd::PreCreateWindow(cs)) return FALSE;
   cs.style |= WS_CLIPSIBLINGS | WS_CLIPCHILDREN | FWS_ADDTOTITLE;
   cs.dwExStyle &= ~DWORD(WS_EX_CLIENTEDGE);
@@ -85,6 +98,7 @@ BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext) {
   CZendralApp* pApp = ZQGetApp();
   ZQSplitterFolders folders;
   folders.strProgramFolder = ProgramFolder();
+  folders.strThemeFile = ZQGetThemeFile();
   if (pApp) {
     folders.strSkinFolder = pApp->m_strSkinFolder;
     folders.strProfileFolder = pApp->GetProfilePath();
@@ -128,7 +142,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
 ZQDisplayMode CMainFrame::UpdateDisplayMode() {
   const ZQScreen s = CurrentScreen();
   if (CZendralApp* pApp = ZQGetApp())
-    pApp->m_log.Write("------------%s(%d) nScreenWidth:%d nScreenHeight:%d", "MainFrm", __LINE__,
+    pApp->m_log.Write("------------%s(%d) nScreenWidth:%d nScreenHeight:%d", ZQ_LOGPOS(kLogMainFrm),
                       s.cx, s.cy);
   m_dispMode = ZQChooseDisplayMode(s.cx);
   m_wndSplitter.m_nRightPaneWidth = ZQRightPaneWidth(m_dispMode);
@@ -138,19 +152,25 @@ ZQDisplayMode CMainFrame::UpdateDisplayMode() {
 
 void CMainFrame::ReplaceWindow() {
   const ZQScreen s = CurrentScreen();
-  const CRect rc = ZQKeepOnArea(
-      ZQNormalRect(
-          m_dispMode,
-          CRect(m_wndPlacement.rcNormalPosition.left, m_wndPlacement.rcNormalPosition.top,
-                m_wndPlacement.rcNormalPosition.right, m_wndPlacement.rcNormalPosition.bottom),
-          s),
-      s.rcWork);
+  const CRect rcSized = ZQNormalRect(
+      m_dispMode,
+      CRect(m_wndPlacement.rcNormalPosition.left, m_wndPlacement.rcNormalPosition.top,
+            m_wndPlacement.rcNormalPosition.right, m_wndPlacement.rcNormalPosition.bottom),
+      s);
+  const CRect rc = ZQKeepOnArea(rcSized, ZQWorkAreaFor(rcSized, s));
   m_wndPlacement.rcNormalPosition = rc;
   m_wndPlacement.showCmd = SW_SHOWNORMAL;
   if (CZendralApp* pApp = ZQGetApp())
     pApp->m_log.Write("---【ReplaceWindow】---------%s(%d) m_dispMode:%d, width:%d,height:%d",
-                      "MainFrm", __LINE__, int(m_dispMode), rc.Width(), rc.Height());
-  SetWindowPlacement(&m_wndPlacement);
+                      ZQ_LOGPOS(kLogMainFrm), int(m_dispMode), rc.Width(), rc.Height());
+  // Only the normal place changes for a window the lobby hid or the player
+  // minimised: a display change must not bring it back.
+  WINDOWPLACEMENT wp = m_wndPlacement;
+  if (!IsWindowVisible())
+    wp.showCmd = SW_HIDE;
+  else if (IsIconic())
+    wp.showCmd = SW_SHOWMINNOACTIVE;
+  SetWindowPlacement(&wp);
 }
 
 void CMainFrame::LoadWindowPlacement() {
@@ -306,7 +326,7 @@ void CMainFrame::NotifyDocWindow(const ZQMsgHeader* pMsg) {
   int nReady = 0;
   for (int i = 0; ppControls && i < nCount; ++i) nReady += ppControls[i] != nullptr;
   if (CZendralApp* pApp = ZQGetApp())
-    pApp->m_log.Write("【广告】%s(%d) dwLength:%u, nControls:%d", "MainFrm", __LINE__,
+    pApp->m_log.Write("【广告】%s(%d) dwLength:%u, nControls:%d", ZQ_LOGPOS(kLogMainFrm),
                       unsigned(pMsg->dwLength), nReady);
 }
 

@@ -17,6 +17,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <vector>
 
 constexpr UINT IDR_ZQ_MAINFRAME = 128;
 constexpr UINT ID_ZQ_ABOUT_GAME = 10018;   // the system menu's About entry
@@ -119,6 +120,7 @@ class CMainFrame : public CZQGameFrameWnd, public CZQGameFrame, public IZQTableP
   LRESULT OnDisplayChange(WPARAM wParam, LPARAM lParam);
   void OnSysCommand(UINT nID, LPARAM lParam) override;
   void OnPaint() override;
+  void OnWindowPosChanged(WINDOWPOS* lpwndpos) override;
   LRESULT OnShowTableEffect(WPARAM wParam, LPARAM lParam);
   LRESULT OnShowCardCountEffect(WPARAM wParam, LPARAM lParam);
   LRESULT OnShowResultStrip(WPARAM wParam, LPARAM lParam);
@@ -144,10 +146,16 @@ class CMainFrame : public CZQGameFrameWnd, public CZQGameFrame, public IZQTableP
   void CreatePopupWindows();
   void DestroyPopupWindows();
   void HideResultStrip();
+  // The frame left the screen (hidden, minimised): nothing of the table floats
+  // on; the windows the player had open come back with the frame.
+  void HidePopupsOverTable();
+  void ShowPopupsAgain();
   PageServices PopupPageServices();
 
   // Cleared when the window goes: a handler that ran a nested loop (a box, a
   // request's wait) checks it before it touches the frame again.
   std::shared_ptr<bool> m_pAlive;
   ZQDisplayMode m_dispMode = ZQDisplayMode::Narrow;
+  BOOL m_bAwayFromScreen = TRUE;  // hidden or minimised; made hidden
+  std::vector<CWnd*> m_apHiddenWithFrame;
 };

@@ -16,6 +16,7 @@
 #include "table/popups/score_dlg.h"
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 namespace {
@@ -138,6 +139,7 @@ void CMainFrame::CreatePopupWindows() {
 }
 
 void CMainFrame::DestroyPopupWindows() {
+  m_apHiddenWithFrame.clear();
   DestroyPopup(m_pHelpDlg);
   DestroyPopup(m_pScoreDlg);
   DestroyPopup(m_pBackbagDlg);
@@ -236,8 +238,9 @@ void CMainFrame::HideResultStrip() {
 
 LRESULT CMainFrame::OnShowResultStrip(WPARAM wParam, LPARAM lParam) {
   if (!m_pResultExDlg || !m_pResultExDlg->GetSafeHwnd()) return 0;
-  // No strip page configured, or (x, 0): the strip goes.
-  if (ReadLangRsc(kResultStripKey, "").empty() || int(lParam) == 0) {
+  // No strip page configured, or (x, 0): the strip goes; and it does not show
+  // over a frame that left the screen after the place was told.
+  if (ReadLangRsc(kResultStripKey, "").empty() || int(lParam) == 0 || m_bAwayFromScreen) {
     HideResultStrip();
     return 0;
   }
@@ -253,6 +256,39 @@ void CMainFrame::OnPaint() {
   CZQGameFrameWnd::OnPaint();
 }
 
+void CMainFrame::HidePopupsOverTable() {
+  HideResultStrip();
+  for (CGeneralGiftGifDlg* p : {m_pEffectDlg, m_pCardCountEffectDlg, m_apOrnamentDlg[0],
+                                m_apOrnamentDlg[1], m_apOrnamentDlg[2], m_apOrnamentDlg[3]})
+    if (p) p->HideGift();
+  m_apHiddenWithFrame.clear();
+  for (CWnd* p : std::initializer_list<CWnd*>{m_pHelpDlg, m_pScoreDlg, m_pBackbagDlg, m_pShopDlg,
+                                              m_pBuyDlg}) {
+    if (!p || !p->GetSafeHwnd() || !p->IsWindowVisible()) continue;
+    p->ShowWindow(SW_HIDE);
+    m_apHiddenWithFrame.push_back(p);
+  }
+}
+
+void CMainFrame::ShowPopupsAgain() {
+  for (CWnd* p : m_apHiddenWithFrame)
+    if (p->GetSafeHwnd()) p->ShowWindow(SW_SHOWNOACTIVATE);
+  m_apHiddenWithFrame.clear();
+  PostSeatOrnaments();
+}
+
+void CMainFrame::OnWindowPosChanged(WINDOWPOS* lpwndpos) {
+  // A hidden or minimised frame gets no paint that would take the strip away,
+  // and the strip, the effects and the ornaments are windows of their own over
+  // whatever lies beneath. Back on screen, the view tells where the strip goes
+  // at its next paint, and the ornaments are placed again.
+  const BOOL bAway = (lpwndpos->flags & SWP_HIDEWINDOW) || !IsWindowVisible() || IsIconic();
+  if (bAway && !m_bAwayFromScreen) HidePopupsOverTable();
+  if (!bAway && m_bAwayFromScreen) ShowPopupsAgain();
+  m_bAwayFromScreen = bAway;
+  CZQGameFrameWnd::OnWindowPosChanged(lpwndpos);
+}
+
 // ---- the help command and the system menu
 // ---------------------------------------------------------------------------
 
@@ -260,7 +296,7 @@ void CMainFrame::OnGameHelp() { m_pHelpWnd = ZQToggleFrameHelp(this, m_pHelpWnd)
 
 void CMainFrame::OnSysCommand(UINT nID, LPARAM lParam) {
   if (CZendralApp* pApp = ZQGetApp())
-    pApp->m_log.Write("-【OnSysCommand】-----------%s(%d) nID:%08x", "MainFrm", __LINE__, nID);
+    pApp->m_log.Write("-【OnSysCommand】-----------%s(%d) nID:%08x", ZQ_LOGPOS(kLogMainFrm), nID);
   if (m_nAboutCmdId && nID == m_nAboutCmdId) {
     ZQRunGameAbout(IDR_ZQ_MAINFRAME);
     return;

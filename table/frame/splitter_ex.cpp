@@ -69,7 +69,7 @@ BOOL CSplitterEx::LoadArrowImages2(const char* pszSection, const char* pszKey, U
 }
 
 void CSplitterEx::RecalcPanes() {
-  if (m_bPlainMode || m_bSuppressRecalc || !m_hWnd) return;
+  if (m_bPlainMode || !m_hWnd) return;
   RECT rc;
   GetClientRect(&rc);
   SetLeftWidth(0, ZQSplitLeftWidth(rc.right - rc.left, m_nRightPaneWidth, m_cxSplitterGap,

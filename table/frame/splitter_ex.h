@@ -33,7 +33,6 @@ class CSplitterEx : public CSplitterWnd {
   BOOL m_bPlainMode = TRUE;
   int m_nRightPaneWidth = 0;
   BOOL m_bRightPaneShown = TRUE;
-  BOOL m_bSuppressRecalc = FALSE;  // RecalcPanes does nothing while set
   const CRect& GetArrowRect() const { return m_rcArrow; }
   ZQArrowState GetArrowState() const { return m_nArrowState; }
   int GetSplitterGap() const { return m_cxSplitterGap; }

@@ -286,7 +286,7 @@ ZQPt TableLayout::TableCardsOrigin(int nSide) const {
   const TableSeatState& seat = state.aSides[nSide];
   const int n = std::clamp(seat.nPlayedCount, 0, kTableCapacity);
   ZQPt o = ptPlayedCards[p];
-  int w = n > 0 ? (n - 1) * kPlayedStep + kCardWidth : state.images.passMark.cx;
+  int w = n > 0 ? (n - 1) * kPlayedStep + kCardWidth : state.images.passBitmap.cx;
   if (n > kPlayedRowCards) {
     if (p == kSlotRight) {
       o.x += 70;
@@ -301,7 +301,7 @@ ZQPt TableLayout::TableCardsOrigin(int nSide) const {
     case kSlotOwn:
       o.x -= w / 2;
       // The own pass mark sits on the cards' bottom line.
-      if (p == kSlotOwn && n == 0) o.y += kCardHeight - state.images.passMark.cy;
+      if (p == kSlotOwn && n == 0) o.y += kCardHeight - state.images.passBitmap.cy;
       break;
     case kSlotRight:
       o.x -= w;
@@ -321,7 +321,7 @@ ZQPt TableLayout::AnimationOrigin(int nSide) const {
   if (seat.nHandCount > 0) return o;
   // Once the own hand is empty the animations rise four rows over the seat;
   // the cards themselves stay where they are painted.
-  if (seat.nPlayedCount <= 0) o.y -= kCardHeight - state.images.passMark.cy;
+  if (seat.nPlayedCount <= 0) o.y -= kCardHeight - state.images.passBitmap.cy;
   o.y -= 4 * kCardOverlap;
   return o;
 }

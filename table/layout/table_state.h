@@ -39,7 +39,8 @@ constexpr int SlotToSide(int nSlot, BOOL bDirection) { return SideToSlot(nSlot, 
 // Sizes of the pictures whose size places something; a missing picture
 // measures 0.
 struct TableImageSizes {
-  ZQSize passMark;      // "buchu.png"
+  ZQSize passMark;      // "buchu.png", the pass sign at a seat
+  ZQSize passBitmap;    // "Pass.bmp", which places an empty row of played cards
   ZQSize readyMark;     // "ready.png"
   ZQSize counterPanel;  // "jipai.png"
   ZQSize flushBar;      // "flushbk.png"

@@ -215,7 +215,7 @@ void CTableViewLogic::CancelTrust() {
 void CTableViewLogic::OnTrustButton() {
   CZendralDoc& doc = *m_pDoc;
   if (doc.m_nSchedule != SCHEDULE_PLAY || doc.App().m_bTrueWatch || doc.m_nPartnerMode > 0) return;
-  doc.Log("OnLButtonDown%s(%d) 点击托管", ZQ_LOGPOS);
+  doc.Log("OnLButtonDown%s(%d) 点击托管", ZQ_LOGPOS(kLogGameView));
   doc.SendTrust(1);
 }
 
@@ -223,13 +223,13 @@ BOOL CTableViewLogic::OnTributeButton() {
   CZendralDoc& doc = *m_pDoc;
   if (doc.App().m_bTrueWatch || CountSelected() != 1) return FALSE;
   if (doc.m_nSchedule == SCHEDULE_TRIBUTE && m_nShangGong == 1) {
-    doc.Log("OnLButtonDown%s(%d) 点击上贡", ZQ_LOGPOS);
+    doc.Log("OnLButtonDown%s(%d) 点击上贡", ZQ_LOGPOS(kLogGameView));
     if (doc.SendShangGong() != 1) return FALSE;
     m_nShangGong = 0;
     return TRUE;
   }
   if (doc.m_nSchedule == SCHEDULE_RETURN && m_nHuanGong == 1) {
-    doc.Log("OnLButtonDown%s(%d) 点击还贡", ZQ_LOGPOS);
+    doc.Log("OnLButtonDown%s(%d) 点击还贡", ZQ_LOGPOS(kLogGameView));
     if (doc.SendHuanGong() != 1) return FALSE;
     m_nHuanGong = 0;
     return TRUE;
@@ -240,7 +240,7 @@ BOOL CTableViewLogic::OnTributeButton() {
 void CTableViewLogic::OnContinueButton() {
   CZendralDoc& doc = *m_pDoc;
   if (doc.m_nSchedule != SCHEDULE_RESULT || doc.App().m_bTrueWatch) return;
-  doc.Log("OnLButtonDown%s(%d) 继续游戏", ZQ_LOGPOS);
+  doc.Log("OnLButtonDown%s(%d) 继续游戏", ZQ_LOGPOS(kLogGameView));
   m_bResultButtons = FALSE;
   doc.SendContinue();
   doc.SetSchedule(SCHEDULE_READY);
@@ -248,7 +248,7 @@ void CTableViewLogic::OnContinueButton() {
 
 void CTableViewLogic::OnExitButton() {
   CZendralDoc& doc = *m_pDoc;
-  doc.Log("OnLButtonDown%s(%d) 退出", ZQ_LOGPOS);
+  doc.Log("OnLButtonDown%s(%d) 退出", ZQ_LOGPOS(kLogGameView));
   m_bResultButtons = FALSE;
   // The game is over: the deferred close asks nothing more of the player.
   doc.Socket().SendByeAndClose();
@@ -358,7 +358,8 @@ void CTableViewLogic::OnFeedback() {
     OpenAddress(m_strFeedbackUrl);
     return;
   }
-  m_pDoc->Log("%s(%d) feedback address not opened: not an http or https address", ZQ_LOGPOS);
+  m_pDoc->Log("%s(%d) feedback address not opened: not an http or https address",
+              ZQ_LOGPOS(kLogGameView));
 }
 
 void CTableViewLogic::OnScreenshot() {

@@ -37,7 +37,8 @@ void CTableViewLogic::SetSchedule(int nSchedule) {
   CZendralDoc& doc = *m_pDoc;
   CZendralApp& app = doc.App();
   const int nCur = doc.m_nCurSide;
-  doc.Log("%s(%d) nSchedule:%d, nCurSide:%d, SetSchedule 开始", ZQ_LOGPOS, nSchedule, nCur);
+  doc.Log("%s(%d) nSchedule:%d, nCurSide:%d, SetSchedule 开始", ZQ_LOGPOS(kLogGameView), nSchedule,
+          nCur);
   CalcButtonLayout(0);
   const BOOL bOnTrust = doc.m_bTrustPlay || doc.m_bTrustExit;
   auto hideFour = [this] {
@@ -62,14 +63,15 @@ void CTableViewLogic::SetSchedule(int nSchedule) {
       hideFour();
       if (nSchedule == SCHEDULE_TRIBUTE) {
         m_nShangGong = 1;
-        doc.Log("%s(%d) 【设置阶段，上贡阶段】m_nShangGong:%d m_bShangGonging:%d", ZQ_LOGPOS,
-                m_nShangGong, doc.m_bShangGonging);
+        doc.Log("%s(%d) 【设置阶段，上贡阶段】m_nShangGong:%d m_bShangGonging:%d",
+                ZQ_LOGPOS(kLogGameView), m_nShangGong, doc.m_bShangGonging);
       } else {
         m_nHuanGong = 1;
         doc.Log(
             "%s(%d) 【设置阶段，还贡阶段】m_nHuanGong:%d m_bHuanGonging:%d m_bReDraw:%d, "
             "m_bFinishHuanGong:%d",
-            ZQ_LOGPOS, m_nHuanGong, doc.m_bHuanGonging, m_bReDraw, doc.m_bFinishHuanGong);
+            ZQ_LOGPOS(kLogGameView), m_nHuanGong, doc.m_bHuanGonging, m_bReDraw,
+            doc.m_bFinishHuanGong);
         // The return tribute is over already: straight on to the play.
         if (doc.m_bFinishHuanGong) doc.SetSchedule(SCHEDULE_PLAY);
       }
@@ -89,8 +91,8 @@ void CTableViewLogic::SetSchedule(int nSchedule) {
       doc.Log(
           "%s(%d) m_nSeat:%d nCurSide:%d, m_bTrueWatch:%d, m_bTrustPlay:%d, m_bTrustExit:%d, "
           "m_bFirstTakeOut:%d",
-          ZQ_LOGPOS, doc.m_nSeat, nCur, app.m_bTrueWatch, doc.m_bTrustPlay, doc.m_bTrustExit,
-          doc.m_bFirstTakeOut);
+          ZQ_LOGPOS(kLogGameView), doc.m_nSeat, nCur, app.m_bTrueWatch, doc.m_bTrustPlay,
+          doc.m_bTrustExit, doc.m_bFirstTakeOut);
       if (nCur == kOwnSide && !app.m_bTrueWatch && !bOnTrust) {
         if (!doc.m_bFirstTakeOut && doc.m_nLastSide != kOwnSide && doc.Search(kOwnSide) == 0) {
           SetButtonState(ZQBTN_CANNOT_TAKE, ZQBS_NORMAL);
@@ -108,13 +110,15 @@ void CTableViewLogic::SetSchedule(int nSchedule) {
         if (CountSelected() > 0) SetButtonState(ZQBTN_TAKEOUT, ZQBS_NORMAL);
         if (doc.m_bFirstTakeOut && doc.GetHandCount(kOwnSide) == 1)
           StartTimer(ZQTIMER_PLAY_LAST_CARD, 2000);
-        doc.Log("%s(%d) nSchedule:%d, nCurSide:%d, SetSchedule 开始", ZQ_LOGPOS, nSchedule,
-                kOwnSide);
+        doc.Log("%s(%d) nSchedule:%d, nCurSide:%d, SetSchedule 开始", ZQ_LOGPOS(kLogGameView),
+                nSchedule, kOwnSide);
       } else {
-        doc.Log("%s(%d) nSchedule:%d, nCurSide:%d, SetSchedule 开始", ZQ_LOGPOS, nSchedule, nCur);
+        doc.Log("%s(%d) nSchedule:%d, nCurSide:%d, SetSchedule 开始", ZQ_LOGPOS(kLogGameView),
+                nSchedule, nCur);
         hideFour();
       }
-      doc.Log("%s(%d) nSchedule:%d, nCurSide:%d, SetSchedule 开始", ZQ_LOGPOS, nSchedule, nCur);
+      doc.Log("%s(%d) nSchedule:%d, nCurSide:%d, SetSchedule 开始", ZQ_LOGPOS(kLogGameView),
+              nSchedule, nCur);
       SetCurrentSide(nCur);
       break;
     }
@@ -369,15 +373,15 @@ void CTableViewLogic::InvalidateDoubleScore(int nSide) {
   // The painter records the boxes by slot.
   const ZQRect r = m_hot.rcInfoBox[Layout().Slot(nSide)];
   InvalidateRect(r, TRUE);
-  m_pDoc->Log("【刷新双倍积分区域】%s(%d) left:%d, right:%d, top:%d, bottom:%d", ZQ_LOGPOS, r.left,
-              r.right, r.top, r.bottom);
+  m_pDoc->Log("【刷新双倍积分区域】%s(%d) left:%d, right:%d, top:%d, bottom:%d",
+              ZQ_LOGPOS(kLogGameView), r.left, r.right, r.top, r.bottom);
 }
 
 void CTableViewLogic::InvalidateCardCounter() {
   const ZQRect r = Layout().CardCounterRect();
   InvalidateRect(r, TRUE);
-  m_pDoc->Log("【刷新记牌器区域】%s(%d) left:%d, right:%d, top:%d, bottom:%d", ZQ_LOGPOS, r.left,
-              r.right, r.top, r.bottom);
+  m_pDoc->Log("【刷新记牌器区域】%s(%d) left:%d, right:%d, top:%d, bottom:%d",
+              ZQ_LOGPOS(kLogGameView), r.left, r.right, r.top, r.bottom);
 }
 
 void CTableViewLogic::InvalidateAroundPoint(ZQPt pt) {

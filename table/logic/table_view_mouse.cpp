@@ -49,7 +49,7 @@ void CTableViewLogic::OnMouseMove(BOOL bLeftDown, ZQPt pt) {
     if (!AvatarContains(side, pt)) continue;
     if (side == 1) {
       doc.Log("%s(%d)【OnMouseMove】 point.x:%d, point.y:%d, left:%d right:%d top:%d bottom:%d",
-              ZQ_LOGPOS, pt.x, pt.y, r.left, r.right, r.top, r.bottom);
+              ZQ_LOGPOS(kLogGameView), pt.x, pt.y, r.left, r.right, r.top, r.bottom);
       FocusAvatar(side);
     }
     SetHandCursor();
@@ -222,7 +222,7 @@ void CTableViewLogic::ExecuteClick(const TableClickResult& r) {
   CZendralDoc& doc = *m_pDoc;
   switch (r.action) {
     case TableClick::kDetrust:
-      doc.Log("OnLButtonDown%s(%d) 解除托管", ZQ_LOGPOS);
+      doc.Log("OnLButtonDown%s(%d) 解除托管", ZQ_LOGPOS(kLogGameView));
       CancelTrust();
       break;
     case TableClick::kPlateTriples:
@@ -282,16 +282,16 @@ void CTableViewLogic::OnFlushButton(int nSuit) {
   CZendralDoc& doc = *m_pDoc;
   switch (nSuit) {
     case kSuitSpades:
-      doc.Log("OnLButtonDown%s(%d) 点击同花顺黑桃", ZQ_LOGPOS);
+      doc.Log("OnLButtonDown%s(%d) 点击同花顺黑桃", ZQ_LOGPOS(kLogGameView));
       break;
     case kSuitHearts:
-      doc.Log("OnLButtonDown%s(%d) 点击同花顺红桃", ZQ_LOGPOS);
+      doc.Log("OnLButtonDown%s(%d) 点击同花顺红桃", ZQ_LOGPOS(kLogGameView));
       break;
     case kSuitClubs:
-      doc.Log("OnLButtonDown%s(%d) 点击同花顺梅花 color:%d", ZQ_LOGPOS, nSuit);
+      doc.Log("OnLButtonDown%s(%d) 点击同花顺梅花 color:%d", ZQ_LOGPOS(kLogGameView), nSuit);
       break;
     default:
-      doc.Log("OnLButtonDown%s(%d) 点击同花顺方片 color:%d", ZQ_LOGPOS, nSuit);
+      doc.Log("OnLButtonDown%s(%d) 点击同花顺方片 color:%d", ZQ_LOGPOS(kLogGameView), nSuit);
       break;
   }
   SelectFlush(nSuit);
@@ -318,7 +318,7 @@ void CTableViewLogic::ExecuteActionButton(TableClick action) {
       InvalidateCurrentSideCards();
       break;
     case TableClick::kPass:
-      doc.Log("OnLButtonDown%s(%d) 点击不出", ZQ_LOGPOS);
+      doc.Log("OnLButtonDown%s(%d) 点击不出", ZQ_LOGPOS(kLogGameView));
       hideThree();
       InvalidateRect(l.rcButton[kLayPass], TRUE);
       OnPass();
@@ -330,7 +330,7 @@ void CTableViewLogic::ExecuteActionButton(TableClick action) {
       InvalidateHandArea();
       break;
     case TableClick::kCannotTake:
-      doc.Log("OnLButtonDown%s(%d) 点击要不起", ZQ_LOGPOS);
+      doc.Log("OnLButtonDown%s(%d) 点击要不起", ZQ_LOGPOS(kLogGameView));
       HideActionButtons();
       InvalidateRect(l.rcButton[kLayCannotTake], TRUE);
       OnPass();

@@ -112,12 +112,14 @@ void CTableViewLogic::OnGameMessageTimer() {
   StopTimer(ZQTIMER_GAME_MESSAGE);
   CZendralDoc& doc = *m_pDoc;
   const char* pszUser = doc.GetOwnUserName();
-  doc.Log("%s(%d)【结束提示消息Timer】  username:%s, m_nSchedule:%d m_strGameMsg:%s", ZQ_LOGPOS,
-          pszUser, doc.m_nSchedule, static_cast<const char*>(m_strGameMsg));
+  doc.Log("%s(%d)【结束提示消息Timer】  username:%s, m_nSchedule:%d m_strGameMsg:%s",
+          ZQ_LOGPOS(kLogGameView), pszUser, doc.m_nSchedule,
+          static_cast<const char*>(m_strGameMsg));
   if (m_strGameMsg.Find("抗贡") >= 0) {
     doc.m_nKangGongSide1 = doc.m_nKangGongSide2 = -1;
     doc.Log("%s(%d)【结束抗贡提示-----------】  username:%s, m_nSchedule:%d m_strGameMsg:%s",
-            ZQ_LOGPOS, pszUser, doc.m_nSchedule, static_cast<const char*>(m_strGameMsg));
+            ZQ_LOGPOS(kLogGameView), pszUser, doc.m_nSchedule,
+            static_cast<const char*>(m_strGameMsg));
   }
   m_strGameMsg.Empty();
   InvalidateRect(Layout().CentreMessageRect(), TRUE);
@@ -131,7 +133,7 @@ void CTableViewLogic::OnShowResultTimer() {
   doc.Log(
       "%s(%d)【牌局结束，准备显示结果-------------】  username:%s, m_nSchedule:%d "
       "m_bLastOne:%d",
-      ZQ_LOGPOS, doc.GetOwnUserName(), doc.m_nSchedule, 1);
+      ZQ_LOGPOS(kLogGameView), doc.GetOwnUserName(), doc.m_nSchedule, 1);
   InvalidateView(TRUE);
   doc.StartCountdown(TRUE);
 }
@@ -142,7 +144,7 @@ void CTableViewLogic::OnTributeResultTimer() {
   ReplayTributeResult(m_shangGongResult, TRUE);
   InvalidateView(TRUE);
   doc.SetSchedule(SCHEDULE_RETURN);
-  doc.Log("%s(%d)【上贡完成，播放动画-------------】 ", ZQ_LOGPOS);
+  doc.Log("%s(%d)【上贡完成，播放动画-------------】 ", ZQ_LOGPOS(kLogGameView));
 }
 
 void CTableViewLogic::OnReturnResultTimer() {
@@ -151,8 +153,8 @@ void CTableViewLogic::OnReturnResultTimer() {
   int nCount = 0;
   std::memcpy(&nCount, m_huanGongResult.aby + offsetof(ZQTributeResultRecord, nCount),
               sizeof nCount);
-  doc.Log("%s(%d)【还贡Timer】 m_pHuanGongResult->nCount:%d, m_nSchedule:%d", ZQ_LOGPOS, nCount,
-          doc.m_nSchedule);
+  doc.Log("%s(%d)【还贡Timer】 m_pHuanGongResult->nCount:%d, m_nSchedule:%d",
+          ZQ_LOGPOS(kLogGameView), nCount, doc.m_nSchedule);
   ReplayTributeResult(m_huanGongResult, FALSE);
   InvalidateView(TRUE);
   doc.SetSchedule(SCHEDULE_PLAY);
@@ -160,13 +162,13 @@ void CTableViewLogic::OnReturnResultTimer() {
     InvalidateTableCards(nSide, TRUE);
     RedrawHand(nSide);
   }
-  doc.Log("%s(%d)【还贡完成，播放动画-------------】 ", ZQ_LOGPOS);
+  doc.Log("%s(%d)【还贡完成，播放动画-------------】 ", ZQ_LOGPOS(kLogGameView));
 }
 
 void CTableViewLogic::OnLevelShownTimer() {
   CZendralDoc& doc = *m_pDoc;
   doc.SetSchedule(doc.m_nShangGongData != -1 ? SCHEDULE_TRIBUTE : SCHEDULE_PLAY);
-  doc.Log("%s(%d)【不再显示对方打几-------------】 ", ZQ_LOGPOS);
+  doc.Log("%s(%d)【不再显示对方打几-------------】 ", ZQ_LOGPOS(kLogGameView));
   m_bAllReady = FALSE;
   StopTimer(ZQTIMER_LEVEL_SHOWN);
   m_bLevelEffectShown = FALSE;

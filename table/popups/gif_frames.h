@@ -35,6 +35,8 @@ struct GifDrawnFrame {
 
 // What a picture drew, for tests: its first frames in order and how many in
 // all. Fixed in size: a looping seat ornament plays for the whole session.
+// Read only by the tests of the gift and effect windows and of the main frame's
+// windows (CAnimatedGifImage::DrawnFrames), while they have the test records on.
 class CGifDrawnLog {
  public:
   static constexpr size_t kKeptFrames = 8;

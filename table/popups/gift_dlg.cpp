@@ -1,5 +1,7 @@
 #include "table/popups/gift_dlg.h"
 
+#include "framework/services/zq_test_records.h"
+
 #include <string>
 
 namespace {
@@ -87,7 +89,7 @@ bool CAnimatedGifImage::DrawFrameStep() {
     ::ReleaseDC(m_hTargetWnd, hDC);
   }
   const unsigned delay = GifFrameDelayMs(m_frameDelays, m_nCurFrame);
-  {
+  if (ZQTestRecordsOn()) {
     std::lock_guard<std::mutex> lock(m_drawnLock);
     m_drawn.Record(m_nCurFrame, delay);
   }
@@ -143,6 +145,8 @@ std::vector<CAnimatedGifImage::DrawnFrame> CAnimatedGifImage::DrawnFrames() cons
 
 // ---- the window -------------------------------------------------------------------
 
+IMPLEMENT_DYNAMIC(CGeneralGiftGifDlg, CDialog)
+
 BEGIN_MESSAGE_MAP(CGeneralGiftGifDlg, CDialog)
   ON_WM_PAINT()
   ON_WM_TIMER()
@@ -170,12 +174,26 @@ BOOL CGeneralGiftGifDlg::OnInitDialog() {
 
 void CGeneralGiftGifDlg::DestroyPicture() { m_pImage.reset(); }
 
+bool CGeneralGiftGifDlg::OwnerAway() const {
+  const HWND hOwner = ::GetWindow(m_hWnd, GW_OWNER);
+  return hOwner && (!::IsWindowVisible(hOwner) || ::IsIconic(hOwner));
+}
+
 void CGeneralGiftGifDlg::ShowGift(const char* pszName) {
+  // The old thread ends before a new picture is made; a name without a file
+  // leaves the window empty, not playing what it played before.
+  if (m_pImage) {
+    DestroyPicture();
+    ::InvalidateRect(m_hWnd, nullptr, FALSE);
+  }
+  if (OwnerAway()) {
+    ShowWindow(SW_HIDE);
+    return;
+  }
   const std::string path =
       ZQPopupProgramFolder() + "\\effect\\" + (pszName ? pszName : "") + ".gif";
   if (pszName && ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES &&
       ZQEnsureGdiplusSession()) {
-    DestroyPicture();  // the old thread ends before the new picture is made
     m_pImage.reset(new CAnimatedGifImage(ZQWideFromAnsi(path).c_str()));
     m_pImage->m_bPlayOnce = m_bAutoHide ? 1 : 0;
     RECT rc;
@@ -187,6 +205,11 @@ void CGeneralGiftGifDlg::ShowGift(const char* pszName) {
     ::SetTimer(m_hWnd, kHideTimer, kHidePeriod, nullptr);
     m_nHidePeriodAsked = kHidePeriod;
   }
+}
+
+void CGeneralGiftGifDlg::HideGift() {
+  DestroyPicture();
+  if (m_hWnd) ShowWindow(SW_HIDE);
 }
 
 void CGeneralGiftGifDlg::OnTimer(UINT_PTR nIDEvent) {

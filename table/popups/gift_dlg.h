@@ -27,7 +27,8 @@ class CAnimatedGifImage : public Gdiplus::Image {
 
   unsigned FrameCount() const { return m_nFrameCount; }
   // Test tooling: the first frames drawn with the delay asked after each, in
-  // order, and how many were drawn in all.
+  // order, and how many were drawn in all; kept only while the test records
+  // are on (ZQSetTestRecords).
   using DrawnFrame = GifDrawnFrame;
   static constexpr size_t kKeptFrames = CGifDrawnLog::kKeptFrames;
   std::vector<DrawnFrame> DrawnFrames() const;
@@ -58,6 +59,8 @@ class CAnimatedGifImage : public Gdiplus::Image {
 };
 
 class CGeneralGiftGifDlg : public CDialog {
+  DECLARE_DYNAMIC(CGeneralGiftGifDlg)
+
  public:
   enum { IDD = 213 };
   static constexpr UINT_PTR kHideTimer = 1;
@@ -67,7 +70,11 @@ class CGeneralGiftGifDlg : public CDialog {
   ~CGeneralGiftGifDlg() override;
 
   BOOL CreateHidden(CWnd* pParent) { return Create(IDD, pParent); }
+  // Replaces what the window played. Nothing shows while the owner is hidden
+  // or minimised: the window would float over whatever lies beneath.
   void ShowGift(const char* pszName);
+  // The owner went away: the picture goes and the window hides.
+  void HideGift();
 
   CAnimatedGifImage* Picture() const { return m_pImage.get(); }
   UINT HidePeriodAsked() const { return m_nHidePeriodAsked; }  // 0: none
@@ -82,6 +89,7 @@ class CGeneralGiftGifDlg : public CDialog {
 
  private:
   void DestroyPicture();
+  bool OwnerAway() const;
 
   std::unique_ptr<CAnimatedGifImage> m_pImage;
   UINT m_nHidePeriodAsked = 0;

@@ -48,16 +48,11 @@ BOOL CNoticeBar::OnInitDialog() {
 
 void CNoticeBar::AddText(const char* pszText, int nLength) {
   if (!pszText || nLength < 0) return;
-  NoticeLine line;
-  line.text.assign(pszText, size_t(nLength) < kNoticeMaxText ? size_t(nLength) : kNoticeMaxText);
-  if (m_dcMem) {
-    SIZE size{};
-    ::GetTextExtentPoint32A(m_dcMem, line.text.c_str(), int(line.text.size()), &size);
-    line.cx = size.cx;
-    line.cy = size.cy;
-  }
+  const size_t nShown = NoticeTextLength(pszText, size_t(nLength));
+  SIZE size{};
+  if (m_dcMem) ::GetTextExtentPoint32A(m_dcMem, pszText, int(nShown), &size);
   std::lock_guard<std::mutex> lock(m_csQueue);
-  m_roll.Queue(std::move(line));
+  m_roll.Queue(pszText, nShown, size.cx, size.cy);
 }
 
 size_t CNoticeBar::QueuedLines() const {

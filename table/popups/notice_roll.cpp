@@ -1,6 +1,8 @@
 #include "table/popups/notice_roll.h"
 
 #include <algorithm>
+#include <cstring>
+#include <new>
 
 unsigned NoticeTimerPeriod(NoticeTimer t) {
   return t == NoticeTimer::kIdle ? kNoticeIdlePeriod : kNoticeStepPeriod;
@@ -11,9 +13,24 @@ int NoticeRollHeight(int nStep, int nAccel, int nSpeed) {
   return int(h);
 }
 
-void NoticeRoll::Queue(NoticeLine line) {
-  if (line.text.size() > kNoticeMaxText) line.text.resize(kNoticeMaxText);
-  m_queue.push_back(std::move(line));
+size_t NoticeTextLength(const char* pszText, size_t nLength) {
+  if (!pszText) return 0;
+  const size_t nMax = std::min(nLength, kNoticeMaxText);
+  const void* pZero = std::memchr(pszText, 0, nMax);
+  return pZero ? size_t(static_cast<const char*>(pZero) - pszText) : nMax;
+}
+
+bool NoticeRoll::Queue(const char* pszText, size_t nLength, int cx, int cy) {
+  try {
+    NoticeLine line;
+    line.text.assign(pszText ? pszText : "", NoticeTextLength(pszText, nLength));
+    line.cx = cx;
+    line.cy = cy;
+    m_queue.push_back(std::move(line));
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
 }
 
 bool NoticeRoll::TakeLine() {

@@ -18,6 +18,10 @@ unsigned NoticeTimerPeriod(NoticeTimer t);
 // accel × n² / 2 + speed × n, as a float, truncated: the height at step n.
 int NoticeRollHeight(int nStep, int nAccel, int nSpeed);
 
+// How many bytes of a line the bar shows: up to its first zero, at most
+// kNoticeMaxText, whatever length the caller gave.
+size_t NoticeTextLength(const char* pszText, size_t nLength);
+
 struct NoticeLine {
   std::string text;    // at most kNoticeMaxText bytes
   int cx = 0, cy = 0;  // its extent as drawn
@@ -28,7 +32,9 @@ class NoticeRoll {
   NoticeRoll(int nWidth, int nHeight, int nAccel = 1, int nSpeed = 1)
       : m_nWidth(nWidth), m_nHeight(nHeight), m_nAccel(nAccel), m_nSpeed(nSpeed) {}
 
-  void Queue(NoticeLine line);  // cut to kNoticeMaxText bytes
+  // Queues the line's shown bytes (NoticeTextLength) with their extent; false
+  // when memory runs out, and the line is dropped as if it never came.
+  bool Queue(const char* pszText, size_t nLength, int cx, int cy);
   // One tick of the running timer; returns the timer running afterwards.
   NoticeTimer Tick();
 

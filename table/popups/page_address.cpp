@@ -19,19 +19,19 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
 
 namespace {
 
-std::string EncodeReturnUrl(std::string url, std::string (*pfnToUtf8)(const std::string&)) {
+std::string EncodeReturnUrl(std::string url, std::string (*pfnEncodeTail)(const std::string&)) {
   const size_t key = url.find(kReturnUrlKey);
   if (key == std::string::npos) return url;
   const size_t start = key + sizeof kReturnUrlKey - 1;
   const std::string tail = url.substr(start);
-  return url.substr(0, start) + ZQUrlEncode(pfnToUtf8 ? pfnToUtf8(tail) : tail);
+  return url.substr(0, start) + (pfnEncodeTail ? pfnEncodeTail(tail) : ZQUrlEncode(tail));
 }
 
 }  // namespace
 
 PageAddress BuildPageAddress(const std::string& strTemplate, const std::string& strUserUtf8,
                              const std::string& strTicket, bool bEncodeReturnUrl,
-                             std::string (*pfnToUtf8)(const std::string&)) {
+                             std::string (*pfnEncodeTail)(const std::string&)) {
   // The ticket goes in last, so that no other replacement can act on its text.
   const std::string withUser =
       ReplaceAll(strTemplate, kUserNamePlaceholder, ZQUrlEncode(strUserUtf8));
@@ -40,7 +40,7 @@ PageAddress BuildPageAddress(const std::string& strTemplate, const std::string& 
   if (bEncodeReturnUrl) {
     // The mark inside the tail is encoded like the rest; restore it first.
     const std::string encodedMark = ZQUrlEncode(ticketMark);
-    marked = ReplaceAll(EncodeReturnUrl(marked, pfnToUtf8), encodedMark, ticketMark);
+    marked = ReplaceAll(EncodeReturnUrl(marked, pfnEncodeTail), encodedMark, ticketMark);
   }
   PageAddress a;
   a.url = ReplaceAll(marked, ticketMark, ZQUrlEncode(strTicket));

@@ -16,14 +16,14 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
 // go in URL-encoded (a ticket's '+', '&' or '#' would otherwise change the
 // address); the logged address keeps "%Ticket%" in place of the ticket.
 // With bEncodeReturnUrl the text after the first "returnurl=" is encoded in
-// place (only there), after pfnToUtf8 has made it UTF-8 (none: taken as it is).
+// place (only there) by pfnEncodeTail (none: ZQUrlEncode of the bytes as they are).
 struct PageAddress {
   std::string url;
   std::string logged;
 };
 PageAddress BuildPageAddress(const std::string& strTemplate, const std::string& strUserUtf8,
                              const std::string& strTicket, bool bEncodeReturnUrl,
-                             std::string (*pfnToUtf8)(const std::string&) = nullptr);
+                             std::string (*pfnEncodeTail)(const std::string&) = nullptr);
 
 // The host (lower case, without port or user part) of an http or https address;
 // empty when it has none.

@@ -1,5 +1,6 @@
 #include "table/popups/page_windows.h"
 
+#include "game/ticket_text.h"
 #include "outside/cefbrowser/cef_browser.h"
 
 #include <cstdio>
@@ -32,6 +33,9 @@ std::string AnsiToUtf8(const std::string& text) {
   if (n > 0) ::WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), &u[0], n, nullptr, nullptr);
   return u;
 }
+
+// AnsiToUtf8, then the page-address encoding: the result strip's return address.
+std::string Utf8UrlEncode(const std::string& text) { return ZQUrlEncode(AnsiToUtf8(text)); }
 
 constexpr char kCallbackTag[] =
     "\xA1\xBE"
@@ -83,6 +87,8 @@ bool CPageBrowser::IsOurCallback(WPARAM wParam, LPARAM lParam) const {
 
 // ---- the shared page window ---------------------------------------------------------
 
+IMPLEMENT_DYNAMIC(CPageDlg, CDialog)
+
 BEGIN_MESSAGE_MAP(CPageDlg, CDialog)
   ON_WM_PAINT()
   ON_WM_LBUTTONUP()
@@ -122,11 +128,8 @@ BOOL CPageDlg::OnInitDialog() {
   // Sized by the background as it decodes: a header alone may state a size its
   // body never gives, and a picture that draws nothing leaves the window 0 x 0.
   // Let go again until the first paint: most page windows are never shown.
-  int w = 0, h = 0;
-  if (const std::unique_ptr<Bitmap> pBack = ZQLoadPopupPicture(BackgroundFile())) {
-    w = ZQPictureWidth(pBack.get());
-    h = ZQPictureHeight(pBack.get());
-  }
+  const SIZE size = ZQPopupPictureSize(BackgroundFile());
+  const int w = size.cx, h = size.cy;
   SetWindowPos(nullptr, 0, 0, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
   char line[96];
   std::snprintf(
@@ -217,8 +220,16 @@ void CPageDlg::OnTimer(UINT_PTR nIDEvent) { CDialog::OnTimer(nIDEvent); }
 
 // ---- the four windows ---------------------------------------------------------------
 
+IMPLEMENT_DYNAMIC(CShopDlg, CPageDlg)
+
 void CShopDlg::OnPageCallback(const PageCallback& cb, bool bHasData) {
-  if (bHasData && m_services.refreshProps) m_services.refreshProps(cb.nItemGuid);
+  // A callback naming none of the members asks for nothing: no refresh of a
+  // prop 0 for a bare "{}". One that names any refreshes (absent ones read 0).
+  if (bHasData) RefreshProps(cb.nItemGuid);
+}
+
+void CShopDlg::RefreshProps(int nItemId) {
+  if (m_services.refreshProps) m_services.refreshProps(nItemId);
 }
 
 void CBackbagDlg::OnPageCallback(const PageCallback& cb, bool bHasData) {
@@ -256,6 +267,8 @@ void CBuyDlg::FillBackground(Gdiplus::Graphics& g, const RECT& rc) {
 
 // ---- the result strip ---------------------------------------------------------------
 
+IMPLEMENT_DYNAMIC(CResultExDlg, CDialog)
+
 BEGIN_MESSAGE_MAP(CResultExDlg, CDialog)
   ON_WM_PAINT()
   ON_WM_SIZE()
@@ -291,7 +304,7 @@ void CResultExDlg::LoadResultPage() {
   const std::string user = m_services.userNameAnsi ? m_services.userNameAnsi() : std::string();
   const std::string ticket = m_services.ticket ? m_services.ticket() : std::string();
   // The return address, as the lobby's ini holds it, goes in as UTF-8.
-  const PageAddress a = BuildPageAddress(tmpl, AnsiToUtf8(user), ticket, true, &AnsiToUtf8);
+  const PageAddress a = BuildPageAddress(tmpl, AnsiToUtf8(user), ticket, true, &Utf8UrlEncode);
   if (m_services.log)
     m_services.log(SourceLine("ResultExDlg", __LINE__,
                               "\xA1\xBE\xBD\xE1\xB9\xFB\xB6\xD4\xBB\xB0\xBF\xF2 "

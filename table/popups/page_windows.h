@@ -51,6 +51,8 @@ class CPageBrowser {
 // What the page windows share: pictures, the close picture, the browser and the
 // checks every callback passes before its JSON is read.
 class CPageDlg : public CDialog {
+  DECLARE_DYNAMIC(CPageDlg)
+
  public:
   explicit CPageDlg(UINT nIDTemplate) : m_nIDTemplate(nIDTemplate) {}
   ~CPageDlg() override;
@@ -108,6 +110,8 @@ class CPageDlg : public CDialog {
 };
 
 class CShopDlg : public CPageDlg {
+  DECLARE_DYNAMIC(CShopDlg)
+
  public:
   enum { IDD = 304 };
   CShopDlg() : CPageDlg(IDD) {}
@@ -116,6 +120,8 @@ class CShopDlg : public CPageDlg {
              "\xA1\xBE"
              "CEF\xBC\xD3\xD4\xD8URL\xA1\xBF");
   }
+  // Asks the active document to send the refresh-props request for the item.
+  void RefreshProps(int nItemId);
 
  protected:
   const char* TemplateKey() const override { return "ShopURL"; }
@@ -169,6 +175,8 @@ class CBuyDlg : public CPageDlg {
 
 // The result strip under the result panel: a browser only, no pictures.
 class CResultExDlg : public CDialog {
+  DECLARE_DYNAMIC(CResultExDlg)
+
  public:
   enum { IDD = 306 };
   static constexpr int kStripWidth = 926, kStripHeight = 125;

@@ -1,9 +1,6 @@
 #include "table/popups/popup_support.h"
 
 #include "framework/paint/zq_gdiplus.h"
-#include "framework/paint/zq_picture_size.h"
-
-#include <vector>
 
 std::string ZQPopupProgramFolder() {
   char path[MAX_PATH] = "";
@@ -23,16 +20,6 @@ std::unique_ptr<Gdiplus::Bitmap> ZQLoadPopupPicture(const char* pszRelative) {
 }
 
 SIZE ZQPopupPictureSize(const char* pszRelative) {
-  const std::string path = ZQPopupProgramFolder() + "\\" + pszRelative;
-  HANDLE h = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return SIZE{0, 0};
-  std::vector<uint8_t> head(kZQPictureHeadBytes);
-  DWORD got = 0;
-  const BOOL bRead = ::ReadFile(h, head.data(), DWORD(head.size()), &got, nullptr);
-  ::CloseHandle(h);
-  ZQPictureSize size;
-  if (bRead && ZQReadPictureSize(head.data(), got, &size)) return SIZE{size.cx, size.cy};
   const std::unique_ptr<Gdiplus::Bitmap> p = ZQLoadPopupPicture(pszRelative);
   return SIZE{ZQPictureWidth(p.get()), ZQPictureHeight(p.get())};
 }

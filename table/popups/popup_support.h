@@ -21,11 +21,11 @@ std::string ZQPopupProgramFolder();
 // decodable (a missing picture draws nothing and measures 0).
 std::unique_ptr<Gdiplus::Bitmap> ZQLoadPopupPicture(const char* pszRelative);
 
-// The size of that picture without decoding it: a PNG's or JPEG's header
-// gives it, any other picture is decoded once and let go. 0 x 0 when missing
-// or unreadable.
-// Windows size themselves by their pictures when they are made and decode them
-// when first drawn: most are never shown, and decoded they hold megabytes.
+// The size of that picture as it decodes, the picture let go again: 0 x 0 when
+// missing or when its body does not decode, whatever its header states.
+// Windows size themselves by their pictures when they are made and keep them
+// only from their first paint: most are never shown, and decoded they hold
+// megabytes.
 SIZE ZQPopupPictureSize(const char* pszRelative);
 
 // Tool window alone, layered with the colour key (alpha 128, LWA_COLORKEY).

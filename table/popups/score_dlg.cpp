@@ -75,7 +75,8 @@ BOOL CScoreDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   ShowWindow(SW_HIDE);
   ZQMakeColourKeyedToolWindow(m_hWnd, kColourKey);
-  // Sized by its background now; the pictures are decoded at the first paint.
+  // Sized by its background as it decodes (one that does not keeps the template's
+  // size); the pictures are kept from the first paint.
   const SIZE size = ZQPopupPictureSize(kBackFile);
   if (size.cx > 0 && size.cy > 0)
     SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);

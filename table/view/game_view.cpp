@@ -1,9 +1,10 @@
 #include "table/view/game_view.h"
 
-#include "framework/net/zq_cost_meter.h"
+#include "framework/services/zq_cost_meter.h"
 #include "framework/services/zq_memory_report.h"
 #include "framework/services/zq_outside_libs.h"
 #include "framework/services/zq_sound_manager.h"
+#include "framework/services/zq_test_records.h"
 #include "framework/widgets/zq_link_static.h"
 #include "game/game_socket.h"
 #include "game/zendral_app.h"
@@ -19,6 +20,17 @@
 namespace {
 
 RECT ToRect(const ZQRect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
+
+// A font of the view's, its face name the resource library's string.
+void CreateViewFont(CFont& font, int nHeight, int nWidth, int nWeight, UINT nFaceId) {
+  CString face;
+  if (!face.LoadString(nFaceId)) face.Empty();
+  font.CreateFont(nHeight, nWidth, 0, 0, nWeight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, face);
+}
+
+// The pass mark's bitmap, under the theme folder.
+constexpr char kPassBitmap[] = "respic\\Pass.bmp";
 
 typedef BOOL(__cdecl* PFN_WriteBmpToPNGFile)(HBITMAP, const char*);
 
@@ -115,7 +127,7 @@ LRESULT CGameViewWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETFONT:
       // The view's font, as a form answers with its own: the floating text
       // makes its font from it, and starts no text without one.
-      return LRESULT(m_pView->m_fontTable);
+      return reinterpret_cast<LRESULT>(HFONT(m_pView->m_fontTable));
     case WM_ZQ_GAME_MESSAGE:
       return m_pView->OnGameMessage(reinterpret_cast<const char*>(lParam));
     case WM_ZQ_CARD_TRANSFER:
@@ -132,6 +144,7 @@ LRESULT CGameViewWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 // ---- creation ---------------------------------------------------------------------------------
 
 CGameView::CGameView(CZendralDoc* pDoc) : CTableViewLogic(pDoc) {
+  CreateViewFont(m_fontSmall, 12, 6, 500, IDS_ZQ_SMALL_FONT_FACE);
   m_bmpPalette.LoadResourceId(IDB_ZQ_TABLE_PALETTE, TRUE);
 }
 
@@ -142,7 +155,6 @@ CGameView::~CGameView() {
   if (m_wnd.GetSafeHwnd()) m_wnd.DestroyWindow();
   FreeBuffers();
   for (auto& f : m_fonts) ::DeleteObject(f.second);
-  if (m_fontTable) ::DeleteObject(m_fontTable);
   if (m_hShadeDC) {
     ::SelectObject(m_hShadeDC, m_hShadeOld);
     ::DeleteDC(m_hShadeDC);
@@ -197,9 +209,8 @@ void CGameView::OnWindowCreated() {
                   IDW_ZQ_CLOCK_END, 20, FALSE, 2, 0, 11, FALSE);
     m_clock.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
   }
-  m_fontTable =
-      ::CreateFontA(14, 7, 0, 0, 500, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "宋体");
+  CreateViewFont(m_fontTable, 14, 7, 500, IDS_ZQ_TABLE_FONT_FACE);
+  CreateViewFont(m_fontButton, 16, 8, 600, IDS_ZQ_TABLE_FONT_FACE);
   LoadThemeImages(m_strSkinFolder, m_strFallback);
   m_wnd.SetTimer(ZQTIMER_SECONDS, 1000);
   if (ZQMemoryReportOn()) m_wnd.SetTimer(ZQTIMER_MEMORY_REPORT, 1000);
@@ -232,8 +243,12 @@ void CGameView::LoadThemeImages(const std::string& strSkinFolder, const std::str
   m_strFallback = strFallback;
   const std::string folder = m_strSkinFolder.empty() ? m_strFallback : m_strSkinFolder;
   m_cardRenderer.Init(8, folder.c_str());
+  m_bmpPass.DeleteObject();
+  m_bmpPass.LoadFile(TableImagePath(m_strSkinFolder, m_strFallback, kPassBitmap).c_str(), TRUE);
   m_pictures.Load(m_strSkinFolder, m_strFallback);
   // The layout places by the decoded sizes: a picture that draws nothing takes no room.
+  m_images.passBitmap = ZQSize{};
+  m_bmpPass.GetSize(m_images.passBitmap.cx, m_images.passBitmap.cy);
   m_images.passMark = m_pictures.Size(TableImage::kBuchu);
   m_images.readyMark = m_pictures.Size(TableImage::kReady);
   m_images.flushBar = m_pictures.Size(TableImage::kFlushBk);
@@ -245,7 +260,7 @@ void CGameView::OnInitialUpdate() {
   CZendralDoc& doc = *m_pDoc;
   ShowNoticeWindow(doc.m_strRoomText);
   doc.SetSchedule(SCHEDULE_READY);
-  doc.Log("%s(%d), usernname:%s , m_bSound:%d", "GameView", __LINE__, doc.GetOwnUserName(),
+  doc.Log("%s(%d), usernname:%s , m_bSound:%d", ZQ_LOGPOS(kLogGameView), doc.GetOwnUserName(),
           doc.m_bSound);
   if (doc.m_bSound) doc.PlayMusic();
 }
@@ -549,14 +564,7 @@ void CGameView::InvalidateRect(const ZQRect& rc, BOOL bErase) {
   // Whatever asks for a repaint gets it from a fresh table: a repaint from the back
   // buffer as it stands would show the change only at some later rebuild.
   m_bReDraw = TRUE;
-  // Kept for the tests that check what a change invalidated.
-  HRGN h = ::CreateRectRgn(rc.left, rc.top, rc.right, rc.bottom);
-  if (!m_hInvalid) {
-    m_hInvalid = h;
-  } else {
-    ::CombineRgn(m_hInvalid, m_hInvalid, h, RGN_OR);
-    ::DeleteObject(h);
-  }
+  if (ZQTestRecordsOn()) RecordInvalid(rc);
   if (!m_wnd.GetSafeHwnd()) return;
   if (m_bAllInvalid && (m_bAllInvalidErase || !bErase)) return;
   const RECT r = ToRect(rc);
@@ -586,6 +594,16 @@ void CGameView::OnPaintBegun(const RECT& rcPaint) {
 BOOL CGameView::IsAway() const {
   const HWND h = m_wnd.GetSafeHwnd();
   return h && (!::IsWindowVisible(h) || ::IsIconic(::GetAncestor(h, GA_ROOT)));
+}
+
+void CGameView::RecordInvalid(const ZQRect& rc) {
+  HRGN h = ::CreateRectRgn(rc.left, rc.top, rc.right, rc.bottom);
+  if (!m_hInvalid) {
+    m_hInvalid = h;
+  } else {
+    ::CombineRgn(m_hInvalid, m_hInvalid, h, RGN_OR);
+    ::DeleteObject(h);
+  }
 }
 
 HRGN CGameView::TakeInvalidRegion() {

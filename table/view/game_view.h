@@ -51,6 +51,9 @@ constexpr long kTableAvatarFigure = 20045;
 constexpr UINT IDS_ZQ_SHOW_CARD_TIP = 9007;
 // With ZENDRAL_MEMORY_FILE set: the table writes its memory report each second.
 constexpr UINT ZQTIMER_MEMORY_REPORT = 190;
+// The face names of the view's fonts.
+constexpr UINT IDS_ZQ_SMALL_FONT_FACE = 57672;
+constexpr UINT IDS_ZQ_TABLE_FONT_FACE = 29931;
 // Resources of the clock.
 constexpr UINT IDB_ZQ_CLOCK_DIGITS = 176;
 constexpr UINT IDW_ZQ_CLOCK_WARN = 173;
@@ -107,8 +110,11 @@ class CGameView : public CTableViewLogic {
   // The scrolling notice bar at the top centre (game_view_popups.cpp).
   CNoticeBar* m_pNoticeBar = nullptr;
   CZQCardRenderer m_cardRenderer;
-  CZQBitmap m_bmpPalette;       // bitmap 160 of the resources, when they hold one
-  HFONT m_fontTable = nullptr;  // "宋体" 14, selected while the table is rebuilt
+  CZQBitmap m_bmpPalette;  // bitmap 160 of the resources, when they hold one
+  CZQBitmap m_bmpPass;     // the pass mark: its size places an empty row of played cards
+  CFont m_fontSmall;       // 12 x 6, made with the view
+  CFont m_fontButton;      // 16 x 8, made with its window
+  CFont m_fontTable;       // 14 x 7, made with its window; selected while the table is rebuilt
   BOOL m_bFirstPaint = TRUE;
   BOOL m_bInSetup = FALSE;
   BOOL m_bLevelAnnounceEffect = FALSE;  // the announcement's animation was asked for
@@ -134,7 +140,10 @@ class CGameView : public CTableViewLogic {
   HBITMAP ComposeClient();
   // Writes the client area as the window shows it (back buffer and overlays) to a PNG.
   BOOL WriteClientPng(const char* pszPath);
-  // What the invalidations since the last call covered (client coordinates).
+  // For the tests that check what a change invalidated: while the test records
+  // are on (ZQSetTestRecords), the invalidations are gathered into a region and
+  // each take hands over what they covered since the last one (client
+  // coordinates). Off, nothing is kept.
   HRGN TakeInvalidRegion();
   // The table's pictures, card faces, buffers and fonts, by owner.
   void ReportMemory(CZQMemoryReport& r) const;
@@ -304,6 +313,7 @@ class CGameView : public CTableViewLogic {
   BOOL m_bBandStale = TRUE;    // the band was not copied since the last rebuild
   HBITMAP m_hShade = nullptr;  // 80 x 108, black at alpha 70 with round corners
   std::map<std::string, HFONT> m_fonts;
+  void RecordInvalid(const ZQRect& rc);
   HRGN m_hInvalid = nullptr;
   // The window's whole client area waits for the next paint (with erasing):
   // a further invalidation adds nothing to it.

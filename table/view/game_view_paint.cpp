@@ -148,7 +148,8 @@ void CGameView::ReportMemory(CZQMemoryReport& r) const {
   r.AddBitmap("buffers", "back buffer", m_hBackBitmap);
   r.AddBitmap("buffers", "band copy", m_hBandBitmap);
   r.AddBitmap("buffers", "palette picture", m_bmpPalette.GetSafeHandle());
-  r.Add("fonts", "table fonts", 0, int(m_fonts.size()) + (m_fontTable ? 1 : 0));
+  const int nViewFonts = (m_fontSmall ? 1 : 0) + (m_fontButton ? 1 : 0) + (m_fontTable ? 1 : 0);
+  r.Add("fonts", "table fonts", 0, int(m_fonts.size()) + nViewFonts);
   r.Add("sound", "effects cached", 0, g_soundManager.GetWaveCount());
 }
 
@@ -905,6 +906,8 @@ void CGameView::DrawClock(HDC hDC, int nSlot) {
   const TableLayout& l = Layout();
   if (doc.m_nCurSide < 0 || l.Slot(doc.m_nCurSide) != nSlot) return;
   if (m_nClockSeconds < 1 || m_nClockSeconds > ZQ_CLOCK_MAX_SECONDS) return;
+  // Only while the play goes round: the last side to play stays named through the
+  // result, ready and tribute phases, whose seconds are the centre countdown's.
   if (doc.m_nSchedule != SCHEDULE_PLAY && doc.m_nSchedule != SCHEDULE_LASTPLAY) return;
   const ZQRect r = l.ClockRect(doc.m_nCurSide);
   m_pictures.Draw(hDC, TI::kClock, r.left, r.top);

@@ -49,8 +49,8 @@ BOOL CSetupDlg::OnInitDialog() {
 void CSetupDlg::OnSoundRadio() {
   UpdateData(TRUE);
   if (m_pDoc)
-    m_pDoc->Log("%s(%d)【设置】 m_nSound:%d m_nAnimation:%d", ZQ_LOGPOS, m_nSoundRadio,
-                m_nAnimationRadio);
+    m_pDoc->Log("%s(%d)【设置】 m_nSound:%d m_nAnimation:%d", ZQ_LOGPOS(kLogSetupDlg),
+                m_nSoundRadio, m_nAnimationRadio);
   TakeRadio(m_nSoundRadio, &m_nSound);
   UpdateData(FALSE);
 }
@@ -58,8 +58,8 @@ void CSetupDlg::OnSoundRadio() {
 void CSetupDlg::OnAnimationRadio() {
   UpdateData(TRUE);
   if (m_pDoc)
-    m_pDoc->Log("%s(%d)【设置】 m_nSound:%d m_nAnimation:%d", ZQ_LOGPOS, m_nSoundRadio,
-                m_nAnimationRadio);
+    m_pDoc->Log("%s(%d)【设置】 m_nSound:%d m_nAnimation:%d", ZQ_LOGPOS(kLogSetupDlg),
+                m_nSoundRadio, m_nAnimationRadio);
   TakeRadio(m_nAnimationRadio, &m_nAnimation);
   UpdateData(FALSE);
 }
@@ -67,8 +67,8 @@ void CSetupDlg::OnAnimationRadio() {
 void CSetupDlg::OnMusicRadio() {
   UpdateData(TRUE);
   if (m_pDoc)
-    m_pDoc->Log("%s(%d)【设置】 m_nMusic:%d m_nSound:%d m_nAnimation:%d", ZQ_LOGPOS, m_nMusicRadio,
-                m_nSoundRadio, m_nAnimationRadio);
+    m_pDoc->Log("%s(%d)【设置】 m_nMusic:%d m_nSound:%d m_nAnimation:%d", ZQ_LOGPOS(kLogSetupDlg),
+                m_nMusicRadio, m_nSoundRadio, m_nAnimationRadio);
   TakeRadio(m_nMusicRadio, &m_nMusic);
   UpdateData(FALSE);
 }

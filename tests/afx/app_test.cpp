@@ -1,5 +1,6 @@
 #include "afx/app.h"
 
+#include "afx/frame.h"
 #include "afx/module.h"
 #include "afx/wnd.h"
 
@@ -107,6 +108,128 @@ TEST(Profile, NullEntry_DeletesTheSection) {
   ASSERT_TRUE(app.KeyExists("ZendralTestApp\\Settings"));
   EXPECT_TRUE(app.WriteProfileString("Settings", nullptr, nullptr));
   EXPECT_FALSE(app.KeyExists("ZendralTestApp\\Settings"));
+}
+
+TEST(Profile, StdSettings_TakeThePreviewPages) {
+  ProfileApp app;
+  app.LoadStdProfileSettings(0);
+  EXPECT_EQ(0u, app.m_nNumPreviewPages);
+  ASSERT_TRUE(app.WriteProfileInt("Settings", "PreviewPages", 2));
+  app.LoadStdProfileSettings(0);
+  EXPECT_EQ(2u, app.m_nNumPreviewPages);
+}
+
+namespace {
+
+constexpr UINT kTypedDocString = 106, kBlankDocString = 107, kOneFieldDocString = 105;
+constexpr char kTypeId[] = "ZendralAfxTest.Document", kExt[] = ".zqtafx";
+
+// Document strings from the fixture library; the shell's keys of the fixture's
+// file type removed before and after.
+class ShellTypes : public ::testing::Test {
+ protected:
+  CWinApp app{"ShellTypes"};
+  HMODULE hDll = nullptr;
+  HINSTANCE hPrevious = nullptr;
+
+  void SetUp() override {
+    hDll = ::LoadLibraryA((ProgramFolder() + "afx_test_strings.dll").c_str());
+    ASSERT_NE(nullptr, hDll);
+    hPrevious = AfxGetResourceHandle();
+    AfxSetResourceHandle(hDll);
+    RemoveKeys();
+  }
+  void TearDown() override {
+    RemoveKeys();
+    AfxSetResourceHandle(hPrevious);
+    ::FreeLibrary(hDll);
+  }
+  static void RemoveKeys() {
+    ::RegDeleteTreeA(HKEY_CLASSES_ROOT, kTypeId);
+    ::RegDeleteTreeA(HKEY_CLASSES_ROOT, kExt);
+  }
+  void UseTemplate(UINT nID) {
+    app.AddDocTemplate(new CSingleDocTemplate(nID, nullptr, nullptr, nullptr));
+  }
+  static std::string Value(const std::string& key) {
+    char sz[MAX_PATH] = {};
+    LONG cb = sizeof sz;
+    if (::RegQueryValueA(HKEY_CLASSES_ROOT, key.c_str(), sz, &cb) != ERROR_SUCCESS) return "-";
+    return sz;
+  }
+  static DWORD ClassCount() {
+    DWORD n = 0;
+    ::RegQueryInfoKeyA(HKEY_CLASSES_ROOT, nullptr, nullptr, nullptr, &n, nullptr, nullptr, nullptr,
+                       nullptr, nullptr, nullptr, nullptr);
+    return n;
+  }
+  static std::string Module() {
+    char sz[MAX_PATH] = {};
+    ::GetModuleFileNameA(nullptr, sz, MAX_PATH);
+    return sz;
+  }
+};
+
+}  // namespace
+
+TEST_F(ShellTypes, DocString_GivesEachFieldAndFailsPastTheLast) {
+  CSingleDocTemplate typed(kTypedDocString, nullptr, nullptr, nullptr);
+  const std::pair<CDocTemplate::DocStringIndex, const char*> fields[] = {
+      {CDocTemplate::windowTitle, "Test"},
+      {CDocTemplate::docName, "ZqTest"},
+      {CDocTemplate::filterExt, ".zqtafx"},
+      {CDocTemplate::regFileTypeId, "ZendralAfxTest.Document"},
+      {CDocTemplate::regFileTypeName, "Zendral test document"},
+  };
+  CString s;
+  for (const auto& f : fields) {
+    EXPECT_TRUE(typed.GetDocString(s, f.first)) << f.second;
+    EXPECT_EQ(CString(f.second), s);
+  }
+  CSingleDocTemplate one(kOneFieldDocString, nullptr, nullptr, nullptr);
+  EXPECT_TRUE(one.GetDocString(s, CDocTemplate::windowTitle));
+  EXPECT_EQ(CString("plain"), s);
+  EXPECT_FALSE(one.GetDocString(s, CDocTemplate::regFileTypeId));
+  EXPECT_TRUE(s.IsEmpty());
+}
+
+TEST_F(ShellTypes, TemplateNamingAType_RegistersItsCommandsAndExtension) {
+  UseTemplate(kTypedDocString);
+  app.RegisterShellFileTypes(TRUE);
+  const std::string quoted = "\"" + Module() + "\"";
+  EXPECT_EQ("Zendral test document", Value(kTypeId));
+  EXPECT_EQ(Module() + ",0", Value(std::string(kTypeId) + "\\DefaultIcon"));
+  EXPECT_EQ(quoted + " \"%1\"", Value(std::string(kTypeId) + "\\shell\\open\\command"));
+  EXPECT_EQ(quoted + " /p \"%1\"", Value(std::string(kTypeId) + "\\shell\\print\\command"));
+  EXPECT_EQ(quoted + " /pt \"%1\" \"%2\" \"%3\" \"%4\"",
+            Value(std::string(kTypeId) + "\\shell\\printto\\command"));
+  EXPECT_EQ(kTypeId, Value(kExt));
+}
+
+TEST_F(ShellTypes, WithoutCompat_OnlyTheTypeAndItsOpenCommand) {
+  UseTemplate(kTypedDocString);
+  app.RegisterShellFileTypes(FALSE);
+  EXPECT_EQ("Zendral test document", Value(kTypeId));
+  EXPECT_NE("-", Value(std::string(kTypeId) + "\\shell\\open\\command"));
+  EXPECT_EQ("-", Value(std::string(kTypeId) + "\\shell\\print\\command"));
+  EXPECT_EQ("-", Value(std::string(kTypeId) + "\\DefaultIcon"));
+}
+
+TEST_F(ShellTypes, ExtensionOfAnotherType_StaysWithIt) {
+  ASSERT_EQ(ERROR_SUCCESS, ::RegSetValueA(HKEY_CLASSES_ROOT, kExt, REG_SZ, "Other.Type", 10));
+  UseTemplate(kTypedDocString);
+  app.RegisterShellFileTypes(TRUE);
+  EXPECT_EQ("Zendral test document", Value(kTypeId));
+  EXPECT_EQ("Other.Type", Value(kExt));
+}
+
+TEST_F(ShellTypes, TemplateNamingNoType_RegistersNothing) {
+  for (UINT nID : {kBlankDocString, kOneFieldDocString}) {
+    const DWORD nBefore = ClassCount();
+    UseTemplate(nID);
+    app.RegisterShellFileTypes(TRUE);
+    EXPECT_EQ(nBefore, ClassCount()) << nID;
+  }
 }
 
 namespace {

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -451,18 +452,40 @@ TEST(CWnd, GetDlgItem_ControlWithoutObject_GivesTemporaryThatNeverDestroysIt) {
 }
 
 // Other windows that messages name, many at once, as other programs' windows
-// come and go: their temporaries take no memory past the idle's deletion.
+// come and go: their temporaries take no memory past the idle's deletion, the
+// table's own buckets included. The burst runs on a thread of its own, whose
+// table no earlier case has grown, and the bytes held are compared.
 TEST(CWnd, TemporariesOfABurstOfWindows_LeaveNoMemoryOnceDeleted) {
   CProbeWnd parent;
   ASSERT_TRUE(parent.CreateProbe());
   std::vector<HWND> children;
   for (int i = 0; i < 200; ++i) children.push_back(CreateRawChild("STATIC", parent, 100 + i));
-  AfxDeleteTempWnds();
-  const long nBefore = test_allocations::LiveOnThisThread();
-  for (HWND h : children) ASSERT_NE(nullptr, CWnd::FromHandle(h));
-  EXPECT_GE(test_allocations::LiveOnThisThread(), nBefore + 200);
-  AfxDeleteTempWnds();
-  EXPECT_EQ(nBefore, test_allocations::LiveOnThisThread());
+  struct Held {
+    long nBlocks = 0;
+    long long nBytes = 0;
+  };
+  const auto HeldNow = [] {
+    Held held;
+    held.nBlocks = test_allocations::LiveOnThisThread();
+    held.nBytes = test_allocations::LiveBytesOnThisThread();
+    return held;
+  };
+  Held before, during, after;
+  int nFound = 0;
+  std::thread burst([&] {
+    AfxDeleteTempWnds();
+    before = HeldNow();
+    for (HWND h : children)
+      if (CWnd::FromHandle(h)) ++nFound;
+    during = HeldNow();
+    AfxDeleteTempWnds();
+    after = HeldNow();
+  });
+  burst.join();
+  EXPECT_EQ(200, nFound);
+  EXPECT_GE(during.nBlocks, before.nBlocks + 200);
+  EXPECT_EQ(before.nBytes, after.nBytes);
+  EXPECT_EQ(before.nBlocks, after.nBlocks);
   for (HWND h : children) ::DestroyWindow(h);
 }
 

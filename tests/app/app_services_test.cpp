@@ -15,8 +15,10 @@
 #include <windows.h>
 
 #include <memory>
+#include <new>
 #include <regex>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -65,9 +67,21 @@ TEST_F(AppServicesTest, ResPicPath_SkinFirstThenTheProfileFolderWhetherThereOrNo
   TempDir::WriteAll(skin + "\\theme\\respic\\Talk_win.bmp", "BM");
   app->m_strSkinFolder = skin.c_str();
   app->WriteProfileString("", "Path", profile.c_str());
-  EXPECT_EQ(skin + "\\theme\\respic\\Talk_win.bmp", app->GetResPicPath(173));
-  EXPECT_EQ(profile + "\\theme\\respic\\Pass.bmp", app->GetResPicPath(172));
+  EXPECT_EQ(skin + "\\theme\\respic\\Talk_win.bmp", std::string(app->GetResPicPath(173)));
+  EXPECT_EQ(profile + "\\theme\\respic\\Pass.bmp", std::string(app->GetResPicPath(172)));
   EXPECT_STREQ("", app->GetResPicPath(170));
+}
+
+TEST_F(AppServicesTest, ResPicPathsHeldTogether_EachKeepsItsOwnPicture) {
+  app->m_strSkinFolder = tmp.file("skin").c_str();
+  app->WriteProfileString("", "Path", tmp.file("profile").c_str());
+  // Both held at once, as a caller that loads two pictures holds them.
+  const auto& first = app->GetResPicPath(173);
+  const auto& second = app->GetResPicPath(172);
+  EXPECT_EQ(tmp.file("profile") + "\\theme\\respic\\Talk_win.bmp",
+            std::string(static_cast<const char*>(first)));
+  EXPECT_EQ(tmp.file("profile") + "\\theme\\respic\\Pass.bmp",
+            std::string(static_cast<const char*>(second)));
 }
 
 TEST_F(AppServicesTest, LayeredAttributesTwice_KeepTheWindowLayered) {
@@ -206,16 +220,22 @@ class CLoggingSocket : public CGameSocket {
 
 TEST(AppLog, ConnectionLines_GoIntoTheApplicationsLogWhileItLives) {
   TempDir tmp;
-  CLoggingSocket socket;
-  const std::string log = tmp.file("log.txt");
-  {
-    CZendralApp app(log.c_str(), &socket);
-    socket.NetLog("net(%d) damaged compressed body, connection closed", 7);
-  }
-  socket.NetLog("net(%d) after the application", 8);  // goes nowhere, and safely
-  const std::string text = TempDir::ReadAll(log);
+  CLoggingSocket socket, laterSocket;
+  const std::string log = tmp.file("log.txt"), laterLog = tmp.file("later.txt");
+  // A later application made in the gone one's place: a connection still
+  // pointing at the gone one's log would write into the later one's.
+  const auto storage =
+      std::make_unique<std::aligned_storage_t<sizeof(CZendralApp), alignof(CZendralApp)>>();
+  CZendralApp* pApp = new (storage.get()) CZendralApp(log.c_str(), &socket);
+  socket.NetLog("net(%d) damaged compressed body, connection closed", 7);
+  pApp->~CZendralApp();
+  pApp = new (storage.get()) CZendralApp(laterLog.c_str(), &laterSocket);
+  socket.NetLog("net(%d) after the application", 8);  // goes nowhere
+  pApp->~CZendralApp();
+  const std::string text = TempDir::ReadAll(log), laterText = TempDir::ReadAll(laterLog);
   EXPECT_NE(std::string::npos, text.find("net(7) damaged compressed body, connection closed"));
   EXPECT_EQ(std::string::npos, text.find("after the application"));
+  EXPECT_EQ(std::string::npos, laterText.find("after the application"));
 }
 
 // ---- the application's commands

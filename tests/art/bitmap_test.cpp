@@ -5,8 +5,11 @@
 #include "tests/art/dib_surface.h"
 #include "tests/support/win_temp_dir.h"
 
+#include "afx/module.h"
+
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -317,4 +320,41 @@ TEST(Bitmap, RealizePalette_WithoutPalette_Zero) {
   Load(b, 2, 2, [](int, int) { return kBlue; });
   EXPECT_EQ(nullptr, b.GetPalette());  // only palette screens get one
   EXPECT_EQ(0, b.RealizePalette(nullptr, nullptr, FALSE));
+}
+
+// Palette screens give a DIB with a colour table its own palette; this screen
+// has none, so the one an earlier load would have left is put in by hand.
+TEST_F(BitmapFiles, LoadAfterAPaletteDib_DeletesTheEarlierPalette) {
+  HMODULE hRes = ::LoadLibraryExA((ProgramFolder() + "Zendral_Res_936.dll").c_str(), nullptr,
+                                  LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(nullptr, hRes);
+  const HINSTANCE hOldRes = AfxGetResourceHandle();
+  AfxSetResourceHandle(hRes);
+  const std::string picture = Write("picture.pic", Valid());
+  struct Case {
+    const char* name;
+    std::function<BOOL(CZQBitmap&)> load;
+  };
+  const Case cases[] = {
+      {"bitmap resource", [](CZQBitmap& b) { return b.LoadResourceId(136, FALSE); }},
+      {"picture file", [&](CZQBitmap& b) { return b.LoadFile(picture.c_str()); }},
+  };
+  for (const Case& c : cases) {
+    CZQBitmap b;
+    Load(b, 2, 2, [](int, int) { return kBlue; });
+    struct {
+      WORD wVersion, wEntries;
+      PALETTEENTRY entry;
+    } pal = {0x300, 1, {255, 0, 0, 0}};
+    b.m_hPalette = ::CreatePalette(reinterpret_cast<const LOGPALETTE*>(&pal));
+    const HPALETTE hEarlier = b.m_hPalette;
+    ASSERT_NE(nullptr, hEarlier);
+    EXPECT_FALSE(b.LoadResourceId(65000, FALSE)) << c.name;
+    EXPECT_EQ(hEarlier, b.GetPalette()) << c.name << ": a load that finds nothing keeps both";
+    ASSERT_TRUE(c.load(b)) << c.name;
+    EXPECT_EQ(nullptr, b.GetPalette()) << c.name;
+    EXPECT_EQ(0u, ::GetObjectType(hEarlier)) << c.name << ": deleted, not left behind";
+  }
+  AfxSetResourceHandle(hOldRes);
+  ::FreeLibrary(hRes);
 }

@@ -287,7 +287,7 @@ TEST_F(CardsTest, ContactSheet_EveryFaceAtEverySize) {
       p[2] = GetBValue(c);
     }
   }
-  const std::string path = ProgramFolder() + "card_faces.png";
+  const std::string path = png_writer::ShotPath("card_faces.png");
   ASSERT_TRUE(png_writer::Write(path, width, height, rgb)) << path;
   EXPECT_TRUE(TempDir::Exists(path));
 }

@@ -7,6 +7,13 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace png_writer {
 inline uint32_t Crc(const uint8_t* p, size_t n, uint32_t c = 0xFFFFFFFFu) {
   for (size_t i = 0; i < n; ++i) {
@@ -65,9 +72,39 @@ inline std::vector<uint8_t> Encode(int width, int height, const std::vector<uint
   return out;
 }
 
-inline bool Write(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb) {
+// The folder a path names (without its last separator), or "" for a bare name.
+inline std::string FolderOf(const std::string& path) {
+  const size_t at = path.find_last_of("/\\");
+  return at == std::string::npos ? std::string() : path.substr(0, at);
+}
+
+// The one folder of the build tree that a test's pictures go into, with a
+// trailing separator: "shots" beside the folder of the test programs
+// (build/<preset>/shots/), whatever the working folder is. Made on first use.
+inline std::string ShotFolder() {
+#ifdef _WIN32
+  char module[MAX_PATH] = {};
+  ::GetModuleFileNameA(nullptr, module, MAX_PATH);
+  const std::string dir = FolderOf(FolderOf(module)) + "\\shots";
+  ::CreateDirectoryA(dir.c_str(), nullptr);
+  return dir + "\\";
+#else
+  char module[4096] = {};
+  const ssize_t n = ::readlink("/proc/self/exe", module, sizeof module - 1);
+  const std::string dir = FolderOf(FolderOf(std::string(module, n > 0 ? size_t(n) : 0))) + "/shots";
+  ::mkdir(dir.c_str(), 0777);
+  return dir + "/";
+#endif
+}
+
+// A picture's file: a bare name goes into the shot folder, a path stays as given.
+inline std::string ShotPath(const std::string& name) {
+  return name.find_first_of("/\\") == std::string::npos ? ShotFolder() + name : name;
+}
+
+inline bool Write(const std::string& name, int width, int height, const std::vector<uint8_t>& rgb) {
   const std::vector<uint8_t> out = Encode(width, height, rgb);
-  FILE* f = std::fopen(path.c_str(), "wb");
+  FILE* f = std::fopen(ShotPath(name).c_str(), "wb");
   if (!f) return false;
   const bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
   return std::fclose(f) == 0 && ok;

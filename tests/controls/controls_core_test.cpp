@@ -91,6 +91,18 @@ TEST(ChatRecord, EveryOptionalColumn_AddsItsFieldAndSize) {
   EXPECT_EQ("lisi", Fields(buf)[4]);
 }
 
+TEST(ChatRecord, TextThatFillsItsField_IsCutBeforeAHalfCharacter) {
+  ZQLaunchArgs args = SampleArgs();
+  const std::string strLevel = "一二三四五六七八";  // 16 bytes: its whole field
+  std::memcpy(args.szLevel, strLevel.data(), sizeof args.szLevel);
+  auto columns = ZQChatColumns(args, 29925, 0, nullptr);
+  std::vector<std::string> own;
+  for (const ZQChatColumn& c : columns) own.push_back(c.strOwnText);
+  BYTE buf[ZQCHAT_RECORD_CAPACITY];
+  ASSERT_EQ(76, ZQWriteChatRecord(columns, own, buf, sizeof buf));
+  EXPECT_EQ(strLevel.substr(0, 14), Fields(buf)[2]);
+}
+
 TEST(ChatRecord, TooSmallBuffer_WritesNothing) {
   auto columns = ZQChatColumns(SampleArgs(), 0, 0, nullptr);
   BYTE buf[40];
@@ -251,4 +263,12 @@ TEST(AdRecord, LongAddress_IsCutTo255Bytes) {
   ZQPreparedAd ad = Prepare(r, std::string(200, 'b').c_str(), "c");
   EXPECT_EQ(247u, std::strlen(ad.szText[ZQ_AD_PAGE]));
   EXPECT_EQ(255u, std::strlen(ad.szText[ZQ_AD_CAPTION]));
+}
+
+TEST(AdRecord, LongCaption_IsCutBeforeAHalfCharacter) {
+  std::string strName;
+  for (int i = 0; i < 150; ++i) strName += "张";
+  auto r = AdRecord(0x100001, 1, 0, 0, 0, {"", "", "", "xy%1"});
+  ZQPreparedAd ad = Prepare(r, strName.c_str(), "c");
+  EXPECT_EQ("xy" + strName.substr(0, 252), std::string(ad.szText[ZQ_AD_CAPTION]));
 }

@@ -166,7 +166,7 @@ std::vector<uint8_t> Screenshot(HWND hWnd, const std::string& strName, int* pcx,
   ::DeleteObject(hDib);
   ::DeleteDC(hMem);
   ::ReleaseDC(nullptr, hScreen);
-  png_writer::Write(ProgramFolder() + strName + ".png", cx, cy, rgb);
+  png_writer::Write(strName + ".png", cx, cy, rgb);
   *pcx = cx;
   *pcy = cy;
   return rgb;

@@ -203,12 +203,14 @@ TEST_F(FrameWindow, Screenshot_ShowsBorderImagesAndCaptionButtons) {
   EXPECT_TRUE(NearColour(RGB(40, 150, 40), shot->Pixel(kW - 2, kH / 2)));   // frame12
   EXPECT_TRUE(NearColour(RGB(40, 150, 150), shot->Pixel(kW / 2, kH - 2)));  // frame21
   EXPECT_TRUE(NearColour(RGB(20, 60, 120), shot->Pixel(20, 20)));           // frame00
-  // The shaped top corners paint nothing of their images' key colour: the
+  // The four shaped corners paint nothing of their images' key colour: the
   // region of each corner lies where its image is drawn.
-  for (int x0 : {0, kW - 10})
-    for (int y = 0; y < 10; ++y)
-      for (int x = x0; x < x0 + 10; ++x)
-        EXPECT_FALSE(NearColour(RGB(255, 0, 255), shot->Pixel(x, y), 40)) << x << "," << y;
+  constexpr int kCorner = 10;
+  for (int x0 : {0, kW - kCorner})
+    for (int y0 : {0, kH - kCorner})
+      for (int y = y0; y < y0 + kCorner; ++y)
+        for (int x = x0; x < x0 + kCorner; ++x)
+          EXPECT_FALSE(NearColour(RGB(255, 0, 255), shot->Pixel(x, y), 40)) << x << "," << y;
 }
 
 TEST_F(FrameWindow, LobbyHide_HidesAndTellsThisProcessesSkinnedDialogs) {
@@ -348,6 +350,34 @@ TEST(FrameCreation, MissingThirdCustomButton_StopsTheCustomButtons) {
   auto frame = MakeFrame({{"framesysbt_3", ""}, {"framesysbt_4", "framebt1.bmp"}});
   ASSERT_TRUE(frame);
   EXPECT_EQ(-1, FindCommand(frame->GetCaptionButtons(), ID_ZQ_FRAME_CUSTOM_BASE + 4));
+}
+
+TEST(FrameCreation, WindowMadeAgain_HasTheButtonsOfOneWindowAndIsNotLobbyHidden) {
+  auto frame = MakeFrame({});
+  ASSERT_TRUE(frame);
+  const int nButtons = frame->GetCaptionButtons().GetCount();
+  const int nMax = frame->GetMaxButtonIndex();
+  // It goes while the lobby has it hidden.
+  frame->SendMessage(CZQGameFrameWnd::GetLobbyMessage(), 0, 0);
+  ASSERT_TRUE(frame->DestroyWindow());
+  ASSERT_TRUE(frame->CreateEx(0, nullptr, "Zendral 测试", 0, 30, 30, kW, kH, nullptr, nullptr));
+  frame->ShowWindow(SW_SHOWNORMAL);
+  PumpPending();
+  CZQCaptionButtons& b = frame->GetCaptionButtons();
+  EXPECT_EQ(nButtons, b.GetCount());
+  EXPECT_EQ(nMax, frame->GetMaxButtonIndex());
+  EXPECT_FALSE(frame->IsLobbyHidden());
+  EXPECT_NE(nullptr, frame->GetSysMenuRgn());
+  const RECT r = b.GetButtonRect(b.GetCount() - 1);
+  EXPECT_EQ(HTCLOSE, HitAt(frame.get(), (r.left + r.right) / 2, (r.top + r.bottom) / 2));
+}
+
+TEST(FrameCreation, LongCustomTip_IsCutBeforeAHalfCharacter) {
+  std::string strTip = "ab";
+  for (int i = 0; i < 40; ++i) strTip += "商";
+  auto frame = MakeFrame({{"framesysbtTips_1", strTip.c_str()}});
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(strTip.substr(0, 78), frame->GetTip(0));
 }
 
 // A skinned dialog from an in-memory template, for the region cache.

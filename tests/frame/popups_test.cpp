@@ -4,6 +4,7 @@
 #include "framework/widgets/zq_help_dlg.h"
 #include "framework/widgets/zq_popup_frame_dlg.h"
 #include "outside/cefbrowser/cef_browser.h"
+#include "tests/art/dib_builder.h"
 #include "tests/frame/frame_fixture.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -126,6 +128,98 @@ TEST_F(WebNotice, PageClosingItself_HidesLikeTheCloseBox) {
   EXPECT_STREQ("about:blank", s_notice->GetUrl());
 }
 
+TEST_F(WebNotice, FrameEdges_RunUnderTheCornersTransparentPixels) {
+  ASSERT_TRUE(s_notice->CreatePopup(300, 200));
+  // The frame drawn onto green: a corner's magenta pixels show what lies below them.
+  constexpr COLORREF kGround = RGB(0, 255, 0);
+  HDC hScreen = ::GetDC(nullptr);
+  CDC dc;
+  CBitmap bitmap;
+  ASSERT_TRUE(dc.CreateCompatibleDC(hScreen));
+  ASSERT_TRUE(bitmap.CreateCompatibleBitmap(hScreen, 300, 200));
+  ::ReleaseDC(nullptr, hScreen);
+  CSelectScope sel(dc);
+  ASSERT_TRUE(sel.Select(bitmap));
+  CBrush ground;
+  ground.CreateSolidBrush(kGround);
+  const RECT all = {0, 0, 300, 200};
+  ::FillRect(dc, &all, ground);
+  s_notice->DrawCaption(CDCHandle(dc));
+  // The outermost pixel of each shipped corner is magenta.
+  EXPECT_EQ(kGround, dc.GetPixel(0, 0)) << "the top-left corner comes first: nothing below it";
+  struct Corner {
+    const char* name;
+    int x, y;
+  };
+  for (const Corner& c : {Corner{"top-right", 299, 0}, Corner{"bottom-left", 0, 199},
+                          Corner{"bottom-right", 299, 199}})
+    EXPECT_NE(kGround, dc.GetPixel(c.x, c.y)) << c.name << " shows the edge under it";
+}
+
+// The wrapper is made by its run-time class, as the library's other windows are.
+TEST(WebBrowser, RuntimeClass_CreatesTheWrapper) {
+  const CRuntimeClass* pOwn = RUNTIME_CLASS(CWebBrowser2);
+  for (const CRuntimeClass* pClass : {pOwn, CRuntimeClass::FromName("CWebBrowser2")}) {
+    ASSERT_NE(nullptr, pClass);
+    std::unique_ptr<CObject> p(pClass->CreateObject());
+    ASSERT_NE(nullptr, p);
+    EXPECT_STREQ("CWebBrowser2", p->GetRuntimeClass()->m_lpszClassName);
+    EXPECT_TRUE(p->IsKindOf(RUNTIME_CLASS(CWnd)));
+    EXPECT_NE(nullptr, dynamic_cast<IZQWebBrowser*>(p.get()));
+  }
+}
+
+// A dispatch interface that keeps what Navigate handed it.
+class CRecordingDispatch : public IDispatch {
+ public:
+  DISPID nDispId = 0;
+  WORD wFlags = 0;
+  std::vector<VARTYPE> types;  // the arguments in the order of the call
+  std::vector<VARTYPE> referred;
+  std::wstring strUrl;
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
+    if (riid != IID_IUnknown && riid != IID_IDispatch) return E_NOINTERFACE;
+    *ppv = this;
+    return S_OK;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
+  ULONG STDMETHODCALLTYPE Release() override { return 1; }
+  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* pn) override {
+    *pn = 0;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* pParams,
+                                   VARIANT*, EXCEPINFO*, UINT*) override {
+    nDispId = id;
+    wFlags = flags;
+    for (UINT i = pParams->cArgs; i-- > 0;) {
+      const VARIANT& v = pParams->rgvarg[i];
+      types.push_back(v.vt);
+      if (v.vt == VT_BSTR) strUrl = v.bstrVal ? v.bstrVal : L"";
+      if (v.vt == (VT_BYREF | VT_VARIANT)) referred.push_back(v.pvarVal->vt);
+    }
+    return S_OK;
+  }
+};
+
+TEST(WebBrowser, Navigate_PassesTheAddressAndFourEmptyOptionalArguments) {
+  CRecordingDispatch dispatch;
+  ASSERT_EQ(S_OK, ZQInvokeNavigate(&dispatch, "https://notice.example/活动"));
+  EXPECT_EQ(CWebBrowser2::kDispNavigate, dispatch.nDispId);
+  EXPECT_EQ(DISPATCH_METHOD, dispatch.wFlags);
+  const std::vector<VARTYPE> expected = {VT_BSTR, VT_BYREF | VT_VARIANT, VT_BYREF | VT_VARIANT,
+                                         VT_BYREF | VT_VARIANT, VT_BYREF | VT_VARIANT};
+  EXPECT_EQ(expected, dispatch.types);
+  EXPECT_EQ(std::vector<VARTYPE>(4, VT_EMPTY), dispatch.referred);
+  EXPECT_EQ(L"https://notice.example/\u6D3B\u52A8", dispatch.strUrl);
+  EXPECT_EQ(E_UNEXPECTED, ZQInvokeNavigate(nullptr, "https://notice.example/"));
+}
+
 // The program's own browser wrapper, over the browser library's recording
 // control: the page's window.close() arrives as the control's WindowClosing.
 TEST(WebNoticeControl, PageClosingItselfByScript_HidesThePopupThroughTheControlsEvent) {
@@ -176,9 +270,13 @@ TEST(WebNoticeFactory, TheProgramsFactory_MakesTheRealNotice) {
 
 // ---- the help dialog --------------------------------------------------------------
 
-std::unique_ptr<CZQHelpDlg> MakeHelp(int nKind, const char* pszUrl) {
+// Further keys of the help section, written after the kind.
+using HelpKeys = std::vector<std::pair<const char*, const char*>>;
+
+std::unique_ptr<CZQHelpDlg> MakeHelp(int nKind, const char* pszUrl, const HelpKeys& keys = {}) {
   FrameTheme().Reset();
   FrameTheme().Write("ZQDLG_help", "HelpType", std::to_string(nKind).c_str());
+  for (const auto& key : keys) FrameTheme().Write("ZQDLG_help", key.first, key.second);
   auto dlg = std::make_unique<CZQHelpDlg>(nullptr, pszUrl);
   if (!dlg->Create(IDD_ZQ_HELP, nullptr)) return nullptr;
   dlg->ShowWindow(SW_SHOW);
@@ -328,6 +426,44 @@ TEST(HelpPage, GivenPageKind_NavigatesOnlyAWebAddress) {
   auto bad = MakeHelp(2, "file:///c:/x.htm");
   ASSERT_TRUE(bad);
   EXPECT_EQ(1u, RecordedNavigations().size());
+}
+
+TEST(HelpPage, ShapedCloseButton_LeavesOnlyItsShapeUnpainted) {
+  // Five frames of 40 x 20; the fifth is the shape, white where the button is not
+  // (its top-left 4 x 4 corner, and the bottom-right pixel that names the key).
+  constexpr int cx = 40, cy = 20;
+  const std::vector<uint8_t> strip = BmpFile(PackedDib24(5 * cx, cy, [](int x, int y) {
+    if (x < 4 * cx) return 0x808080u;
+    const int fx = x - 4 * cx;
+    return ((fx < 4 && y < 4) || (fx == cx - 1 && y == cy - 1)) ? 0xFFFFFFu : 0x000000u;
+  }));
+  ASSERT_TRUE(TempDir::WriteAll(FrameTheme().Root() + "\\Theme\\shaped_ok.bmp",
+                                std::string(strip.begin(), strip.end())));
+  // A low page, so that the button's row lies below the browser.
+  auto dlg = MakeHelp(1, "", {{"IDOK", "1, shaped_ok.bmp"}, {"WebHeight", "300"}});
+  ASSERT_TRUE(dlg);
+  HWND hClose = ::GetDlgItem(dlg->m_hWnd, IDOK);
+  CRgn shape;
+  shape.CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(ERROR, ::GetWindowRgn(hClose, shape)) << "the strip gives the button its shape";
+  CRect rc;
+  ::GetWindowRect(hClose, &rc);
+  dlg->ScreenToClient(&rc);
+
+  HDC hScreen = ::GetDC(nullptr);
+  CDC dc;
+  CBitmap bitmap;
+  ASSERT_TRUE(dc.CreateCompatibleDC(hScreen));
+  ASSERT_TRUE(bitmap.CreateCompatibleBitmap(hScreen, 1200, 800));
+  ::ReleaseDC(nullptr, hScreen);
+  CSelectScope sel(dc);
+  ASSERT_TRUE(sel.Select(bitmap));
+  CDCHandle handle(dc);
+  dlg->DrawBefore(&handle);
+  EXPECT_TRUE(::PtVisible(dc, rc.left + 1, rc.top + 1)) << "the skin shows around the shape";
+  EXPECT_FALSE(::PtVisible(dc, rc.left + cx / 2, rc.top + cy / 2)) << "the button draws itself";
+  EXPECT_TRUE(::PtVisible(dc, rc.left - 5, rc.top + cy / 2));
+  dlg->DrawAfter(&handle);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The game document driven by built messages: what it does with the state,
 // what it asks of the windows and the bytes it sends.
+#include "table/layout/table_state.h"
 #include "tests/game/doc_fixture.h"
 #include "tests/game/sample_messages.h"
 
@@ -7,9 +8,14 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
+#include <limits>
+#include <stdexcept>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -371,6 +377,29 @@ TEST_F(Doc, RefusedPlay_LetsThePlayerChooseAgain) {
   EXPECT_TRUE(sounds.calls.Has("Resource 172"));
 }
 
+// A sound player whose every play fails.
+class CFailingSounds : public CRecordingSounds {
+ public:
+  void PlayResource(UINT) override { throw std::runtime_error("no sound device"); }
+  void PlayFile(const char*) override { throw std::runtime_error("no sound device"); }
+  void PlayMusic(const char*, int) override { throw std::runtime_error("no sound device"); }
+};
+
+TEST_F(Doc, SoundsThatFail_AreLoggedByTheirNamesAndTheGameGoesOn) {
+  CFailingSounds failing;
+  doc->SetSounds(&failing);
+  Start();
+  OwnTurnAfter("c3 d3 c7", "d2 s2");
+  Deliver(MsgBuilder(ZQID_TAKEOUT_ERROR).Put32(8, 3));
+  EXPECT_EQ("当前牌型不符合出牌规则请重新选择！", view->lastGameMessage);
+  doc->PlayWaveFile("x.wav");
+  doc->PlaySoundFile("y.mp3");
+  doc->SetSounds(&sounds);
+  const std::string log = TempDir::ReadAll(tmp.file("log.txt"));
+  for (const char* psz : {"播放声音失败 #172", "播放声音失败 x.wav", "播放声音失败 y.mp3"})
+    EXPECT_NE(std::string::npos, log.find(psz)) << psz;
+}
+
 TEST_F(Doc, PassWhilePending_IsNotSent) {
   Start();
   doc->m_bActionPending = TRUE;
@@ -596,6 +625,46 @@ TEST_F(Doc, LeadPassedToThePartner_StartsANewTrickThere) {
   EXPECT_TRUE(frame.calls.Has("TableEffect 接风 966 2101 183 117"));
 }
 
+// The lead passed to each side in both play directions, placed by the real
+// layout: the effect lands on the table, and a slot gets the same place
+// whichever side the direction shows there.
+TEST_F(Doc, LeadPassedEffect_LandsOnTheTableAtTheReceiversSlotInBothDirections) {
+  Start();
+  view->bLayoutQueries = true;
+  const ZQSize client = view->GetClientSize();
+  std::string bySlot[kSideCount];
+  for (BOOL bDirection : {TRUE, FALSE}) {
+    doc->m_bOrder = bDirection;
+    for (int side = 0; side < kSideCount; ++side) {
+      const int nToSeat = (side + kOwnSeat + 1) % 4, nFromSeat = (nToSeat + 2) % 4;
+      ASSERT_EQ(side, Side(nToSeat));
+      frame.calls.Clear();
+      Deliver(MsgBuilder(ZQID_JIEFENG).Put16(8, uint32_t(nFromSeat)).Put16(10, uint32_t(nToSeat)));
+      const std::string prefix = "TableEffect 接风 ";
+      std::vector<std::string> effects;
+      for (const std::string& l : frame.calls.lines)
+        if (l.rfind(prefix, 0) == 0) effects.push_back(l);
+      ASSERT_EQ(1u, effects.size()) << side;
+      const std::string& line = effects[0];
+      int x = 0, y = 0, cx = 0, cy = 0;
+      ASSERT_EQ(4, std::sscanf(line.c_str() + prefix.size(), "%d %d %d %d", &x, &y, &cx, &cy))
+          << line;
+      const std::string where = "side " + std::to_string(side) + ", direction " +
+                                std::to_string(bDirection) + ": " + line;
+      EXPECT_GE(x, 0) << where;
+      EXPECT_LE(x + cx, client.cx) << where;
+      EXPECT_GE(y, 0) << where;
+      EXPECT_LE(y + cy, client.cy) << where;
+      const int nSlot = SideToSlot(side, bDirection);
+      if (bySlot[nSlot].empty())
+        bySlot[nSlot] = line;
+      else
+        EXPECT_EQ(bySlot[nSlot], line) << where;
+    }
+  }
+  doc->m_bOrder = TRUE;
+}
+
 // ---- results and the next game ------------------------------------------------------------
 
 struct LevelCase {
@@ -699,6 +768,31 @@ TEST_F(Doc, GameResult_FeedsTheScoreSheetAndTheTotals) {
   EXPECT_EQ(1, app->m_nGameCounter);
   EXPECT_EQ(1, view->m_bResultEffect);
   EXPECT_TRUE(chat.calls.Has("RefreshScore"));
+}
+
+TEST_F(Doc, GameResultsAtTheIntBounds_KeepTheTotalsAtTheBounds) {
+  constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+  // Alice (seat 0) scores towards the lower bound, carol (seat 2) towards the upper.
+  auto result = [](int nAlice, int nCarol) {
+    MsgBuilder b(ZQID_GAME_RESULT);
+    b.Put8(8, 1).Put8(9, 3).Put8(10, 2).Put8(11, 4);
+    b.Put32(24, uint32_t(nAlice)).Put32(32, uint32_t(nCarol));
+    return b.Size(68);
+  };
+  Start();
+  const struct {
+    int nAlice, nCarol, nAliceTotal, nCarolTotal;
+  } games[] = {
+      {kMin, kMax, kMin, kMax},
+      {kMin, kMax, kMin, kMax},
+      {-1, 1, kMin, kMax},
+      {30, -30, kMin + 30, kMax - 30},
+  };
+  for (const auto& g : games) {
+    Deliver(result(g.nAlice, g.nCarol));
+    EXPECT_EQ(g.nAliceTotal, doc->m_anTotalScore[Side(0)]) << g.nAlice;
+    EXPECT_EQ(g.nCarolTotal, doc->m_anTotalScore[Side(2)]) << g.nCarol;
+  }
 }
 
 TEST_F(Doc, GameResultWhileHidden_DoesNotReachTheScoreSheet) {
@@ -1025,7 +1119,12 @@ TEST_F(Doc, SeatOutsideTheTable_IsRefusedByEachHandlerThatTakesOne) {
   // Seat 9 would come round to the own side 3, seat 11 to the partner's side 1.
   constexpr uint32_t kBad = 9, kBadPartner = 11;
   CardRecord c3 = Cards("c3")[0];
-  const std::pair<const char*, MsgBuilder> cases[] = {
+  const struct {
+    const char* pszName;
+    MsgBuilder msg;
+    // The own hand gone out at the first place, as the partner's hand comes.
+    bool bOwnHandOut = false;
+  } cases[] = {
       {"continue", MsgBuilder(ZQID_CONTINUE).Put32(12, kBad).Put32(16, 1).Put32(40, 0)},
       {"takeout", MsgBuilder(ZQID_TAKEOUT)
                       .Put32(8, kBad)
@@ -1043,17 +1142,23 @@ TEST_F(Doc, SeatOutsideTheTable_IsRefusedByEachHandlerThatTakesOne) {
        MsgBuilder(ZQID_HUANGONG).Put8(8, kBad).Put8(10, 0).Put8(11, 1).Put8(12, 1).Size(24)},
       {"jiefeng", MsgBuilder(ZQID_JIEFENG).Put16(8, kBad).Put16(10, 3)},
       {"kanggong", MsgBuilder(ZQID_KANGGONG).Put16(8, 0).Put16(10, kBad)},
+      // The last seat off the table, the third seat 0, one card of the last.
       {"gameover cards", MsgBuilder(ZQID_GAMEOVER_CARDS)
-                             .Put8(8, 0)
+                             .Put8(8, kBad)
                              .Put8(9, 0)
-                             .Put8(10, kBad)
-                             .Put8(11, 1)
+                             .Put8(10, 1)
+                             .Put8(11, 0)
                              .Put8(12, 7)},
-      {"watch cards", MsgBuilder(ZQID_WATCH_CARDS).Put8(8, kBad).Put8(9, 1).Put8(12, 7).Size(12)},
+      {"watch cards",
+       MsgBuilder(ZQID_WATCH_CARDS).Put8(8, kBad).Put8(9, 1).PutBytes(12, &c3, sizeof c3)},
       {"partner cards",
-       MsgBuilder(ZQID_PARTNER_CARDS).Put32(8, kBadPartner).Put32(12, 1).Put8(16, 5)},
+       MsgBuilder(ZQID_PARTNER_CARDS).Put32(8, kBadPartner).Put32(12, 1).Put8(16, 5), true},
   };
   for (const auto& c : cases) {
+    if (c.bOwnHandOut) {
+      app->m_aPlayers[3].nPlace = 1;
+      app->m_aPlayers[3].nHandCount = 0;
+    }
     PlayerInfo before[4];
     std::memcpy(before, app->m_aPlayers, sizeof before);
     int anPlayed[4], anHand[4];
@@ -1063,15 +1168,15 @@ TEST_F(Doc, SeatOutsideTheTable_IsRefusedByEachHandlerThatTakesOne) {
     }
     const int nKangGong = doc->m_nKangGongSide2;
     ClearCalls();
-    Deliver(c.second);
-    EXPECT_EQ(0, std::memcmp(before, app->m_aPlayers, sizeof before)) << c.first;
+    Deliver(c.msg);
+    EXPECT_EQ(0, std::memcmp(before, app->m_aPlayers, sizeof before)) << c.pszName;
     for (int side = 0; side < 4; ++side) {
-      EXPECT_EQ(anPlayed[side], doc->GetPlayedCount(side)) << c.first << " side " << side;
-      EXPECT_EQ(anHand[side], doc->GetHandCount(side)) << c.first << " side " << side;
+      EXPECT_EQ(anPlayed[side], doc->GetPlayedCount(side)) << c.pszName << " side " << side;
+      EXPECT_EQ(anHand[side], doc->GetHandCount(side)) << c.pszName << " side " << side;
     }
-    EXPECT_EQ(nKangGong, doc->m_nKangGongSide2) << c.first;
+    EXPECT_EQ(nKangGong, doc->m_nKangGongSide2) << c.pszName;
     EXPECT_TRUE(view->calls.lines.empty())
-        << c.first << ": " << (view->calls.lines.empty() ? "" : view->calls.lines[0]);
+        << c.pszName << ": " << (view->calls.lines.empty() ? "" : view->calls.lines[0]);
   }
 }
 

@@ -78,6 +78,28 @@ TEST(StartPlacement, PositionSavedOffTheScreen_IsBroughtBackOntoTheWorkArea) {
     EXPECT_EQ(c.expected, ZQStartPlacement(c.pszPos, Screen(1920, 1080, 40)).rcNormal) << c.pszPos;
 }
 
+TEST(StartPlacement, PositionOnASecondMonitor_StaysThere_OneWhereNoneIsComesBack) {
+  // The primary monitor, and a second one to its right.
+  ZQScreen s = Screen(1920, 1080, 40);
+  s.aMonitorWork = {CRect(0, 0, 1920, 1040), CRect(1920, 0, 3840, 1040)};
+  struct Case {
+    const char* what;
+    const char* pszPos;
+    CRect expected;
+  } cases[] = {
+      {"on the second", "0,1,0,0,0,0,2000,100,2100,200,1920,1080", CRect(2000, 100, 3524, 988)},
+      {"across both, mostly the second", "0,1,0,0,0,0,1800,100,1900,200,1920,1080",
+       CRect(1920, 100, 3444, 988)},
+      {"right of both", "0,1,0,0,0,0,5000,100,5100,200,1920,1080", CRect(2316, 100, 3840, 988)},
+      {"on the primary", "0,1,0,0,0,0,100,50,200,150,1920,1080", CRect(100, 50, 1624, 938)},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.expected, ZQStartPlacement(c.pszPos, s).rcNormal) << c.what;
+  // The second monitor gone: back onto the primary one.
+  s.aMonitorWork.resize(1);
+  EXPECT_EQ(CRect(396, 100, 1920, 988), ZQStartPlacement(cases[0].pszPos, s).rcNormal);
+}
+
 TEST(WindowPos, ShortTextFillsWhatItHas_FormatReadsBack) {
   ZQPlacement p;
   p.rcNormal = CRect(1, 2, 3, 4);

@@ -116,6 +116,47 @@ TEST_F(MainFrameTest, Creation_SplitsTableAndChatWithTheModesRightPaneAndMarksTh
   EXPECT_EQ(ZQRightPaneWidth(mode), rcRight.right - rcRight.left);
 }
 
+TEST_F(MainFrameTest, SplitterBarNamedOnlyByTheGamesTheme_IsTakenFromThere) {
+  // A skin folder without "vorl.thm": the bar's name comes from the game's theme
+  // file, its picture (12 pixels wide) from the skin's "theme" folder.
+  const std::string skin = tmp.file("skin");
+  ::CreateDirectoryA(skin.c_str(), nullptr);
+  ::CreateDirectoryA((skin + "\\theme").c_str(), nullptr);
+  ASSERT_TRUE(::CopyFileA((ZQGetProgramFolder() + "\\theme\\hun1.png").c_str(),
+                          (skin + "\\theme\\bar.png").c_str(), FALSE));
+  socket.m_bTrustExitAllowed = TRUE;
+  Frame()->SendMessage(WM_CLOSE);
+  ASSERT_EQ(nullptr, Frame());
+  app->m_strSkinFolder = skin.c_str();
+  s_pTheme->Write("ZQSPLITTER", "SPLITTER", "bar.png");
+  app->OnFileNew();
+  s_pTheme->Reset();
+  ASSERT_NE(nullptr, Frame());
+  EXPECT_EQ(12, Frame()->m_wndSplitter.GetSplitterWidth());
+  EXPECT_EQ(12, Frame()->m_wndSplitter.GetSplitterGap());
+}
+
+TEST_F(MainFrameTest, DisplayChange_ShowsNoHiddenWindowAndKeepsAMinimisedOneSo) {
+  const HWND h = Frame()->m_hWnd;
+  const struct {
+    const char* state;
+    int nShow;
+    bool bVisible, bIconic;
+  } cases[] = {{"hidden (the lobby's hide)", SW_HIDE, false, false},
+               {"minimised", SW_SHOWMINNOACTIVE, true, true},
+               {"maximised", SW_SHOWMAXIMIZED, true, false},  // shown normal after it
+               {"normal", SW_SHOWNORMAL, true, false}};
+  for (const auto& c : cases) {
+    ::ShowWindow(h, c.nShow);
+    ::SendMessageA(h, WM_DISPLAYCHANGE, 32,
+                   MAKELPARAM(::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)));
+    PumpPending();
+    EXPECT_EQ(c.bVisible, bool(::IsWindowVisible(h))) << c.state;
+    EXPECT_EQ(c.bIconic, bool(::IsIconic(h))) << c.state;
+    EXPECT_FALSE(::IsZoomed(h)) << c.state;
+  }
+}
+
 TEST_F(MainFrameTest, ClosingDuringAGameWithoutLeaveOnTrust_KeepsTheWindowSilently) {
   socket.m_bCanLeave = FALSE;
   Frame()->SendMessage(WM_CLOSE);

@@ -197,12 +197,8 @@ TEST_F(SplitterExTest, DragOnTheBarOutsideTheArrow_DoesNotMoveTheSplit) {
   EXPECT_EQ(kClientWidth - 166, LeftWidth());
 }
 
-TEST_F(SplitterExTest, SuppressedOrPlain_RecalcPanesDoesNothing) {
+TEST_F(SplitterExTest, Plain_RecalcPanesDoesNothing) {
   s_pSplitter->m_bRightPaneShown = FALSE;
-  s_pSplitter->m_bSuppressRecalc = TRUE;
-  s_pSplitter->RecalcPanes();
-  EXPECT_EQ(kClientWidth - 166, LeftWidth());
-  s_pSplitter->m_bSuppressRecalc = FALSE;
   s_pSplitter->m_bPlainMode = TRUE;
   s_pSplitter->RecalcPanes();
   EXPECT_EQ(kClientWidth - 166, LeftWidth());

@@ -258,8 +258,6 @@ TEST(Login, ResultsAndBrokenAnswers_AreTold) {
       {"refused", 2, {}, ZQLoginResult::Refused},
       {"illegal user, high bytes set", 0x304, {}, ZQLoginResult::IllegalUser},
       {"three players", 1, LoginBody(3, {Player(0, "a", "a", 0)}, 0, ""), ZQLoginResult::Malformed},
-      {"seat 4", 1, FourPlayers(0, "", 4), ZQLoginResult::Malformed},
-      {"two at seat 2", 1, FourPlayers(0, "", 2), ZQLoginResult::Malformed},
       {"attributes past the end", 1, FourPlayers(9, "12345678"), ZQLoginResult::Malformed},
       {"huge attribute length", 1, FourPlayers(0xFFFFFFF0u, "1"), ZQLoginResult::Malformed},
       {"no attribute length", 1, noLength, ZQLoginResult::Malformed},
@@ -269,6 +267,19 @@ TEST(Login, ResultsAndBrokenAnswers_AreTold) {
     EXPECT_EQ(int(c.expect),
               int(ZQReadLoginReply(Msg(ZQID_LOGIN_REPLY, c.body, c.result).get(), &r)))
         << c.what;
+  }
+}
+
+// A seat outside 0..3 or two players at one seat reach the channel step as
+// sent, which refuses them with its own text.
+TEST(Login, SeatsNotOfTheChannel_HandedOnAsSent) {
+  for (uint32_t seat3 : {4u, 2u, 0x00050007u}) {
+    ZQLoginReply r;
+    ASSERT_EQ(ZQLoginResult::Accepted,
+              ZQReadLoginReply(Msg(ZQID_LOGIN_REPLY, FourPlayers(0, "", seat3), 1).get(), &r))
+        << seat3;
+    EXPECT_EQ(seat3, r.aPlayers[3].dwSeat);
+    EXPECT_EQ(2u, r.aPlayers[2].dwSeat);
   }
 }
 

@@ -659,8 +659,6 @@ TEST_F(ChannelTest, RefusedOrBrokenAnswers_CloseWithTheirText) {
       {"illegal user", 4, {}, 29915},
       {"refused", 2, {}, 29914},
       {"three players", 1, LoginReply(3, {Four()[0], Four()[1], Four()[2]}, ""), 29914},
-      {"two at one seat", 1, LoginReply(4, {Four()[0], Four()[0], Four()[2], Four()[3]}, ""),
-       29914},
   };
   for (const Case& c : cases) {
     LoopbackPeer one;
@@ -679,6 +677,19 @@ TEST_F(ChannelTest, RefusedOrBrokenAnswers_CloseWithTheirText) {
     EXPECT_EQ(c.textId, boxes.boxes[0].textId) << c.what;
     EXPECT_EQ(UINT(MB_ICONHAND), boxes.boxes[0].style) << c.what;
   }
+}
+
+// Two players at one seat are the channel step's to refuse (with its own text):
+// the entry hands them on as sent.
+TEST_F(ChannelTest, TwoPlayersAtOneSeat_HandedOnWithoutABox) {
+  Answer(0x01, LoginReply(4, {Four()[0], Four()[0], Four()[2], Four()[3]}, ""));
+  ASSERT_TRUE(Enter());
+  peer.Join();
+  EXPECT_EQ(4, players);
+  EXPECT_EQ(3u, entries[0].dwSeat);
+  EXPECT_EQ(3u, entries[1].dwSeat);
+  EXPECT_TRUE(sock.IsOpen());
+  EXPECT_TRUE(boxes.boxes.empty());
 }
 
 TEST_F(ChannelTest, AnswerCopies_OutliveTheNextWait) {
@@ -710,7 +721,7 @@ TEST_F(ChannelTest, LoginText_NeverReachesTheLog) {
   LinesLog log;
   sock.SetLogSink(&log);
   // A broken answer is logged; the request that carried the login text is not.
-  Answer(1, LoginReply(4, {Four()[0], Four()[0], Four()[2], Four()[3]}, ""));
+  Answer(1, LoginReply(3, {Four()[0], Four()[1], Four()[2]}, ""));
   EXPECT_FALSE(Enter());
   ASSERT_FALSE(log.lines.empty());
   for (const std::string& l : log.lines) EXPECT_EQ(std::string::npos, l.find("secret-ticket")) << l;

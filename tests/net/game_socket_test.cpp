@@ -201,17 +201,21 @@ class LinesLog : public IZQLogSink {
   std::vector<std::string> lines;
 };
 
-TEST_F(GameSocketTest, CompressedBodyThatDoesNotInflate_IsTheProgramsOwnCloseWithItsReason) {
+// A message that cannot be read closes the connection with the notification's
+// code, 0, whose text tells the player; the log keeps the reason.
+TEST_F(GameSocketTest, MessageThatCannotBeRead_ClosesWithCode0AndItsText) {
   struct Case {
     const char* what;
     const char* bytes;
     const char* reason;
   } cases[] = {
-      // Announces 5 inflated bytes; the stream holds 4.
-      {"wrong length", "2D 02 00 40 10 00 00 00 05 00 00 00 78 9C 63 64 60 60 00 00 00 08 00 02",
+      // Announces 3 inflated bytes; the stream holds 4.
+      {"no room", "2D 02 00 40 10 00 00 00 03 00 00 00 78 9C 63 64 60 60 00 00 00 08 00 02",
        "damaged compressed body, dwMsgID:4000022d, connection closed"},
       {"short body", "2D 02 00 40 02 00 00 00 05 00",
        "no room for the inflated length, dwMsgID:4000022d, connection closed"},
+      {"over the size limit", "2D 02 00 00 00 FF FF FF 00",
+       "message over the size limit, connection closed"},
   };
   for (const Case& c : cases) {
     LoopbackPeer peer;
@@ -219,14 +223,17 @@ TEST_F(GameSocketTest, CompressedBodyThatDoesNotInflate_IsTheProgramsOwnCloseWit
       conn.Write(FromHex(c.bytes));
       conn.Hold(500);
     });
+    boxes.boxes.clear();
     TestSocket s;
     LinesLog log;
     s.SetLogSink(&log);
     s.m_bPrompt = TRUE;
     ASSERT_TRUE(s.Connect("127.0.0.1", peer.Port(), FALSE)) << c.what;
     ASSERT_TRUE(PumpUntil([&] { return !s.IsOpen(); })) << c.what;
-    EXPECT_EQ(std::vector<int>{ZQERR_CLOSED_BY_PROGRAM}, s.closeCodes) << c.what;
-    EXPECT_TRUE(boxes.boxes.empty()) << c.what << ": the server reset nothing";
+    EXPECT_EQ(std::vector<int>{0}, s.closeCodes) << c.what;
+    ASSERT_EQ(1u, boxes.boxes.size()) << c.what;
+    EXPECT_EQ(UINT(IDS_ZQ_CONNECTION_RESET), boxes.boxes[0].textId) << c.what;
+    EXPECT_EQ(UINT(MB_ICONEXCLAMATION), boxes.boxes[0].style) << c.what;
     EXPECT_TRUE(s.messages.empty()) << c.what;
     EXPECT_EQ(1, std::count_if(
                      log.lines.begin(), log.lines.end(),
@@ -234,6 +241,20 @@ TEST_F(GameSocketTest, CompressedBodyThatDoesNotInflate_IsTheProgramsOwnCloseWit
         << c.what;
     s.SetLogSink(nullptr);
   }
+}
+
+// The announced length is the room given to the library; the message carries
+// the length the library reports.
+TEST_F(GameSocketTest, CompressedBodyShorterThanAnnounced_DeliveredAsInflated) {
+  LoopbackPeer peer;
+  peer.Serve([](PeerConn& conn) {
+    conn.Write(FromHex("2D 02 00 40 10 00 00 00 09 00 00 00 78 9C 63 64 60 60 00 00 00 08 00 02"));
+    conn.Hold(500);
+  });
+  ConnectTo(peer);
+  ASSERT_TRUE(PumpUntil([&] { return !sock.messages.empty(); }));
+  EXPECT_EQ("2D 02 00 00 04 00 00 00 01 00 00 00", ToHex(sock.messages[0]));
+  EXPECT_TRUE(sock.closeCodes.empty());
 }
 
 TEST_F(GameSocketTest, HeldDelivery_MessageDeliveredOnRelease) {
@@ -440,6 +461,61 @@ TEST_F(ProxySettingsTest, HostOf39Bytes_Used) {
   Text("SocksServer", std::string(39, 'h'));
   sock.ReadProxySettings();
   EXPECT_TRUE(sock.m_bUseRegProxy);
+}
+
+// ---- connecting through the relay tunnel
+
+class TunnelConnectTest : public ProxySettingsTest {
+ public:
+  void Relay(int nPort) {
+    Dword("ProxyEnable", 1);
+    Dword("SocksVersion", 1);
+    Dword("HttpProxyType", 0);
+    Text("TransServer", "127.0.0.1");
+    Dword("TransServerPort", DWORD(nPort));
+    sock.EnableHttpTunnel(TRUE);
+  }
+  RecordingMessageBoxes boxes;
+};
+
+// The request's header block, read up to its empty line.
+std::string ReadRequestHead(PeerConn& c) {
+  std::string head;
+  while (head.size() < 4096 && (head.size() < 4 || head.compare(head.size() - 4, 4, "\r\n\r\n"))) {
+    const Bytes b = c.Read(1);
+    if (b.empty()) break;
+    head += char(b[0]);
+  }
+  return head;
+}
+
+// A relay that answers and refuses names no cause a text could give: the close
+// carries the connection's own "no connection yet" and its general text.
+TEST_F(TunnelConnectTest, RelayRefuses_ClosedWithNoConnectionYetAndItsText) {
+  std::string request;
+  LoopbackPeer relay;
+  relay.Serve([&](PeerConn& c) {
+    request = ReadRequestHead(c);
+    const std::string answer = "HTTP/1.0 403 Forbidden\r\n\r\n";
+    c.Write(Bytes(answer.begin(), answer.end()));
+    c.Hold(500);
+  });
+  Relay(relay.Port());
+  EXPECT_FALSE(sock.Connect("127.0.0.1", 8000, TRUE));
+  relay.Join();
+  EXPECT_EQ(0u, request.find("GET /default.asp?SERIALNO=&METHOD=CONNECT&")) << request;
+  EXPECT_EQ(std::vector<int>{ZQERR_NOT_CONNECTED}, sock.closeCodes);
+  ASSERT_EQ(1u, boxes.boxes.size());
+  EXPECT_EQ(UINT(IDS_ZQ_NETWORK_ERROR), boxes.boxes[0].textId);
+  EXPECT_FALSE(sock.IsOpen());
+}
+
+TEST_F(TunnelConnectTest, ServerNameThatDoesNotResolve_FailsWithoutTextAndStaysClosed) {
+  Relay(1);
+  EXPECT_FALSE(sock.Connect("no-such-host.invalid", 8000, TRUE));
+  EXPECT_TRUE(boxes.boxes.empty());
+  EXPECT_FALSE(sock.IsOpen());
+  EXPECT_EQ(-1, sock.SendKeepAlive());
 }
 
 // ---- connecting through a SOCKS5 proxy that answers slowly

@@ -50,13 +50,22 @@ TEST(Inflate, CompressedReply_KeepsResult) {
   EXPECT_EQ("00 02 00 80 03 00 00 00 34 12 00 00 11 22 33", ToHex(out));
 }
 
-TEST(Inflate, WrongLengthWord_Fails) {
+TEST(Inflate, LengthWordTooSmall_Fails) {
   Bytes body(100, 0x41);
-  for (uint32_t announced : {99u, 101u, 0u}) {
+  for (uint32_t announced : {99u, 0u}) {
     Bytes out;
     EXPECT_EQ(ZQInflateResult::Failed, Inflate(Compressed(0x300, body, announced), &out))
         << announced;
   }
+}
+
+// The length word is the room the library is given; the message carries what
+// it reports.
+TEST(Inflate, LengthWordWithRoomToSpare_BodyAsInflated) {
+  const Bytes body(100, 0x41);
+  Bytes out;
+  ASSERT_EQ(ZQInflateResult::Ok, Inflate(Compressed(0x300, body, 101), &out));
+  EXPECT_EQ(ToHex(Message(0x300, body)), ToHex(out));
 }
 
 TEST(Inflate, BodyShorterThanLengthWord_Fails) {

@@ -69,11 +69,21 @@ TEST(Socks5, WrongPassword_Fails) {
 }
 
 TEST(Socks5, BadGreetingReplies_Fail) {
-  for (const char* reply : {"05 FF", "05 01", "04 00", "00 00"}) {
+  for (const char* reply : {"05 FF", "05 01", "04 03"}) {
     CZQSocksHandshake h;
     h.StartSocks5("127.0.0.1", 1, "", "");
     EXPECT_EQ(State::Failed, Feed(h, reply)) << reply;
   }
+}
+
+// Only the second byte of the greeting's and of the request's reply counts.
+TEST(Socks5, VersionBytesOfReplies_NotLookedAt) {
+  CZQSocksHandshake h;
+  h.StartSocks5("127.0.0.1", 8000, "", "");
+  EXPECT_EQ(State::Running, Feed(h, "00 00"));
+  EXPECT_EQ("05 01 00 01 7F 00 00 01 1F 40", Out(h));
+  EXPECT_EQ(State::Running, Feed(h, "04 00 00 01 7F"));
+  EXPECT_EQ(State::Done, Feed(h, "00 00 01 1F 40"));
 }
 
 TEST(Socks5, ReplyLength_FollowsAddressType) {
@@ -94,8 +104,7 @@ TEST(Socks5, ReplyLength_FollowsAddressType) {
 }
 
 TEST(Socks5, FailedOrMalformedReply_Fails) {
-  for (const char* head :
-       {"05 01 00 01 00", "05 05 00 01 00", "04 00 00 01 00", "05 00 00 02 00"}) {
+  for (const char* head : {"05 01 00 01 00", "05 05 00 01 00", "05 00 00 02 00"}) {
     CZQSocksHandshake h;
     h.StartSocks5("127.0.0.1", 1, "", "");
     Feed(h, "05 00");

@@ -8,11 +8,13 @@
 
 #include "tests/art/screen_capture.h"
 #include "tests/odctrl/od_pixels.h"
+#include "tests/odctrl/od_theme_message.h"
 #include "tests/support/win_temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,7 +62,7 @@ class ComboWinTest : public ::testing::Test {
   }
   // A pixel of the drop button's middle.
   static COLORREF ButtonPixel(CODComboBase* pCombo) {
-    auto shot = CaptureWindow(pCombo->GetDropButton());
+    auto shot = od_test::CaptureOwnWindow(pCombo->GetDropButton());
     return shot->Pixel(shot->width() / 2, shot->height() / 2);
   }
   static HWND s_parent;
@@ -86,17 +88,95 @@ TEST_F(ComboWinTest, DropButton_ShowsTheOutImage_AndTheInImageWhilePressed) {
 }
 
 TEST_F(ComboWinTest, Face_ThemeColourWithoutAPicture_ThePictureWhenOneIsSet) {
-  auto shot = CaptureWindow(s_box->GetSafeHwnd());
+  auto shot = od_test::CaptureOwnWindow(s_box->GetSafeHwnd());
   EXPECT_TRUE(Near(shot->Pixel(3, 3), kComboBk));
   s_box->SetBkImage(SolidBitmap(8, 8, kPicture), OD_BITMAP_TILE, TRUE);
   EXPECT_TRUE(s_box->HasBkImage());
-  shot = CaptureWindow(s_box->GetSafeHwnd());
+  shot = od_test::CaptureOwnWindow(s_box->GetSafeHwnd());
   EXPECT_TRUE(Near(shot->Pixel(3, 3), kPicture));
   EXPECT_TRUE(Near(shot->Pixel(60, 20), kPicture));
   s_box->SetBkImage(nullptr, OD_BITMAP_TILE, FALSE);
   EXPECT_FALSE(s_box->HasBkImage());
-  shot = CaptureWindow(s_box->GetSafeHwnd());
+  shot = od_test::CaptureOwnWindow(s_box->GetSafeHwnd());
   EXPECT_TRUE(Near(shot->Pixel(3, 3), kComboBk));
+}
+
+TEST_F(ComboWinTest, ThemeMessageNotRegistered_WmNullReloadsNothing) {
+  const od_test::UnregisteredThemeMessage unregistered;
+  // The background a combo gives its edit box, as a reload would take it again.
+  const auto editBack = [](CODComboBase* pCombo) {
+    DibSurface dc(1, 1);
+    ::SendMessageA(pCombo->GetSafeHwnd(), WM_CTLCOLOREDIT, WPARAM(dc.dc()),
+                   LPARAM(pCombo->GetEdit()));
+    return ::GetBkColor(dc.dc());
+  };
+  const struct {
+    CODComboBase* pCombo;
+    ODComboSettings* pClass;
+  } combos[] = {{s_box, &g_odComboBox}, {s_list, &g_odComboList}};
+  for (const auto& c : combos) {
+    const COLORREF crTheme = c.pClass->crBk;
+    c.pClass->crBk = RGB(1, 1, 1);
+    ::SendMessageA(c.pCombo->GetSafeHwnd(), WM_NULL, 0, 0);
+    EXPECT_EQ(editBack(c.pCombo), crTheme);
+    c.pClass->crBk = crTheme;
+    ::SendMessageA(c.pCombo->GetSafeHwnd(), WM_NULL, 0, 0);  // the same again either way
+  }
+}
+
+TEST_F(ComboWinTest, DropDowns_MadeFromTheirRunTimeClasses_HoldTheirListInAContainer) {
+  for (const char* pszName : {"CODComboLB", "CODComboLC"}) {
+    SCOPED_TRACE(pszName);
+    const CRuntimeClass* pClass = CRuntimeClass::FromName(pszName);
+    ASSERT_NE(pClass, nullptr);
+    EXPECT_TRUE(pClass->IsDerivedFrom(RUNTIME_CLASS(CODNcMgrWnd)));
+    std::unique_ptr<CObject> pObject(pClass->CreateObject());
+    ASSERT_NE(pObject, nullptr);
+    EXPECT_EQ(pObject->GetRuntimeClass(), pClass);
+    // A drop-down of no combo: its own popup.
+    auto* pBox = dynamic_cast<CODComboLB*>(pObject.get());
+    auto* pList = dynamic_cast<CODComboLC*>(pObject.get());
+    ASSERT_TRUE(pBox || pList);
+    ASSERT_TRUE(pBox ? pBox->Create(nullptr) : pList->Create(nullptr));
+    CODComboDropDown* pDrop = pBox ? static_cast<CODComboDropDown*>(pBox) : pList;
+    HWND hList = pBox ? pBox->List().GetSafeHwnd() : pList->List().GetSafeHwnd();
+    ASSERT_NE(hList, nullptr);
+    EXPECT_EQ(::GetParent(hList), pDrop->Container().GetSafeHwnd());
+    EXPECT_EQ(::GetParent(pDrop->Container().GetSafeHwnd()), pDrop->GetSafeHwnd());
+    // The container fills the popup's client area, whatever its size.
+    ::SetWindowPos(pDrop->GetSafeHwnd(), nullptr, 0, 0, 150, 90, SWP_NOMOVE | SWP_NOZORDER);
+    RECT rcClient, rcContainer;
+    pDrop->GetClientRect(&rcClient);
+    ::GetClientRect(pDrop->Container().GetSafeHwnd(), &rcContainer);
+    EXPECT_EQ(rcContainer.right, rcClient.right);
+    EXPECT_EQ(rcContainer.bottom, rcClient.bottom);
+    EXPECT_EQ(::SendMessageA(pDrop->GetSafeHwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, -120), 0), TRUE);
+  }
+}
+
+TEST_F(ComboWinTest, DropDownLosingTheFocus_StaysOpenForItsListAndCancelsOtherwise) {
+  const struct {
+    CODComboBase* pCombo;
+    HWND hList;
+  } cases[] = {{s_box, s_box->List().GetSafeHwnd()}, {s_list, s_list->List().GetSafeHwnd()}};
+  for (const auto& c : cases) {
+    HWND hDrop = c.pCombo->GetDropDown()->GetSafeHwnd();
+    ::SendMessageA(c.pCombo->GetSafeHwnd(), WM_COMMAND,
+                   MAKEWPARAM(kODComboDropButtonId, BN_CLICKED), LPARAM(c.pCombo->GetDropButton()));
+    ASSERT_TRUE(c.pCombo->IsDropped());
+    g_commands.clear();
+    ::SetFocus(hDrop);
+    ::SetFocus(c.hList);  // into its own list: still open
+    EXPECT_TRUE(c.pCombo->IsDropped());
+    EXPECT_TRUE(::IsWindowVisible(hDrop));
+    ::SetFocus(hDrop);
+    ::SetFocus(s_parent);  // anywhere else: closed, cancelled
+    EXPECT_FALSE(c.pCombo->IsDropped());
+    EXPECT_FALSE(::IsWindowVisible(hDrop));
+    const WORD id = WORD(::GetDlgCtrlID(c.pCombo->GetSafeHwnd()));
+    EXPECT_EQ(g_commands, (std::vector<std::pair<WORD, WORD>>{{id, WORD(CBN_SELENDCANCEL)},
+                                                              {id, WORD(CBN_CLOSEUP)}}));
+  }
 }
 
 TEST_F(ComboWinTest, ListBoxDropDown_KeysChangeTheTextWithoutClosing_EnterCloses) {
@@ -122,7 +202,7 @@ TEST_F(ComboWinTest, ListBoxDropDown_KeysChangeTheTextWithoutClosing_EnterCloses
   // The moved-to item is the hot one, painted in the selection colours.
   RECT rc;
   list.GetItemRect(0, &rc);
-  auto shot = CaptureWindow(list.GetSafeHwnd());
+  auto shot = od_test::CaptureOwnWindow(list.GetSafeHwnd());
   EXPECT_TRUE(Near(shot->Pixel(rc.right - 4, (rc.top + rc.bottom) / 2),
                    list.GetColor(ODListBoxColor::kSelBk)));
   MSG enter = {list.GetSafeHwnd(), WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};

@@ -14,6 +14,8 @@
 
 #include "tests/art/screen_capture.h"
 #include "tests/odctrl/od_pixels.h"
+#include "tests/odctrl/od_theme_message.h"
+#include "tests/odctrl/od_theme_pack.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/win_temp_dir.h"
 
@@ -21,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -317,6 +320,21 @@ TEST_F(ContainerWinTest, ThemeChange_RepaintsTheBorderInTheNewColourInTheSameWin
   EXPECT_TRUE(Near(WindowPixel(h, 0, 20), kThemeBorder)) << Hex(WindowPixel(h, 0, 20));
 }
 
+TEST_F(ContainerWinTest, ThemeMessageNotRegistered_WmNullReloadsNothing) {
+  const od_test::UnregisteredThemeMessage unregistered;
+  // A reload would read the theme's values again.
+  const ODNcMgrSettings nc = g_odNcMgr;
+  const ODSBContainerSettings bars = g_odSBContainer;
+  g_odNcMgr.crBorder = RGB(1, 1, 1);
+  g_odSBContainer.nScrollSize = 29;
+  ::SendMessageA(s_bordered->GetSafeHwnd(), WM_NULL, 0, 0);  // the border manager alone
+  ::SendMessageA(s_right->GetSafeHwnd(), WM_NULL, 0, 0);     // a container over one
+  EXPECT_EQ(g_odNcMgr.crBorder, RGB(1, 1, 1));
+  EXPECT_EQ(g_odSBContainer.nScrollSize, 29);
+  g_odNcMgr = nc;
+  g_odSBContainer = bars;
+}
+
 TEST_F(ContainerWinTest, Corner_TheSkinsGripCellOnItsSide_TheSystemGripWithoutASkin) {
   const struct {
     CSBContainerWnd* p;
@@ -448,6 +466,45 @@ TEST_F(ContainerWinTest, PerBarOperations_ReachTheirBarOrNothing) {
   EXPECT_FALSE(s_childless->SetSkinBitmaps(3, bitmap()));
   EXPECT_TRUE(s_childless->GetScrollBarCtrl(0)->HasSkin());
   EXPECT_TRUE(s_childless->GetScrollBarCtrl(1)->HasSkin());
+  s_childless->ApplyThemeSettings();
+}
+
+TEST_F(ContainerWinTest, SkinImageIdZero_IsLookedUpLikeAnyOther) {
+  // A pack may name image 0; an ini theme's library holds none.
+  const std::string pack = s_dir->file("zero.pak");
+  ASSERT_TRUE(TempDir::WriteAll(
+      pack, od_test::PackBytes({{"ZQTheme.ini", "[Resource]\r\nZQImage0=skin.bmp\r\n"},
+                                {"skin.bmp", od_test::SolidBmp(9 * 13, 3 * 13, 0x00C000)}})));
+  const ODSBContainerSettings saved = g_odSBContainer;
+  ODCtrlUninit();
+  ASSERT_EQ(ODCtrlInit(pack.c_str(), OD_THEME_PACK), 1);
+  g_odSBContainer.nScrollImageID = 0;
+  s_childless->ApplyThemeSettings();
+  const BOOL bSkinned[2] = {s_childless->GetScrollBarCtrl(0)->HasSkin(),
+                            s_childless->GetScrollBarCtrl(1)->HasSkin()};
+  ODCtrlUninit();
+  ASSERT_EQ(ODCtrlInit(s_dir->file("theme.ini").c_str(), OD_THEME_FILE), 1);
+  g_odSBContainer = saved;
+  s_childless->ApplyThemeSettings();
+  EXPECT_TRUE(bSkinned[0]);
+  EXPECT_TRUE(bSkinned[1]);
+}
+
+TEST_F(ContainerWinTest, ThemeScrollSizeOutOfRange_IsHeldToThePixelsABarCanHave) {
+  const ODSBContainerSettings saved = g_odSBContainer;
+  const struct {
+    int nGiven;
+    int nHeld;
+  } cases[] = {{INT_MAX, OD_MAX_BAR_PIXELS}, {INT_MIN, 0}};
+  for (const auto& c : cases) {
+    g_odSBContainer.nScrollSize = c.nGiven;
+    g_odSBContainer.nMinSliderSize = c.nGiven;
+    s_childless->ApplyThemeSettings();
+    EXPECT_EQ(s_childless->GetVertBarWidth(), c.nHeld) << c.nGiven;
+    EXPECT_EQ(s_childless->GetHorzBarHeight(), c.nHeld) << c.nGiven;
+    EXPECT_EQ(s_childless->GetScrollBarCtrl(1)->GetArrowLength(), c.nHeld) << c.nGiven;
+  }
+  g_odSBContainer = saved;
   s_childless->ApplyThemeSettings();
 }
 

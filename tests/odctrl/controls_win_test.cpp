@@ -16,17 +16,20 @@
 #include "odctrl/od_tab.h"
 #include "odctrl/od_theme_wnd.h"
 #include "odctrl/od_tooltip.h"
+#include "outside/odctrlres/odctrl_res_ids.h"
 
 #include "platform/afx/module.h"
 #include "tests/art/dib_surface.h"
 #include "tests/art/png_writer.h"
 #include "tests/support/message_pump.h"
+#include "tests/support/test_allocations.h"
 #include "tests/support/win_temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <commctrl.h>
 
+#include <array>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -178,6 +181,19 @@ class ControlsWinTest : public ::testing::Test {
     ::SetCursorPos(pt.x, pt.y);
     wnd->SendMessage(WM_MOUSEMOVE, keys, MAKELPARAM(x, y));
   }
+  // The label's text as one row of cells, each a text, a link and a tip.
+  static void SetLabelCells(const std::vector<std::array<const char*, 3>>& cells) {
+    CODTextLayout& layout = s_label->GetLayout();
+    layout.Clear();
+    const int nRow = layout.AddRow(0, 0, 0, 0);
+    for (const auto& cell : cells) layout.AddCell(nRow, cell[0], cell[1], cell[2]);
+    Repaint(s_label);
+  }
+  // The mouse over a point of the label: the first move only brings it in.
+  static void HoverLabel(int x) {
+    MoveMouse(s_label, x, 8);
+    MoveMouse(s_label, x, 8);
+  }
   static void Repaint(CWnd* wnd) {
     ::RedrawWindow(wnd->GetSafeHwnd(), nullptr, nullptr,
                    RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
@@ -197,7 +213,7 @@ class ControlsWinTest : public ::testing::Test {
         uint8_t* p = &rgb[(size_t(y) * rc.right + x) * 3];
         p[0] = GetRValue(c), p[1] = GetGValue(c), p[2] = GetBValue(c);
       }
-    ASSERT_TRUE(png_writer::Write(ProgramFolder() + strName, rc.right, rc.bottom, rgb));
+    ASSERT_TRUE(png_writer::Write(strName, rc.right, rc.bottom, rgb));
   }
   static COLORREF ScreenPixel(CWnd* wnd, int x, int y) {
     HDC hDC = ::GetDC(wnd->GetSafeHwnd());
@@ -350,6 +366,50 @@ TEST_F(ControlsWinTest, Edit_ContextMenuChoiceComesBackAsACommand) {
   ASSERT_TRUE(PumpUntil([] { return s_edit->GetModel().HasSelection(); }, 2000));
   std::string strSel;
   EXPECT_EQ(s_edit->GetSelText(strSel), 9);
+}
+
+TEST_F(ControlsWinTest, Edit_DrawsInTheThemesTextFont) {
+  s_parent->SetFocus();  // no caret among the ink
+  s_edit->SendMessage(WM_SETTEXT, 0, LPARAM("Zendral"));
+  // Rows of the edit that hold some of its text's ink.
+  auto inkRows = [] {
+    Repaint(s_edit);
+    RECT rc;
+    s_edit->GetClientRect(&rc);
+    int nRows = 0;
+    for (int y = 3; y < rc.bottom - 3; ++y) {
+      bool bInk = false;
+      for (int x = 3; x < rc.right - 3 && !bInk; ++x)
+        bInk = Near(ScreenPixel(s_edit, x, y), g_odEdit.crText, 60);
+      nRows += bInk ? 1 : 0;
+    }
+    return nRows;
+  };
+  const int nDefault = inkRows();
+  const LONG nDefaultHeight = s_edit->GetFont().lfHeight;
+  lstrcpynA(g_odEdit.szTextFont, ",18,700", OD_SPEC_TEXT_SIZE);
+  s_edit->SendMessage(g_nODChangeThemeMsg);
+  EXPECT_EQ(s_edit->GetFont().lfHeight, -18);
+  EXPECT_EQ(s_edit->GetFont().lfWeight, 700);
+  const int nThemed = inkRows();
+  g_odEdit.szTextFont[0] = '\0';
+  s_edit->SendMessage(g_nODChangeThemeMsg);
+  EXPECT_EQ(s_edit->GetFont().lfHeight, nDefaultHeight);
+  EXPECT_GT(nDefault, 4);
+  EXPECT_GT(nThemed, nDefault + 3);
+}
+
+TEST_F(ControlsWinTest, EditAndLabel_RefuseATextThereIsNoMemoryForAndGoOn) {
+  const std::string strBig(200000, 'x');
+  for (CWnd* pWnd : std::vector<CWnd*>{s_edit, s_label}) {
+    {
+      test_allocations::FailFrom fail(100000);
+      EXPECT_EQ(pWnd->SendMessage(WM_SETTEXT, 0, LPARAM(strBig.c_str())), FALSE);
+    }
+    EXPECT_EQ(pWnd->SendMessage(WM_SETTEXT, 0, LPARAM("after")), TRUE);
+  }
+  EXPECT_EQ(Text(s_edit), "after");
+  EXPECT_EQ(s_label->GetLayout().GetRow(0)->cells[0].strText, "after");
 }
 
 TEST_F(ControlsWinTest, Button_FacesFollowRealMessages) {
@@ -655,19 +715,112 @@ TEST_F(ControlsWinTest, Tab_ArrowsAndBodyShowTheThemesImages) {
   EXPECT_TRUE(Near(ScreenPixel(s_tab, display.left + 5, display.top + 10), kBody));
 }
 
+TEST_F(ControlsWinTest, Tab_PaintsItsTextsInTheFontItIsGiven) {
+  FillTabs();
+  // Rows of the tabs' strip, left of the arrows, that hold some of their texts' ink.
+  auto inkRows = [] {
+    Repaint(s_tab);
+    RECT strip, spin;
+    s_tab->GetClientRect(&strip);
+    s_tab->SendMessage(TCM_ADJUSTRECT, FALSE, LPARAM(&strip));
+    ::GetWindowRect(s_tab->GetSpin().GetSafeHwnd(), &spin);
+    ::MapWindowPoints(nullptr, s_tab->GetSafeHwnd(), reinterpret_cast<POINT*>(&spin), 2);
+    int nRows = 0;
+    for (int y = 0; y < strip.top; ++y) {
+      bool bInk = false;
+      for (int x = 0; x < spin.left && !bInk; ++x)
+        bInk = Near(ScreenPixel(s_tab, x, y), g_odTabCtrl.crBackTabText, 60);
+      nRows += bInk ? 1 : 0;
+    }
+    return nRows;
+  };
+  const int nSmall = inkRows();
+  LOGFONTA lf = {};
+  ::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf);
+  lf.lfHeight = -26;
+  HFONT hBig = ::CreateFontIndirectA(&lf);
+  s_tab->SendMessage(WM_SETFONT, WPARAM(hBig), TRUE);
+  const int nBig = inkRows();
+  s_tab->SendMessage(WM_SETFONT, WPARAM(::GetStockObject(DEFAULT_GUI_FONT)), TRUE);
+  ::DeleteObject(hBig);
+  EXPECT_GT(nSmall, 4);
+  EXPECT_GT(nBig, nSmall + 6);
+}
+
+TEST_F(ControlsWinTest, EachControl_CarriesTheLibrarysPropertyAndOneNamedAfterItsClass) {
+  FillTabs();
+  struct Case {
+    CWnd* pWnd;
+    const char* pszClassProperty;
+  };
+  const Case cases[] = {
+      {s_edit, "ODEdit"},
+      {s_push, "CODButton"},
+      {s_progress, "CODProgress"},
+      {s_tab, "CODTabCtrl"},
+      {&s_tab->GetSpin(), "CODFlipSpin"},
+      {s_label, "CODStatic"},
+      {s_tip, "CODToolTip"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszClassProperty);
+    ASSERT_TRUE(::IsWindow(c.pWnd->GetSafeHwnd()));
+    EXPECT_EQ(::GetPropA(c.pWnd->GetSafeHwnd(), "ODCtrl"), reinterpret_cast<HANDLE>(0x1000));
+    EXPECT_NE(::GetPropA(c.pWnd->GetSafeHwnd(), c.pszClassProperty), nullptr);
+  }
+}
+
+// Each window paints from its own copy of the theme's values, taken when it
+// is made and again when the theme changes: a change of the class-wide
+// values alone shows nothing until then.
+TEST_F(ControlsWinTest, EditLabelAndTab_KeepTheirThemeCopyUntilTheThemeChanges) {
+  constexpr COLORREF kNew = RGB(30, 200, 90);
+  FillTabs();
+  s_label->SendMessage(WM_MOUSELEAVE);
+  SetLabelCells({{"www web", "https://example.org/", ""}});
+  RECT body;
+  s_tab->GetClientRect(&body);
+  s_tab->SendMessage(TCM_ADJUSTRECT, FALSE, LPARAM(&body));
+  struct Case {
+    const char* pszName;
+    CWnd* pWnd;
+    COLORREF* pClassValue;
+    RECT area;  // client pixels that show the value
+  };
+  const Case cases[] = {
+      {"edit border", s_edit, &g_odEdit.crBorder, {0, 0, 1, 20}},
+      {"label link", s_label, &g_odTxtMov.crLinker, {2, 2, 60, 20}},
+      {"tab border", s_tab, &g_odTabCtrl.crBorder, {0, body.top, 1, body.top + 10}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    auto shown = [&] {
+      Repaint(c.pWnd);
+      int n = 0;
+      for (int y = c.area.top; y < c.area.bottom; ++y)
+        for (int x = c.area.left; x < c.area.right; ++x)
+          n += Near(ScreenPixel(c.pWnd, x, y), kNew, 20) ? 1 : 0;
+      return n;
+    };
+    const COLORREF crOld = std::exchange(*c.pClassValue, kNew);
+    EXPECT_EQ(shown(), 0);
+    c.pWnd->SendMessage(g_nODChangeThemeMsg);
+    EXPECT_GT(shown(), 0);
+    *c.pClassValue = crOld;
+    c.pWnd->SendMessage(g_nODChangeThemeMsg);
+    EXPECT_EQ(shown(), 0);
+  }
+}
+
 TEST_F(ControlsWinTest, Label_LinksOpenOnlyWebAddressesAndBecomeVisited) {
   s_label->SendMessage(WM_SETTEXT, 0, LPARAM("Zendral\n"));
   CODTextLayout& layout = s_label->GetLayout();
   layout.SetText("a\n\nb");
   EXPECT_EQ(layout.GetRowCount(), 3);
-  layout.Clear();
-  const int nRow = layout.AddRow(0, 0, 0, 0);
-  layout.AddCell(nRow, "web", "https://example.org/", "to the site");
-  layout.AddCell(nRow, " file", "c:\\windows\\notepad.exe", "");
-  Repaint(s_label);
+  SetLabelCells(
+      {{"web", "https://example.org/", "to the site"}, {" file", "c:\\windows\\notepad.exe", ""}});
   auto clickAt = [](int x) {
-    MoveMouse(s_label, x, 8);
-    MoveMouse(s_label, x, 8);
+    HoverLabel(x);
     s_label->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, 8));
     s_label->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x, 8));
     PumpPending();
@@ -717,6 +870,45 @@ TEST_F(ControlsWinTest, Label_CellAttributesColourFillAndEmbolden) {
     for (int x = bold.nLeft; x < bold.nRight; ++x)
       nInk += Near(ScreenPixel(s_label, x, y), kInk, 40);
   EXPECT_GT(nInk, 10);
+}
+
+bool CursorAlive(HCURSOR hCursor, POINT* pHotSpot = nullptr) {
+  ICONINFO ii = {};
+  if (!::GetIconInfo(hCursor, &ii)) return false;
+  if (pHotSpot) *pHotSpot = {LONG(ii.xHotspot), LONG(ii.yHotspot)};
+  if (ii.hbmColor) ::DeleteObject(ii.hbmColor);
+  if (ii.hbmMask) ::DeleteObject(ii.hbmMask);
+  return true;
+}
+
+TEST_F(ControlsWinTest, Label_ItsOwnCursorsShowOverLinksAndElsewhere_ElseTheThemes) {
+  s_label->SendMessage(WM_MOUSELEAVE);
+  SetLabelCells({{"web", "https://example.org/", ""}, {" plain text", "", ""}});
+  auto cursorAt = [](int x) {
+    HoverLabel(x);
+    return ::GetCursor();
+  };
+  HCURSOR hNormal = CopyCursor(::LoadCursorA(nullptr, IDC_CROSS));
+  HCURSOR hFocus = CopyCursor(::LoadCursorA(nullptr, IDC_HAND));
+  s_label->SetCursors(hNormal, hFocus);
+  EXPECT_EQ(cursorAt(6), hFocus);
+  EXPECT_EQ(cursorAt(60), hNormal);
+  EXPECT_EQ(cursorAt(6), hFocus);
+  s_label->SetCursors(nullptr, nullptr);  // the label's cursors go with it
+  EXPECT_FALSE(CursorAlive(hNormal));
+  EXPECT_FALSE(CursorAlive(hFocus));
+  // Without its own the label shows the theme's: the sample library's arrow,
+  // hot spot (5, 7), taken again when the theme changes.
+  const int nThemeNormal = g_odStatic.nNormalCursor;
+  g_odStatic.nNormalCursor = OD_RES_ARROW_CURSOR;
+  s_label->SendMessage(g_nODChangeThemeMsg);
+  POINT hot = {};
+  EXPECT_TRUE(CursorAlive(cursorAt(60), &hot));
+  EXPECT_EQ(hot.x, 5);
+  EXPECT_EQ(hot.y, 7);
+  g_odStatic.nNormalCursor = nThemeNormal;
+  s_label->SendMessage(g_nODChangeThemeMsg);
+  s_label->SendMessage(WM_MOUSELEAVE);
 }
 
 TEST_F(ControlsWinTest, Label_MouseMovesFetchNoCursorsAndLeakNoHandles) {
@@ -805,7 +997,7 @@ TEST_F(ControlsWinTest, Screenshot_CheckedBoxShowsTheThemeImageNotASystemCheck) 
       uint8_t* p = &rgb[(size_t(y) * kWidth + x) * 3];
       p[0] = GetRValue(c), p[1] = GetGValue(c), p[2] = GetBValue(c);
     }
-  ASSERT_TRUE(png_writer::Write(ProgramFolder() + "odctrl_controls.png", kWidth, kHeight, rgb));
+  ASSERT_TRUE(png_writer::Write("odctrl_controls.png", kWidth, kHeight, rgb));
   // The check box's square sits at its left, vertically centred: the
   // middle of it is the image's green, never a system-drawn check mark.
   EXPECT_TRUE(Near(shot.Pixel(120 + 2 + 6, 80 + 13), kCheckedImageGreen, 0))

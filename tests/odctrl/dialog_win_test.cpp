@@ -13,6 +13,7 @@
 #include "tests/odctrl/od_theme_pack.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/real_mouse.h"
+#include "tests/support/test_allocations.h"
 #include "tests/support/win_temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -591,6 +592,26 @@ struct PlaceCase {
   int y;     // of the close button's position
   int nTop;  // where the button's top lands
 };
+
+TEST_F(DialogWinTest, Dialog_CarriesTheLibrarysPropertyAndOneNamedAfterItsClass) {
+  const HWND h = s_themed->GetSafeHwnd();
+  EXPECT_EQ(::GetPropA(h, "ODCtrl"), reinterpret_cast<HANDLE>(0x1000));
+  EXPECT_NE(::GetPropA(h, "CODDialog"), nullptr);
+}
+
+TEST_F(DialogWinTest, Caption_ATitleThereIsNoMemoryForIsRefusedAndTheDialogGoesOn) {
+  char szTitle[128] = "";
+  s_themed->GetWindowText(szTitle, sizeof szTitle);
+  const std::string strBig(200000, 'x');
+  {
+    test_allocations::FailFrom fail(100000);
+    EXPECT_EQ(s_themed->SendMessage(WM_SETTEXT, 0, LPARAM(strBig.c_str())), FALSE);
+  }
+  EXPECT_EQ(s_themed->SendMessage(WM_SETTEXT, 0, LPARAM(szTitle)), TRUE);
+  ODTextCell cell;
+  s_themed->GetCaption().GetTitle().GetCell(0, 0, cell);
+  EXPECT_EQ(cell.strText, szTitle);
+}
 
 TEST_F(DialogWinTest, Caption_ButtonTopFollowsItsPositionRule) {
   const ODDialogCaptionSettings saved = g_odDialogCaption;

@@ -209,4 +209,34 @@ TEST(EditText, ScrollForANewText_KeepsTheCaretInSight) {
   EXPECT_LT(180 - ODEditScrollRight(180, 400, 100), 0);
 }
 
+TEST(EditFont, TheThemesDescriptionGivesFaceHeightWeightAndStyle) {
+  struct Case {
+    const char* pszSpec;
+    bool bRead;
+    const char* pszFace;
+    int nHeight, nWeight;
+    bool bItalic, bUnderline;
+  };
+  const Case cases[] = {
+      {"", false, "", 0, 0, false, false},
+      {nullptr, false, "", 0, 0, false, false},
+      {"Arial", true, "Arial", 0, 0, false, false},
+      {"Arial,16", true, "Arial", 16, 0, false, false},
+      {"Arial,16,700,1,1", true, "Arial", 16, 700, true, true},
+      {",20", true, "", 20, 0, false, false},  // the default face at another height
+      {"Arial,-5,abc", true, "Arial", 0, 0, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszSpec ? c.pszSpec : "(null)");
+    ODEditFontSpec spec;
+    spec.nHeight = 99;
+    EXPECT_EQ(ODParseEditFont(c.pszSpec, &spec), c.bRead);
+    EXPECT_EQ(spec.strFace, c.pszFace);
+    EXPECT_EQ(spec.nHeight, c.nHeight);
+    EXPECT_EQ(spec.nWeight, c.nWeight);
+    EXPECT_EQ(spec.bItalic, c.bItalic);
+    EXPECT_EQ(spec.bUnderline, c.bUnderline);
+  }
+}
+
 }  // namespace

@@ -16,8 +16,33 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
+
+// The object a case watches and how many times it was deleted. While it is
+// watched its memory is not given back, so no later object takes its address.
+static void* g_pWatched = nullptr;
+static int g_nWatchedDeletes = 0;
+
+namespace {
+void* Allocate(std::size_t n) {
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void Release(void* p) {
+  if (p && p == g_pWatched) {
+    ++g_nWatchedDeletes;
+    return;
+  }
+  std::free(p);
+}
+}  // namespace
+
+void* operator new(std::size_t n) { return Allocate(n); }
+void operator delete(void* p) noexcept { Release(p); }
+void operator delete(void* p, std::size_t) noexcept { Release(p); }
 
 namespace {
 
@@ -64,6 +89,53 @@ class COwnerDrawHeader : public CODHeaderCtrl {
     ::DeleteObject(hBrush);
   }
 };
+
+// While it lives, the creation of each window of one class fails: by a refused
+// WM_NCCREATE (the window has had messages when it goes, its WM_NCDESTROY
+// among them), or by the creation hook itself (it had none). The object the
+// library tied to the window is watched.
+class FailedCreation {
+ public:
+  enum How { kNcCreateRefused, kHookRefused };
+  FailedCreation(const char* pszClass, How how) {
+    s_pszClass = pszClass;
+    s_how = how;
+    m_hHook = ::SetWindowsHookExA(WH_CBT, Filter, nullptr, ::GetCurrentThreadId());
+  }
+  ~FailedCreation() {
+    ::UnhookWindowsHookEx(m_hHook);
+    s_pszClass = nullptr;
+  }
+  FailedCreation(const FailedCreation&) = delete;
+  FailedCreation& operator=(const FailedCreation&) = delete;
+
+ private:
+  // The library's own hook came first and tied the window to its object.
+  static LRESULT CALLBACK Filter(int nCode, WPARAM wParam, LPARAM lParam) {
+    if (nCode == HCBT_CREATEWND && s_pszClass) {
+      const CREATESTRUCTA* pcs = reinterpret_cast<CBT_CREATEWNDA*>(lParam)->lpcs;
+      if (!IS_INTRESOURCE(pcs->lpszClass) && std::strcmp(pcs->lpszClass, s_pszClass) == 0) {
+        HWND hWnd = reinterpret_cast<HWND>(wParam);
+        g_pWatched = CWnd::FromHandlePermanent(hWnd);
+        if (s_how == kHookRefused) return 1;
+        s_oldProc = reinterpret_cast<WNDPROC>(
+            ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RefuseNcCreate)));
+      }
+    }
+    return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+  }
+  static LRESULT CALLBACK RefuseNcCreate(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) return FALSE;
+    return ::CallWindowProcA(s_oldProc, hWnd, message, wParam, lParam);
+  }
+  static const char* s_pszClass;
+  static How s_how;
+  static WNDPROC s_oldProc;
+  HHOOK m_hHook;
+};
+const char* FailedCreation::s_pszClass = nullptr;
+FailedCreation::How FailedCreation::s_how = FailedCreation::kNcCreateRefused;
+WNDPROC FailedCreation::s_oldProc = nullptr;
 
 class HeaderWinTest : public ::testing::Test {
  protected:
@@ -170,12 +242,12 @@ TEST_F(HeaderWinTest, ThemeImages_BackgroundTiledUnderAShadowAtTheLeft_Stretched
     COLORREF cr;
   } cases[] = {{1, 2, kShadowImage}, {5, kHeight - 2, kShadowImage}, {7, 3, kBackImage},
                {40, 12, kBackImage}, {200, 20, kBackImage},          {kWidth - 2, 3, kBackImage}};
-  auto shot = CaptureWindow(H());
+  auto shot = od_test::CaptureOwnWindow(H());
   ASSERT_TRUE(WritePng(*shot, ProgramFolder() + "odctrl_header.png"));
   for (const Case& c : cases) EXPECT_TRUE(Near(shot->Pixel(c.x, c.y), c.cr)) << c.x << "," << c.y;
   ::SendMessageA(H(), g_nODChangeThemeMsg, 0, 0);
   EXPECT_EQ(s_header->GetBackgroundMode(), OD_BITMAP_STRETCH);
-  shot = CaptureWindow(H());
+  shot = od_test::CaptureOwnWindow(H());
   for (const Case& c : cases) EXPECT_TRUE(Near(shot->Pixel(c.x, c.y), c.cr)) << c.x << "," << c.y;
 }
 
@@ -183,7 +255,7 @@ TEST_F(HeaderWinTest, ItemParts_ImageLeftBitmapRightOwnerDrawnAndTheFourthAlignm
   EXPECT_EQ(s_parts->GetImageSize().cx, 12);
   EXPECT_EQ(s_parts->GetImageSize().cy, 12);
   s_parts->draws.clear();
-  auto shot = CaptureWindow(s_parts->GetSafeHwnd());
+  auto shot = od_test::CaptureOwnWindow(s_parts->GetSafeHwnd());
   ASSERT_TRUE(WritePng(*shot, ProgramFolder() + "odctrl_header_parts.png"));
   const int yMid = kPartsHeight / 2;
   const struct {
@@ -220,19 +292,19 @@ TEST_F(HeaderWinTest, SortArrow_RightAfterLeftAlignedText_GoneWithItsSwitch) {
   // at y0 + 7 in the first colour.
   const int x0 = PartLeft(kSortPart) + kMargin + TextWidth("Gh") + kMargin;
   const int y0 = (kPartsHeight - 8 - 1) / 2;
-  auto shot = CaptureWindow(s_parts->GetSafeHwnd());
+  auto shot = od_test::CaptureOwnWindow(s_parts->GetSafeHwnd());
   EXPECT_TRUE(Near(shot->Pixel(x0 + 4, y0 + 7), kArrowFirst)) << shot->Pixel(x0 + 4, y0 + 7);
   EXPECT_TRUE(Near(shot->Pixel(x0 + 4, y0 + 3), kBackImage));  // an outline, not filled
   s_parts->SetSortArrowVisible(FALSE, TRUE);
-  shot = CaptureWindow(s_parts->GetSafeHwnd());
+  shot = od_test::CaptureOwnWindow(s_parts->GetSafeHwnd());
   EXPECT_TRUE(Near(shot->Pixel(x0 + 4, y0 + 7), kBackImage)) << shot->Pixel(x0 + 4, y0 + 7);
   s_parts->SetSortArrowVisible(TRUE, TRUE);
 }
 
 TEST_F(HeaderWinTest, WithoutDoubleBuffering_TheSamePicture) {
-  auto buffered = CaptureWindow(s_parts->GetSafeHwnd());
+  auto buffered = od_test::CaptureOwnWindow(s_parts->GetSafeHwnd());
   s_parts->SetDoubleBuffer(FALSE);
-  auto direct = CaptureWindow(s_parts->GetSafeHwnd());
+  auto direct = od_test::CaptureOwnWindow(s_parts->GetSafeHwnd());
   s_parts->SetDoubleBuffer(TRUE);
   int nDiffer = 0;
   for (int y = 0; y < buffered->height(); ++y) {
@@ -248,7 +320,7 @@ TEST_F(HeaderWinTest, ImageAskedWithoutAnImageList_TheItemShowsNothing) {
   item.fmt = HDF_LEFT | HDF_STRING | HDF_IMAGE;
   item.pszText = const_cast<char*>("Seat");
   ::SendMessageA(H(), HDM_SETITEMA, 1, LPARAM(&item));
-  auto shot = CaptureWindow(H());
+  auto shot = od_test::CaptureOwnWindow(H());
   int nDrawn = 0;
   for (int x = kColumn + 1; x < 2 * kColumn - 2; ++x) {
     for (int y = 1; y < kHeight - 1; ++y) nDrawn += !Near(shot->Pixel(x, y), kBackImage);
@@ -356,6 +428,78 @@ TEST_F(HeaderWinTest, FitColumns_StaysWithinEachColumnsLimits) {
   EXPECT_EQ(w[0] + w[1] + w[2], kWidth);
   EXPECT_GE(w[0], 130);
   EXPECT_EQ(w[2], 60);
+}
+
+TEST_F(HeaderWinTest, DragPictureOrDropMarkerThatCannotBeMade_IsDeletedOnce) {
+  const DWORD dwStyle = s_header->GetStyle();
+  ::SetWindowLongA(H(), GWL_STYLE, LONG(dwStyle | HDS_DRAGDROP));
+  const struct {
+    const char* pszClass;
+    FailedCreation::How how;
+  } cases[] = {{"MFCODFHDragWnd", FailedCreation::kNcCreateRefused},
+               {"MFCODFHDragWnd", FailedCreation::kHookRefused},
+               {"MFCODFHDropWnd", FailedCreation::kNcCreateRefused},
+               {"MFCODFHDropWnd", FailedCreation::kHookRefused}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.pszClass) +
+                 (c.how == FailedCreation::kHookRefused ? " by the hook" : " by WM_NCCREATE"));
+    g_nWatchedDeletes = 0;
+    {
+      const FailedCreation failing(c.pszClass, c.how);
+      if (std::strcmp(c.pszClass, "MFCODFHDragWnd") == 0) {
+        // A press on item 0 and a move past the drag distance start a drag.
+        ::SendMessageA(H(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 5));
+        ::SendMessageA(H(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(60, 6));
+        EXPECT_EQ(s_header->GetDragWindow(), nullptr);
+        ::SendMessageA(H(), WM_LBUTTONUP, 0, MAKELPARAM(60, 6));
+      } else {
+        ::SendMessageA(H(), HDM_SETHOTDIVIDER, FALSE, 1);
+        EXPECT_EQ(s_header->GetDropMarker(), nullptr);
+      }
+    }
+    ASSERT_NE(g_pWatched, nullptr);
+    EXPECT_EQ(g_nWatchedDeletes, 1);
+    std::free(std::exchange(g_pWatched, nullptr));
+  }
+  ::SendMessageA(H(), HDM_SETHOTDIVIDER, FALSE, -1);
+  ::SetWindowLongA(H(), GWL_STYLE, LONG(dwStyle));
+}
+
+TEST_F(HeaderWinTest, FontDeletedByWhoeverSetIt_TheHeaderDrawsOnWithItsOwnCopy) {
+  HFONT hBig = ::CreateFontA(-16, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
+  LOGFONTA given = {};
+  ::GetObjectA(hBig, sizeof given, &given);
+  ::SendMessageA(H(), WM_SETFONT, WPARAM(hBig), TRUE);
+  ::DeleteObject(hBig);
+  // What the items are drawn in, and what the system part was left with.
+  for (HFONT hFont : {s_header->DrawFont(), HFONT(::SendMessageA(H(), WM_GETFONT, 0, 0))}) {
+    LOGFONTA kept = {};
+    ASSERT_EQ(::GetObjectA(hFont, sizeof kept, &kept), int(sizeof kept));
+    EXPECT_EQ(kept.lfHeight, given.lfHeight);
+    EXPECT_EQ(kept.lfWeight, given.lfWeight);
+    EXPECT_STREQ(kept.lfFaceName, given.lfFaceName);
+  }
+  ::SendMessageA(H(), WM_SETFONT, 0, TRUE);
+  EXPECT_EQ(s_header->DrawFont(), HFONT(::GetStockObject(DEFAULT_GUI_FONT)));
+}
+
+TEST_F(HeaderWinTest, HeaderGoneMidDrag_TakesItsPictureAndMarkerWithIt) {
+  auto* pHeader = new CODHeaderCtrl;
+  ASSERT_TRUE(pHeader->Create(WS_VISIBLE | HDS_HORZ | HDS_DRAGDROP,
+                              RECT{0, kHeight, kWidth, 2 * kHeight}, CWnd::FromHandle(s_parent),
+                              3));
+  for (int i = 0; i < 3; ++i) pHeader->InsertItem(i, kColumn, i);
+  HWND h = pHeader->GetSafeHwnd();
+  ::SendMessageA(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 5));
+  ::SendMessageA(h, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(60, 6));
+  ::SendMessageA(h, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(205, 6));  // the right half of column 2
+  HWND hDrag = pHeader->GetDragWindow();
+  HWND hMarker = pHeader->GetDropMarker();
+  ASSERT_NE(hDrag, nullptr);
+  ASSERT_NE(hMarker, nullptr);
+  delete pHeader;
+  EXPECT_FALSE(::IsWindow(hDrag));
+  EXPECT_FALSE(::IsWindow(hMarker));
 }
 
 TEST_F(HeaderWinTest, Layout_BorderWidensByTwoBorders_FixedHeightReplacesTheSystems) {

@@ -788,6 +788,13 @@ TEST(ListModelSort, TextsAscendingDescendingAndNoTextFirst) {
   EXPECT_FALSE(f.list.SortItems(0, true));
 }
 
+TEST(ListModelSort, EmptyList_IsNotSortedButShowsTheMark) {
+  ListFixture f(2);
+  EXPECT_FALSE(f.list.SortItems(1, false));
+  EXPECT_EQ(f.header.GetSortIndicator(), 1);
+  EXPECT_FALSE(f.header.IsSortAscending());
+}
+
 TEST(ListModelSort, FocusRow_FollowsItsItem) {
   ListFixture f(1);
   f.Texts({"c", "a", "b"});

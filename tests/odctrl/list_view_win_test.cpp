@@ -145,7 +145,7 @@ void Shoot(HWND h, const char* pszName) {
       p[2] = GetBValue(c);
     }
   }
-  ASSERT_TRUE(png_writer::Write(ProgramFolder() + pszName, rc.right, rc.bottom, rgb));
+  ASSERT_TRUE(png_writer::Write(pszName, rc.right, rc.bottom, rgb));
 }
 
 // A list that shows a fading tip over cells whose text does not fit.
@@ -504,8 +504,9 @@ TEST_F(ListViewWinTest, ColumnDraggedOntoTheChooser_IsListedThereUntilShownAgain
 
 TEST_F(ListViewWinTest, TitleTip_ShownOverACutCellOnly_AndFadesIn) {
   HWND hList = s_list->GetSafeHwnd();
-  ::SetFocus(hList);
-  PumpPending();
+  // The list as it is once it has the focus, told so without taking the focus
+  // from whatever else runs on the desktop (which would take it back).
+  ::SendMessageA(hList, WM_SETFOCUS, 0, 0);
   HWND hTip = s_list->m_tip.GetSafeHwnd();
   const CPoint fits = RowPoint(s_list, 0, 20);
   ::SendMessageA(hList, WM_MOUSEMOVE, 0, MAKELPARAM(fits.x, fits.y));

@@ -12,12 +12,14 @@
 #include "tests/art/dib_surface.h"
 #include "tests/art/png_writer.h"
 #include "tests/odctrl/od_pixels.h"
+#include "tests/odctrl/od_theme_message.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/win_temp_dir.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -40,6 +42,12 @@ struct Command {
   bool operator==(const Command& o) const { return nId == o.nId && nCode == o.nCode; }
 };
 std::vector<Command> g_commands;
+// The parent's answer to one notice code; every other notice gets 0.
+struct Answer {
+  int nCode = 0;
+  LRESULT lResult = 0;
+};
+Answer g_answer;
 
 LRESULT CALLBACK ParentProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m == WM_NOTIFY) {
@@ -65,6 +73,7 @@ LRESULT CALLBACK ParentProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         n.dwB = r->dwValueB;
       }
       g_notices.push_back(n);
+      if (nCode == g_answer.nCode) return g_answer.lResult;
     }
     return 0;
   }
@@ -82,6 +91,32 @@ bool HasNotice(int nCode) {
   return false;
 }
 
+// A colour no paint of the lists' puts there: painted over a window, it stays
+// until the window draws itself again.
+constexpr COLORREF kMark = RGB(255, 0, 255);
+
+void PaintMark(HWND h) {
+  RECT rc;
+  ::GetClientRect(h, &rc);
+  HDC dc = ::GetDC(h);
+  HBRUSH hMark = ::CreateSolidBrush(kMark);
+  ::FillRect(dc, &rc, hMark);
+  ::DeleteObject(hMark);
+  ::ReleaseDC(h, dc);
+}
+
+// The points across the window's middle that still show the mark.
+std::vector<int> MarkedPoints(HWND h) {
+  RECT rc;
+  ::GetClientRect(h, &rc);
+  std::vector<int> marked;
+  HDC dc = ::GetDC(h);
+  for (int x : {2, int(rc.right) / 2, int(rc.right) - 30})
+    if (::GetPixel(dc, x, rc.bottom / 2) == kMark) marked.push_back(x);
+  ::ReleaseDC(h, dc);
+  return marked;
+}
+
 constexpr UINT kListId = 101;
 constexpr UINT kTreeId = 102;
 constexpr UINT kBoxId = 103;
@@ -93,6 +128,8 @@ constexpr UINT kBorderedId = 108;
 constexpr UINT kBigId = 109;
 constexpr UINT kHeadedId = 110;
 constexpr UINT kDerivedId = 111;
+constexpr UINT kReplacingId = 112;
+constexpr UINT kReplacingTreeId = 113;
 constexpr int kBigRows = 40000;  // past what the 16 bits of a scroll message hold
 constexpr int kLineRow = 18;
 constexpr COLORREF kTreeLine = RGB(255, 0, 0);
@@ -114,6 +151,58 @@ class CRecordList : public CODListCtrl {
   }
   std::string GetRowText(int nItem, char chSeparator) override {
     return "row " + CODListCtrl::GetRowText(nItem, chSeparator);
+  }
+  // The buttons' messages handed on to the default processing.
+  std::vector<UINT> defaulted;
+
+ protected:
+  LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) defaulted.push_back(message);
+    return CODListCtrl::DefWindowProc(message, wParam, lParam);
+  }
+};
+
+// A list with its own colours, wheel lines and comparison (the reverse of the
+// list's), that logs each call of its selection, sorting and notification
+// slots before it does what the list does.
+constexpr COLORREF kOwnBackground = RGB(10, 200, 30);
+constexpr int kOwnWheelLines = 5;
+class CReplacingList : public CODListCtrl {
+ public:
+  std::vector<std::string> calls;
+  BOOL InitColors() override {
+    calls.push_back("InitColors");
+    CODListCtrl::InitColors();
+    SetColor(0, kOwnBackground);
+    return FALSE;
+  }
+  int GetWheelScrollLines() override {
+    calls.push_back("GetWheelScrollLines");
+    return kOwnWheelLines;
+  }
+  BOOL SelectRange(int nFocus, int nAnchor, bool bSelect, bool bKeepOthers, bool bToggle,
+                   bool bNotify) override {
+    calls.push_back("SelectRange " + std::to_string(nFocus) + " " + std::to_string(nAnchor));
+    return CODListCtrl::SelectRange(nFocus, nAnchor, bSelect, bKeepOthers, bToggle, bNotify);
+  }
+  void SortRange(int nColumn, int nLow, int nHigh, bool bAscending) override {
+    calls.push_back("SortRange " + std::to_string(nColumn) + " " + std::to_string(nLow) + " " +
+                    std::to_string(nHigh));
+    CODListCtrl::SortRange(nColumn, nLow, nHigh, bAscending);
+  }
+  void SortChildren(int nColumn, ODListTreeNode* pNode, bool bAscending, bool bAllLevels) override {
+    calls.push_back(std::string("SortChildren ") + (pNode == Model().GetRoot() ? "root" : "node"));
+    CODListCtrl::SortChildren(nColumn, pNode, bAscending, bAllLevels);
+  }
+  int CompareItems(int nItem1, int nSub1, int nItem2, int nSub2) override {
+    return -CODListCtrl::CompareItems(nItem1, nSub1, nItem2, nSub2);
+  }
+  // Focus notices are left out: whether the list loses the focus during a case
+  // is the desktop's business.
+  LRESULT SendNotify(NMHDR* pRecord) override {
+    if (pRecord && int(pRecord->code) != ODLN_KILLFOCUS)
+      calls.push_back("SendNotify " + std::to_string(int(pRecord->code)));
+    return CODListCtrl::SendNotify(pRecord);
   }
 };
 
@@ -208,11 +297,32 @@ class ListWinTest : public ::testing::Test {
     s_derived->Model().AddColumn("b", 100);
     s_derived->Model().SetVirtualCount(5);
 
+    for (CReplacingList** pp : {&s_replacing, &s_replacingTree}) {
+      const bool bTree = pp == &s_replacingTree;
+      *pp = new CReplacingList;
+      (*pp)->Create(WS_CHILD | WS_VISIBLE | (bTree ? DWORD(ODLS_TREE) : 0u),
+                    bTree ? RECT{210, 430, 400, 550} : RECT{10, 430, 200, 550}, parent,
+                    bTree ? kReplacingTreeId : kReplacingId);
+      ODListModel& r = (*pp)->Model();
+      r.AddColumn("r", 150);
+      for (const char* p : {"b", "c", "a"}) {
+        if (bTree) {
+          r.InsertTreeItem(p, nullptr);
+        } else {
+          r.InsertItem(p);
+        }
+      }
+    }
+
     // A list of its own, without a parent.
     s_orphan = new CODListCtrl;
     s_orphan->Create(WS_POPUP, RECT{0, 0, 120, 80}, nullptr, 0);
     s_orphan->Model().AddColumn("o", 100);
     s_orphan->Model().InsertItem("x");
+    s_virtualOrphan = new CODListCtrl;
+    s_virtualOrphan->Create(WS_POPUP | ODLS_VIRTUAL, RECT{0, 0, 120, 80}, nullptr, 0);
+    s_virtualOrphan->Model().AddColumn("v", 100);
+    s_virtualOrphan->Model().SetVirtualCount(3);
     ::SetForegroundWindow(s_parent);
     PumpPending();
   }
@@ -231,7 +341,10 @@ class ListWinTest : public ::testing::Test {
     delete s_headed;
     delete s_headedContainer;
     delete s_derived;
+    delete s_replacing;
+    delete s_replacingTree;
     delete s_orphan;
+    delete s_virtualOrphan;
     ::DestroyWindow(s_parent);
     ODCtrlUninit();
   }
@@ -309,7 +422,10 @@ class ListWinTest : public ::testing::Test {
   static CSBContainerWnd* s_headedContainer;
   static CODListCtrl* s_headed;
   static CRecordList* s_derived;
+  static CReplacingList* s_replacing;
+  static CReplacingList* s_replacingTree;
   static CODListCtrl* s_orphan;
+  static CODListCtrl* s_virtualOrphan;
 };
 CODListCtrl* ListWinTest::s_cells = nullptr;
 CODListCtrl* ListWinTest::s_lines = nullptr;
@@ -319,7 +435,10 @@ CODListCtrl* ListWinTest::s_big = nullptr;
 CSBContainerWnd* ListWinTest::s_headedContainer = nullptr;
 CODListCtrl* ListWinTest::s_headed = nullptr;
 CRecordList* ListWinTest::s_derived = nullptr;
+CReplacingList* ListWinTest::s_replacing = nullptr;
+CReplacingList* ListWinTest::s_replacingTree = nullptr;
 CODListCtrl* ListWinTest::s_orphan = nullptr;
+CODListCtrl* ListWinTest::s_virtualOrphan = nullptr;
 CODListBox* ListWinTest::s_box = nullptr;
 CODComboBox* ListWinTest::s_combo = nullptr;
 CSBContainerWnd* ListWinTest::s_container = nullptr;
@@ -469,6 +588,33 @@ TEST_F(ListWinTest, DoubleClickOnANodeWithChildren_TogglesItOnceMoreAndTellsTheP
   }
 }
 
+// A click (-2049) or a double click (-2050) that the parent answers with
+// non-zero goes on to the default processing; an answer of 0 keeps it the list's.
+TEST_F(ListWinTest, ClickAnsweredByTheParent_GoesOnToTheDefaultProcessing) {
+  HWND h = s_derived->GetSafeHwnd();
+  const CPoint pt = RowPoint(s_derived, 1, 30);
+  const LPARAM lPoint = MAKELPARAM(pt.x, pt.y);
+  const struct {
+    UINT message;
+    int nCode;
+    LRESULT lAnswer;
+  } cases[] = {{WM_LBUTTONDOWN, ODLN_CLICK, 0},
+               {WM_LBUTTONDOWN, ODLN_CLICK, 1},
+               {WM_LBUTTONDBLCLK, ODLN_DBLCLK, 0},
+               {WM_LBUTTONDBLCLK, ODLN_DBLCLK, 1}};
+  for (const auto& c : cases) {
+    g_answer = {c.nCode, c.lAnswer};
+    s_derived->defaulted.clear();
+    ::SendMessageA(h, c.message, MK_LBUTTON, lPoint);
+    ::SendMessageA(h, WM_LBUTTONUP, 0, lPoint);
+    g_answer = Answer();
+    const std::vector<UINT> expected =
+        c.lAnswer ? std::vector<UINT>{c.message} : std::vector<UINT>{};
+    EXPECT_EQ(s_derived->defaulted, expected) << c.nCode << " answered " << c.lAnswer;
+  }
+  PumpPending();
+}
+
 TEST_F(ListWinTest, WheelOf240With3Lines_PostsSixLineUps) {
   HWND hList = s_list->GetSafeHwnd();
   s_list->SetWheelLines(3);
@@ -574,6 +720,15 @@ TEST_F(ListWinTest, ExplicitColour_SurvivesThemeChange) {
   EXPECT_EQ(s_tree->GetColor(0), g_odListCtrl.crColors[0]);
 }
 
+TEST_F(ListWinTest, ThemeMessageNotRegistered_WmNullReloadsNothing) {
+  const od_test::UnregisteredThemeMessage unregistered;
+  const COLORREF crTheme = g_odListCtrl.crColors[0];
+  g_odListCtrl.crColors[0] = RGB(1, 1, 1);  // a reload would read the theme's again
+  ::SendMessageA(s_tree->GetSafeHwnd(), WM_NULL, 0, 0);
+  EXPECT_EQ(g_odListCtrl.crColors[0], RGB(1, 1, 1));
+  g_odListCtrl.crColors[0] = crTheme;
+}
+
 TEST_F(ListWinTest, CellFocusStyle_LeftAndRightMoveTheFocusColumnPastUnfocusableOnes) {
   HWND h = s_cells->GetSafeHwnd();
   s_cells->Model().SetFocusCell(0, -1);
@@ -592,6 +747,18 @@ TEST_F(ListWinTest, CellFocusStyle_LeftAndRightMoveTheFocusColumnPastUnfocusable
     EXPECT_EQ(s_cells->Model().GetFocusCell(&nColumn), 0);
     EXPECT_EQ(nColumn, step.nColumn) << "after " << (&step - steps + 1) << " keys";
   }
+}
+
+TEST_F(ListWinTest, CellFocusStyle_AClickBelowTheRowsLeavesTheFocusOnTheWholeRow) {
+  ODListModel& m = s_cells->Model();
+  m.SetFocusCell(1, 1);
+  CRect rcLast;
+  ASSERT_TRUE(m.GetRowRect(m.GetRowCount() - 1, &rcLast));
+  Click(s_cells->GetSafeHwnd(), CPoint(90, rcLast.bottom + 10));
+  int nColumn = -2;
+  EXPECT_EQ(m.GetFocusCell(&nColumn), 1);
+  EXPECT_EQ(nColumn, -1);
+  EXPECT_TRUE(m.GetSelectedItems().empty());
 }
 
 TEST_F(ListWinTest, UpAndDown_ReachTheTopRowOnlyWhereThereIsOne) {
@@ -720,6 +887,51 @@ TEST_F(ListWinTest, HeaderFormatChange_EndsTheEditAndAlignsTheColumn) {
   PumpPending();
 }
 
+TEST_F(ListWinTest, ListFontChangedDuringAnEdit_EditorAndHeaderDrawOnWithLiveFonts) {
+  HWND hList = s_list->GetSafeHwnd();
+  HWND hEdit = OpenEditor(4);
+  ASSERT_NE(hEdit, nullptr);
+  ::SetWindowTextA(hEdit, "Wide 12345");
+  // What the editor draws, asked of it into a bitmap of its own.
+  auto pixels = [hEdit] {
+    RECT rc;
+    ::GetClientRect(hEdit, &rc);
+    DibSurface shot(rc.right, rc.bottom, RGB(255, 255, 255));
+    ::SendMessageA(hEdit, WM_PRINTCLIENT, WPARAM(shot.dc()), PRF_CLIENT | PRF_ERASEBKGND);
+    ::GdiFlush();
+    std::vector<COLORREF> out;
+    for (int y = 0; y < shot.height(); ++y) {
+      for (int x = 0; x < shot.width(); ++x) out.push_back(shot.Pixel(x, y));
+    }
+    return out;
+  };
+  const std::vector<COLORREF> before = pixels();
+  const auto textPixels = [](const std::vector<COLORREF>& v) {
+    return std::count_if(v.begin(), v.end(), [](COLORREF c) { return Near(c, RGB(0, 0, 0), 64); });
+  };
+  ASSERT_GT(textPixels(before), 20);
+  HFONT hEditFont = HFONT(::SendMessageA(hEdit, WM_GETFONT, 0, 0));
+  EXPECT_EQ(::GetObjectType(hEditFont), DWORD(OBJ_FONT));
+  // The list takes another font and makes its own fonts again.
+  HFONT hBig =
+      ::CreateFontA(-20, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
+  ::SendMessageA(hList, WM_SETFONT, WPARAM(hBig), FALSE);
+  ASSERT_EQ(s_list->GetEditor(), hEdit);
+  EXPECT_EQ(::GetObjectType(hEditFont), DWORD(OBJ_FONT));
+  EXPECT_EQ(HFONT(::SendMessageA(hEdit, WM_GETFONT, 0, 0)), hEditFont);
+  EXPECT_TRUE(pixels() == before) << "the editor's text is drawn otherwise";
+  // The header keeps a live font too.
+  HWND hHeader = s_list->Header().GetSafeHwnd();
+  EXPECT_EQ(::GetObjectType(HFONT(::SendMessageA(hHeader, WM_GETFONT, 0, 0))), DWORD(OBJ_FONT));
+  ::SendMessageA(hEdit, WM_KEYDOWN, VK_ESCAPE, 0);
+  PumpPending();
+  EXPECT_FALSE(::IsWindow(hEdit));
+  EXPECT_EQ(::GetObjectType(hEditFont), 0u);  // the editor's font went with it
+  ::SendMessageA(hList, WM_SETFONT, WPARAM(::GetStockObject(DEFAULT_GUI_FONT)), TRUE);
+  ::DeleteObject(hBig);
+  PumpPending();
+}
+
 TEST_F(ListWinTest, SizeChange_EndsAnOpenEditSavingItsText) {
   HWND hList = s_list->GetSafeHwnd();
   HWND hEdit = OpenEditor(2);
@@ -784,25 +996,29 @@ TEST_F(ListWinTest, ContainerHidingTheVerticalBar_RepaintsTheWholeHeader) {
   ASSERT_TRUE(s_headedContainer->IsVBarVisible());
   PumpPending();
   // A mark over the painted header stays unless the whole header is drawn again.
-  constexpr COLORREF kMark = RGB(255, 0, 255);
-  RECT rc;
-  ::GetClientRect(hHeader, &rc);
-  HDC dc = ::GetDC(hHeader);
-  HBRUSH hMark = ::CreateSolidBrush(kMark);
-  ::FillRect(dc, &rc, hMark);
-  ::DeleteObject(hMark);
-  ::ReleaseDC(hHeader, dc);
+  PaintMark(hHeader);
   s_headed->Model().DeleteAllItems();
   EXPECT_FALSE(s_headedContainer->IsVBarVisible());
   PumpPending();
-  dc = ::GetDC(hHeader);
-  for (int x : {2, int(rc.right) / 2, int(rc.right) - 30})
-    EXPECT_NE(::GetPixel(dc, x, rc.bottom / 2), kMark) << x;
-  ::ReleaseDC(hHeader, dc);
+  EXPECT_EQ(std::vector<int>{}, MarkedPoints(hHeader));
   for (int i = 0; i < 30; ++i) s_headed->Model().InsertItem(std::to_string(i).c_str());
   s_headed->Model().SetColumnWidth(0, 100);
   s_headed->Model().ScrollTo(ODScrollBarId::kHorizontal, 0);
   s_headed->Model().ScrollTo(ODScrollBarId::kVertical, 0);
+}
+
+// The list's own repaint of all its rows (here for a column's alignment, set
+// again) draws the rows only: the header draws itself when it changes.
+TEST_F(ListWinTest, AllRowsRepainted_TheHeaderIsLeftAsItIs) {
+  HWND hHeader = s_list->Header().GetSafeHwnd();
+  ODListModel& m = s_list->Model();
+  PumpPending();
+  PaintMark(hHeader);
+  m.SetColumnAlignment(0, m.GetColumn(0)->nFormat & ODLCF_ALIGNMASK);
+  PumpPending();
+  EXPECT_EQ(3u, MarkedPoints(hHeader).size());
+  ::InvalidateRect(hHeader, nullptr, TRUE);
+  PumpPending();
 }
 
 TEST_F(ListWinTest, WithoutTheHorizontalBar_EveryMoveKeepsItHidden) {
@@ -831,11 +1047,87 @@ TEST_F(ListWinTest, DerivedList_ItsRecordSlotsAreTheOnesTheListUses) {
   EXPECT_TRUE(g_notices.empty());  // the parent was never asked
 }
 
+TEST_F(ListWinTest, DerivedList_ItsSelectionSortingColourWheelAndNoticeSlotsAreTheOnesTaken) {
+  using Calls = std::vector<std::string>;
+  HWND h = s_replacing->GetSafeHwnd();
+  // Initialising took the list's own colours; the rows stand on its background.
+  EXPECT_EQ(s_replacing->calls.empty() ? "" : s_replacing->calls.front(), "InitColors");
+  EXPECT_EQ(s_replacing->GetColor(0), kOwnBackground);
+  EXPECT_TRUE(Near(Probe(h, 100, 110), kOwnBackground)) << Hex(Probe(h, 100, 110));
+
+  // A setting change reads its wheel lines: one notch scrolls that many rows.
+  s_replacing->calls.clear();
+  ::SendMessageA(h, WM_SETTINGCHANGE, 0, 0);
+  EXPECT_EQ(s_replacing->calls, Calls{"GetWheelScrollLines"});
+  PumpPending();
+  ::SendMessageA(h, WM_MOUSEWHEEL, MAKEWPARAM(0, 120), MAKELPARAM(50, 50));
+  int nLineUps = 0;
+  MSG msg;
+  while (::PeekMessageA(&msg, h, WM_VSCROLL, WM_VSCROLL, PM_REMOVE)) {
+    if (LOWORD(msg.wParam) == SB_LINEUP) ++nLineUps;
+  }
+  EXPECT_EQ(nLineUps, kOwnWheelLines);
+
+  // A click selects through its range selection and tells the parent through its sender.
+  s_replacing->calls.clear();
+  Click(h, RowPoint(s_replacing, 1, 40));
+  EXPECT_EQ(s_replacing->calls,
+            (Calls{"SelectRange 1 1", "SendNotify " + std::to_string(ODLN_STATECHANGING),
+                   "SendNotify " + std::to_string(ODLN_STATECHANGED),
+                   "SendNotify " + std::to_string(ODLN_CLICK)}));
+
+  // A header click sorts through its range sort with its own comparison.
+  s_replacing->calls.clear();
+  Click(s_replacing->Header().GetSafeHwnd(), CPoint(40, 8));
+  const Calls& sorting = s_replacing->calls;
+  EXPECT_EQ(Calls(sorting.begin(), sorting.begin() + std::min<size_t>(sorting.size(), 2)),
+            (Calls{"SendNotify " + std::to_string(ODLN_COLUMNCLICK), "SortRange 0 0 2"}));
+  EXPECT_EQ(Rows(s_replacing), (std::vector<std::string>{"c", "b", "a"}));
+
+  // A tree sorts its top level through its child sort, with the same comparison.
+  s_replacingTree->calls.clear();
+  Click(s_replacingTree->Header().GetSafeHwnd(), CPoint(40, 8));
+  EXPECT_EQ(s_replacingTree->calls,
+            (Calls{"SendNotify " + std::to_string(ODLN_COLUMNCLICK), "SortChildren root"}));
+  EXPECT_EQ(Rows(s_replacingTree), (std::vector<std::string>{"c", "b", "a"}));
+}
+
 TEST_F(ListWinTest, ListWithoutAParent_IsMadeWithItsHeaderAndTellsNobody) {
   ASSERT_NE(s_orphan->GetSafeHwnd(), nullptr);
   EXPECT_NE(s_orphan->Header().GetSafeHwnd(), nullptr);
   ::SendMessageA(s_orphan->GetSafeHwnd(), WM_KEYDOWN, VK_DOWN, 0);
   EXPECT_EQ(s_orphan->Model().GetFocusCell(nullptr), 0);
+}
+
+TEST_F(ListWinTest, VirtualListWithoutAParent_ItsCellsStayBlank) {
+  char sz[kODTextBuffer] = {};
+  ODListItemInfo info;
+  info.mask = ODLIF_TEXT;
+  info.iItem = 1;
+  info.iSubItem = 0;
+  info.pszText = sz;
+  info.cchTextMax = sizeof sz;
+  ASSERT_TRUE(s_virtualOrphan->Model().GetItem(&info));
+  EXPECT_EQ(info.mask & (ODLIF_TEXT | ODLIF_IMAGE | ODLIF_CHECK), 0u);  // no text, not an empty one
+}
+
+TEST_F(ListWinTest, EditNoticesMaskedOff_TheListEditsAndSavesWithoutTellingTheParent) {
+  ODListModel& m = s_list->Model();
+  const DWORD dwMask = m.GetNotifyMask();
+  m.SetNotifyMask(
+      dwMask & ~((1u << ODListNotifyBit(ODLN_BEGINEDIT)) | (1u << ODListNotifyBit(ODLN_ENDEDIT))));
+  HWND hEdit = OpenEditor(3);
+  ASSERT_NE(hEdit, nullptr);
+  const int nItem = m.GetItemAtRow(3);
+  const std::string before = m.GetItemText(nItem, 1);
+  ::SetWindowTextA(hEdit, "66");
+  ::SendMessageA(hEdit, WM_KEYDOWN, VK_RETURN, 0);
+  PumpPending();
+  EXPECT_EQ(m.GetItemText(nItem, 1), "66");
+  EXPECT_FALSE(HasNotice(ODLN_BEGINEDIT));
+  EXPECT_FALSE(HasNotice(ODLN_ENDEDIT));
+  m.SetNotifyMask(dwMask);
+  m.SetItemText(nItem, 1, before.c_str());
 }
 
 TEST_F(ListWinTest, CreatedList_RowHeightFromItsFontsMetrics) {
@@ -887,7 +1179,7 @@ TEST_F(ListWinTest, Screenshot_ThemeColoursOnRowsHeaderAndSelection) {
       p[2] = GetBValue(c);
     }
   }
-  ASSERT_TRUE(png_writer::Write(ProgramFolder() + "odctrl_list.png", rc.right, rc.bottom, rgb));
+  ASSERT_TRUE(png_writer::Write("odctrl_list.png", rc.right, rc.bottom, rgb));
 }
 
 }  // namespace

@@ -672,8 +672,23 @@ TEST_F(MenuWinTest, BitmapMenu_ConvertingTwiceReusesEveryRecord) {
   EXPECT_TRUE(menu.GetRecord(0)->uFlags & MF_OWNERDRAW);
   menu.ConvertToOwnerDraw();
   EXPECT_EQ(menu.GetRecord(0), pFirst);
+  // The drawing side reaches the record as the item's data and may hang an
+  // object on it: dropping the item's record deletes it too.
+  struct Probe : CODBitmapMenuOwned {
+    explicit Probe(bool* p) : pbGone(p) {}
+    ~Probe() override { *pbGone = true; }
+    bool* pbGone;
+  };
+  MENUITEMINFOA mii = {};
+  mii.cbSize = sizeof mii;
+  mii.fMask = MIIM_DATA;
+  ASSERT_TRUE(::GetMenuItemInfoA(menu.GetSafeHmenu(), 0, TRUE, &mii));
+  ASSERT_EQ(reinterpret_cast<const CODBitmapMenuData*>(mii.dwItemData), pFirst);
+  bool bGone = false;
+  reinterpret_cast<CODBitmapMenuData*>(mii.dwItemData)->pOwned.reset(new Probe(&bGone));
   ::DeleteMenu(menu.GetSafeHmenu(), 0, MF_BYPOSITION);
   menu.ConvertToOwnerDraw();
+  EXPECT_TRUE(bGone);
   EXPECT_EQ(menu.GetRecordCount(), 2);
   std::string text;
   EXPECT_TRUE(menu.GetMenuText(1, &text, MF_BYPOSITION));
@@ -683,6 +698,12 @@ TEST_F(MenuWinTest, BitmapMenu_ConvertingTwiceReusesEveryRecord) {
   int nPos = 0;
   EXPECT_NE(menu.FindMenuItem(kCmdDeep, &nPos), nullptr);
   EXPECT_EQ(nPos, 0);
+}
+
+TEST_F(MenuWinTest, BitmapMenu_IsKnownByItsRunTimeClass) {
+  CODBitmapMenu menu;
+  EXPECT_EQ(CRuntimeClass::FromName("CODBitmapMenu"), menu.GetRuntimeClass());
+  EXPECT_TRUE(menu.IsKindOf(RUNTIME_CLASS(CObject)));
 }
 
 TEST_F(MenuWinTest, BitmapMenu_MnemonicMatchesEitherCaseOnlyForPopups) {

@@ -99,6 +99,23 @@ TEST(ScrollCodes, TargetsFromTheCurrentPosition) {
   }
 }
 
+TEST(ScrollWheel, LinesFromTheSystemSetting) {
+  struct Case {
+    bool bRead;
+    unsigned nSetting;
+    int nLines;
+  };
+  const Case cases[] = {
+      {true, 5, 5},
+      {true, 0, 0},          // the wheel scrolls nothing
+      {true, UINT_MAX, -1},  // by pages
+      {false, 0, 3},         // the setting could not be read
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ODScrollWheelLines(c.bRead, c.nSetting), c.nLines) << c.bRead << " " << c.nSetting;
+  EXPECT_EQ(ODScrollWheelDistance(-120, ODScrollWheelLines(true, 0), 10, 100), 0);
+}
+
 TEST(ScrollWheel, LinesPagesAndTheDownwardCap) {
   struct Case {
     int nDelta;

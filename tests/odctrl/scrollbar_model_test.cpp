@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <string>
 #include <vector>
 
@@ -154,6 +156,34 @@ class RecordingSink : public IODScrollPressSink {
   int cursor = OD_HIT_PAGE_DOWN;
   std::vector<std::string> calls;
 };
+
+// Lengths come from the theme as any int: the bar holds them to what a
+// window can show, and its geometry never runs past an int.
+TEST(ScrollBarModel, ThemeLengthsOutOfRange_AreHeldToThePixelsABarCanHave) {
+  struct Case {
+    int nGiven;
+    int nHeld;
+  };
+  const Case cases[] = {
+      {INT_MAX, OD_MAX_BAR_PIXELS}, {INT_MIN, 0}, {-5, 0}, {40000, OD_MAX_BAR_PIXELS}, {13, 13}};
+  for (const Case& c : cases) {
+    CODScrollBarModel bar = Bar(0, 100, 10);
+    bar.SetArrowLength(c.nGiven);
+    bar.SetMinThumbLength(c.nGiven);
+    EXPECT_EQ(bar.GetArrowLength(), c.nHeld) << c.nGiven;
+    EXPECT_EQ(bar.ThumbLength(kExtent, kSystemThumb) >= 0, true) << c.nGiven;
+    const ODSpan thumb = bar.Thumb(kExtent, kSystemThumb, FALSE);
+    EXPECT_LE(thumb.End(), 2 * OD_MAX_BAR_PIXELS + kExtent) << c.nGiven;
+    bar.HitTest(kExtent / 2, kExtent, kSystemThumb, ODBarOrientation::kVertical);
+    EXPECT_EQ(bar.DragPosition(kExtent, 0, kExtent, kSystemThumb) >= 0, true) << c.nGiven;
+
+    ODScrollPartTable t;
+    t.Build(c.nGiven, c.nGiven, c.nGiven, c.nGiven);
+    EXPECT_EQ(t.a, c.nHeld) << c.nGiven;
+    EXPECT_EQ(t.gripRight.x, 8 * c.nHeld) << c.nGiven;
+    EXPECT_EQ(t.vert[ODScrollPartTable::kPressed][0].y, 2 * c.nHeld) << c.nGiven;
+  }
+}
 
 TEST(ScrollPress, HeldTrack_PagesAtOnceThenAfterTheDelayThenEveryRepeat) {
   RecordingSink sink;

@@ -12,8 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -54,6 +56,32 @@ std::string Hex(COLORREF c) {
   return s;
 }
 
+// A bar that records, while asked to, the parts it draws: each picture of the
+// whole bar starts with the track.
+class RecordingBar : public CODScrollBarCtrl {
+ public:
+  struct Drawn {
+    int nPart;
+    RECT rect;
+  };
+  void DrawPart(const ODScrollBarPart& part) override {
+    if (m_bRecording) m_drawn.push_back({part.nPart, part.rect});
+    CODScrollBarCtrl::DrawPart(part);
+  }
+  void Record() {
+    m_drawn.clear();
+    m_bRecording = true;
+  }
+  std::vector<Drawn> Stop() {
+    m_bRecording = false;
+    return std::move(m_drawn);
+  }
+
+ private:
+  bool m_bRecording = false;
+  std::vector<Drawn> m_drawn;
+};
+
 class ScrollBarWinTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -67,10 +95,10 @@ class ScrollBarWinTest : public ::testing::Test {
     s_parent = ::CreateWindowExA(0, wc.lpszClassName, "bars", WS_POPUP | WS_VISIBLE, 40, 40, 300,
                                  260, nullptr, nullptr, wc.hInstance, nullptr);
     CWnd* parent = CWnd::FromHandle(s_parent);
-    s_vert = new CODScrollBarCtrl;
+    s_vert = new RecordingBar;
     s_vert->Create(WS_CHILD | WS_VISIBLE | SBS_VERT, RECT{10, 10, 10 + kBarSize, 10 + kBarLength},
                    parent, kVertId);
-    s_horz = new CODScrollBarCtrl;
+    s_horz = new RecordingBar;
     s_horz->Create(WS_CHILD | WS_VISIBLE, RECT{40, 10, 40 + kBarLength, 10 + kBarSize}, parent,
                    kHorzId);
     ::SetForegroundWindow(s_parent);
@@ -125,16 +153,16 @@ class ScrollBarWinTest : public ::testing::Test {
     };
     put(v, 0);
     put(h, kBarSize + 8);
-    ASSERT_TRUE(png_writer::Write(ProgramFolder() + name, w, ht, rgb));
+    ASSERT_TRUE(png_writer::Write(name, w, ht, rgb));
   }
 
   static HWND s_parent;
-  static CODScrollBarCtrl* s_vert;
-  static CODScrollBarCtrl* s_horz;
+  static RecordingBar* s_vert;
+  static RecordingBar* s_horz;
 };
 HWND ScrollBarWinTest::s_parent = nullptr;
-CODScrollBarCtrl* ScrollBarWinTest::s_vert = nullptr;
-CODScrollBarCtrl* ScrollBarWinTest::s_horz = nullptr;
+RecordingBar* ScrollBarWinTest::s_vert = nullptr;
+RecordingBar* ScrollBarWinTest::s_horz = nullptr;
 
 TEST_F(ScrollBarWinTest, Created_AsChildOfItsClassWithItsProperties) {
   char name[64] = {};
@@ -177,20 +205,30 @@ TEST_F(ScrollBarWinTest, EmptyRange_HidesAndDisablesUntilARangeWithRedraw) {
   EXPECT_TRUE(::IsWindowEnabled(s_vert->GetSafeHwnd()));
 }
 
+// The scroll notices among what the parent was told: another program taking
+// the focus adds the bar's WM_COMMAND.
+std::vector<Notice> ScrollNotices() {
+  std::vector<Notice> scrolls;
+  for (const Notice& n : g_notices)
+    if (n.message == WM_VSCROLL || n.message == WM_HSCROLL) scrolls.push_back(n);
+  return scrolls;
+}
+
 TEST_F(ScrollBarWinTest, HeldTrack_PagesDownAtOnceThenRepeatsUntilReleased) {
   const LPARAM at = CursorAt(s_vert, 8, 150);  // below the thumb at the top
   s_vert->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
-  ASSERT_EQ(g_notices.size(), 1u);  // on the press itself
-  EXPECT_EQ(g_notices[0].message, UINT(WM_VSCROLL));
-  EXPECT_EQ(g_notices[0].code, SB_PAGEDOWN);
-  EXPECT_EQ(g_notices[0].pos, 0);
+  const std::vector<Notice> first = ScrollNotices();
+  ASSERT_EQ(first.size(), 1u);  // on the press itself
+  EXPECT_EQ(first[0].message, UINT(WM_VSCROLL));
+  EXPECT_EQ(first[0].code, SB_PAGEDOWN);
+  EXPECT_EQ(first[0].pos, 0);
   // The parent never moves the thumb here, so the repeat goes on.
-  EXPECT_TRUE(PumpUntil([] { return g_notices.size() >= 4; }, 5000));
-  for (const Notice& n : g_notices) EXPECT_EQ(n.code, SB_PAGEDOWN);
+  EXPECT_TRUE(PumpUntil([] { return ScrollNotices().size() >= 4; }, 5000));
+  for (const Notice& n : ScrollNotices()) EXPECT_EQ(n.code, SB_PAGEDOWN);
   s_vert->SendMessage(WM_LBUTTONUP, 0, at);
   g_notices.clear();
   PumpUntil([] { return false; }, 300);
-  EXPECT_TRUE(g_notices.empty());
+  EXPECT_TRUE(ScrollNotices().empty());
 }
 
 TEST_F(ScrollBarWinTest, ThumbDraggedBeyondTheEnd_TracksTheLargestPosition) {
@@ -313,22 +351,55 @@ TEST_F(ScrollBarWinTest, SkinSetAgain_TheNextPictureComesFromTheNewOne) {
   }
 }
 
-TEST_F(ScrollBarWinTest, OneSetScrollInfoWithATrackPosition_LeavesTheThumbThere) {
+TEST_F(ScrollBarWinTest, OneSetScrollInfoWithATrackPosition_DrawsOnceWithTheThumbThere) {
   HBITMAP skin = ODThemeGetImage(g_odSBContainer.nScrollImageID, "ZQImage");
   ASSERT_TRUE(skin);
   BITMAP bm = {};
   ::GetObjectA(skin, sizeof bm, &bm);
   ASSERT_TRUE(s_vert->SetSkinBitmap(TRUE, skin));
   s_vert->BuildPartTable(bm.bmWidth / 9, bm.bmHeight / 3, bm.bmWidth / 9, bm.bmHeight / 3);
+  PumpPending();
   // The position puts the thumb at the top, the track position (drawn last)
   // at the bottom; the middle is track in both pictures.
   SCROLLINFO si = {sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS, 0, 100, 10, 0, 91};
+  s_vert->Record();
   s_vert->SetScrollInfo(&si, TRUE);
+  const std::vector<RecordingBar::Drawn> drawn = s_vert->Stop();
+  // One picture of the whole bar, in its order.
+  const int kOnePicture[] = {OD_PART_TRACK, OD_PART_ARROW_FIRST, OD_PART_ARROW_SECOND,
+                             OD_PART_THUMB};
+  ASSERT_EQ(drawn.size(), std::size(kOnePicture));
+  for (size_t i = 0; i < drawn.size(); ++i) EXPECT_EQ(drawn[i].nPart, kOnePicture[i]) << i;
+  EXPECT_GT(drawn.back().rect.top, kBarLength / 2);  // the thumb at the track position
   DibSurface v(kBarSize, kBarLength);
   Grab(s_vert, v);
   const COLORREF track = RGB(232, 208, 120), thumb = RGB(40, 64, 200);
   EXPECT_TRUE(Near(v.Pixel(4, kBarLength / 2), track)) << Hex(v.Pixel(4, kBarLength / 2));
   EXPECT_TRUE(Near(v.Pixel(4, kBarLength - 25), thumb)) << Hex(v.Pixel(4, kBarLength - 25));
+}
+
+TEST_F(ScrollBarWinTest, SetScrollInfo_DrawsOncePerCallAndOnlyWhenAsked) {
+  struct Case {
+    UINT nMask;
+    BOOL bRedraw;
+    size_t nPictures;
+  };
+  const Case cases[] = {
+      {SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS, TRUE, 1},
+      {SIF_RANGE | SIF_PAGE, TRUE, 1},
+      {SIF_POS, TRUE, 1},
+      {SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS, FALSE, 0},
+      {0, TRUE, 0},
+  };
+  PumpPending();
+  for (const Case& c : cases) {
+    SCROLLINFO si = {sizeof si, c.nMask, 0, 100, 10, 30, 40};
+    s_vert->Record();
+    s_vert->SetScrollInfo(&si, c.bRedraw);
+    size_t nPictures = 0;
+    for (const RecordingBar::Drawn& d : s_vert->Stop()) nPictures += d.nPart == OD_PART_TRACK;
+    EXPECT_EQ(nPictures, c.nPictures) << "mask " << c.nMask << ", redraw " << c.bRedraw;
+  }
 }
 
 TEST_F(ScrollBarWinTest, SystemLookScreenshot_CheckeredTrackAndFramedThumb) {

@@ -137,7 +137,7 @@ class SkinAnimWinTest : public ::testing::Test {
         uint8_t* p = &rgb[(size_t(y) * kWndSize + x) * 3];
         p[0] = GetRValue(c), p[1] = GetGValue(c), p[2] = GetBValue(c);
       }
-    ASSERT_TRUE(png_writer::Write(ProgramFolder() + strName, kWndSize, kWndSize, rgb));
+    ASSERT_TRUE(png_writer::Write(strName, kWndSize, kWndSize, rgb));
   }
 
   static TempDir* s_dir;

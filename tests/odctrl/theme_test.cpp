@@ -150,6 +150,25 @@ TEST_F(ThemeTest, MissingIni_ShowsTheFirstMessageAndStillLoads) {
   EXPECT_EQ(g_odScrollBar.nFixedSliderSize, -1);
 }
 
+TEST_F(ThemeTest, IniCutShortByALongLine_ShowsTheFirstMessageAndUsesNoneOfIt) {
+  Library();
+  const std::string longLine(ZQ_INI_MAX_LINE + 10, 'x');
+  for (const char* resFile : {"ResFile=Other.dll\n", "ResFile=\n"}) {
+    host.errors.clear();
+    host.loaded.clear();
+    const std::string ini =
+        Ini(std::string("[ScrollBarEx]\nFixedSliderSize=30\n[Resource]\n") + resFile + longLine);
+    ASSERT_EQ(ODManagerInit(ini.c_str(), OD_THEME_FILE, &host, &window), 1) << resFile;
+    ASSERT_EQ(host.errors.size(), 1u);
+    EXPECT_EQ(host.errors[0], kODMsgNoIni);
+    ASSERT_EQ(host.loaded.size(), 1u);
+    EXPECT_EQ(host.loaded[0], dir.file("ODCtrlRes.dll")) << resFile;  // the default library
+    EXPECT_EQ(g_odScrollBar.nFixedSliderSize, -1) << resFile;         // the built-in look
+    EXPECT_EQ(ODThemeGetValue("ScrollBarEx", "FixedSliderSize", -7), -7);
+    ODManagerUninit();
+  }
+}
+
 TEST_F(ThemeTest, ResFile_WhereTheLibraryIsLookedFor) {
   struct Case {
     std::string value;  // the ResFile line, or none

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -154,17 +155,52 @@ TEST_F(ThemeWinTest, ChangeMessage_ReloadsTheTheme) {
   EXPECT_EQ(g_odScrollBar.nFixedSliderSize, -1);
 }
 
-TEST_F(ThemeWinTest, Pack_ImagesAndCursorsFromEntriesWithoutAFile) {
+// A RIFF chunk: its id, its size and its bytes, padded to an even length.
+std::string Chunk(const char* id, const std::string& data) {
+  const uint32_t n = uint32_t(data.size());
+  std::string s(id, 4);
+  s.append(reinterpret_cast<const char*>(&n), 4);
+  s += data;
+  if (n & 1) s += '\0';
+  return s;
+}
+
+// An animated cursor file of two frames, each the given cursor file.
+std::string AnimatedCursor(const std::string& cursor) {
+  const uint32_t header[9] = {36, 2, 2, 0, 0, 0, 0, 10, 1};  // two frames, AF_ICON
+  const std::string anih(reinterpret_cast<const char*>(header), sizeof header);
+  const std::string frames = "fram" + Chunk("icon", cursor) + Chunk("icon", cursor);
+  return Chunk("RIFF", "ACON" + Chunk("anih", anih) + Chunk("LIST", frames));
+}
+
+// The names in a folder, without "." and "..".
+std::vector<std::string> FilesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA fd;
+  HANDLE h = ::FindFirstFileA((folder + "\\*").c_str(), &fd);
+  if (h == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::string name = fd.cFileName;
+    if (name != "." && name != "..") names.push_back(name);
+  } while (::FindNextFileA(h, &fd));
+  ::FindClose(h);
+  return names;
+}
+
+TEST_F(ThemeWinTest, Pack_ImagesAndCursorsFromEntries_NoFileLeftBehind) {
   const std::string art = ProgramFolder() + "..\\outside\\odctrlres\\art\\";
   const std::string cursor = TempDir::ReadAll(art + "cursor_200.cur");
   const std::string skin = TempDir::ReadAll(art + "scroll_skin.bmp");
   ASSERT_FALSE(cursor.empty());
   ASSERT_FALSE(skin.empty());
   const std::string pack = dir.file("theme.pak");
-  WriteFile(pack,
-            PackBytes({{"ZQTheme.ini", "[Resource]\r\nZQImage5=skin.bmp\r\nCursor9=arrow.cur\r\n"},
-                       {"skin.bmp", skin},
-                       {"arrow.cur", cursor}}));
+  WriteFile(pack, PackBytes({{"ZQTheme.ini",
+                              "[Resource]\r\nZQImage5=skin.bmp\r\nCursor9=arrow.cur\r\n"
+                              "Cursor10=busy.ani\r\nCursor11=junk.cur\r\n"},
+                             {"skin.bmp", skin},
+                             {"arrow.cur", cursor},
+                             {"busy.ani", AnimatedCursor(cursor)},
+                             {"junk.cur", "not a cursor"}}));
   ASSERT_EQ(Restart(pack, OD_THEME_PACK), 1);
   HBITMAP h = ODThemeGetImage(5, "ZQImage");
   ASSERT_TRUE(h);
@@ -172,14 +208,26 @@ TEST_F(ThemeWinTest, Pack_ImagesAndCursorsFromEntriesWithoutAFile) {
   ::DeleteObject(h);
   EXPECT_EQ(ODThemeGetImage(6, "ZQImage"), nullptr);  // no key for it
 
+  // The cursors' files go to a temporary folder of this case's own.
+  const std::string temp = dir.file("temp");
+  ASSERT_TRUE(::CreateDirectoryA(temp.c_str(), nullptr));
+  char savedTmp[MAX_PATH] = {};
+  const DWORD nSaved = ::GetEnvironmentVariableA("TMP", savedTmp, MAX_PATH);
+  ::SetEnvironmentVariableA("TMP", temp.c_str());
   char cwd[MAX_PATH] = {};
   ::GetCurrentDirectoryA(MAX_PATH, cwd);
   ::SetCurrentDirectoryA(dir.path().c_str());
   HCURSOR c = ODThemeGetCursor(9);
-  const bool wroteFile = TempDir::Exists(dir.file("temp.cur"));
+  HCURSOR animated = ODThemeGetCursor(10);
+  HCURSOR junk = ODThemeGetCursor(11);
   ::SetCurrentDirectoryA(cwd);
+  ::SetEnvironmentVariableA("TMP", nSaved ? savedTmp : nullptr);
+  EXPECT_FALSE(TempDir::Exists(dir.file("temp.cur")));  // nothing in the current folder
+  EXPECT_TRUE(FilesIn(temp).empty());                   // and nothing left behind
+  EXPECT_EQ(junk, nullptr);
+  EXPECT_TRUE(animated);
+  if (animated) ::DestroyCursor(animated);
   ASSERT_TRUE(c);
-  EXPECT_FALSE(wroteFile);
   ICONINFO ii = {};
   ASSERT_TRUE(::GetIconInfo(c, &ii));
   EXPECT_EQ(ii.xHotspot, 5u);

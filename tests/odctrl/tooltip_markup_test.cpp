@@ -54,11 +54,10 @@ ODMarkupPass Pass(bool bMeasure, int nWeight = 400, int nRight = 200) {
 // Both passes over one text; returns the drawing calls.
 std::vector<std::string> Draw(const std::string& text, ODMarkupSize* pSize = nullptr,
                               ODMarkupLines* pLines = nullptr, int nWeight = 400) {
-  const std::vector<ODMarkupToken> tokens = ODReadMarkup(text);
   ODMarkupLines lines;
   CRecordingCanvas measure, draw;
-  const ODMarkupSize size = ODLayoutMarkup(tokens, Pass(true, nWeight), lines, measure);
-  ODLayoutMarkup(tokens, Pass(false, nWeight, size.cx), lines, draw);
+  const ODMarkupSize size = ODLayoutMarkup(text, Pass(true, nWeight), lines, measure);
+  ODLayoutMarkup(text, Pass(false, nWeight, size.cx), lines, draw);
   if (pSize) *pSize = size;
   if (pLines) *pLines = lines;
   return draw.calls;
@@ -102,10 +101,10 @@ TEST(TooltipMarkup, TabAndLineFeedCharactersAreTagsAndTextAfterThemSurvives) {
 TEST(TooltipMarkup, BoldDoublesTheWeightAtMost900AndWeightZeroStaysZero) {
   CRecordingCanvas canvas;
   ODMarkupLines lines;
-  ODLayoutMarkup(ODReadMarkup("a<b>b</b>c"), Pass(true, 500), lines, canvas);
+  ODLayoutMarkup("a<b>b</b>c", Pass(true, 500), lines, canvas);
   EXPECT_EQ(canvas.weights, (std::vector<int>{500, 900, 500, 500}));
   CRecordingCanvas zero;
-  ODLayoutMarkup(ODReadMarkup("<b>b"), Pass(true, 0), lines, zero);
+  ODLayoutMarkup("<b>b", Pass(true, 0), lines, zero);
   EXPECT_EQ(zero.weights, (std::vector<int>{0, 0, 0}));
 }
 
@@ -169,6 +168,18 @@ TEST(TooltipMarkup, EmptyTextMeasuresNothing) {
   EXPECT_TRUE(Draw("", &size).empty());
   EXPECT_EQ(size.cx, 0);
   EXPECT_EQ(size.cy, 0);
+}
+
+TEST(TooltipMarkup, TextOfOnlyTagsThatDrawNothingStillHasItsLine) {
+  for (const char* pszText : {"<zz>", "<b>", "<al_c>"}) {
+    SCOPED_TRACE(pszText);
+    ODMarkupSize size;
+    ODMarkupLines lines;
+    EXPECT_TRUE(Draw(pszText, &size, &lines).empty());
+    EXPECT_EQ(size.cx, 0);
+    EXPECT_EQ(size.cy, kH);
+    EXPECT_EQ(lines.heights, std::vector<UINT>{kH});
+  }
 }
 
 TEST(TooltipPlacement, FlipsWhenItDoesNotFitAndFallsBackToTheEdge) {

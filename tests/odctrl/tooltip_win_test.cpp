@@ -8,6 +8,7 @@
 #include "outside/odctrlres/odctrl_res_ids.h"
 
 #include "tests/art/screen_capture.h"
+#include "tests/odctrl/od_pixels.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/win_temp_dir.h"
 
@@ -106,21 +107,28 @@ class TooltipWinTest : public ::testing::Test {
     return ShowNow(info, cr, pnCount);
   }
   static std::unique_ptr<DibSurface> ShowNow(const CODToolInfo& info, COLORREF cr, int* pnCount) {
-    s_tip->AddTool(info);
+    std::vector<int> counts;
+    auto shot = ShowOn(*s_tip, info, {cr}, &counts);
+    if (pnCount) *pnCount = counts[0];
+    return shot;
+  }
+  // The record shown at once as tool 0 of a tooltip: its pixels and, for each
+  // colour, how many of them lie inside its shape (-1 without a shape).
+  static std::unique_ptr<DibSurface> ShowOn(CODToolTip& tip, const CODToolInfo& info,
+                                            const std::vector<COLORREF>& colours,
+                                            std::vector<int>* pCounts) {
+    tip.AddTool(info);
     const POINT anchor = {120, 120};
-    s_tip->Arm(0, anchor, 0);
-    s_tip->KillTimers(CODToolTip::kTimerShow);
-    s_tip->ShowTip(anchor);
-    ::UpdateWindow(s_tip->GetSafeHwnd());
-    auto shot = CaptureWindow(s_tip->GetSafeHwnd());
-    if (pnCount) {
-      HRGN hShape = ::CreateRectRgn(0, 0, 0, 0);
-      *pnCount = ::GetWindowRgn(s_tip->GetSafeHwnd(), hShape) == ERROR
-                     ? -1
-                     : CountColour(*shot, hShape, cr);
-      ::DeleteObject(hShape);
-    }
-    s_tip->Pop();
+    tip.Arm(0, anchor, 0);
+    tip.KillTimers(CODToolTip::kTimerShow);
+    tip.ShowTip(anchor);
+    ::UpdateWindow(tip.GetSafeHwnd());
+    auto shot = CaptureWindow(tip.GetSafeHwnd());
+    HRGN hShape = ::CreateRectRgn(0, 0, 0, 0);
+    const bool bShaped = ::GetWindowRgn(tip.GetSafeHwnd(), hShape) != ERROR;
+    for (COLORREF cr : colours) pCounts->push_back(bShaped ? CountColour(*shot, hShape, cr) : -1);
+    ::DeleteObject(hShape);
+    tip.Pop();
     return shot;
   }
 
@@ -133,6 +141,16 @@ HMODULE TooltipWinTest::s_hRes = nullptr;
 CWnd* TooltipWinTest::s_parent = nullptr;
 CODToolTip* TooltipWinTest::s_tip = nullptr;
 HIMAGELIST TooltipWinTest::s_list = nullptr;
+
+bool IconAlive(HICON hIcon) {
+  ICONINFO ii = {};
+  if (!::GetIconInfo(hIcon, &ii)) return false;
+  if (ii.hbmColor) ::DeleteObject(ii.hbmColor);
+  if (ii.hbmMask) ::DeleteObject(ii.hbmMask);
+  return true;
+}
+
+DWORD GdiObjects() { return ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS); }
 
 TEST_F(TooltipWinTest, FindImage_MatchesNamesWithoutRegardToCase) {
   EXPECT_EQ(s_tip->FindImage("PLAIN"), 0);
@@ -195,6 +213,13 @@ TEST_F(TooltipWinTest, IconTag_IsTwiceItsHotSpotOrTheAskedSizeAndNothingWhenMiss
   // The tip is as tall as the icon it holds, and a missing one takes no room.
   EXPECT_GE(ShowNow("a<icon=181 cx=40 cy=40>")->height() - ShowNow("a")->height(), 40 - 16);
   EXPECT_EQ(ShowNow("a<icon=999>")->height(), ShowNow("a")->height());
+}
+
+TEST_F(TooltipWinTest, ImageOutsideTheList_TakesNoRoom) {
+  const int nWidth = ShowNow("ab")->width();
+  EXPECT_EQ(ShowNow("a<ilst=7>b")->width(), nWidth);
+  EXPECT_EQ(ShowNow("a<ilst=0xFFFFFFFF>b")->width(), nWidth);
+  EXPECT_GT(ShowNow("a<ilst=1>b")->width(), nWidth);
 }
 
 TEST_F(TooltipWinTest, Images_MakeTheTipAsTallAsTheyAre) {
@@ -267,7 +292,7 @@ TEST_F(TooltipWinTest, EachBackgroundRunsFromTheShowTimerToTheHideTimer) {
     info.dwGranularity = 20;
     info.crBegin = RGB(255, 255, 255), info.crMid = RGB(200, 180, 120),
     info.crEnd = RGB(96, 64, 32);
-    // The tip owns the bitmap of the shown record: each show gets its own copy.
+    // The tip takes the bitmap of its tool: each tool gets its own copy.
     info.hBitmap =
         effect >= 16 ? static_cast<HBITMAP>(::CopyImage(hBack, IMAGE_BITMAP, 0, 0, 0)) : nullptr;
     s_tip->AddTool(info);
@@ -281,6 +306,64 @@ TEST_F(TooltipWinTest, EachBackgroundRunsFromTheShowTimerToTheHideTimer) {
   }
   s_tip->SetHideDelay(5000);
   ::DeleteObject(hBack);
+}
+
+TEST_F(TooltipWinTest, WindowMadeAgain_DrawsTheToolsIconAndBitmapThatGoOnceWithTheTooltip) {
+  constexpr COLORREF kBackColour = RGB(40, 90, 200);
+  const DWORD nGdi = GdiObjects();
+  HICON hIcon = static_cast<HICON>(
+      ::LoadImageA(s_hRes, MAKEINTRESOURCEA(OD_RES_TIP_ICON), IMAGE_ICON, 0, 0, 0));
+  HBITMAP hBack = od_test::SolidBitmap(8, 8, kBackColour);
+  ASSERT_TRUE(hIcon && hBack);
+  CODToolInfo info;
+  info.hWnd = s_parent->GetSafeHwnd();
+  info.strText = "again";
+  info.hIcon = hIcon;
+  info.hBitmap = hBack;
+  info.dwMask = OD_TTM_EFFECT;
+  info.dwEffect = 17;  // the bitmap stretched over the balloon
+  auto* pTip = new CODToolTip;
+  std::vector<int> first, again;
+  ASSERT_TRUE(pTip->Create(s_parent, FALSE));
+  pTip->Activate(TRUE);
+  ASSERT_TRUE(ShowOn(*pTip, info, {kIconColour, kBackColour}, &first));
+  pTip->DestroyWindow();
+  EXPECT_TRUE(IconAlive(hIcon));
+  EXPECT_EQ(::GetObjectType(hBack), DWORD(OBJ_BITMAP));
+  ASSERT_TRUE(pTip->Create(s_parent, FALSE));
+  CODToolInfo kept;
+  ASSERT_TRUE(pTip->GetTool(0, kept));
+  ASSERT_TRUE(ShowOn(*pTip, kept, {kIconColour, kBackColour}, &again));
+  EXPECT_EQ(first[0], kIconSide * kIconSide);
+  EXPECT_GT(first[1], 0);
+  EXPECT_EQ(again, first);
+  delete pTip;
+  EXPECT_FALSE(IconAlive(hIcon));
+  EXPECT_EQ(::GetObjectType(hBack), 0u);
+  // Wine keeps no per-process count (it answers 0); where there is one it is back.
+  if (nGdi != 0) {
+    EXPECT_EQ(GdiObjects(), nGdi);
+  }
+}
+
+TEST_F(TooltipWinTest, ReplacedToolsBitmap_StaysWhileTheShownRecordHoldsItAndGoesAfter) {
+  HBITMAP hOld = od_test::SolidBitmap(8, 8, RGB(1, 2, 3));
+  HBITMAP hNew = od_test::SolidBitmap(8, 8, RGB(4, 5, 6));
+  CODToolInfo info;
+  info.hWnd = s_parent->GetSafeHwnd();
+  info.strText = "replaced";
+  info.hBitmap = hOld;
+  std::vector<int> counts;
+  ShowOn(*s_tip, info, {}, &counts);
+  info.hBitmap = hNew;
+  s_tip->AddTool(info);  // the shown record still holds the old one
+  EXPECT_EQ(::GetObjectType(hOld), DWORD(OBJ_BITMAP));
+  ShowOn(*s_tip, info, {}, &counts);
+  EXPECT_EQ(::GetObjectType(hOld), 0u);
+  EXPECT_EQ(::GetObjectType(hNew), DWORD(OBJ_BITMAP));
+  info.hBitmap = nullptr;
+  ShowNow(info, 0, nullptr);
+  EXPECT_EQ(::GetObjectType(hNew), 0u);
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ PICTURE = {
 }
 SHOT_DIR = os.environ.get("ZQ_SHOT_DIR") or os.path.join(
     os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))), "build",
-    "win64", "table_window_shots")
+    "win64", "shots", "table_window")
 
 
 class WindowHost(TableHost):

@@ -1,5 +1,6 @@
 #include "table/popups/gift_dlg.h"
 
+#include "framework/services/zq_test_records.h"
 #include "tests/popups/popups_fixture.h"
 
 #include <gtest/gtest.h>
@@ -21,26 +22,37 @@ std::vector<Drawn> WaitForFrames(const CAnimatedGifImage* p, size_t n) {
 class GiftWindow : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    ZQSetTestRecords(true);  // the frames each picture draws
     LoadPopupResources();
     s_effect = Make(TRUE, 100);
     s_ornament = Make(FALSE, 200);
+    // An ornament over a table window of its own, as the frame owns its ornaments.
+    s_hTable = ::CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "table", WS_POPUP | WS_CAPTION, 300,
+                                 300, 200, 100, nullptr, nullptr, nullptr, nullptr);
+    s_owned = Make(FALSE, 300, CWnd::FromHandle(s_hTable));
   }
-  static CGeneralGiftGifDlg* Make(BOOL bAutoHide, int x) {
+  static CGeneralGiftGifDlg* Make(BOOL bAutoHide, int x, CWnd* pOwner = nullptr) {
     auto* d = new CGeneralGiftGifDlg;
     d->m_bAutoHide = bAutoHide;
-    EXPECT_TRUE(d->CreateHidden(nullptr));
+    EXPECT_TRUE(d->CreateHidden(pOwner));
     ::SetWindowPos(d->m_hWnd, HWND_TOPMOST, x, 100, 64, 64, SWP_NOACTIVATE);
     return d;
   }
   static void TearDownTestSuite() {
     delete s_effect;
     delete s_ornament;
+    delete s_owned;
+    ::DestroyWindow(s_hTable);
   }
   static CGeneralGiftGifDlg* s_effect;
   static CGeneralGiftGifDlg* s_ornament;
+  static CGeneralGiftGifDlg* s_owned;
+  static HWND s_hTable;
 };
 CGeneralGiftGifDlg* GiftWindow::s_effect = nullptr;
 CGeneralGiftGifDlg* GiftWindow::s_ornament = nullptr;
+CGeneralGiftGifDlg* GiftWindow::s_owned = nullptr;
+HWND GiftWindow::s_hTable = nullptr;
 
 TEST_F(GiftWindow, Effect_DelaysPlayAs80_50_80_ThenHoldsAndHidesOnItsTimer) {
   s_effect->ShowGift("test_gift");
@@ -57,12 +69,47 @@ TEST_F(GiftWindow, Effect_DelaysPlayAs80_50_80_ThenHoldsAndHidesOnItsTimer) {
   EXPECT_EQ(s_effect->Picture(), nullptr);
 }
 
+TEST_F(GiftWindow, AnswersItsOwnRunTimeClass) {
+  EXPECT_STREQ("CGeneralGiftGifDlg", s_effect->GetRuntimeClass()->m_lpszClassName);
+  EXPECT_TRUE(s_effect->IsKindOf(RUNTIME_CLASS(CDialog)));
+}
+
 TEST_F(GiftWindow, MissingFile_ShowsNothingAndStillHides) {
   s_effect->ShowGift("no_such_effect");
   EXPECT_EQ(s_effect->Picture(), nullptr);
   EXPECT_TRUE(::IsWindowVisible(s_effect->m_hWnd));
   ::SendMessageA(s_effect->m_hWnd, WM_TIMER, CGeneralGiftGifDlg::kHideTimer, 0);
   EXPECT_FALSE(::IsWindowVisible(s_effect->m_hWnd));
+}
+
+TEST_F(GiftWindow, NameWithoutAFile_EndsThePictureItReplaces) {
+  s_ornament->ShowGift("test_gift");
+  ASSERT_NE(s_ornament->Picture(), nullptr);
+  WaitForFrames(s_ornament->Picture(), 1);
+  s_ornament->ShowGift("no_such_ornament");
+  EXPECT_EQ(s_ornament->Picture(), nullptr);
+  EXPECT_TRUE(::IsWindowVisible(s_ornament->m_hWnd));
+}
+
+TEST_F(GiftWindow, OwnerHiddenOrMinimised_NothingShows) {
+  const struct {
+    const char* state;
+    int nShow;
+    bool bShown;
+  } cases[] = {{"hidden", SW_HIDE, false},
+               {"shown", SW_SHOWNOACTIVATE, true},
+               {"minimised", SW_SHOWMINNOACTIVE, false},
+               {"restored", SW_SHOWNOACTIVATE, true}};
+  for (const auto& c : cases) {
+    ::ShowWindow(s_hTable, c.nShow);
+    s_owned->ShowGift("test_gift");
+    EXPECT_EQ(c.bShown, bool(::IsWindowVisible(s_owned->m_hWnd))) << c.state;
+    EXPECT_EQ(c.bShown, s_owned->Picture() != nullptr) << c.state;
+  }
+  s_owned->HideGift();
+  EXPECT_FALSE(::IsWindowVisible(s_owned->m_hWnd));
+  EXPECT_EQ(s_owned->Picture(), nullptr);
+  ::ShowWindow(s_hTable, SW_HIDE);
 }
 
 TEST_F(GiftWindow, Ornament_LoopsAndStays) {

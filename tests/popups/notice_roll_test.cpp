@@ -1,19 +1,17 @@
 #include "table/popups/notice_roll.h"
 
+#include "tests/support/test_allocations.h"
+
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
 namespace {
 
-NoticeLine Line(int cx) {
-  NoticeLine l;
-  l.text = "line";
-  l.cx = cx;
-  l.cy = 12;
-  return l;
-}
+// A line "line" whose extent the bar measured as cx.
+void QueueLine(NoticeRoll& roll, int cx) { ASSERT_TRUE(roll.Queue("line", 4, cx, 12)); }
 
 TEST(NoticeRollHeight, StepsOneToSeven_WithBothTermsOne) {
   const int expected[] = {1, 4, 7, 12, 17, 24, 31};
@@ -22,7 +20,7 @@ TEST(NoticeRollHeight, StepsOneToSeven_WithBothTermsOne) {
 
 TEST(NoticeRoll, RollDown_ShownHeightsUpToTheBar) {
   NoticeRoll roll(600, 30);
-  roll.Queue(Line(200));
+  QueueLine(roll, 200);
   EXPECT_EQ(roll.Tick(), NoticeTimer::kRollDown);  // the idle tick takes the line
   std::vector<int> heights;
   while (roll.Running() == NoticeTimer::kRollDown) {
@@ -37,7 +35,7 @@ TEST(NoticeRoll, RollDown_ShownHeightsUpToTheBar) {
 TEST(NoticeRoll, OneLine_ScrollsAcrossThenRollsUpAndIdles) {
   NoticeRoll roll(600, 30);
   EXPECT_EQ(roll.Tick(), NoticeTimer::kIdle);  // empty queue: nothing
-  roll.Queue(Line(200));
+  QueueLine(roll, 200);
   std::vector<std::pair<NoticeTimer, int>> runs;  // timer and how many ticks it ran
   NoticeTimer t = roll.Running();
   int ticks = 0;
@@ -65,8 +63,8 @@ TEST(NoticeRoll, OneLine_ScrollsAcrossThenRollsUpAndIdles) {
 
 TEST(NoticeRoll, TwoLines_SecondFollowsWithoutRollingUp) {
   NoticeRoll roll(600, 30);
-  roll.Queue(Line(100));
-  roll.Queue(Line(50));
+  QueueLine(roll, 100);
+  QueueLine(roll, 50);
   while (roll.Running() != NoticeTimer::kScroll) roll.Tick();
   for (int i = 0; i < 700; ++i) roll.Tick();
   EXPECT_EQ(roll.Running(), NoticeTimer::kScroll);
@@ -77,11 +75,45 @@ TEST(NoticeRoll, TwoLines_SecondFollowsWithoutRollingUp) {
 
 TEST(NoticeRoll, LongText_IsCut) {
   NoticeRoll roll(600, 30);
-  NoticeLine l;
-  l.text.assign(5000, 'x');
-  roll.Queue(l);
+  const std::string text(5000, 'x');
+  ASSERT_TRUE(roll.Queue(text.c_str(), text.size(), 100, 12));
   roll.Tick();
   EXPECT_EQ(roll.Current().text.size(), kNoticeMaxText);
+}
+
+TEST(NoticeTextLength, UpToTheFirstZeroAndTheBarsLimit) {
+  const std::string longText(2000, 'x');
+  const struct {
+    const char* what;
+    const char* pszText;
+    size_t nLength, nShown;
+  } cases[] = {
+      {"whole", "notice", 6, 6},
+      {"a zero inside", "ab\0cd", 5, 2},
+      {"a length past the zero", "short", 1023, 5},
+      {"longer than the bar takes", longText.c_str(), longText.size(), kNoticeMaxText},
+      {"none", nullptr, 5, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.nShown, NoticeTextLength(c.pszText, c.nLength)) << c.what;
+    NoticeRoll roll(600, 30);
+    ASSERT_TRUE(roll.Queue(c.pszText, c.nLength, 10, 12)) << c.what;
+    roll.Tick();
+    EXPECT_EQ(c.nShown, roll.Current().text.size()) << c.what;
+  }
+}
+
+TEST(NoticeRoll, LineThatCannotBeHeld_IsDroppedAndTheBarGoesOn) {
+  NoticeRoll roll(600, 30);
+  const std::string text(1000, 'x');
+  {
+    test_allocations::FailFrom fail(64);
+    EXPECT_FALSE(roll.Queue(text.c_str(), text.size(), 100, 12));
+  }
+  EXPECT_EQ(0u, roll.Queued());
+  EXPECT_EQ(NoticeTimer::kIdle, roll.Tick());
+  QueueLine(roll, 100);
+  EXPECT_EQ(NoticeTimer::kRollDown, roll.Tick());
 }
 
 }  // namespace

@@ -165,6 +165,17 @@ TEST_F(PageWindows, Creation_BrowsersInTheirRectangles_FirstNavigationsEmpty) {
   EXPECT_EQ(s_created.find("%UserName%"), std::string::npos);
 }
 
+TEST_F(PageWindows, ShopAndStrip_AnswerTheirOwnRunTimeClasses) {
+  const struct {
+    const CDialog* pDlg;
+    const char* pszName;
+  } cases[] = {{s_shop, "CShopDlg"}, {s_strip, "CResultExDlg"}};
+  for (const auto& c : cases) {
+    EXPECT_STREQ(c.pszName, c.pDlg->GetRuntimeClass()->m_lpszClassName);
+    EXPECT_TRUE(c.pDlg->IsKindOf(RUNTIME_CLASS(CDialog))) << c.pszName;
+  }
+}
+
 TEST_F(PageWindows, BackgroundWhoseBodyDoesNotDecode_LeavesTheWindowWithoutSize) {
   const struct {
     CPageDlg* pDlg;
@@ -292,7 +303,9 @@ TEST_F(PageWindows, ShopCallback_RefreshesProps_EmptyObjectSendsNothing) {
   g_browser.PageCallback(s_shop->Browser().Handle(), "{}");
   EXPECT_TRUE(g_calls.empty());
   g_browser.PageCallback(s_shop->Browser().Handle(), R"({"data":{"MsgId":1,"itemguid":44}})");
-  EXPECT_EQ(g_calls, std::vector<std::string>{"refresh 44"});
+  g_browser.PageCallback(s_shop->Browser().Handle(), R"({"data":{"MsgId":2}})");
+  s_shop->RefreshProps(7);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"refresh 44", "refresh 0", "refresh 7"}));
 }
 
 TEST_F(PageWindows, ShopHitTest_CloseIsClientElsewhereCaption) {

@@ -26,6 +26,14 @@ from zqpeer.server import GamePeer  # noqa: E402
 from zqpeer.tool import ToolProcess  # noqa: E402
 
 WINE_RUN = os.path.join(ROOT, "tools", "wine-run.sh")
+
+
+def shot_folder(bin_dir: str, case: str) -> str:
+    """The case's folder in the build tree's one folder of test pictures: "shots"
+    beside the test programs' folder, where the C++ tests put theirs."""
+    path = os.path.join(os.path.dirname(os.path.abspath(bin_dir)), "shots", case)
+    os.makedirs(path, exist_ok=True)
+    return path
 OWN = "player0"
 HAND, TABLE = 41, 40  # what the client's arrays hold
 PHASE_PLAY = 7

@@ -20,7 +20,8 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from drive_client import PHASE_PLAY, ROOT, STATE_WAIT, WINE_RUN, ProgramRun, RecordingTable  # noqa: E402
+from drive_client import (PHASE_PLAY, ROOT, STATE_WAIT, WINE_RUN, ProgramRun,  # noqa: E402
+                          RecordingTable, shot_folder)
 from run_game import register, wine_path  # noqa: E402
 from zqpeer import codec, framework, game  # noqa: E402
 from zqpeer.practice import ClientGone  # noqa: E402
@@ -166,7 +167,8 @@ class ProgramKeys(unittest.TestCase):
             try:
                 cls.drive(run)
             except BaseException as e:
-                run.driver.ask("shot " + wine_path(os.path.join(WORK, "failure.png")))
+                run.driver.ask("shot " + wine_path(os.path.join(shot_folder(BIN, "keys"),
+                                                                 "failure.png")))
                 raise AssertionError("%s\n-- client log:\n%s" % (e, run.log_tail())) from e
         cls.sort_after = sort_mode()
 

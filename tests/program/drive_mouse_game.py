@@ -16,7 +16,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from drive_client import MousePlayer, ProgramRun, picture  # noqa: E402
+from drive_client import MousePlayer, ProgramRun, picture, shot_folder  # noqa: E402
 
 BIN = WORK = ""
 SEED = int(os.environ.get("ZQ_DEAL_SEED", "5"))  # the deals
@@ -76,7 +76,7 @@ class MouseGame(unittest.TestCase):
     def setUpClass(cls):
         cls.run_ = ProgramRun(BIN, WORK, seed=SEED, games=GAMES, delay=0.15, pause=1.5)
         with cls.run_ as run:
-            player = MousePlayer(run, WORK)
+            player = MousePlayer(run, shot_folder(BIN, "mouse_game"))
             try:
                 run.find_players()
                 player.start()

@@ -141,7 +141,7 @@ class NoticeAndMusic(unittest.TestCase):
     def test_the_music_starts_inside_start_up_after_the_views_line(self):
         view = index_of(self.messages, r"^GameView\(\d+\), usernname:player0 , m_bSound:1$")
         music = index_of(self.messages, r"m_strMusicFile:.*\\sound\\bgm\.mp3$")
-        ready = self.messages.index(READY_LINE)
+        ready = index_of(self.messages, re.escape(READY_LINE))
         self.assertLess(view, music)
         self.assertLess(music, ready)
         self.assertFalse([m for m in self.messages if "【设置】" in m], "no setup dialog was opened")

@@ -23,7 +23,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from drive_client import ProgramRun, wine_path  # noqa: E402
+from drive_client import ProgramRun, shot_folder, wine_path  # noqa: E402
 from drive_mouse_game import png_rows  # noqa: E402
 from zqpeer import framework  # noqa: E402
 from zqpeer.game import NAMES  # noqa: E402
@@ -170,7 +170,7 @@ class Answered(ControlsRun):
                      for slot in (1, 2)}
         # The names are in the records before the table's next paint shows them:
         # the picture is taken again until both seats' texts are there.
-        cls.shot = os.path.join(WORK, "names.png")
+        cls.shot = os.path.join(shot_folder(BIN, "table_controls"), "names.png")
 
         def names_shown():
             assert run.driver.ask("shot " + wine_path(cls.shot)) == "shot ok"

@@ -26,7 +26,7 @@ import sys
 import unittest
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-BIN = WORK = ""
+BIN = WORK = SHOTS = ""  # SHOTS: the case's folder of the build tree's test pictures
 
 # The document's start, where it registers the game's handlers, and the
 # start-up's line after the ready message was sent.
@@ -58,6 +58,22 @@ FAILED_SEQUENCE = [
 # After the connection closed nothing of ours is left: no window at all and
 # only the thread that runs the shutdown.
 NOTHING_LEFT = re.compile(r"shutdown: left windows=0 threads=1 classes:$")
+
+# The names a log line's "%s(%d)" may carry: the source names the windows and
+# the application give their lines (never a file's name there), and the file
+# names, without folders, of the parts that have no name of their own.
+SOURCE_NAMES = {"Vorl", "TicketTransfer", "GameView", "SetupDlg", "MainFrm", "ShopDlg",
+                "ResultExDlg", "BackbagDlg", "BuyDlg"}
+FILE_SOURCE_FOLDERS = ("game", "game/rules", "framework/net")
+SOURCES_OF_A_GAME = {"Vorl", "GameView", "MainFrm"}
+FILE_SOURCES = {f for d in FILE_SOURCE_FOLDERS for f in os.listdir(os.path.join(ROOT, d))
+                if f.endswith(".cpp")}
+# A source and its line; the click lines write "OnLButtonDown" straight before
+# it, and the chat pane's score lines also write "i(%d)", the index of the
+# player they are about.
+POSITION = re.compile(r"([A-Za-z_][\w.]*)\((\d+)\)")
+CLICK_PREFIX = "OnLButtonDown"
+CHAT_INDEX = "i"
 
 
 # Only catches a hang: a game on a loaded machine takes minutes, and the run ends
@@ -104,7 +120,7 @@ class ProgramRun:
         cls.prog = os.path.join(cls.sample, "zendral")
         out = os.path.join(WORK, "run")
         cmd = [sys.executable, os.path.join(ROOT, "tools", "run_game.py"), "--sample", cls.sample,
-               "--out", out, "--seconds", str(RUN_DEADLINE), "--launch", cls.launch,
+               "--out", out, "--shots", SHOTS, "--seconds", str(RUN_DEADLINE), "--launch", cls.launch,
                "--lobby", os.path.join(BIN, "fake_lobby.exe"), "--verbose"]
         if cls.delay is not None:
             cmd += ["--delay", str(cls.delay)]
@@ -114,7 +130,7 @@ class ProgramRun:
                               timeout=RUN_DEADLINE + 60)
         cls.rc = proc.returncode
         cls.out = proc.stdout.decode("utf-8", "replace").splitlines()
-        cls.shots = out
+        cls.shots = SHOTS
         cls.messages = log_messages(cls.prog)
 
     def index_of(self, text):
@@ -139,7 +155,7 @@ class ProgramRun:
         self.assertFalse(os.path.exists(os.path.join(self.prog, "player0.txt")))
 
     def test_no_window_thread_or_process_is_left(self):
-        left = [m for m in self.messages if m.startswith("shutdown: left")]
+        left = [m for m in self.messages if "shutdown: left" in m]
         self.assertEqual(1, len(left), left)
         self.assertRegex(left[0], NOTHING_LEFT)
         self.index_of("zendral processes left 0")
@@ -156,7 +172,27 @@ class ProgramGame(ProgramRun, unittest.TestCase):
 
     def test_ready_is_sent_after_the_handlers(self):
         self.assertLess(self.messages.index(next(m for m in self.messages if HANDLERS_LINE in m)),
-                        self.messages.index(READY_LINE))
+                        self.messages.index(next(m for m in self.messages if READY_LINE in m)))
+
+    def test_every_log_line_names_its_source_and_line(self):
+        seen = set()
+        for m in self.messages:
+            for name, _ in POSITION.findall(m):
+                if name == CHAT_INDEX:
+                    continue
+                if name.startswith(CLICK_PREFIX):
+                    name = name[len(CLICK_PREFIX):]
+                self.assertIn(name, SOURCE_NAMES | FILE_SOURCES, m)
+                seen.add(name)
+        self.assertLessEqual(SOURCES_OF_A_GAME, seen)
+        # The document's lines come from its files: a game always hears from it.
+        self.assertTrue(any(n.startswith("zendral_doc") for n in seen), seen)
+
+    def test_the_programs_own_lines_begin_with_the_applications_source(self):
+        own = [m for m in self.messages if re.search(r"(start-up|shutdown): |box id=", m)]
+        self.assertTrue(own)
+        for m in own:
+            self.assertRegex(m, r"^Vorl\(\d+\) ")
 
     def test_the_log_shows_the_result(self):
         self.assertTrue(any("本局结果" in m for m in self.messages))
@@ -178,7 +214,7 @@ class ProgramFromLobbyMapping(ProgramRun, unittest.TestCase):
     def test_the_launch_record_came_from_the_mapping(self):
         self.index_of("client started at seat 0 (mapping)")
         self.index_of("games finished 1 of 1")
-        self.assertIn(READY_LINE, self.messages)
+        self.assertTrue(any(READY_LINE in m for m in self.messages))
 
 
 class ProgramConnectionLost(ProgramRun, unittest.TestCase):
@@ -244,8 +280,8 @@ class FailedStartUp(unittest.TestCase):
         for case, _, _, _ in self.CASES:
             with self.subTest(case=case):
                 _, messages = self.runs[case]
-                self.assertNotIn(READY_LINE, messages)
-                left = [m for m in messages if m.startswith("shutdown: left")]
+                self.assertFalse(any(READY_LINE in m for m in messages))
+                left = [m for m in messages if "shutdown: left" in m]
                 self.assertEqual(1, len(left), messages)
                 self.assertRegex(left[0], NOTHING_LEFT)
 
@@ -255,6 +291,7 @@ CASES = {"game": ProgramGame, "mapping": ProgramFromLobbyMapping, "lost": Progra
 
 if __name__ == "__main__":
     BIN, WORK = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    SHOTS = os.path.join(os.path.dirname(BIN), "shots", "program_" + sys.argv[3])
     os.makedirs(WORK, exist_ok=True)
     suite = unittest.defaultTestLoader.loadTestsFromTestCase(CASES[sys.argv[3]])
     result = unittest.TextTestRunner(verbosity=2).run(suite)

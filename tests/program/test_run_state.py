@@ -12,10 +12,14 @@ CASE "entry_reported": the table refuses the login; the report server
 (zqpeer/crix.py) receives the failed entry's event; no fallback file.
 CASE "entry_fallback": the report server refuses the report; the fallback file
 holds the event's line.
+CASE "entry_seat_twice": the table's login answer puts two players on one seat;
+the channel entry closes the connection and shows its internal-error box 3005
+(recorded), not the connection's refusal 29914, and sends no report.
 
     test_run_state.py BUILD-BIN WORK-FOLDER CASE"""
 
 import os
+import re
 import subprocess
 import sys
 import unittest
@@ -23,8 +27,8 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from drive_client import OWN, ProgramRun, RecordingTable, stop, wine_path  # noqa: E402
-from zqpeer import crix  # noqa: E402
-from zqpeer.practice import PracticeTable  # noqa: E402
+from zqpeer import crix, framework, game  # noqa: E402
+from zqpeer.practice import ATTRIBUTES, ClientGone, PracticeTable  # noqa: E402
 from zqpeer.server import GamePeer  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -96,10 +100,33 @@ class Lost(RunStateMilestones):
         self.assertIn("box id=2990", self.log)
 
 
-class FailedEntry(unittest.TestCase):
-    """The sample with the report server in its LangRsc.ini; a table that
-    refuses the login."""
+class SeatTwiceTable(PracticeTable):
+    """Answers the login with the partner's seat given to the client's left-hand
+    neighbour too: two players on one seat, none on another."""
+
+    def send(self, *msgs):
+        for m in msgs:
+            if m.msg_id == framework.LOGIN_REPLY and m.result == framework.ACCEPTED:
+                players = game.players(self.client, self.name)
+                players[(self.client + 2) % 4].seat = (self.client + 1) % 4
+                m = framework.login_reply(players=players, attributes=ATTRIBUTES)
+            super().send(m)
+
+    def run(self):
+        try:
+            super().run()
+        except ClientGone:
+            self.say("client left after the login answer")
+
+
+class StartUpEndsAtTheEntry(unittest.TestCase):
+    """The sample with the report server in its LangRsc.ini; a table whose
+    login answer ends the start-up."""
     refuse_report = False
+
+    @staticmethod
+    def table(conn):
+        return PracticeTable(conn, None, refuse_login=True)
 
     @classmethod
     def setUpClass(cls):
@@ -112,7 +139,7 @@ class FailedEntry(unittest.TestCase):
                                wine_path(os.path.join(sample, "registry.reg"))])
         prog = os.path.join(sample, "zendral")
         cls.fallback = os.path.join(prog, OWN + "_crix.txt")
-        peer = GamePeer(lambda conn: PracticeTable(conn, None, refuse_login=True).run())
+        peer = GamePeer(lambda conn: cls.table(conn).run())
         with crix.ReportServer(refuse=cls.refuse_report) as reports, peer:
             with open(os.path.join(sample, "share", "LangRsc.ini"), "ab") as ini:
                 ini.write(b"Server=127.0.0.1:%d\r\n" % reports.port)
@@ -129,6 +156,8 @@ class FailedEntry(unittest.TestCase):
             cls.reports = list(reports.reports)
             cls.report_errors = list(reports.errors)
             cls.peer_errors = list(peer.errors)
+        with open(os.path.join(prog, "CZQZendrallog.txt"), "rb") as f:
+            cls.log = f.read().decode("gbk", "replace")
 
     def fallback_lines(self):
         if not os.path.exists(self.fallback):
@@ -139,6 +168,10 @@ class FailedEntry(unittest.TestCase):
     def test_the_start_up_ended_with_a_failure_code(self):
         self.assertEqual([], self.peer_errors)
         self.assertEqual(1, self.rc)
+
+
+class FailedEntry(StartUpEndsAtTheEntry):
+    """A table that refuses the login."""
 
     def test_the_reporter_got_the_failed_entrys_event(self):
         self.assertEqual([], self.report_errors)
@@ -162,8 +195,21 @@ class EntryFallback(FailedEntry):
         self.assertEqual(["%d:%s:%s:%s" % EVENT], self.fallback_lines())
 
 
+class EntrySeatTwice(StartUpEndsAtTheEntry):
+    table = staticmethod(lambda conn: SeatTwiceTable(conn, None))
+
+    def test_the_channel_entry_shows_its_internal_error(self):
+        boxes = re.findall(r"box id=(\d+) style=(0x[0-9a-f]+) seconds=(\d+)", self.log)
+        self.assertEqual([("3005", "0x10", "10")], boxes, self.log)
+
+    def test_no_event_is_reported(self):
+        self.assertEqual([], self.report_errors)
+        self.assertEqual([], self.reports)
+        self.assertFalse(os.path.exists(self.fallback))
+
+
 CASES = {"closed": Closed, "lost": Lost, "entry_reported": EntryReported,
-         "entry_fallback": EntryFallback}
+         "entry_fallback": EntryFallback, "entry_seat_twice": EntrySeatTwice}
 
 if __name__ == "__main__":
     BIN, WORK = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])

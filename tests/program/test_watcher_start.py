@@ -1,9 +1,11 @@
 """zendral.exe started by the lobby as a spectator: while the server has not
 yet shown it the game, its main window stays hidden behind the wait window
-"正在读取游戏进程数据..." and its title ends with "（旁观）"; the game show
-brings the window up and the wait window goes. The practice server holds its
-game show until the windows were looked at; window_probe lists the desktop's
-top-level windows.
+"正在读取游戏进程数据..." and its title ends with "（旁观）"; it is never shown
+or activated during start-up, not even for a moment; the game show brings the
+window up and the wait window goes. The practice server holds its game show
+until the windows were looked at; window_probe lists the desktop's top-level
+windows and records every show and activation of the program's windows as it
+happens.
 
     test_watcher_start.py BUILD-BIN WORK-FOLDER"""
 
@@ -17,7 +19,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from top_windows import WindowProbe  # noqa: E402
+from top_windows import WindowProbe, read_shows  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(ROOT, "tests", "peer"))
@@ -106,24 +108,35 @@ class SpectatorStart(unittest.TestCase):
         cls.server = Server()
         cls.procs = []
         os.makedirs(WORK, exist_ok=True)
-        cls.procs.append(subprocess.Popen(
-            [WINE_RUN, os.path.join(BIN, "fake_lobby.exe"), "ZendralSpectatorReady",
-             wine_path(os.path.join(WORK, "lobby.txt")), "--room"],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-        prog = os.path.join(sample, "zendral")
-        values = [SPECTATOR_SEAT, "watcher", "Watcher", "room1", "7", "login-text", "127.0.0.1",
-                  str(cls.server.port), "-", "127.0.0.1", "1", "L2", "100"]
-        cls.client = subprocess.Popen([WINE_RUN, os.path.join(prog, "zendral.exe")] + values,
-                                      cwd=prog, stdout=subprocess.DEVNULL,
-                                      stderr=subprocess.DEVNULL)
-        cls.procs.append(cls.client)
-        cls.probe = WindowProbe(BIN).__enter__()
+        cls.record = os.path.join(WORK, "shows.txt")
+        if os.path.exists(cls.record):
+            os.remove(cls.record)
         cls.hidden = cls.shown = None
+        cls.shows_held = cls.shows_after = []
+        cls.probe = WindowProbe(BIN).__enter__()
         try:
+            # Set before the program starts: its first window is recorded too.
+            cls.probe.record_shows()
+            cls.procs.append(subprocess.Popen(
+                [WINE_RUN, os.path.join(BIN, "fake_lobby.exe"), "ZendralSpectatorReady",
+                 wine_path(os.path.join(WORK, "lobby.txt")), "--room"],
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+            prog = os.path.join(sample, "zendral")
+            values = [SPECTATOR_SEAT, "watcher", "Watcher", "room1", "7", "login-text",
+                      "127.0.0.1", str(cls.server.port), "-", "127.0.0.1", "1", "L2", "100"]
+            env = dict(os.environ, ZQ_SHOW_RECORD=wine_path(cls.record))
+            cls.client = subprocess.Popen([WINE_RUN, os.path.join(prog, "zendral.exe")] + values,
+                                          cwd=prog, env=env, stdout=subprocess.DEVNULL,
+                                          stderr=subprocess.DEVNULL)
+            cls.procs.append(cls.client)
             cls.hidden = cls.look_while_held()
+            # The show waits for the client's ready, its start-up's last step:
+            # every show of the start-up is in the record by now.
+            cls.shows_held = read_shows(cls.record)
             cls.server.table.show_due.set()
             cls.shown = cls.look_until(lambda ws: any(
-                v and t.endswith(SPECTATOR_MARK) for v, t, _ in ws), 60)
+                v and t.endswith(SPECTATOR_MARK) for _, v, t, _ in ws), 60)
+            cls.shows_after = read_shows(cls.record)
         finally:
             cls.probe.__exit__(None, None, None)
             cls.server.close()
@@ -135,7 +148,7 @@ class SpectatorStart(unittest.TestCase):
         deadline = time.time() + seconds
         windows = []
         while time.time() < deadline:
-            windows = cls.probe.windows()
+            windows = cls.probe.windows_by_handle()
             if done(windows):
                 break
             time.sleep(0.3)
@@ -146,24 +159,40 @@ class SpectatorStart(unittest.TestCase):
         """The windows once the server holds its show and start-up has titled the frame."""
         if not cls.server.ready.wait(120) or not cls.server.table.show_held.wait(120):
             return []
-        return cls.look_until(lambda ws: any(t.endswith(SPECTATOR_MARK) for _, t, _ in ws), 60)
+        return cls.look_until(lambda ws: any(t.endswith(SPECTATOR_MARK) for _, _, t, _ in ws), 60)
 
     def main_windows(self, windows):
-        return [(v, t) for v, t, _ in windows if t.startswith("Zendral ")]
+        return [(v, t) for _, v, t, _ in windows if t.startswith("Zendral ")]
+
+    def main_handle(self):
+        handles = [h for h, _, t, _ in self.shown if t.startswith("Zendral ")]
+        self.assertEqual(1, len(handles), self.shown)
+        return handles[0]
 
     def test_before_the_show_the_main_window_is_hidden_and_titled_as_a_spectators(self):
         frames = self.main_windows(self.hidden)
         self.assertEqual([(False, "Zendral room1 Watcher[watcher]" + SPECTATOR_MARK)], frames,
                          "\n".join(self.server.lines))
 
+    def test_the_start_up_never_shows_or_activates_the_main_window(self):
+        handle = self.main_handle()
+        self.assertEqual([], [(e, t) for e, h, t in self.shows_held if h == handle],
+                         self.shows_held)
+
     def test_before_the_show_the_wait_window_is_shown_with_its_text(self):
-        self.assertIn(True, [v for v, _, texts in self.hidden if WAIT_TEXT in texts.split("|")],
+        self.assertIn(True, [v for _, v, _, texts in self.hidden if WAIT_TEXT in texts.split("|")],
                       self.hidden)
 
     def test_the_game_show_brings_the_window_up_and_the_wait_window_goes(self):
         self.assertIn((True, "Zendral room1 Watcher[watcher]" + SPECTATOR_MARK),
                       self.main_windows(self.shown))
-        self.assertNotIn(True, [v for v, _, texts in self.shown if WAIT_TEXT in texts.split("|")])
+        self.assertNotIn(True,
+                         [v for _, v, _, texts in self.shown if WAIT_TEXT in texts.split("|")])
+
+    def test_the_game_show_is_the_main_windows_first_show(self):
+        handle = self.main_handle()
+        shows = [e for e, h, _ in self.shows_after[len(self.shows_held):] if h == handle]
+        self.assertTrue(set(shows) & {"WM_SHOWWINDOW", "SWP_SHOWWINDOW"}, self.shows_after)
 
 
 if __name__ == "__main__":

@@ -186,6 +186,14 @@ TEST(BuildFlushHints, Rebuild_ResetsViewSuitAndCursor) {
   EXPECT_EQ(0, f.rules.m_nFlushIndex);
 }
 
+TEST(AddFlushHint, FortyEntries_TheNextIsRefused) {
+  Hand h('2', "c3 c4 c5 c6 c7");
+  for (CardRecord& c : h.cards) c.bMark = 1;
+  for (int i = 0; i < 40; ++i) ASSERT_EQ(1, h.rules.AddFlushHint(i, h.cards.data(), h.n(), 0)) << i;
+  EXPECT_EQ(0, h.rules.AddFlushHint(40, h.cards.data(), h.n(), 0));
+  EXPECT_EQ(40, h.rules.GetFlushCount());
+}
+
 TEST(BuildFlushHints, HandAboveFullHand_NoList) {
   FlushList f('2', "c3 c4 c5 c6 c7");
   f.rules.SetHandCount(3, 28);

@@ -44,7 +44,8 @@ TEST(Search, PartCases_OfferHintsInCodeOrder) {
   }
 }
 
-// Plays the text leaves open or loses, answered for correct play.
+// Plays that a reading by the first card held would rank wrongly or lose,
+// answered for correct play.
 const HintCase kMendedCases[] = {
     // The ace-low straight as GetCardType leaves it ("2" ... "5", A) ranks the same
     // as with the ace in front.

@@ -30,6 +30,14 @@ TEST(MakeDirectoryPath, FileInTheWay_FailsAndKeepsEarlierFolders) {
   EXPECT_TRUE(IsDirectory(dir.file("a").c_str()));
 }
 
+TEST(MakeDirectoryPath, PathLongerThanMaxPath_MakesNothing) {
+  TempDir dir;
+  // Cut to fit, its first folders would still be made.
+  const std::string longer = dir.file("sub\\" + std::string(MAX_PATH, 'c') + "\\e");
+  EXPECT_FALSE(MakeDirectoryPath(longer.c_str()));
+  EXPECT_FALSE(IsDirectory(dir.file("sub").c_str()));
+}
+
 TEST(MakeDirectoryPath, LeadingBackslashOrEmpty_Fails) {
   EXPECT_FALSE(MakeDirectoryPath("\\zq_never_made"));
   EXPECT_FALSE(MakeDirectoryPath(""));

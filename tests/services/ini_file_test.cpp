@@ -2,6 +2,7 @@
 
 #include "framework/services/zq_block_cipher.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/test_allocations.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +25,8 @@ BOOL Load(CZQIniFile& ini, const std::string& text) {
 }
 
 std::string Enciphered(const std::string& text, const char* key) {
-  std::vector<BYTE> image;
-  EXPECT_TRUE(CZQIniFile::MakeFileImage(text, TRUE, key, &image));
+  CZQNothrowList<BYTE> image;
+  EXPECT_TRUE(CZQIniFile::MakeFileImage(text.data(), text.size(), TRUE, key, &image));
   return std::string(image.begin(), image.end());
 }
 
@@ -272,4 +273,59 @@ TEST(IniLoadFile, MissingFile_FailsUnlessCreateAsked) {
   EXPECT_FALSE(ScratchDir::Exists(path));
   EXPECT_TRUE(ini.LoadFile(path.c_str(), FALSE, nullptr, TRUE));
   EXPECT_EQ(0, ScratchDir::Size(path));
+}
+
+TEST(IniLoadFile, MissingFileAfterAnEarlierLoad_LeavesTheObjectEmpty) {
+  ScratchDir dir;
+  CZQIniFile ini;
+  ASSERT_TRUE(Load(ini, "[S]\nk=1\n"));
+  EXPECT_FALSE(ini.LoadFile(dir.file("missing.ini").c_str()));
+  EXPECT_EQ("<untouched>", Get(ini, "S", "k"));
+}
+
+// Running out of memory is a failed load or rewrite, never an exception.
+TEST(IniMemory, NoRoomForTheTextsCopy_FailsAndLeavesTheObjectEmpty) {
+  CZQIniFile ini;
+  ASSERT_TRUE(Load(ini, "[S]\nk=1\n"));
+  const std::string text = "[T]\nj=2\n" + std::string(4096, ';');
+  {
+    test_allocations::FailFrom noRoom(text.size());
+    EXPECT_FALSE(Load(ini, text));
+  }
+  EXPECT_FALSE(ini.IsLoaded());
+  EXPECT_EQ("<untouched>", Get(ini, "S", "k"));
+  EXPECT_EQ("<untouched>", Get(ini, "T", "j"));
+}
+
+TEST(IniMemory, NoRoomForTheKeyList_FailsTheLoadAndKeepsNothing) {
+  // Three hundred keys: the list of key pointers outgrows the text's own copy.
+  std::string text = "[S]\n";
+  for (int i = 0; i < 300; ++i) text += "k" + std::to_string(1000 + i) + "=1\n";
+  CZQIniFile ini;
+  {
+    test_allocations::FailFrom noRoom(text.size() + 5);
+    EXPECT_FALSE(Load(ini, text));
+  }
+  EXPECT_FALSE(ini.IsLoaded());
+  EXPECT_EQ("<untouched>", Get(ini, "S", "k1000"));
+  ASSERT_TRUE(Load(ini, text));
+  EXPECT_EQ("1", Get(ini, "S", "k1299"));
+}
+
+TEST(IniMemory, NoRoomForTheRewrite_WritesNothingAndKeepsTheOldFile) {
+  ScratchDir dir;
+  const std::string path = dir.file("GameClientSkin.ini");
+  const std::string image = Enciphered("[S]\nk=v\n", kKey);
+  ScratchDir::Write(path, image);
+  CZQIniFile ini;
+  ASSERT_TRUE(ini.LoadFile(path.c_str(), FALSE, kKey));
+  ASSERT_TRUE(ini.NeedsRewrite());
+  {
+    test_allocations::FailFrom noRoom(1024);
+    EXPECT_NO_THROW(ini.Clear());
+  }
+  EXPECT_FALSE(ini.IsLoaded());
+  EXPECT_FALSE(ini.NeedsRewrite());
+  EXPECT_EQ(image, ScratchDir::Read(path));
+  EXPECT_FALSE(ScratchDir::Exists(path + ".zqtmp"));
 }

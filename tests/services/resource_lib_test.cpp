@@ -2,6 +2,7 @@
 
 #include "tests/services/win_test_support.h"
 #include "tests/support/recording_msgbox.h"
+#include "tests/support/test_allocations.h"
 
 #include "afx/app.h"
 #include "afx/module.h"
@@ -101,6 +102,21 @@ TEST_F(ResourceLibTest, InternalNameNotEndingInResource_IsRefused) {
 TEST_F(ResourceLibTest, LibraryOfAppType_IsNoValidResourceFile) {
   EXPECT_FALSE(CheckResourceLib("ZqFixType"));
   EXPECT_EQ("ZqFixType_Res.dll is not a valid resource file !", OnlyBoxText());
+}
+
+// A library without version information is no resource file, even while no
+// memory is left for reading the program's own version information.
+TEST_F(ResourceLibTest, LibraryWithoutVersionInformation_IsRefusedBeforeMemoryCounts) {
+  char program[MAX_PATH];
+  ASSERT_GT(::GetModuleFileNameA(nullptr, program, MAX_PATH), 0u);
+  DWORD dwIgnored = 0;
+  const DWORD nProgramBlock = ::GetFileVersionInfoSizeA(program, &dwIgnored);
+  ASSERT_GT(nProgramBlock, 0u);
+  {
+    test_allocations::FailFrom noRoom(nProgramBlock);
+    EXPECT_FALSE(CheckResourceLib("ZqFixNoVersion"));
+  }
+  EXPECT_EQ("ZqFixNoVersion_Res.dll is not a valid resource file !", OnlyBoxText());
 }
 
 TEST_F(ResourceLibTest, MissingLibrary_IsReportedNotFound) {

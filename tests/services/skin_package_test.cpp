@@ -128,3 +128,34 @@ TEST_F(SkinPackageTest, ServerList_ReplacesSectionAndRequestsOutdatedPackages) {
   ::GetPrivateProfileStringA(kGame, "old", "", old, sizeof old, m_package.m_szIniPath);
   EXPECT_STREQ("", old) << "the section was replaced";
 }
+
+TEST_F(SkinPackageTest, ShareFolderTooLongForTheList_LeavesNoSkinFolder) {
+  // "<share>\skin\GameClientSkin.ini" would not fit: no folder rather than a cut one.
+  ScopedRegValue share(ZQ_SHARE_KEY, "Path", "C:\\" + std::string(240, 'a'));
+  ASSERT_TRUE(m_package.Init(kGame, kIdentity));
+  EXPECT_STREQ("", m_package.m_szSkinFolder);
+  EXPECT_STREQ("", m_package.m_szIniPath);
+}
+
+TEST_F(SkinPackageTest, GameFolderTooLongForThePaths_LeavesThemEmpty) {
+  ScopedRegValue game(std::string("Software\\Brennolux\\Game\\") + kGame, "Path",
+                      "C:\\" + std::string(300, 'b'));
+  ASSERT_TRUE(m_package.Init(kGame, kIdentity));
+  m_package.SetDefaultPaths();
+  for (const char* path :
+       {m_package.m_szPath1, m_package.m_szPath2, m_package.m_szPath3, m_package.m_szPath4})
+    EXPECT_STREQ("", path);
+}
+
+TEST_F(SkinPackageTest, MissingVersionFile_IsNeverTheLinesVersion) {
+  ASSERT_TRUE(m_package.Init(kGame, kIdentity));
+  ZQSkinLine line;
+  ASSERT_TRUE(m_package.ParseIniLine("1,Zendral_skin_1,spring,2000-2099,Spring,,2", &line));
+  // Not there: not installed, and to be downloaded.
+  EXPECT_FALSE(m_package.IsInstalled(line));
+  EXPECT_TRUE(m_package.IsOutdated(line));
+  // There, with the same (empty) version: installed and up to date.
+  Install("spring", "");
+  EXPECT_TRUE(m_package.IsInstalled(line));
+  EXPECT_FALSE(m_package.IsOutdated(line));
+}

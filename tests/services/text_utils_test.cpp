@@ -105,6 +105,12 @@ TEST(ReverseFindText, PatternAtTheStart_IsFound) {
   EXPECT_EQ(0, ReverseFindText("abcabc", "abc", 2));
 }
 
+TEST(ReverseFindText, TrailByteLikeTheBackslash_IsNoMatch) {
+  // 0x95 0x5C is one character whose second byte is the code of a backslash.
+  EXPECT_EQ(-1, ReverseFindText("ab\x95\\share", "\\share", -1));
+  EXPECT_EQ(2, ReverseFindText("c:\\share\\x\x95\\share", "\\share", -1));
+}
+
 TEST(VersionTexts, OneTwoThreeFour_FullAndShort) {
   const DWORD ms = (1u << 16) | 2, ls = (3u << 16) | 4;
   EXPECT_EQ("1.02.3.4", ZQFormatFullVersion(ms, ls));

@@ -24,6 +24,16 @@ TEST(ThemePaths, SkinPackageFourthPath_IsTheRoot) {
   EXPECT_STREQ("C:\\skins\\Zendral\\spring\\Zendral.thm", ZQGetThemeFile());
 }
 
+TEST(ThemePaths, FourthPathTooDeepForTheThemeFolder_RootIsTheProgramFolder) {
+  CZQSkinPackage package;
+  // It fits its own 260 bytes, but not with "\\Theme\\" after it.
+  const std::string deep = "C:\\skins\\" + std::string(MAX_PATH - 15, 'd');
+  std::strcpy(package.m_szPath4, deep.c_str());
+  ASSERT_TRUE(SetupThemePaths("Zendral", &package));
+  EXPECT_EQ(ProgramFolder() + "Theme\\", ZQGetThemeFolder());
+  EXPECT_EQ(ProgramFolder() + "Zendral.thm", ZQGetThemeFile());
+}
+
 TEST(ThemeValues, ReadFromTheThemeFile) {
   TempDir dir;
   const std::string thm = dir.file("Zendral.thm");

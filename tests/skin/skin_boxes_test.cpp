@@ -271,6 +271,52 @@ TEST_F(SkinBoxes, WaitDialogSizesToItsTextAndOnlyRecordsCancel) {
   EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(wait.m_hWnd, IDC_ZQ_WAIT_CANCEL)));
 }
 
+// A wait window of its own layout, as the game's is: it shows its text from
+// its own constructor and sees its own initialisation.
+class CProbeWaitDlg final : public CZQWaitDlg {
+ public:
+  explicit CProbeWaitDlg(const char* pszText)
+      : CZQWaitDlg(ZQ_FRAMEWORK_WAIT_LAYOUT, FALSE, nullptr, nullptr) {
+    m_bWindowBeforeBody = m_hWnd != nullptr;
+    ShowText(pszText, FALSE);
+  }
+  bool m_bWindowBeforeBody = true;
+  int m_nInitCalls = 0;
+
+ protected:
+  BOOL OnInitDialog() override {
+    ++m_nInitCalls;
+    return CZQWaitDlg::OnInitDialog();
+  }
+};
+
+TEST_F(SkinBoxes, WaitDialogWindowIsMadeOnlyOnceTheObjectIsWhole) {
+  CProbeWaitDlg probe("loading");
+  EXPECT_FALSE(probe.m_bWindowBeforeBody);
+  ASSERT_TRUE(probe.IsCreated());
+  EXPECT_EQ(1, probe.m_nInitCalls);
+  EXPECT_TRUE(::IsWindowVisible(probe.m_hWnd));
+  // The framework's own wait window given a text still shows it at once.
+  CZQWaitDlg wait("loading");
+  ASSERT_TRUE(wait.IsCreated());
+  EXPECT_TRUE(::IsWindowVisible(wait.m_hWnd));
+  EXPECT_FALSE(wait.IsWithButton());
+  EXPECT_EQ("loading", ItemText(wait.m_hWnd, IDC_ZQ_WAIT_TEXT));
+}
+
+TEST_F(SkinBoxes, WaitDialogWhoseWindowWent_ShowsItsNextTextInANewOne) {
+  CZQWaitDlg wait;
+  wait.ShowText("first", FALSE);
+  ASSERT_TRUE(wait.IsCreated());
+  wait.DestroyWindow();
+  EXPECT_FALSE(wait.IsCreated());
+  wait.ShowText("second", FALSE);
+  ASSERT_TRUE(wait.IsCreated());
+  EXPECT_TRUE(::IsWindowVisible(wait.m_hWnd));
+  EXPECT_EQ("second", ItemText(wait.m_hWnd, IDC_ZQ_WAIT_TEXT));
+  EXPECT_EQ(1, wait.GetCaptionButtons().GetCount());
+}
+
 TEST_F(SkinBoxes, WaitDialogWithCaptionKeepsItsIconInsideTheInnerArea) {
   CZQWaitDlg wait;
   wait.ShowText("connecting", FALSE, TRUE);

@@ -1,7 +1,8 @@
 // What the sample theme's buttons say: every skinned message box's buttons carry
-// their own caption and its icon its own glyph, the same key showing the same
-// picture in every box; the caption buttons of a skinned dialog carry the close,
-// maximise and restore glyphs. Each box and the dialog write a screenshot.
+// their own caption in their whole frame and its icon its own glyph, the same
+// key showing the same picture in every box; the caption buttons of a skinned
+// dialog carry the close, maximise and restore glyphs. Each box and the dialog
+// write a screenshot.
 #include "framework/services/zq_msgbox.h"
 #include "framework/skin/zq_caption_buttons.h"
 #include "framework/widgets/zq_msgbox_dlg.h"
@@ -96,6 +97,22 @@ BoxInk ReadBox(HWND hBox, size_t nButtons, Pixels* pShot) {
   return ink;
 }
 
+// Every frame of a strip keeps a darker one-pixel rim inside its edges. A box
+// sizes every button as its first: a button as wide as its own frame shows the
+// rim at both its edges with the face just inside, where a wider one shows a
+// sliver of the next frame and a narrower one cuts its frame off.
+bool FrameFitsTheButton(const Pixels& shot, const RECT& rc) {
+  const int y = rc.top + 3;  // above the caption
+  auto luma = [](COLORREF c) { return 30 * GetRValue(c) + 59 * GetGValue(c) + 11 * GetBValue(c); };
+  for (const int edge : {int(rc.left), int(rc.right) - 1}) {
+    const int inward = edge == rc.left ? 1 : -1;
+    const COLORREF rim = shot.At(edge, y), face = shot.At(edge + inward, y);
+    if (!Near(face, shot.At(edge + 2 * inward, y), 4) || 10 * luma(rim) > 8 * luma(face))
+      return false;
+  }
+  return true;
+}
+
 // Pairs of differently named pictures that look alike; same names that differ.
 void ExpectOnePicturePerName(const std::multimap<std::string, InkMask>& seen) {
   for (auto a = seen.begin(); a != seen.end(); ++a)
@@ -133,18 +150,23 @@ TEST_F(SkinCaptions, EveryButtonSet_EachButtonShowsItsOwnCaption_EachIconItsOwnG
     SCOPED_TRACE(c.pszShot);
     BoxInk ink;
     Pixels shot;
+    std::vector<RECT> buttons;
     WithBox([&] { return ZQMessageBox("请选择：", c.nStyle, 0); },
             [&](HWND hBox) {
               ::SetForegroundWindow(hBox);
               ::RedrawWindow(hBox, nullptr, nullptr,
                              RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
               PumpUntil([&] { return (ink = ReadBox(hBox, c.keys.size(), &shot)).Drawn(); });
+              for (size_t i = 0; i < c.keys.size(); ++i)
+                buttons.push_back(ChildRectInWindow(hBox, kBoxButtons[i]));
               ::PostMessageA(hBox, WM_COMMAND, kBoxButtons[0], 0);
             });
     ASSERT_TRUE(SavePng(shot, c.pszShot));
     ASSERT_EQ(c.keys.size(), ink.buttons.size());
+    ASSERT_EQ(c.keys.size(), buttons.size());
     for (size_t i = 0; i < c.keys.size(); ++i) {
       EXPECT_GE(ink.buttons[i].nRows, kCaptionRows) << c.keys[i] << ": " << ink.buttons[i];
+      EXPECT_TRUE(FrameFitsTheButton(shot, buttons[i])) << c.keys[i];
       captions.emplace(c.keys[i], ink.buttons[i]);
     }
     EXPECT_GE(ink.icon.nRows, kGlyphRows) << c.pszIcon << ": " << ink.icon;

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -105,6 +106,60 @@ TEST_F(SkinDialog, LobbyCommandsHideAndShow_OtherValuesAndSendersChangeNothing) 
   EXPECT_FALSE(::IsWindowVisible(s_resize->m_hWnd));
   EXPECT_TRUE(SendLobby(s_resize, 0xEBEBEB01, hSender));
   EXPECT_TRUE(::IsWindowVisible(s_resize->m_hWnd));
+}
+
+// Who hides or shows a dialog, in the order of a case.
+enum class Step { ProgramHides, LobbyHides, LobbyShows };
+
+// A dialog visible at the start, the steps in turn, then whether it is visible.
+struct LobbySequence {
+  const char* pszName;
+  std::vector<Step> steps;
+  bool bVisibleAtEnd;
+};
+
+TEST_F(SkinDialog, LobbyShowBringsBackOnlyWhatItsHideHid_Once) {
+  const LobbySequence kCases[] = {
+      {"hide, show", {Step::LobbyHides, Step::LobbyShows}, true},
+      {"hide twice, show", {Step::LobbyHides, Step::LobbyHides, Step::LobbyShows}, true},
+      {"closed, show", {Step::ProgramHides, Step::LobbyShows}, false},
+      {"hide, show, closed, show",
+       {Step::LobbyHides, Step::LobbyShows, Step::ProgramHides, Step::LobbyShows},
+       false},
+      {"closed, hide, show", {Step::ProgramHides, Step::LobbyHides, Step::LobbyShows}, false},
+  };
+  for (const LobbySequence& c : kCases) {
+    CTestSkinDialog dlg("TResize");
+    ASSERT_TRUE(dlg.CreateAt(600, 60, 160, 100)) << c.pszName;
+    for (Step step : c.steps) {
+      if (step == Step::ProgramHides)
+        dlg.ShowWindow(SW_HIDE);
+      else
+        EXPECT_TRUE(
+            SendLobby(&dlg, step == Step::LobbyHides ? 0xEBEBEB00 : 0xEBEBEB01, s_wide->m_hWnd))
+            << c.pszName;
+    }
+    EXPECT_EQ(c.bVisibleAtEnd, ::IsWindowVisible(dlg.m_hWnd) != FALSE) << c.pszName;
+  }
+}
+
+TEST_F(SkinDialog, WindowMadeAgain_HasTheCaptionButtonsOfOne) {
+  for (const char* pszSkin : {"TResize", "TMax"}) {
+    CTestSkinDialog dlg(pszSkin);
+    ASSERT_TRUE(dlg.CreateAt(600, 300, 200, 120)) << pszSkin;
+    const int nFirst = dlg.GetCaptionButtons().GetCount();
+    const BOOL bMax = dlg.HasMaxButton();
+    ASSERT_TRUE(dlg.DestroyWindow()) << pszSkin;
+    ASSERT_TRUE(dlg.CreateAt(600, 300, 200, 120)) << pszSkin;
+    EXPECT_EQ(nFirst, dlg.GetCaptionButtons().GetCount()) << pszSkin;
+    EXPECT_EQ(bMax, dlg.HasMaxButton()) << pszSkin;
+    // The close button is where the window's one strip puts it.
+    const int nClose = dlg.GetCaptionButtons().GetCount() - 1;
+    EXPECT_EQ(ID_ZQ_CAPTION_CLOSE, dlg.GetCaptionButtons().GetCommand(nClose)) << pszSkin;
+    const RECT rc = dlg.GetCaptionButtons().GetButtonRect(nClose);
+    EXPECT_EQ(HTCLOSE, HitAt(&dlg, (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2)) << pszSkin;
+    EXPECT_EQ(ZQ_SKIN_DIALOG_MARK, ::GetWindowLongPtrA(dlg.m_hWnd, GWLP_USERDATA)) << pszSkin;
+  }
 }
 
 TEST_F(SkinDialog, ForwardedCommandReachesEveryMarkedDialogOfThisProcess) {

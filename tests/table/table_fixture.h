@@ -15,6 +15,7 @@ class TableFixture : public ::testing::Test {
  protected:
   TableFixture() {
     state.images.passMark = ZQSize{66, 36};
+    state.images.passBitmap = ZQSize{72, 40};  // apart from the pass sign's size
     state.images.readyMark = ZQSize{62, 34};
     state.images.counterPanel = ZQSize{470, 60};
     state.images.flushBar = ZQSize{420, 64};  // larger than its place either way

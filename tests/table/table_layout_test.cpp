@@ -138,6 +138,25 @@ TEST_F(Layout, SideThatPassed_GetsItsPassMarkRepainted) {
   EXPECT_TRUE(l.InvalidRect(TableElement::kTableCards, 1).Contains(l.PassMarkRect(1)));
 }
 
+TEST_F(Layout, EmptyRows_TakeThePassBitmapsSizeAndThePassSignItsOwn) {
+  Deal("c3");
+  const TableLayout l = Lay();
+  const ZQSize bmp = state.images.passBitmap, sign = state.images.passMark;
+  ASSERT_NE(bmp.cx, sign.cx);
+  ASSERT_NE(bmp.cy, sign.cy);
+  // Centred on the partner's anchor, ending at the right seat's, on the own
+  // cards' bottom line: each by the bitmap.
+  EXPECT_EQ(l.ptPlayedCards[kSlotTop].x - bmp.cx / 2, l.TableCardsOrigin(1).x);
+  EXPECT_EQ(l.ptPlayedCards[kSlotRight].x - bmp.cx, l.TableCardsOrigin(0).x);
+  EXPECT_EQ(l.ptPlayedCards[kSlotOwn].y + kCardHeight - bmp.cy, l.TableCardsOrigin(kOwnSide).y);
+  EXPECT_EQ(l.TableCardsOrigin(1).x, l.AnimationOrigin(1).x);
+  // The pass sign itself is the picture's size.
+  for (int side = 0; side < kSideCount; ++side) {
+    EXPECT_EQ(sign.cx, l.PassMarkRect(side).Width()) << side;
+    EXPECT_EQ(sign.cy, l.PassMarkRect(side).Height()) << side;
+  }
+}
+
 TEST_F(Layout, TwentyCardsAtASideSeat_WrapIntoThreeRows) {
   state.aSides[2].nPlayedCount = 20;
   const TableLayout l = Lay();

@@ -249,6 +249,20 @@ TEST_F(ViewLogic, ClickSound_GoesBeforeOrAfterTheRequestAsEachButtonHasIt) {
          view->m_hot.rcContinue = rcPicture;
        },
        {"Click", "Send 80050000"}},
+      {"detrust",
+       [&] {
+         doc->SetSchedule(SCHEDULE_PLAY);
+         doc->m_bTrustPlay = TRUE;
+         socket.m_dwLeaveFlags |= 1;
+         view->m_hot.rcDetrust = rcPicture;
+       },
+       {"Click", "Send 21B"}},
+      {"watch",
+       [&] {
+         doc->m_bTrustPlay = FALSE;
+         view->m_hot.rcWatch = rcPicture;
+       },
+       {"Click", "Send 50031"}},
       // Last: the connection is closed after it.
       {"exit",
        [&] {

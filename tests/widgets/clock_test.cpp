@@ -383,6 +383,23 @@ TEST_F(ClockTest, Worker_DestroyedWhileCounting_StopsAtOnce) {
   EXPECT_EQ(nAsked, asked.size());
 }
 
+TEST_F(ClockTest, Worker_WindowMadeAgain_CountsAndCommandsAgain) {
+  CZQClockStatic& c = MakeClock(0, 2, IDB_TEST_STRIP11, 11, CZQClockStatic::TickDriver::kWorker);
+  c.Start(1);
+  ASSERT_TRUE(PumpUntil([&] { return !s_pHost->m_commands.empty(); }));
+  c.DestroyWindow();
+  RECT rc = {10, 10, 11, 11};
+  ASSERT_TRUE(c.Create("", WS_CHILD, rc, s_pHost, kClockId));
+  ASSERT_TRUE(c.Setup(s_pHost, kClockId, IDB_TEST_STRIP11, nullptr, kWarnSound, kEndSound, 0, FALSE,
+                      2, 0, 11, FALSE));
+  ASSERT_TRUE(c.HasWorker());
+  c.Start(1);
+  ASSERT_TRUE(PumpUntil([&] { return s_pHost->m_commands.size() == 2; }));
+  EXPECT_EQ(reinterpret_cast<LPARAM>(c.GetSafeHwnd()), s_pHost->m_commands[1].lParam);
+  const std::vector<Asked> expected = {{kEndSound, 0}, {kEndSound, 0}};
+  EXPECT_EQ(expected, asked);
+}
+
 TEST_F(ClockTest, FallbackTimer_DrivesTheSameTicks) {
   CZQClockStatic& c = MakeClock(0, 2, IDB_TEST_STRIP11, 11, CZQClockStatic::TickDriver::kTimer);
   EXPECT_FALSE(c.HasWorker());

@@ -6,6 +6,7 @@
 #include "tests/art/screen_capture.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/real_mouse.h"
+#include "tests/support/test_allocations.h"
 #include "tests/widgets/widget_host.h"
 
 #include "afx/module.h"
@@ -150,4 +151,27 @@ TEST_F(LinkStaticTest, NewText_ItsOwnLinks) {
   EXPECT_STREQ("http://b.cn", m_link->GetLink(0)->szAddress);
   ClickLink(1);
   EXPECT_EQ(std::vector<std::string>{"http://c.cn"}, g_opened);
+}
+
+TEST_F(LinkStaticTest, NoMemoryForTheLinkTable_TheLinkIsDrawnAndNotRecorded) {
+  Show("");
+  m_link->SetWindowText("www.a.cn www.b.cn www.c.cn www.d.cn");
+  {
+    // Room for the paint's own small pieces, not for a table of four records.
+    test_allocations::FailFrom fail(4 * sizeof(CZQLinkStatic::LinkRecord) - 64);
+    m_link->UpdateWindow();
+  }
+  PumpPending();
+  EXPECT_EQ(0, m_link->GetLinkCount());
+  // The host is drawn first, then the static over it.
+  std::unique_ptr<DibSurface> shot = CaptureWindow(*s_host);
+  int nLinkPixels = 0;
+  for (int y = 0; y < shot->height(); ++y)
+    for (int x = 0; x < shot->width(); ++x) nLinkPixels += shot->Pixel(x, y) == m_link->m_crLink;
+  EXPECT_GT(nLinkPixels, 40);
+  // Nothing to click: the pointer over the drawn link opens nothing.
+  real_mouse::MoveTo(*m_link, 40, 6);
+  real_mouse::LeftDown();
+  real_mouse::LeftUp();
+  EXPECT_TRUE(g_opened.empty());
 }

@@ -140,8 +140,10 @@ def main():
             jpeg(felt(w, h), path)
             continue
         artlib.write_file(path, png_bytes(w, h, plaque(w, h, colour(i, kind), text, kind)))
-    # The framework bitmaps of "respic": the pass mark, the show-card and direction strips.
-    for name, w, h, fill in (('Pass.bmp', 66, 36, (200, 200, 60)),
+    # The framework bitmaps of "respic": the pass mark (a size apart from "buchu.png",
+    # so that what each one places tells which was measured), the show-card and
+    # direction strips.
+    for name, w, h, fill in (('Pass.bmp', 72, 40, (200, 200, 60)),
                              ('showcard.bmp', 176, 31, (90, 160, 220)),
                              ('icon-3-a.bmp', 120, 30, (90, 200, 160)),
                              ('icon-3-b.bmp', 121, 30, (160, 200, 90))):

@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
@@ -15,8 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       ini.LoadBuffer(text.data(), int(text.size()));
       break;
     case 1: {
-      std::vector<BYTE> image;
-      if (CZQIniFile::MakeFileImage(text, TRUE, "FUZZKEYS", &image))
+      CZQNothrowList<BYTE> image;
+      if (CZQIniFile::MakeFileImage(text.data(), text.size(), TRUE, "FUZZKEYS", &image))
         ini.LoadBuffer(image.data(), int(image.size()), mode & 8, "FUZZKEYS");
       break;
     }

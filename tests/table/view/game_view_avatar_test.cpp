@@ -97,7 +97,7 @@ TEST_F(TableAvatars, FramesShowTheControlOnlyInsideThemAndInsideTheClientAtEvery
     view().RebuildBackBuffer();
     const ZQRect client = ZQRect::At(0, 0, size.cx, size.cy);
     const std::string at = std::to_string(size.cx) + "x" + std::to_string(size.cy);
-    ASSERT_TRUE(view().WriteClientPng(("game_view_avatars_" + at + ".png").c_str()));
+    ASSERT_TRUE(Shot("game_view_avatars_" + at + ".png"));
     // Every seat shows the same figure in the control's own colour, where the
     // table itself paints nothing; the control is larger than its frame, and
     // just outside the frame on every side the table shows.

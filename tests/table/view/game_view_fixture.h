@@ -12,6 +12,7 @@
 #include "game/zendral_app.h"
 #include "game/zendral_doc.h"
 #include "table/view/game_view.h"
+#include "tests/art/png_writer.h"
 #include "tests/game/msg_builder.h"
 #include "tests/support/recording_msgbox.h"
 #include "tests/support/recording_table.h"
@@ -104,6 +105,10 @@ class GameViewFixture : public ::testing::Test {
 
   static CZendralDoc& doc() { return *s->doc; }
   static CGameView& view() { return *s->view; }
+  // The view's client area as a picture in the build tree's shot folder.
+  static bool Shot(const std::string& name) {
+    return view().WriteClientPng(png_writer::ShotPath(name).c_str()) != FALSE;
+  }
   static CZendralApp& app() { return *s->app; }
   static int Side(int nSeat) { return (nSeat - kOwnSeat + 3 + 4) % 4; }
 

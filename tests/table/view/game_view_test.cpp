@@ -4,6 +4,7 @@
 
 #include "framework/paint/zq_image.h"
 #include "framework/services/zq_memory_report.h"
+#include "framework/services/zq_test_records.h"
 #include "framework/widgets/zq_link_static.h"
 #include "game/player_info.h"
 
@@ -217,6 +218,31 @@ TEST_F(GameView, Created_HandsTheConnectionItsFloatingText) {
   EXPECT_EQ(static_cast<IZQFloatText*>(&view().m_floatText), s->socket.m_pFloatText);
 }
 
+TEST_F(GameView, Fonts_TheThreeOfTheViewWithTheResourceLibrarysFaceNames) {
+  CString small, table;
+  ASSERT_TRUE(small.LoadString(IDS_ZQ_SMALL_FONT_FACE));
+  ASSERT_TRUE(table.LoadString(IDS_ZQ_TABLE_FONT_FACE));
+  const struct {
+    const char* name;
+    const CFont& font;
+    int nHeight, nWidth, nWeight;
+    const CString& face;
+  } cases[] = {
+      {"small", view().m_fontSmall, 12, 6, 500, small},
+      {"button", view().m_fontButton, 16, 8, 600, table},
+      {"table", view().m_fontTable, 14, 7, 500, table},
+  };
+  for (const auto& c : cases) {
+    LOGFONTA lf = {};
+    ASSERT_TRUE(c.font.GetLogFont(&lf)) << c.name;
+    EXPECT_EQ(c.nHeight, lf.lfHeight) << c.name;
+    EXPECT_EQ(c.nWidth, lf.lfWidth) << c.name;
+    EXPECT_EQ(c.nWeight, lf.lfWeight) << c.name;
+    EXPECT_EQ(DEFAULT_CHARSET, lf.lfCharSet) << c.name;
+    EXPECT_STREQ(static_cast<const char*>(c.face), lf.lfFaceName) << c.name;
+  }
+}
+
 TEST_F(GameView, Created_MarksTheProgramsKeyWithKeyValue3) {
   EXPECT_EQ(73729u, app().GetProfileInt("", "KeyValue3", 0));
 }
@@ -239,7 +265,7 @@ TEST_F(GameView, Deal_PaintsTheOwnCardsInTheLayoutsHandRectangle) {
   std::vector<COLORREF> dealt;
   for (int k = 1; k <= 5; ++k)
     dealt.push_back(Shown(hand.left + hand.Width() * k / 6, hand.bottom - 30));
-  view().WriteClientPng("game_view_deal.png");
+  Shot("game_view_deal.png");
   // The same points without the hand show the table, not cards.
   view().SetHandCards(nullptr, 0);
   doc().SetHandCount(kOwnSide, 0);
@@ -381,6 +407,11 @@ TEST_F(GameView, EveryInvalidation_CoversWhatTheNextPaintChanges) {
       {"counter time tick", [] { view().OnTimer(ZQTIMER_COUNTER_TIME); }},
       {"counter time tick 2", [] { view().OnTimer(ZQTIMER_COUNTER_TIME); }},
   };
+  // Unasked, the view keeps no record of what it invalidates.
+  ZQSetTestRecords(false);
+  view().OnGameMessage("");
+  EXPECT_EQ(nullptr, view().TakeInvalidRegion());
+  ZQSetTestRecords(true);
   view().RebuildBackBuffer();
   for (const Step& step : steps) {
     int cx = 0, cy = 0;
@@ -403,6 +434,7 @@ TEST_F(GameView, EveryInvalidation_CoversWhatTheNextPaintChanges) {
                            << ")";
     if (hInvalid) ::DeleteObject(hInvalid);
   }
+  ZQSetTestRecords(false);
   doc().m_bUsingJipai = FALSE;
   doc().m_nRemeberLeftTime = -1;
   s->frame.m_aDecoration[2] = SeatDecoration();
@@ -730,6 +762,28 @@ TEST_F(GameView, TurnMarker_SitsOnTheClockOfTheSideToPlayAndStepsOnlyWhileShown)
 
 namespace {
 
+TEST_F(GameView, SeatClock_ShowsDuringThePlayOnlyThoughTheLastSideStaysNamed) {
+  const int nCarol = Side(2);
+  Deal("c3 d3 c8", 2);
+  Schedule(SCHEDULE_STARTTRICK, 2);
+  doc().SetSchedule(SCHEDULE_PLAY);
+  ASSERT_EQ(nCarol, doc().m_nCurSide);
+  view().SetClock(20);
+  view().RebuildBackBuffer();
+  const ZQRect r = view().Layout().ClockRect(nCarol);
+  const COLORREF clock = ThemeColour(236, 236, TableImage::kClock);
+  EXPECT_EQ(clock, Shown(r.left + 4, r.top + 4));
+  // Back at the ready table carol is still named; the seconds are the ready
+  // countdown's, shown in the centre alone.
+  doc().SetSchedule(SCHEDULE_READY);
+  ASSERT_EQ(nCarol, doc().m_nCurSide);
+  view().StartClock(20);
+  view().RebuildBackBuffer();
+  ASSERT_EQ(20, view().m_nClockSeconds);
+  EXPECT_NE(clock, Shown(r.left + 4, r.top + 4));
+  view().StopClock();
+}
+
 TEST_F(GameView, PointerOverTakeOut_ShowsTheHoverPictureUntilItLeaves) {
   OwnTurnWithASelection();
   ASSERT_EQ(ZQBS_NORMAL, view().m_anButtonState[ZQBTN_TAKEOUT]);
@@ -754,7 +808,7 @@ TEST_F(GameView, PointerOverTakeOut_ShowsTheHoverPictureUntilItLeaves) {
     EXPECT_EQ(ThemeColour(rg[0], rg[1], s.picture), Shown(probe.x, probe.y))
         << s.pt.x << "," << s.pt.y;
   }
-  view().WriteClientPng("game_view_takeout_hover.png");
+  Shot("game_view_takeout_hover.png");
   // A click while it shows the hover picture plays the selection.
   const ZQPt at{r.left + 60, r.top + 30};
   view().OnLButtonDown(at);
@@ -809,7 +863,7 @@ TEST_F(GameView, DirectionButtons_StartHiddenAndTheSwitchShowsTheOtherWay) {
     // Its top row is the strip's key: the table shows through it.
     EXPECT_NE(RGB(40, 40, 40), Shown(rc.left + 4, rc.top));
   }
-  view().WriteClientPng("game_view_direction.png");
+  Shot("game_view_direction.png");
   view().m_btnDirection.ShowWindow(SW_HIDE);
   view().m_btnDirection2.ShowWindow(SW_HIDE);
 }
@@ -841,7 +895,7 @@ TEST_F(GameView, PointerOverAnOrnament_DrawsItsTipOnTheTableAndLeavingTakesItAwa
     const COLORREF over = Shown(probe.x, probe.y);
     // Black at alpha 170 over the table: a third of its brightness is left.
     EXPECT_LT(int(GetGValue(over)) * 2, int(GetGValue(before))) << c.nSlot << std::hex << over;
-    if (c.bDirection) view().WriteClientPng("game_view_ornament_tip.png");
+    if (c.bDirection) Shot("game_view_ornament_tip.png");
     MoveMouse(ZQPt{5, 5});
     EXPECT_FALSE(view().m_abOrnamentHover[nSide]) << c.nSlot;
     EXPECT_EQ(before, Shown(probe.x, probe.y)) << c.nSlot;
@@ -921,7 +975,7 @@ TEST_F(GameView, TimedCardCounter_ShowsTheLevelMarkerAndTheTimeLeft) {
   doc().m_nRemeberLeftTime = 3661;
   view().InvalidateCardCounter();
   const int nWith = timeInk();
-  view().WriteClientPng("game_view_counter_time.png");
+  Shot("game_view_counter_time.png");
   EXPECT_GT(nWith, nWithout + 20);
   doc().m_bUsingJipai = FALSE;
   doc().m_nRemeberLeftTime = -1;
@@ -951,7 +1005,7 @@ TEST_F(GameView, OnTrust_TheCancelPictureSitsCentredOverTheColumnsOnTheirBaseLin
     EXPECT_LE(std::abs((r.left + r.right) / 2 - xMid), 1) << r.left << ".." << r.right;
     EXPECT_EQ(l.ptHandOrigin.y + 20, r.top);
     EXPECT_EQ(ThemeColour(226, 140, TableImage::kDetrust), Shown(r.left + 4, r.top + 4)) << bEmpty;
-    if (!bEmpty) view().WriteClientPng("game_view_trust.png");
+    if (!bEmpty) Shot("game_view_trust.png");
   }
   doc().m_bTrustPlay = FALSE;
 }
@@ -980,14 +1034,14 @@ TEST_F(GameView, TributeCard_ShowsItsBackUntilTheResultTurnsItUp) {
       MsgBuilder(ZQID_SHANGGONG).Put8(8, kGiverSeat).Put8(10, 1).Put8(11, 3).Put8(12, 16).Size(16));
   ASSERT_EQ(1, doc().GetPlayedCount(nGiver));
   EXPECT_EQ(9, BackPointsAt(nGiver));
-  view().WriteClientPng("game_view_tribute_back.png");
+  Shot("game_view_tribute_back.png");
 
   MsgBuilder result(ZQID_SHANGGONG_RESULT);
   result.Put32(8, 1).Put8(12, kGiverSeat).Put8(13, kOwnSeat).Put8(14, 1).Put8(15, 3).Put32(16, 16);
   Deliver(result.Size(28));
   EXPECT_EQ(SCHEDULE_TRIBUTE, doc().m_nSchedule);
   EXPECT_EQ(0, BackPointsAt(nGiver));
-  view().WriteClientPng("game_view_tribute_result.png");
+  Shot("game_view_tribute_result.png");
   // The cards are not moved to the hands in this test.
   view().StopTimer(ZQTIMER_TRIBUTE_RESULT);
 }
@@ -1028,7 +1082,7 @@ TEST_F(GameView, OwnLastCard_LiesBelowThePartnersRowAt1000x700) {
   ASSERT_EQ(1, doc().GetPlayedCount(kOwnSide));
   ASSERT_EQ(3, doc().GetPlayedCount(1));
   view().RebuildBackBuffer();
-  view().WriteClientPng("game_view_own_last_card.png");
+  Shot("game_view_own_last_card.png");
   const ZQRect partner = view().Layout().PlayedCardsRect(1);
   const ZQPt o = view().Layout().TableCardsOrigin(kOwnSide);
   // Up the middle of the own card until the felt: its top edge, by pixels.
@@ -1097,6 +1151,20 @@ TEST_F(GameView, PicturesThatDoNotDecode_TakeNoRoomInTheLayoutOrAsClickAreas) {
   }
   view().LoadThemeImages(std::string(), ZQGetProgramFolder());
   for (const auto& c : cases) EXPECT_FALSE(c.rect().IsEmpty()) << c.file;
+}
+
+TEST_F(GameView, PassBitmap_PlacesTheEmptyRowsWhileThePassSignTakesItsPicturesSize) {
+  int cx = 0, cy = 0;
+  ASSERT_TRUE(view().m_bmpPass.GetSize(cx, cy));
+  // The generated bitmap, a size apart from "buchu.png".
+  EXPECT_EQ(72, cx);
+  EXPECT_EQ(40, cy);
+  const TableLayout& l = view().Layout();
+  ASSERT_EQ(0, doc().GetPlayedCount(1));
+  EXPECT_EQ(l.ptPlayedCards[kSlotTop].x - cx / 2, l.TableCardsOrigin(1).x);
+  const ZQRect sign = l.PassMarkRect(1);
+  EXPECT_EQ(view().m_pictures.W(TableImage::kBuchu), sign.Width());
+  EXPECT_EQ(view().m_pictures.H(TableImage::kBuchu), sign.Height());
 }
 
 // The result strip's places the view told the frame, in order.

@@ -7,6 +7,8 @@
 #include "afx/socket.h"
 #include "framework/services/zq_file_utils.h"
 #include "framework/services/zq_launch_params.h"
+#include "framework/services/zq_test_records.h"
+#include "framework/skin/zq_game_frame.h"
 #include "game/zendral_app.h"
 #include "game/zendral_doc.h"
 #include "outside/cefbrowser/cef_browser.h"
@@ -110,6 +112,7 @@ class TableWindows : public ::testing::Test {
   static Shared* s;
 
   static void SetUpTestSuite() {
+    ZQSetTestRecords(true);  // the frames the ornaments and effects draw
     ZQSocketInit();
     if (HMODULE hRes = ZQLoadLibraryIn(ZQGetProgramFolder(), "Zendral_Res_936.dll", nullptr))
       AfxSetResourceHandle(hRes);
@@ -397,6 +400,146 @@ TEST_F(TableWindows, ResultStripMessage_PlacesTheStripAndLoadsItsPageOrHidesIt) 
   PumpPending();
   EXPECT_FALSE(strip.IsWindowVisible());
   ::ShowWindow(f.hFrame, SW_RESTORE);
+  ::SetWindowPos(f.hFrame, nullptr, rcFrame.left, rcFrame.top, rcFrame.right - rcFrame.left,
+                 rcFrame.bottom - rcFrame.top, SWP_NOZORDER);
+  PumpPending();
+  s->browser.Take();
+}
+
+TEST_F(TableWindows, ShownResult_StripGoesWithTheFrameAndComesBackWithIt) {
+  const FrameWindows f = F();
+  CResultExDlg& strip = *f.pStrip;
+  CGameView& v = *View();
+  const RECT rcFrame = WindowRect(f.hFrame);
+  const UINT nLobby = CZQGameFrameWnd::GetLobbyMessage();
+  auto lobby = [&](ZQLobbyFrameCommand c) { ::SendMessageA(f.hFrame, nLobby, 0, LPARAM(c)); };
+  Doc().m_nSchedule = SCHEDULE_RESULT;
+  v.m_bShowResult = TRUE;
+  v.InvalidateView(FALSE);
+  ASSERT_TRUE(PumpUntil([&] { return bool(strip.IsWindowVisible()); }, 3000));
+  const RECT rcStrip = WindowRect(strip.m_hWnd);
+  const struct {
+    const char* name;
+    std::function<void()> act;
+    bool bShown;
+  } steps[] = {
+      {"minimised", [&] { ::ShowWindow(f.hFrame, SW_MINIMIZE); }, false},
+      {"restored", [&] { ::ShowWindow(f.hFrame, SW_RESTORE); }, true},
+      {"hidden by the lobby", [&] { lobby(ZQLobbyFrameCommand::Hide); }, false},
+      {"shown by the lobby", [&] { lobby(ZQLobbyFrameCommand::Show); }, true},
+      {"hidden", [&] { ::ShowWindow(f.hFrame, SW_HIDE); }, false},
+      {"shown", [&] { ::ShowWindow(f.hFrame, SW_SHOW); }, true},
+  };
+  for (const auto& st : steps) {
+    st.act();
+    if (st.bShown) {
+      // The view tells the frame where the strip goes at its next paint.
+      EXPECT_TRUE(PumpUntil([&] { return bool(strip.IsWindowVisible()); }, 3000)) << st.name;
+      const RECT rc = WindowRect(strip.m_hWnd);
+      EXPECT_TRUE(::EqualRect(&rc, &rcStrip)) << st.name << " at its place again";
+    } else {
+      PumpPending();
+      EXPECT_FALSE(strip.IsWindowVisible()) << st.name;
+    }
+  }
+  v.m_bShowResult = FALSE;
+  ::SetWindowPos(f.hFrame, nullptr, rcFrame.left, rcFrame.top, rcFrame.right - rcFrame.left,
+                 rcFrame.bottom - rcFrame.top, SWP_NOZORDER);
+  PumpPending();
+  s->browser.Take();
+}
+
+TEST_F(TableWindows, FrameAway_TakesTheOrnamentAndEffectsAlong_TheOrnamentComesBack) {
+  const FrameWindows f = F();
+  CGeneralGiftGifDlg& orn = *f.apOrnament[3];
+  CGeneralGiftGifDlg& effect = *f.pEffect;
+  const RECT rcFrame = WindowRect(f.hFrame);
+  const UINT nLobby = CZQGameFrameWnd::GetLobbyMessage();
+  Doc().SetSchedule(SCHEDULE_PLAY);
+  PumpPending();
+  f.aDecoration[3].nItemId = kOrnamentItem;
+  ::PostMessageA(f.hFrame, WM_ZQ_SEAT_ORNAMENT, 0, 3);
+  PumpPending();
+  ASSERT_TRUE(orn.IsWindowVisible());
+  const RECT rcOrnament = WindowRect(orn.m_hWnd);
+  auto playEffect = [&] {
+    f.pEffectTable->x = f.pEffectTable->y = 100;
+    f.pEffectTable->cx = f.pEffectTable->cy = 64;
+    f.pEffectTable->strName = "test_gift";
+    ::PostMessageA(f.hFrame, WM_ZQ_TABLE_EFFECT, 0, 0);
+  };
+  const struct {
+    const char* name;
+    std::function<void()> away, back;
+  } ways[] = {
+      {"hidden by the lobby",
+       [&] { ::SendMessageA(f.hFrame, nLobby, 0, LPARAM(ZQLobbyFrameCommand::Hide)); },
+       [&] { ::SendMessageA(f.hFrame, nLobby, 0, LPARAM(ZQLobbyFrameCommand::Show)); }},
+      {"minimised", [&] { ::ShowWindow(f.hFrame, SW_MINIMIZE); },
+       [&] { ::ShowWindow(f.hFrame, SW_RESTORE); }},
+  };
+  for (const auto& w : ways) {
+    playEffect();
+    PumpPending();
+    ASSERT_TRUE(effect.IsWindowVisible()) << w.name;
+    w.away();
+    PumpPending();
+    EXPECT_FALSE(orn.IsWindowVisible()) << w.name;
+    EXPECT_FALSE(effect.IsWindowVisible()) << w.name;
+    // What the table asks for meanwhile does not show either.
+    playEffect();
+    ::PostMessageA(f.hFrame, WM_ZQ_SEAT_ORNAMENT, 0, 3);
+    PumpPending();
+    EXPECT_FALSE(effect.IsWindowVisible()) << w.name << ": an effect asked for while away";
+    EXPECT_FALSE(orn.IsWindowVisible()) << w.name << ": the ornament asked for while away";
+    w.back();
+    EXPECT_TRUE(PumpUntil([&] { return bool(orn.IsWindowVisible()); }, 3000)) << w.name;
+    const RECT rc = WindowRect(orn.m_hWnd);
+    EXPECT_TRUE(::EqualRect(&rc, &rcOrnament)) << w.name << ": beside its seat again";
+    ASSERT_NE(nullptr, orn.Picture()) << w.name;
+    EXPECT_TRUE(PumpUntil([&] { return !orn.Picture()->DrawnFrames().empty(); }, 3000))
+        << w.name << ": it plays again";
+  }
+  ::SetWindowPos(f.hFrame, nullptr, rcFrame.left, rcFrame.top, rcFrame.right - rcFrame.left,
+                 rcFrame.bottom - rcFrame.top, SWP_NOZORDER);
+  Doc().SetSchedule(SCHEDULE_READY);
+  Schedule(SCHEDULE_READY);
+  f.aDecoration[3].nItemId = 0;
+  effect.HideGift();
+}
+
+TEST_F(TableWindows, FrameAway_TakesTheOpenWindowsAlongAndBringsThemBack) {
+  const FrameWindows f = F();
+  const RECT rcFrame = WindowRect(f.hFrame);
+  const UINT nLobby = CZQGameFrameWnd::GetLobbyMessage();
+  f.pScore->ShowNewest();
+  f.pShop->ShowCentred();
+  ASSERT_TRUE(f.pScore->IsWindowVisible());
+  ASSERT_TRUE(f.pShop->IsWindowVisible());
+  const struct {
+    const char* name;
+    std::function<void()> away, back;
+  } ways[] = {
+      {"hidden by the lobby",
+       [&] { ::SendMessageA(f.hFrame, nLobby, 0, LPARAM(ZQLobbyFrameCommand::Hide)); },
+       [&] { ::SendMessageA(f.hFrame, nLobby, 0, LPARAM(ZQLobbyFrameCommand::Show)); }},
+      {"minimised", [&] { ::ShowWindow(f.hFrame, SW_MINIMIZE); },
+       [&] { ::ShowWindow(f.hFrame, SW_RESTORE); }},
+  };
+  for (const auto& w : ways) {
+    w.away();
+    PumpPending();
+    EXPECT_FALSE(f.pScore->IsWindowVisible()) << w.name;
+    EXPECT_FALSE(f.pShop->IsWindowVisible()) << w.name;
+    EXPECT_FALSE(f.pHelp->IsWindowVisible()) << w.name;
+    w.back();
+    PumpPending();
+    EXPECT_TRUE(f.pScore->IsWindowVisible()) << w.name << ": open before, open again";
+    EXPECT_TRUE(f.pShop->IsWindowVisible()) << w.name << ": open before, open again";
+    EXPECT_FALSE(f.pHelp->IsWindowVisible()) << w.name << ": closed before, closed still";
+  }
+  f.pScore->ShowWindow(SW_HIDE);
+  f.pShop->ShowWindow(SW_HIDE);
   ::SetWindowPos(f.hFrame, nullptr, rcFrame.left, rcFrame.top, rcFrame.right - rcFrame.left,
                  rcFrame.bottom - rcFrame.top, SWP_NOZORDER);
   PumpPending();

@@ -1,8 +1,8 @@
 // A gallery of the owner-drawn list controls in the sample theme: a list view
 // (a list in a scroll-bar container) with a header (sorted, an image in a
 // title), striped tree rows and one cell being edited, the two combo boxes and a list box. It
-// writes od_gallery.png beside itself and probes the theme's colours at rows, header and selection;
-// the exit code is the number of failed probes.
+// writes od_gallery.png into the shot folder and probes the theme's colours at rows, header and
+// selection; the exit code is the number of failed probes.
 #include "od_gallery_controls.h"
 #include "od_gallery_library.h"
 
@@ -176,7 +176,7 @@ int main() {
       p[2] = GetBValue(c);
     }
   }
-  const std::string path = ProgramFolder() + "od_gallery.png";
+  const std::string path = png_writer::ShotPath("od_gallery.png");
   int nFailed = png_writer::Write(path, kWidth, kHeight, rgb) ? 0 : 1;
 
   CRect rcSel, rcPlain, rcStripe, rcLast;
@@ -233,8 +233,8 @@ int main() {
   nFailed += bEditor ? 0 : 1;
   std::printf("%s\n", path.c_str());
   list.EndEditSubItem(FALSE, nullptr);
-  nFailed += RunControlsPage(ProgramFolder());
-  nFailed += RunLibraryPage(ProgramFolder());
+  nFailed += RunControlsPage(png_writer::ShotFolder());
+  nFailed += RunLibraryPage(png_writer::ShotFolder());
   ::DestroyWindow(hGallery);
   ::ImageList_Destroy(hImages);
   ODCtrlUninit();

@@ -94,6 +94,7 @@ class HostView : public CRecordingTableView {
   explicit HostView(CZendralDoc* pDoc) : CRecordingTableView(pDoc) {
     bLayoutQueries = true;
     m_images.passMark = ZQSize{66, 36};
+    m_images.passBitmap = ZQSize{72, 40};
     m_images.readyMark = ZQSize{62, 34};
     m_images.counterPanel = ZQSize{470, 60};
   }

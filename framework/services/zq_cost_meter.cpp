@@ -1,4 +1,4 @@
-#include "framework/net/zq_cost_meter.h"
+#include "framework/services/zq_cost_meter.h"
 
 #include <atomic>
 #include <cstdio>
@@ -52,11 +52,10 @@ void WriteTotals(const Totals& t) {
 
 }  // namespace
 
-bool ZQCostsOn() { return TheTotals().bOn; }
+bool g_bZQCostsOn = TheTotals().bOn;
 
 // The user-interface thread receives, paints and in practice logs.
-CZQCostScope::CZQCostScope(ZQCost kind) : m_kind(kind), m_bOn(ZQCostsOn()) {
-  if (!m_bOn) return;
+void CZQCostScope::Begin() {
   Totals& t = TheTotals();
   if (!OnCountedThread()) {
     m_bOn = false;
@@ -67,8 +66,7 @@ CZQCostScope::CZQCostScope(ZQCost kind) : m_kind(kind), m_bOn(ZQCostsOn()) {
   m_start = Clock::now();
 }
 
-CZQCostScope::~CZQCostScope() {
-  if (!m_bOn) return;
+void CZQCostScope::End() {
   const int64_t ns =
       std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - m_start).count();
   Totals& t = TheTotals();
@@ -78,8 +76,7 @@ CZQCostScope::~CZQCostScope() {
   t.pCurrent = m_pOuter;
 }
 
-void ZQCostMessageDelivered() {
+void ZQCostCountMessage() {
   Totals& t = TheTotals();
-  if (!t.bOn) return;
   if (++t.nMessages % kWriteEvery == 0) WriteTotals(t);
 }
