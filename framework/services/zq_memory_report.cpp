@@ -1,5 +1,6 @@
 #include "framework/services/zq_memory_report.h"
 
+#include <malloc.h>
 #include <tlhelp32.h>
 
 #include <cstdio>
@@ -35,44 +36,45 @@ void CZQMemoryReport::AddBitmap(const char* pszOwner, const char* pszWhat, HBITM
 
 namespace {
 
-void AddHeaps(CZQMemoryReport& r) {
-  DWORD n = ::GetProcessHeaps(0, nullptr);
-  std::vector<HANDLE> heaps(n + 8);
-  n = ::GetProcessHeaps(DWORD(heaps.size()), heaps.data());
-  heaps.resize(n);
-  const HANDLE hProcessHeap = ::GetProcessHeap();
-  int nIndex = 0;
-  for (HANDLE h : heaps) {
-    uint64_t nCommitted = 0, nBusy = 0;
-    int nBlocks = 0;
-    uint64_t aLargest[3] = {};  // the three largest blocks in use
-    if (::HeapLock(h)) {
-      PROCESS_HEAP_ENTRY e = {};
-      while (::HeapWalk(h, &e)) {
-        if (e.wFlags & PROCESS_HEAP_REGION) {
-          nCommitted += e.Region.dwCommittedSize;
-        } else if (e.wFlags & PROCESS_HEAP_ENTRY_BUSY) {
-          nBusy += e.cbData;
-          ++nBlocks;
-          uint64_t n = e.cbData;
-          for (uint64_t& l : aLargest)
-            if (n > l) std::swap(n, l);
-        }
-      }
-      ::HeapUnlock(h);
+// One heap's committed bytes, with what its blocks in use hold beside them.
+void AddHeap(CZQMemoryReport& r, const char* pszName, HANDLE h) {
+  uint64_t nCommitted = 0, nBusy = 0;
+  int nBlocks = 0;
+  uint64_t aLargest[3] = {};  // the three largest blocks in use
+  if (!h || !::HeapLock(h)) return;
+  PROCESS_HEAP_ENTRY e = {};
+  while (::HeapWalk(h, &e)) {
+    if (e.wFlags & PROCESS_HEAP_REGION) {
+      nCommitted += e.Region.dwCommittedSize;
+    } else if (e.wFlags & PROCESS_HEAP_ENTRY_BUSY) {
+      nBusy += e.cbData;
+      ++nBlocks;
+      uint64_t n = e.cbData;
+      for (uint64_t& l : aLargest)
+        if (n > l) std::swap(n, l);
     }
-    // Committed bytes count; what the blocks in use hold is told beside them.
-    char what[160];
-    std::snprintf(what, sizeof what,
-                  "%s heap %d, %llu KB of it in use, the largest blocks %llu, %llu, %llu KB",
-                  h == hProcessHeap ? "process" : "other", nIndex,
-                  static_cast<unsigned long long>(nBusy / 1024),
-                  static_cast<unsigned long long>(aLargest[0] / 1024),
-                  static_cast<unsigned long long>(aLargest[1] / 1024),
-                  static_cast<unsigned long long>(aLargest[2] / 1024));
-    r.Add("heaps", what, nCommitted, nBlocks);
-    ++nIndex;
   }
+  ::HeapUnlock(h);
+  char what[160];
+  std::snprintf(what, sizeof what,
+                "%s, %llu KB of it in use, the largest blocks %llu, %llu, %llu KB", pszName,
+                static_cast<unsigned long long>(nBusy / 1024),
+                static_cast<unsigned long long>(aLargest[0] / 1024),
+                static_cast<unsigned long long>(aLargest[1] / 1024),
+                static_cast<unsigned long long>(aLargest[2] / 1024));
+  r.Add("heaps", what, nCommitted, nBlocks);
+}
+
+// The process heap and the C runtime's, which the program's own allocations
+// come from. The other heaps belong to libraries that may destroy one while it
+// is walked: they are only counted.
+void AddHeaps(CZQMemoryReport& r) {
+  const HANDLE hProcess = ::GetProcessHeap();
+  const HANDLE hRuntime = reinterpret_cast<HANDLE>(_get_heap_handle());
+  AddHeap(r, "process heap", hProcess);
+  if (hRuntime != hProcess) AddHeap(r, "C runtime heap", hRuntime);
+  const DWORD n = ::GetProcessHeaps(0, nullptr);
+  r.Add("heaps", "heaps in all, the others not walked", 0, int(n));
 }
 
 // Where a thread started, from ntdll's thread query; 0 when unknown.
