@@ -232,6 +232,11 @@ void CGameView::OnDraw(HDC hDC) {
     PlayResultSound();
   } else {
     m_bResultSoundPlayed = FALSE;
+    // The panel's pictures are drawn only while it is shown: a megabyte
+    // each for the winner's and the loser's.
+    for (TableImage i : {TableImage::kWinner, TableImage::kLoser, TableImage::kSelfWin,
+                         TableImage::kOtherLose, TableImage::kOtherWin, TableImage::kSelfLose})
+      m_pictures.LetGo(i);
   }
   PostResultStrip(bResult);
   if (!m_strGameMsg.IsEmpty()) DrawGameMessage(hDC);

@@ -156,6 +156,10 @@ class CTableImages {
   // the decoded picture is let go once scaled, and decoded again for a new size.
   void DrawBackground(HDC hDC, int cx, int cy);
 
+  // Lets the picture's pixels go: it keeps its size and is decoded again
+  // when next drawn.
+  void LetGo(TableImage i) { FreePixels(m_a[int(i)]); }
+
   // A black veil of the given alpha over the rectangle.
   void Veil(HDC hDC, const RECT& rc, BYTE byAlpha) const;
 

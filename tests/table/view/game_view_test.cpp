@@ -290,6 +290,37 @@ TEST_F(GameView, ResultPanel_ShowsTheWinnerPictureAndTheContinueButton) {
   view().m_bShowResult = FALSE;
 }
 
+TEST_F(GameView, ResultPanelHidden_LetsItsPicturesGoAndShownAgainDrawsThem) {
+  HWND hWnd = view().GetSafeHwnd();
+  const struct {
+    const char* name;
+    int places[4];  // by side
+    const char* shown;
+    const char* other;
+  } cases[] = {
+      {"won", {3, 2, 4, 1}, "winner.png", "loser.png"},
+      {"lost", {2, 3, 1, 4}, "loser.png", "winner.png"},
+      {"won again", {4, 2, 3, 1}, "winner.png", "loser.png"},
+  };
+  const int PX = (1000 - 700) / 2, PY = (700 - 380) / 2 + 50;
+  for (const auto& c : cases) {
+    for (int side = 0; side < 4; ++side) app().m_aPlayers[side].nPlace = c.places[side];
+    doc().m_nSchedule = SCHEDULE_RESULT;
+    view().m_bShowResult = TRUE;
+    const TableImage panel =
+        std::string(c.shown) == "winner.png" ? TableImage::kWinner : TableImage::kLoser;
+    EXPECT_EQ(ThemeColour(60, 40, panel), Shown(PX + 4, PY + 4)) << c.name;
+    EXPECT_EQ(1u, Kept(view(), c.shown).size()) << c.name;
+    EXPECT_TRUE(Kept(view(), c.other).empty()) << c.name;
+    doc().m_nSchedule = SCHEDULE_READY;
+    view().m_bShowResult = FALSE;
+    view().InvalidateView(FALSE);
+    ::UpdateWindow(hWnd);
+    EXPECT_TRUE(Kept(view(), "winner.png").empty()) << c.name;
+    EXPECT_TRUE(Kept(view(), "loser.png").empty()) << c.name;
+  }
+}
+
 TEST_F(GameView, ResultPanelRepainted_PlaysTheResultSoundOnce) {
   const int places[4] = {3, 2, 4, 1};
   for (int side = 0; side < 4; ++side) app().m_aPlayers[side].nPlace = places[side];
