@@ -38,6 +38,7 @@ at the table. The figures are measured, never asserted."""
 
 import argparse
 import collections
+import fcntl
 import os
 import re
 import shutil
@@ -661,6 +662,20 @@ def in_fresh_session(args):
                 os.remove(prefix + ".lock")
 
 
+def one_bench_at_a_time():
+    """Holds the bench's lock for the rest of the run: the floor's ready mark
+    and the memory reports are files of build/win64/bench/, so a second bench
+    waits for the first."""
+    os.makedirs(BENCH_DIR, exist_ok=True)
+    lock = open(os.path.join(BENCH_DIR, "bench.lock"), "w")
+    try:
+        fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+    except BlockingIOError:
+        print("waiting for the other bench", flush=True)
+        fcntl.flock(lock, fcntl.LOCK_EX)
+    return lock
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--sample", action="append",
@@ -688,7 +703,11 @@ def main():
         sys.exit(in_fresh_session(args))
     if args.prefix and os.path.abspath(args.prefix) != os.environ.get("WINEPREFIX"):
         sys.exit("--prefix names another prefix than this session's")
-    bench(args)
+    lock = one_bench_at_a_time()
+    try:
+        bench(args)
+    finally:
+        lock.close()
 
 
 if __name__ == "__main__":
