@@ -33,8 +33,9 @@ surfaces, fonts; each module), and by owner as the program counts them itself
 (ZENDRAL_MEMORY_FILE: the table's pictures, card faces, buffers, fonts, the
 heaps, threads and modules); --games N plays N whole games at the practice
 table with each sample and compares the memory after the first game with the
-memory after the last. Goals: under 0.6 s to 520, under 40 MB private memory
-at the table. The figures are measured, never asserted."""
+memory after the last (with --memory: the owners and the mappings that hold
+more after the last). Goals: under 0.6 s to 520, under 40 MB private memory at
+the table, within 2 MB after the last game of after the first. The figures are measured, never asserted."""
 
 import argparse
 import collections
@@ -280,7 +281,7 @@ def one_run(args, prog, rules, memory=False, trace=False, games=0, label=""):
             # The settle on top of the table's pause after a result: the
             # result's sound has a thread of its own while it plays.
             t.sleep(args.settle)
-            sample_memory(run, played, report_path)
+            sample_memory(run, played, report_path, os.path.dirname(prog))
 
         def before_game(t, number):
             # After the first game's result, held still as long as after the last.
@@ -325,11 +326,14 @@ def one_run(args, prog, rules, memory=False, trace=False, games=0, label=""):
         stop_client(client, table, listener)
 
 
-def sample_memory(run, games, report_path):
+def sample_memory(run, games, report_path, sample):
+    """After a game: the memory, and with --memory the program's report and
+    the memory by mapping."""
     pid = windows_process(os.environ.get("WINEPREFIX", ""))
     if pid:
-        run.games.append((games, memory_of(pid), read_report(report_path) if report_path
-                          else None))
+        run.games.append((games, memory_of(pid),
+                          read_report(report_path) if report_path else None,
+                          private_by_mapping(pid, sample) if report_path else None))
 
 
 def floor_run(args, exe, memory=False):
@@ -504,6 +508,20 @@ def print_growth(first, last):
         print("  kept only after the last: " + ", ".join(new))
 
 
+def print_mapping_growth(first, last):
+    """The mappings whose private memory changed by 256 KiB or more from after
+    the first game to after the last, dirty and clean apart."""
+    changed = []
+    for what in set(first) | set(last):
+        a, b = first.get(what, [0, 0]), last.get(what, [0, 0])
+        dirty, clean = b[0] - a[0], b[1] - a[1]
+        if abs(dirty) + abs(clean) >= 256:
+            changed.append((what, dirty, clean))
+    print("  by mapping, after the last game against the first: " + (", ".join(
+        "%s %+.1f MB (dirty %+.1f, clean %+.1f)" % (w, (d + c) / 1024.0, d / 1024.0, c / 1024.0)
+        for w, d, c in sorted(changed, key=lambda r: -abs(r[1] + r[2]))) or "no change"))
+
+
 def register(sample, name):
     path = os.path.join(sample, name)
     if os.path.exists(path):
@@ -622,7 +640,7 @@ def bench(args):
         print_summary(labels, rounds)
     for label, run in game_runs.items():
         marks = ", ".join("after %d game%s %s (dirty %s)" % (
-            n, "s" if n > 1 else "", mb(m.private), mb(m.dirty)) for n, m, _ in run.games)
+            n, "s" if n > 1 else "", mb(m.private), mb(m.dirty)) for n, m, _, _ in run.games)
         grown = ""
         if len(run.games) == 2:
             first, end = run.games[0][1], run.games[1][1]
@@ -631,6 +649,8 @@ def bench(args):
         print("%s at the practice table for %d games: %s%s" % (label, args.games, marks, grown))
         if len(run.games) == 2 and run.games[0][2] and run.games[1][2]:
             print_growth(run.games[0][2], run.games[1][2])
+        if len(run.games) == 2 and run.games[0][3] and run.games[1][3]:
+            print_mapping_growth(run.games[0][3], run.games[1][3])
     if args.memory and rounds:
         last = rounds[-1]
         for label in labels + [FLOOR]:
