@@ -266,7 +266,13 @@ def one_run(args, prog, rules, memory=False, trace=False, games=0, label=""):
     dealt = threading.Event()
     table = None
     try:
-        sock, _ = listener.accept()
+        try:
+            sock, _ = listener.accept()
+        except socket.timeout:
+            raise RuntimeError("the client of %s did not connect within %d s (%s)" % (
+                prog, listener.gettimeout(),
+                "it ended with %s" % client.returncode if client.poll() is not None
+                else "it still runs"))
         run.steps["connected"] = now() - run.launched
         conn = TimedConnection(sock)
 
