@@ -528,10 +528,29 @@ def print_mapping_growth(first, last):
         for w, d, c in sorted(changed, key=lambda r: -abs(r[1] + r[2]))) or "no change"))
 
 
+# The program's key in a sample's registry file, with the folder it names.
+REG_ZENDRAL_PATH = re.compile(
+    r'\[HKEY_CURRENT_USER\\Software\\[^\]]*\\zendral\]\s*"Path"="([^"]*)\\\\zendral"')
+
+
 def register(sample, name):
+    """Imports one of the sample's registry files with the sample's own folder
+    in it: a copied sample's files still name the folder it was made in."""
     path = os.path.join(sample, name)
-    if os.path.exists(path):
-        subprocess.check_call([WINE_RUN, "regedit", "/S", wine_path(path)])
+    if not os.path.exists(path):
+        return
+    with open(path, encoding="latin-1") as f:
+        text = f.read()
+    with open(os.path.join(sample, "registry.reg"), encoding="latin-1") as f:
+        made = REG_ZENDRAL_PATH.search(f.read())
+    if made:
+        here = wine_path(os.path.abspath(sample)).replace("\\", "\\\\")
+        text = text.replace(made.group(1), here)
+    os.makedirs(BENCH_DIR, exist_ok=True)
+    rewritten = os.path.join(BENCH_DIR, "import-" + name)
+    with open(rewritten, "w", encoding="latin-1") as f:
+        f.write(text)
+    subprocess.check_call([WINE_RUN, "regedit", "/S", wine_path(rewritten)])
 
 
 def median_line(what, values, goal=""):
