@@ -17,6 +17,9 @@ if(WIN32)
   add_compile_definitions(_WIN32_WINNT=0x0601 WINVER=0x0601 NOMINMAX STRICT _WIN32_IE=0x0700 WIN32_LEAN_AND_MEAN)
   # Every .exe and .dll must run with no MinGW runtime DLL beside it.
   add_link_options(-static -static-libgcc -static-libstdc++)
+  # Sections start on page boundaries in the file too: Wine then maps the images
+  # rather than reading them whole into memory of the process's own.
+  add_link_options(-Wl,--file-alignment,4096)
 endif()
 
 if(ZENDRAL_SANITIZE AND NOT WIN32)

@@ -1,5 +1,6 @@
 #include "afx/app.h"
 
+#include "afx/common_dialogs.h"
 #include "afx/frame.h"
 #include "afx/module.h"
 #include "afx/olecontrol.h"
@@ -62,7 +63,7 @@ BOOL CWinApp::DoPromptFileName(CString& fileName) {
   ofn.lpstrFile = szFile;
   ofn.nMaxFile = MAX_PATH;
   ofn.Flags = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
-  if (!::GetOpenFileNameA(&ofn)) return FALSE;
+  if (!AfxGetOpenFileName(&ofn)) return FALSE;
   fileName = szFile;
   return TRUE;
 }
@@ -82,7 +83,7 @@ void CWinApp::OnFilePrintSetup() {
   m_hDevNames = pd.hDevNames;
 }
 
-BOOL CWinApp::DoPrintSetupDialog(PRINTDLGA* pPD) { return ::PrintDlgA(pPD); }
+BOOL CWinApp::DoPrintSetupDialog(PRINTDLGA* pPD) { return AfxPrintDlg(pPD); }
 
 void CWinApp::SetRegistryKey(const char* lpszRegistryKey) {
   m_strRegistryKey = lpszRegistryKey;

@@ -1,9 +1,8 @@
 #include "afx/frame.h"
 
 #include "afx/app.h"
+#include "afx/common_dialogs.h"
 #include "afx/module.h"
-
-#include <commdlg.h>
 
 #include <functional>
 #include <utility>
@@ -225,7 +224,7 @@ HDC CView::PrinterDC(HWND hOwner, BOOL bDefault) {
   pd.lStructSize = sizeof pd;
   pd.hwndOwner = hOwner;
   pd.Flags = PD_RETURNDC | PD_NOPAGENUMS | PD_NOSELECTION | (bDefault ? PD_RETURNDEFAULT : 0);
-  const BOOL bChosen = ::PrintDlgA(&pd);
+  const BOOL bChosen = AfxPrintDlg(&pd);
   if (pd.hDevMode) ::GlobalFree(pd.hDevMode);
   if (pd.hDevNames) ::GlobalFree(pd.hDevNames);
   return bChosen ? pd.hDC : nullptr;

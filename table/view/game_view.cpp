@@ -1,6 +1,7 @@
 #include "table/view/game_view.h"
 
 #include "framework/services/zq_cost_meter.h"
+#include "framework/services/zq_memory_report.h"
 #include "framework/services/zq_outside_libs.h"
 #include "framework/services/zq_sound_manager.h"
 #include "framework/services/zq_test_records.h"
@@ -61,6 +62,7 @@ int CGameViewWnd::OnCreate(LPCREATESTRUCT lpcs) {
 
 void CGameViewWnd::OnDestroy() {
   KillTimer(ZQTIMER_SECONDS);
+  if (ZQMemoryReportOn()) KillTimer(ZQTIMER_MEMORY_REPORT);
   CWnd::OnDestroy();
 }
 
@@ -122,6 +124,10 @@ LRESULT CGameViewWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         ::BitBlt(HDC(wParam), 0, 0, c.cx, c.cy, hBack, 0, 0, SRCCOPY);
       }
       return 0;
+    case WM_GETFONT:
+      // The view's font, as a form answers with its own: the floating text
+      // makes its font from it, and starts no text without one.
+      return reinterpret_cast<LRESULT>(HFONT(m_pView->m_fontTable));
     case WM_ZQ_GAME_MESSAGE:
       return m_pView->OnGameMessage(reinterpret_cast<const char*>(lParam));
     case WM_ZQ_CARD_TRANSFER:
@@ -207,6 +213,7 @@ void CGameView::OnWindowCreated() {
   CreateViewFont(m_fontButton, 16, 8, 600, IDS_ZQ_TABLE_FONT_FACE);
   LoadThemeImages(m_strSkinFolder, m_strFallback);
   m_wnd.SetTimer(ZQTIMER_SECONDS, 1000);
+  if (ZQMemoryReportOn()) m_wnd.SetTimer(ZQTIMER_MEMORY_REPORT, 1000);
   // The marker keeps its frame size: its steps repaint the clock under it.
   if (m_blink.Create(&m_wnd, IDC_ZQ_BLINK, IDB_ZQ_BLINK, 32, 32, RGB(0, 255, 0), 250))
     m_blink.SetNoDraw(TRUE);
@@ -224,7 +231,7 @@ void CGameView::OnWindowCreated() {
   RECT rc;
   m_wnd.GetClientRect(&rc);
   SetClientSize(rc.right, rc.bottom);
-  CreateBuffers(rc.right, rc.bottom);
+  SizeBuffers(rc.right, rc.bottom);
   PlaceChildWindows();
   // Made whether or not the bubble tip could be: the two windows share nothing.
   CreateNoticeBar(rc.right);
@@ -424,7 +431,7 @@ void CGameView::OnWindowSize(int cx, int cy) {
     ForgetResultStrip();
     return;
   }
-  CreateBuffers(cx, cy);
+  SizeBuffers(cx, cy);
   SetClientSize(cx, cy);
   if (m_floatText.GetSafeHwnd()) m_floatText.SetMotion(65, 30, cx / 2);
   PlaceNoticeBar(cx);
@@ -433,6 +440,13 @@ void CGameView::OnWindowSize(int cx, int cy) {
 }
 
 void CGameView::OnWindowTimer(UINT nId) {
+  if (nId == ZQTIMER_MEMORY_REPORT) {
+    CZQMemoryReport report;
+    ReportMemory(report);
+    report.AddProcess();
+    report.Write(ZQMemoryReportFile());
+    return;
+  }
   // One-shot timers stop themselves in the logic; Windows' timers repeat.
   for (UINT nTable : kTableTimers) {
     if (nId != nTable) continue;

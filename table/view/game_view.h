@@ -30,6 +30,7 @@
 
 class CGameView;
 class CNoticeBar;
+class CZQMemoryReport;
 
 // The card-face code of a card key 0..53 (0 for any other key), and the key of a
 // record: byColor x 13 + byWhat, the jokers 52 and 53.
@@ -48,6 +49,8 @@ constexpr UINT IDC_ZQ_SHOW_CARD = 1012;
 constexpr long kTableAvatarFigure = 20045;
 // The tooltip of the show-card button.
 constexpr UINT IDS_ZQ_SHOW_CARD_TIP = 9007;
+// With ZENDRAL_MEMORY_FILE set: the table writes its memory report each second.
+constexpr UINT ZQTIMER_MEMORY_REPORT = 190;
 // The face names of the view's fonts.
 constexpr UINT IDS_ZQ_SMALL_FONT_FACE = 57672;
 constexpr UINT IDS_ZQ_TABLE_FONT_FACE = 29931;
@@ -144,6 +147,8 @@ class CGameView : public CTableViewLogic {
   // each take hands over what they covered since the last one (client
   // coordinates). Off, nothing is kept.
   HRGN TakeInvalidRegion();
+  // The table's pictures, card faces, buffers and fonts, by owner.
+  void ReportMemory(CZQMemoryReport& r) const;
 
   // ---- the document's operations that need the window ----------------------------------------
   void InvalidateView(BOOL bErase) override;
@@ -229,7 +234,12 @@ class CGameView : public CTableViewLogic {
  private:
   friend class CGameViewWnd;
   // ---- the pipeline's painters (game_view_paint.cpp) ---------------------------------------
-  void CreateBuffers(int cx, int cy);
+  // The buffers' size; they are made (again) at the next rebuild.
+  void SizeBuffers(int cx, int cy);
+  // The back buffer at that size, unless it is there; FALSE when it cannot be.
+  BOOL CreateBuffers();
+  // The band's clean copy, made at its first use; FALSE when it cannot be.
+  BOOL CreateBand();
   void FreeBuffers();
   void DrawTable(HDC hDC);
   // The first paint realises the palette picture's palette.
@@ -294,6 +304,7 @@ class CGameView : public CTableViewLogic {
   void DestroyNoticeBar();
   void OpenPopup(TableWindow w);
 
+  ZQSize m_sizeBuffers;  // the client size the buffers are (to be) made for
   HDC m_hBackDC = nullptr;
   HBITMAP m_hBackBitmap = nullptr;
   HGDIOBJ m_hOldBack = nullptr;

@@ -1,5 +1,8 @@
 // The paint pipeline: the back buffer's rebuild from the layout, the copy to the
 // screen and the overlays drawn on the screen DC.
+#include "framework/paint/zq_bitmap.h"
+#include "framework/services/zq_memory_report.h"
+#include "framework/services/zq_sound_manager.h"
 #include "game/game_socket.h"
 #include "game/player_info.h"
 #include "game/zendral_app.h"
@@ -45,21 +48,30 @@ int CardKey(const CardRecord& c) { return c.byColor >= 52 ? c.byColor : c.byColo
 
 // ---- buffers -----------------------------------------------------------------------------------
 
-void CGameView::CreateBuffers(int cx, int cy) {
+void CGameView::SizeBuffers(int cx, int cy) {
   if (cx <= 0 || cy <= 0 || !m_wnd.GetSafeHwnd()) return;
-  FreeBuffers();
+  // Made at the first rebuild at this size: the sizes the window passes
+  // through before it is painted cost nothing.
+  if (m_hBackDC && (m_sizeBuffers.cx != cx || m_sizeBuffers.cy != cy)) FreeBuffers();
+  m_sizeBuffers = ZQSize{cx, cy};
+  // The band's bitmap is made when a floating text first needs it.
+  m_nBandWidth = cx;
+  m_nBandHeight = cy * 55 / 100;
+  m_nBandTop = cy * 30 / 100;
+  m_bReDraw = TRUE;
+}
+
+BOOL CGameView::CreateBuffers() {
+  if (m_hBackDC) return TRUE;
+  const int cx = m_sizeBuffers.cx, cy = m_sizeBuffers.cy;
+  if (cx <= 0 || cy <= 0 || !m_wnd.GetSafeHwnd()) return FALSE;
   // Compatible with the window's DC: a memory DC's own bitmap is monochrome.
   HDC hWndDC = ::GetDC(m_wnd);
   m_hBackDC = ::CreateCompatibleDC(hWndDC);
   m_hBackBitmap = ::CreateCompatibleBitmap(hWndDC, cx, cy);
   m_hOldBack = ::SelectObject(m_hBackDC, m_hBackBitmap);
-  m_nBandWidth = cx;
-  m_nBandHeight = cy * 55 / 100;
-  m_nBandTop = cy * 30 / 100;
-  m_hBandDC = ::CreateCompatibleDC(hWndDC);
-  m_hBandBitmap = ::CreateCompatibleBitmap(hWndDC, cx, std::max(1, m_nBandHeight));
-  m_hOldBand = ::SelectObject(m_hBandDC, m_hBandBitmap);
   ::ReleaseDC(m_wnd, hWndDC);
+  m_bReDraw = TRUE;
   if (!m_hShade) {
     // A card's shade: black at alpha 70 inside the card's round corners.
     BITMAPINFO bi = {};
@@ -84,7 +96,24 @@ void CGameView::CreateBuffers(int cx, int cy) {
       m_hShadeOld = ::SelectObject(m_hShadeDC, m_hShade);
     }
   }
-  m_bReDraw = TRUE;
+  return TRUE;
+}
+
+BOOL CGameView::CreateBand() {
+  if (m_hBandDC) return TRUE;
+  if (!m_hBackDC) return FALSE;
+  m_hBandDC = ::CreateCompatibleDC(m_hBackDC);
+  m_hBandBitmap = ::CreateCompatibleBitmap(m_hBackDC, m_nBandWidth, std::max(1, m_nBandHeight));
+  if (!m_hBandDC || !m_hBandBitmap) {
+    if (m_hBandDC) ::DeleteDC(m_hBandDC);
+    if (m_hBandBitmap) ::DeleteObject(m_hBandBitmap);
+    m_hBandDC = nullptr;
+    m_hBandBitmap = nullptr;
+    return FALSE;
+  }
+  m_hOldBand = ::SelectObject(m_hBandDC, m_hBandBitmap);
+  m_bBandStale = TRUE;
+  return TRUE;
 }
 
 void CGameView::FreeBuffers() {
@@ -103,11 +132,32 @@ void CGameView::FreeBuffers() {
   m_hOldBack = m_hOldBand = nullptr;
 }
 
+void CGameView::ReportMemory(CZQMemoryReport& r) const {
+  m_pictures.ReportMemory(r);
+  uint64_t nFaceBytes = 0;
+  int nFaces = 0;
+  for (HBITMAP h : m_ahFaces) {
+    if (!h) continue;
+    nFaceBytes += ZQBitmapBytes(h);
+    ++nFaces;
+  }
+  r.Add("card faces", "faces drawn so far", nFaceBytes, nFaces);
+  if (const CZQBitmap* pSheet = m_cardRenderer.GetSheet(8))
+    r.AddBitmap("card faces", "card sheet", pSheet->GetSafeHandle());
+  r.AddBitmap("card faces", "card shade", m_hShade);
+  r.AddBitmap("buffers", "back buffer", m_hBackBitmap);
+  r.AddBitmap("buffers", "band copy", m_hBandBitmap);
+  r.AddBitmap("buffers", "palette picture", m_bmpPalette.GetSafeHandle());
+  const int nViewFonts = (m_fontSmall ? 1 : 0) + (m_fontButton ? 1 : 0) + (m_fontTable ? 1 : 0);
+  r.Add("fonts", "table fonts", 0, int(m_fonts.size()) + nViewFonts);
+  r.Add("sound", "effects cached", 0, g_soundManager.GetWaveCount());
+}
+
 // ---- the pipeline
 // ---------------------------------------------------------------------------------
 
 void CGameView::RebuildBackBuffer() {
-  if (!m_hBackDC) return;
+  if (!CreateBuffers()) return;
   m_bReDraw = FALSE;
   ++m_nRebuilds;
   PlaceChildWindows();
@@ -132,15 +182,16 @@ void CGameView::RebuildBackBuffer() {
 }
 
 void CGameView::OnDraw(HDC hDC) {
-  if (!m_wnd.GetSafeHwnd() || !m_wnd.IsWindowVisible() || !m_hBackDC) return;
+  if (!m_wnd.GetSafeHwnd() || !m_wnd.IsWindowVisible()) return;
   RECT rc;
   m_wnd.GetClientRect(&rc);
   if (!::RectVisible(hDC, &rc)) return;
   // Nothing at all while the connection is closed, not even the stale table.
   if (!m_pDoc->Socket().IsOpen()) return;
+  if (!CreateBuffers()) return;
   if (m_bReDraw) RebuildBackBuffer();
   BOOL bFloat = FALSE;
-  if (m_floatText.GetSafeHwnd() && m_floatText.IsActive()) {
+  if (m_floatText.GetSafeHwnd() && m_floatText.IsActive() && CreateBand()) {
     if (m_bBandStale) {
       ::BitBlt(m_hBandDC, 0, 0, m_nBandWidth, m_nBandHeight, m_hBackDC, 0, m_nBandTop, SRCCOPY);
       m_bBandStale = FALSE;
@@ -181,6 +232,11 @@ void CGameView::OnDraw(HDC hDC) {
     PlayResultSound();
   } else {
     m_bResultSoundPlayed = FALSE;
+    // The panel's pictures are drawn only while it is shown: a megabyte
+    // each for the winner's and the loser's.
+    for (TableImage i : {TableImage::kWinner, TableImage::kLoser, TableImage::kSelfWin,
+                         TableImage::kOtherLose, TableImage::kOtherWin, TableImage::kSelfLose})
+      m_pictures.LetGo(i);
   }
   PostResultStrip(bResult);
   if (!m_strGameMsg.IsEmpty()) DrawGameMessage(hDC);

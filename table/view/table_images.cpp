@@ -1,6 +1,7 @@
 #include "table/view/table_images.h"
 
 #include "framework/paint/zq_image.h"
+#include "framework/services/zq_memory_report.h"
 
 #include <io.h>
 
@@ -240,14 +241,21 @@ void CTableImages::FreeScaled() {
   m_scaled = ZQSize();
 }
 
+void CTableImages::FreePixels(Picture& p) {
+  if (p.hDC) {
+    ::SelectObject(p.hDC, p.hOld);
+    ::DeleteDC(p.hDC);
+  }
+  if (p.hBitmap) ::DeleteObject(p.hBitmap);
+  p.hDC = nullptr;
+  p.hOld = nullptr;
+  p.hBitmap = nullptr;
+}
+
 void CTableImages::Free() {
   // Each decoded picture keeps a DC of its own with it selected: a draw is one blit.
   for (Picture& p : m_a) {
-    if (p.hDC) {
-      ::SelectObject(p.hDC, p.hOld);
-      ::DeleteDC(p.hDC);
-    }
-    if (p.hBitmap) ::DeleteObject(p.hBitmap);
+    FreePixels(p);
     p = Picture();
   }
   FreeScaled();
@@ -263,11 +271,12 @@ void CTableImages::Free() {
 
 int CTableImages::Load(const std::string& strSkinFolder, const std::string& strFallback) {
   Free();
-  BITMAPINFO bi = TopDown32(kVeilTile, kVeilTile);
+  BITMAPINFO bi = TopDown32(kVeilTileWidth, kVeilTileHeight);
   void* pBits = nullptr;
   m_hBlack = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &pBits, nullptr, 0);
   if (pBits)
-    std::fill_n(static_cast<DWORD*>(pBits), size_t(kVeilTile) * size_t(kVeilTile), 0xFF000000u);
+    std::fill_n(static_cast<DWORD*>(pBits), size_t(kVeilTileWidth) * size_t(kVeilTileHeight),
+                0xFF000000u);
   if (m_hBlack) {
     m_hBlackDC = ::CreateCompatibleDC(nullptr);
     m_hOldBlack = ::SelectObject(m_hBlackDC, m_hBlack);
@@ -278,16 +287,17 @@ int CTableImages::Load(const std::string& strSkinFolder, const std::string& strF
   for (int i = 0; i < kTableImageCount; ++i) {
     const std::string path = TableImagePath(strSkinFolder, strFallback, kNames[i]);
     if (path.empty() || _access(path.c_str(), 0) != 0) continue;
-    m_a[i].strPath = path;
+    m_a[i].strFile = path;
     ++nFound;
   }
   return nFound;
 }
 
-void CTableImages::Decode(Picture& p, const std::string& path) {
-  p.strPath.clear();
+void CTableImages::Decode(Picture& p) {
+  p.bMeasured = true;
+  p.bDecodes = false;
   p.size = ZQSize();
-  const std::vector<BYTE> bytes = ReadFile(path);
+  const std::vector<BYTE> bytes = ReadFile(p.strFile);
   if (bytes.empty()) return;
   HBITMAP hDecoded = DecodeImage(bytes.data(), bytes.size());
   if (!hDecoded) return;
@@ -296,6 +306,7 @@ void CTableImages::Decode(Picture& p, const std::string& path) {
   ::DeleteObject(hDecoded);
   if (p.hBitmap && !p.bOpaque) p.rcCore = OpaqueCore(p.hBitmap, p.size.cx, p.size.cy);
   if (p.hBitmap) {
+    p.bDecodes = true;
     p.hDC = ::CreateCompatibleDC(nullptr);
     p.hOld = ::SelectObject(p.hDC, p.hBitmap);
   }
@@ -303,7 +314,14 @@ void CTableImages::Decode(Picture& p, const std::string& path) {
 
 const CTableImages::Picture& CTableImages::Decoded(TableImage i) const {
   Picture& p = m_a[int(i)];
-  if (!p.strPath.empty()) Decode(p, std::string(p.strPath));
+  // A file that did not decode is not read again.
+  if (!p.hBitmap && !p.strFile.empty() && (!p.bMeasured || p.bDecodes)) Decode(p);
+  return p;
+}
+
+const CTableImages::Picture& CTableImages::Measured(TableImage i) const {
+  Picture& p = m_a[int(i)];
+  if (!p.bMeasured && !p.strFile.empty()) Decode(p);
   return p;
 }
 
@@ -360,9 +378,10 @@ void CTableImages::DrawClipped(HDC hDC, TableImage i, int x, int y, const RECT& 
 }
 
 void CTableImages::DrawBackground(HDC hDC, int cx, int cy) {
-  const Picture& p = Decoded(TableImage::kBackground);
-  if (!p.hBitmap || cx <= 0 || cy <= 0 || !p.hDC) return;
+  if (cx <= 0 || cy <= 0) return;
   if (!m_hScaled || m_scaled.cx != cx || m_scaled.cy != cy) {
+    const Picture& p = Decoded(TableImage::kBackground);
+    if (!p.hBitmap || !p.hDC) return;
     // Scaled once per client size: every rebuild after that is one copy.
     FreeScaled();
     m_hScaled = ::CreateCompatibleBitmap(hDC, cx, cy);
@@ -372,6 +391,8 @@ void CTableImages::DrawBackground(HDC hDC, int cx, int cy) {
     ::SetStretchBltMode(m_hScaledDC, HALFTONE);
     ::SetBrushOrgEx(m_hScaledDC, 0, 0, nullptr);
     ::StretchBlt(m_hScaledDC, 0, 0, cx, cy, p.hDC, 0, 0, p.size.cx, p.size.cy, SRCCOPY);
+    // Only the scaled copy is drawn: the picture itself is not kept beside it.
+    FreePixels(m_a[int(TableImage::kBackground)]);
   }
   ::BitBlt(hDC, 0, 0, cx, cy, m_hScaledDC, 0, 0, SRCCOPY);
 }
@@ -380,10 +401,23 @@ void CTableImages::Veil(HDC hDC, const RECT& rc, BYTE byAlpha) const {
   if (!m_hBlackDC || rc.right <= rc.left || rc.bottom <= rc.top) return;
   const BLENDFUNCTION bf = {AC_SRC_OVER, 0, byAlpha, AC_SRC_ALPHA};
   // Tiles of one black at their own size: a blend without a stretch.
-  for (int y = rc.top; y < rc.bottom; y += kVeilTile)
-    for (int x = rc.left; x < rc.right; x += kVeilTile) {
-      const int w = std::min<int>(kVeilTile, rc.right - x),
-                h = std::min<int>(kVeilTile, rc.bottom - y);
+  for (int y = rc.top; y < rc.bottom; y += kVeilTileHeight)
+    for (int x = rc.left; x < rc.right; x += kVeilTileWidth) {
+      const int w = std::min<int>(kVeilTileWidth, rc.right - x),
+                h = std::min<int>(kVeilTileHeight, rc.bottom - y);
       ::AlphaBlend(hDC, x, y, w, h, m_hBlackDC, 0, 0, w, h, bf);
     }
+}
+
+void CTableImages::ReportMemory(CZQMemoryReport& r) const {
+  int nDecoded = 0;
+  for (int i = 0; i < kTableImageCount; ++i) {
+    const Picture& p = m_a[i];
+    if (!p.hBitmap) continue;
+    ++nDecoded;
+    r.AddBitmap("table pictures", kNames[i], p.hBitmap);
+  }
+  r.Add("table pictures", "decoded of 97", 0, nDecoded);
+  r.AddBitmap("table pictures", "background scaled to the client", m_hScaled);
+  r.AddBitmap("table pictures", "veil tile", m_hBlack);
 }

@@ -7,6 +7,8 @@
 
 #include "table/layout/table_geometry.h"
 
+class CZQMemoryReport;
+
 #include <windows.h>
 
 #include <string>
@@ -126,7 +128,9 @@ std::string TableImagePath(const std::string& strSkinFolder, const std::string& 
 
 class CTableImages {
  public:
-  static constexpr int kVeilTile = 512;
+  // The veil's black tile: as wide as most veils, a strip high.
+  static constexpr int kVeilTileWidth = 512;
+  static constexpr int kVeilTileHeight = 32;
   CTableImages() = default;
   ~CTableImages();
   CTableImages(const CTableImages&) = delete;
@@ -138,25 +142,35 @@ class CTableImages {
   void Free();
 
   // The decoded size: a header may state a size its body never delivers.
-  ZQSize Size(TableImage i) const { return Decoded(i).size; }
+  ZQSize Size(TableImage i) const { return Measured(i).size; }
   int W(TableImage i) const { return Size(i).cx; }
   int H(TableImage i) const { return Size(i).cy; }
-  bool Has(TableImage i) const { return Decoded(i).hBitmap != nullptr; }
+  bool Has(TableImage i) const { return Measured(i).bDecodes; }
 
   // At its own size, or into a box of cx x cy (stretched).
   void Draw(HDC hDC, TableImage i, int x, int y) const;
   void DrawIn(HDC hDC, TableImage i, int x, int y, int cx, int cy) const;
   // At its own size with its top-left corner at (x, y), only within rcClip.
   void DrawClipped(HDC hDC, TableImage i, int x, int y, const RECT& rcClip) const;
-  // The background stretched over the client, kept scaled for that size.
+  // The background stretched over the client, kept scaled for that size only:
+  // the decoded picture is let go once scaled, and decoded again for a new size.
   void DrawBackground(HDC hDC, int cx, int cy);
+
+  // Lets the picture's pixels go: it keeps its size and is decoded again
+  // when next drawn.
+  void LetGo(TableImage i) { FreePixels(m_a[int(i)]); }
 
   // A black veil of the given alpha over the rectangle.
   void Veil(HDC hDC, const RECT& rc, BYTE byAlpha) const;
 
+  // Each decoded picture and the bitmaps kept beside them.
+  void ReportMemory(CZQMemoryReport& r) const;
+
  private:
   struct Picture {
-    std::string strPath;  // the file still to decode
+    std::string strFile;     // found by Load; empty when missing everywhere
+    bool bMeasured = false;  // decoded once: size and bDecodes hold
+    bool bDecodes = false;   // its file decodes (its pixels may have been let go since)
     HBITMAP hBitmap = nullptr;
     HDC hDC = nullptr;  // with hBitmap selected for the picture's life
     HGDIOBJ hOld = nullptr;
@@ -168,8 +182,13 @@ class CTableImages {
   };
   // Blends the picture's part rcPart (picture pixels) with its top-left at (x, y).
   void BlendPart(HDC hDC, const Picture& p, int x, int y, const RECT& rcPart) const;
-  static void Decode(Picture& p, const std::string& path);
+  static void Decode(Picture& p);
+  // The pixels go; the size stays, and the file is decoded again when drawn.
+  static void FreePixels(Picture& p);
+  // With its pixels, for a draw.
   const Picture& Decoded(TableImage i) const;
+  // With its size, decoded only when never decoded before.
+  const Picture& Measured(TableImage i) const;
   // Decoded at the first draw, which is const.
   mutable Picture m_a[kTableImageCount];
   HBITMAP m_hBlack = nullptr;  // opaque black of kVeilTile x kVeilTile, for veils

@@ -2,6 +2,8 @@
 // where the layout says, what each change invalidates, its GDI objects.
 #include "tests/table/view/game_view_fixture.h"
 
+#include "framework/paint/zq_image.h"
+#include "framework/services/zq_memory_report.h"
 #include "framework/services/zq_test_records.h"
 #include "framework/widgets/zq_link_static.h"
 #include "game/player_info.h"
@@ -53,6 +55,88 @@ TEST(TablePictures, AllNinetySevenLoadFromTheFallbackFolder) {
   EXPECT_EQ(97, images.Load(std::string(), ZQGetProgramFolder()));
   EXPECT_EQ(1300, images.W(TableImage::kBackground));
   EXPECT_EQ(126, images.W(TableImage::kTakeOut));
+}
+
+// What the view or the pictures say they keep: the report's lines whose
+// "what" starts with the given words.
+template <typename Owner>
+std::vector<std::string> Kept(const Owner& owner, const std::string& what) {
+  CZQMemoryReport report;
+  owner.ReportMemory(report);
+  std::vector<std::string> found;
+  for (const CZQMemoryReport::Line& l : report.Lines())
+    if (l.strWhat.compare(0, what.size(), what) == 0) found.push_back(l.strWhat);
+  return found;
+}
+
+// A 32-bit DIB section of cx x cy selected into a DC of its own.
+struct DibCanvas {
+  DibCanvas(int cx, int cy) : w(cx), h(cy) {
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = cx;
+    bi.bmiHeader.biHeight = -cy;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    hBitmap = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    hDC = ::CreateCompatibleDC(nullptr);
+    hOld = ::SelectObject(hDC, hBitmap);
+  }
+  ~DibCanvas() {
+    ::SelectObject(hDC, hOld);
+    ::DeleteDC(hDC);
+    ::DeleteObject(hBitmap);
+  }
+  std::vector<uint32_t> Pixels() const {
+    ::GdiFlush();
+    const uint32_t* p = static_cast<const uint32_t*>(pBits);
+    return std::vector<uint32_t>(p, p + size_t(w) * size_t(h));
+  }
+  int w, h;
+  void* pBits = nullptr;
+  HBITMAP hBitmap;
+  HDC hDC;
+  HGDIOBJ hOld;
+};
+
+TEST(TablePictures, TheBackgroundIsKeptScaledOnly_AndScaledAgainForANewSize) {
+  CTableImages images;
+  ASSERT_EQ(97, images.Load(std::string(), ZQGetProgramFolder()));
+  DibCanvas first(1000, 700), other(900, 640), again(1000, 700);
+  images.DrawBackground(first.hDC, 1000, 700);
+  EXPECT_EQ(std::vector<std::string>{"background scaled to the client 1000x700"},
+            Kept(images, "background"));
+  // Its size is known without the picture being decoded again.
+  EXPECT_EQ(1300, images.W(TableImage::kBackground));
+  EXPECT_EQ(800, images.H(TableImage::kBackground));
+  EXPECT_TRUE(images.Has(TableImage::kBackground));
+  EXPECT_TRUE(Kept(images, "background.jpg").empty());
+  images.DrawBackground(other.hDC, 900, 640);
+  EXPECT_EQ(std::vector<std::string>{"background scaled to the client 900x640"},
+            Kept(images, "background"));
+  images.DrawBackground(again.hDC, 1000, 700);
+  // Each is the whole picture stretched over the client with halftone.
+  const std::string jpg = TempDir::ReadAll(ZQGetProgramFolder() + "\\theme\\background.jpg");
+  HBITMAP hPicture = DecodeImage(jpg.data(), jpg.size());
+  ASSERT_TRUE(hPicture);
+  DibCanvas stretched(1000, 700);
+  HDC hPictureDC = ::CreateCompatibleDC(nullptr);
+  const HGDIOBJ hOld = ::SelectObject(hPictureDC, hPicture);
+  ::SetStretchBltMode(stretched.hDC, HALFTONE);
+  ::SetBrushOrgEx(stretched.hDC, 0, 0, nullptr);
+  ::StretchBlt(stretched.hDC, 0, 0, 1000, 700, hPictureDC, 0, 0, 1300, 800, SRCCOPY);
+  ::SelectObject(hPictureDC, hOld);
+  ::DeleteDC(hPictureDC);
+  ::DeleteObject(hPicture);
+  const std::vector<uint32_t> want = stretched.Pixels();
+  for (const DibCanvas* c : {&first, &again}) {
+    const std::vector<uint32_t> got = c->Pixels();
+    ASSERT_EQ(want.size(), got.size());
+    size_t nDiffer = 0;
+    // The alpha byte is not part of a copy's colour.
+    for (size_t i = 0; i < got.size(); ++i) nDiffer += ((want[i] ^ got[i]) & 0xFFFFFFu) != 0;
+    EXPECT_EQ(0u, nDiffer) << (c == &first ? "first" : "again");
+  }
 }
 
 // A skin folder whose theme holds the generated pictures named, each cut after
@@ -206,6 +290,37 @@ TEST_F(GameView, ResultPanel_ShowsTheWinnerPictureAndTheContinueButton) {
   view().m_bShowResult = FALSE;
 }
 
+TEST_F(GameView, ResultPanelHidden_LetsItsPicturesGoAndShownAgainDrawsThem) {
+  HWND hWnd = view().GetSafeHwnd();
+  const struct {
+    const char* name;
+    int places[4];  // by side
+    const char* shown;
+    const char* other;
+  } cases[] = {
+      {"won", {3, 2, 4, 1}, "winner.png", "loser.png"},
+      {"lost", {2, 3, 1, 4}, "loser.png", "winner.png"},
+      {"won again", {4, 2, 3, 1}, "winner.png", "loser.png"},
+  };
+  const int PX = (1000 - 700) / 2, PY = (700 - 380) / 2 + 50;
+  for (const auto& c : cases) {
+    for (int side = 0; side < 4; ++side) app().m_aPlayers[side].nPlace = c.places[side];
+    doc().m_nSchedule = SCHEDULE_RESULT;
+    view().m_bShowResult = TRUE;
+    const TableImage panel =
+        std::string(c.shown) == "winner.png" ? TableImage::kWinner : TableImage::kLoser;
+    EXPECT_EQ(ThemeColour(60, 40, panel), Shown(PX + 4, PY + 4)) << c.name;
+    EXPECT_EQ(1u, Kept(view(), c.shown).size()) << c.name;
+    EXPECT_TRUE(Kept(view(), c.other).empty()) << c.name;
+    doc().m_nSchedule = SCHEDULE_READY;
+    view().m_bShowResult = FALSE;
+    view().InvalidateView(FALSE);
+    ::UpdateWindow(hWnd);
+    EXPECT_TRUE(Kept(view(), "winner.png").empty()) << c.name;
+    EXPECT_TRUE(Kept(view(), "loser.png").empty()) << c.name;
+  }
+}
+
 TEST_F(GameView, ResultPanelRepainted_PlaysTheResultSoundOnce) {
   const int places[4] = {3, 2, 4, 1};
   for (int side = 0; side < 4; ++side) app().m_aPlayers[side].nPlace = places[side];
@@ -356,6 +471,46 @@ TEST_F(GameView, EveryInvalidation_CoversWhatTheNextPaintChanges) {
   s->frame.m_aDecoration[2] = SeatDecoration();
   view().m_btnDirection.ShowWindow(SW_HIDE);
   view().m_btnDirection2.ShowWindow(SW_HIDE);
+}
+
+TEST_F(GameView, TheBandCopyIsMadeForTheFirstFloatingText_WhichNeverStaysInTheBackBuffer) {
+  // Texts of earlier cases run out first; a new size lets the buffers go, and
+  // they are made again at that size when drawn.
+  auto runOut = [] {
+    for (int i = 0; i < 1000 && view().m_floatText.IsActive(); ++i)
+      view().m_floatText.OnAnimationTimer();
+  };
+  runOut();
+  ASSERT_FALSE(view().m_floatText.IsActive());
+  Resize(1100, 760);
+  Pump();
+  HWND hWnd = view().GetSafeHwnd();
+  view().InvalidateView(FALSE);
+  ::UpdateWindow(hWnd);
+  EXPECT_EQ(std::vector<std::string>{"back buffer 1100x760"}, Kept(view(), "back buffer"));
+  EXPECT_EQ(std::vector<std::string>{}, Kept(view(), "band copy"));
+  int cx = 0, cy = 0;
+  const std::vector<uint32_t> before = BackPixels(&cx, &cy);
+  ASSERT_TRUE(view().m_floatText.AddText("系统消息：测试"));
+  ASSERT_TRUE(view().m_floatText.IsActive());
+  ::RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  EXPECT_EQ(std::vector<std::string>{"band copy 1100x418"}, Kept(view(), "band copy"));
+  // The text is gone from the back buffer again; only the border column,
+  // which every paint draws anew, may differ.
+  const std::vector<uint32_t> after = BackPixels(&cx, &cy);
+  ASSERT_EQ(before.size(), after.size());
+  int nDiffer = 0;
+  for (int y = 0; y < cy; ++y)
+    for (int x = 1; x < cx; ++x) {
+      const size_t i = size_t(y) * size_t(cx) + size_t(x);
+      nDiffer += before[i] != after[i];
+    }
+  EXPECT_EQ(0, nDiffer);
+  // The next cases see no text.
+  runOut();
+  EXPECT_FALSE(view().m_floatText.IsActive());
+  Resize(kClientWidth, kClientHeight);
+  Pump();
 }
 
 TEST_F(GameView, TwoHundredRepaintsAt1300x800_KeepTheGdiObjectCount) {
