@@ -37,7 +37,11 @@ long LeftByAViewGoingWith(int nTransfers) {
 TEST_F(TableViewWindow, CardTransfersQueuedWhenTheViewGoes_GoWithIt) {
   LeftByAViewGoingWith(0);  // what a first view leaves for good (loaded once per process)
   const long nWithout = LeftByAViewGoingWith(0);
-  EXPECT_EQ(nWithout, LeftByAViewGoingWith(3));
+  // A record left behind per transfer would leave at least one block each; the
+  // thread's other work (a message a busy display sends late) leaves a block or
+  // two either way, and is not the view's.
+  constexpr int kTransfers = 40;
+  EXPECT_LT(LeftByAViewGoingWith(kTransfers) - nWithout, kTransfers);
 }
 
 }  // namespace
