@@ -23,6 +23,7 @@
 #include "tests/frame/private_theme.h"
 #include "tests/game/msg_builder.h"
 #include "tests/popups/popups_fixture.h"
+#include "tests/support/app_pump.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/real_keyboard.h"
 #include "tests/support/recording_msgbox.h"
@@ -863,26 +864,6 @@ LRESULT CALLBACK RecordCommands(HWND hWnd, UINT message, WPARAM wParam, LPARAM l
                                 DWORD_PTR) {
   if (message == WM_COMMAND && lParam == 0) g_frameCommands.push_back(LOWORD(wParam));
   return ::DefSubclassProc(hWnd, message, wParam, lParam);
-}
-
-// The program's own loop step: the application's look at each message first,
-// where the frame translates its keys.
-bool PumpAppUntil(const std::function<bool()>& done, DWORD nMaxMilliseconds) {
-  const DWORD start = ::GetTickCount();
-  for (;;) {
-    MSG msg;
-    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (!AfxPreTranslateMessage(&msg)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-      }
-      if (done()) return true;
-    }
-    if (done()) return true;
-    const DWORD spent = ::GetTickCount() - start;
-    if (spent >= nMaxMilliseconds) return false;
-    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, nMaxMilliseconds - spent, QS_ALLINPUT);
-  }
 }
 
 TEST_F(TableWindows, KeysOfTableOneTwentyEight_ReachTheirCommandsAndTheTable) {
