@@ -7,6 +7,7 @@
 #include "framework/services/zq_test_records.h"
 #include "framework/widgets/zq_link_static.h"
 #include "game/player_info.h"
+#include "tests/art/dib_surface.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -69,41 +70,11 @@ std::vector<std::string> Kept(const Owner& owner, const std::string& what) {
   return found;
 }
 
-// A 32-bit DIB section of cx x cy selected into a DC of its own.
-struct DibCanvas {
-  DibCanvas(int cx, int cy) : w(cx), h(cy) {
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = cx;
-    bi.bmiHeader.biHeight = -cy;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    hBitmap = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &pBits, nullptr, 0);
-    hDC = ::CreateCompatibleDC(nullptr);
-    hOld = ::SelectObject(hDC, hBitmap);
-  }
-  ~DibCanvas() {
-    ::SelectObject(hDC, hOld);
-    ::DeleteDC(hDC);
-    ::DeleteObject(hBitmap);
-  }
-  std::vector<uint32_t> Pixels() const {
-    ::GdiFlush();
-    const uint32_t* p = static_cast<const uint32_t*>(pBits);
-    return std::vector<uint32_t>(p, p + size_t(w) * size_t(h));
-  }
-  int w, h;
-  void* pBits = nullptr;
-  HBITMAP hBitmap;
-  HDC hDC;
-  HGDIOBJ hOld;
-};
-
 TEST(TablePictures, TheBackgroundIsKeptScaledOnly_AndScaledAgainForANewSize) {
   CTableImages images;
   ASSERT_EQ(97, images.Load(std::string(), ZQGetProgramFolder()));
-  DibCanvas first(1000, 700), other(900, 640), again(1000, 700);
-  images.DrawBackground(first.hDC, 1000, 700);
+  DibSurface first(1000, 700), other(900, 640), again(1000, 700);
+  images.DrawBackground(first.dc(), 1000, 700);
   EXPECT_EQ(std::vector<std::string>{"background scaled to the client 1000x700"},
             Kept(images, "background"));
   // Its size is known without the picture being decoded again.
@@ -111,30 +82,30 @@ TEST(TablePictures, TheBackgroundIsKeptScaledOnly_AndScaledAgainForANewSize) {
   EXPECT_EQ(800, images.H(TableImage::kBackground));
   EXPECT_TRUE(images.Has(TableImage::kBackground));
   EXPECT_TRUE(Kept(images, "background.jpg").empty());
-  images.DrawBackground(other.hDC, 900, 640);
+  images.DrawBackground(other.dc(), 900, 640);
   EXPECT_EQ(std::vector<std::string>{"background scaled to the client 900x640"},
             Kept(images, "background"));
-  images.DrawBackground(again.hDC, 1000, 700);
+  images.DrawBackground(again.dc(), 1000, 700);
   // Each is the whole picture stretched over the client with halftone.
   const std::string jpg = TempDir::ReadAll(ZQGetProgramFolder() + "\\theme\\background.jpg");
   HBITMAP hPicture = DecodeImage(jpg.data(), jpg.size());
   ASSERT_TRUE(hPicture);
-  DibCanvas stretched(1000, 700);
+  DibSurface stretched(1000, 700);
   HDC hPictureDC = ::CreateCompatibleDC(nullptr);
   const HGDIOBJ hOld = ::SelectObject(hPictureDC, hPicture);
-  ::SetStretchBltMode(stretched.hDC, HALFTONE);
-  ::SetBrushOrgEx(stretched.hDC, 0, 0, nullptr);
-  ::StretchBlt(stretched.hDC, 0, 0, 1000, 700, hPictureDC, 0, 0, 1300, 800, SRCCOPY);
+  ::SetStretchBltMode(stretched.dc(), HALFTONE);
+  ::SetBrushOrgEx(stretched.dc(), 0, 0, nullptr);
+  ::StretchBlt(stretched.dc(), 0, 0, 1000, 700, hPictureDC, 0, 0, 1300, 800, SRCCOPY);
   ::SelectObject(hPictureDC, hOld);
   ::DeleteDC(hPictureDC);
   ::DeleteObject(hPicture);
-  const std::vector<uint32_t> want = stretched.Pixels();
-  for (const DibCanvas* c : {&first, &again}) {
-    const std::vector<uint32_t> got = c->Pixels();
-    ASSERT_EQ(want.size(), got.size());
+  const uint32_t* want = stretched.bits();
+  const size_t nPixels = size_t(stretched.width()) * size_t(stretched.height());
+  for (const DibSurface* c : {&first, &again}) {
+    const uint32_t* got = c->bits();
     size_t nDiffer = 0;
     // The alpha byte is not part of a copy's colour.
-    for (size_t i = 0; i < got.size(); ++i) nDiffer += ((want[i] ^ got[i]) & 0xFFFFFFu) != 0;
+    for (size_t i = 0; i < nPixels; ++i) nDiffer += ((want[i] ^ got[i]) & 0xFFFFFFu) != 0;
     EXPECT_EQ(0u, nDiffer) << (c == &first ? "first" : "again");
   }
 }
