@@ -28,7 +28,9 @@ if ! flock -n 9; then
 fi
 
 xvfb_pid=
+hold=
 cleanup() {
+  if [ -n "$hold" ]; then exec 8>&-; rm -f "$hold"; fi
   "$WINESERVER" -k >/dev/null 2>&1 || true
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" >/dev/null 2>&1 || true; wait "$xvfb_pid" 2>/dev/null || true; fi
   rm -f "${fdfile:-}"
@@ -66,9 +68,18 @@ if ! grep -q '"Audio"=""' "$WINEPREFIX/user.reg" 2>/dev/null; then
   env LC_ALL=zh_CN.UTF-8 "$WINE" reg add 'HKCU\Software\Wine\Drivers' /v Audio /d "" /f >/dev/null 2>&1 || true
 fi
 
+# Wine closes the desktop a second after the last program on it ends, and a
+# program starting within that second loses its windows with the desktop: a
+# console that waits on its input for the whole session keeps the desktop up
+# between one test's programs and the next's.
+hold=$(mktemp -u)
+mkfifo "$hold"
+env LC_ALL=zh_CN.UTF-8 "$WINE" cmd <"$hold" >/dev/null 2>&1 9>&- &
+exec 8>"$hold"
+
 export ZENDRAL_WINE_SESSION=1
 set +e
-"$@"
+"$@" 8>&-
 rc=$?
 set -e
 exit $rc
