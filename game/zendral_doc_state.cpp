@@ -72,6 +72,8 @@ class CSilentView : public CZQTableView {
   POINT GetSeatAnchor(int) override { return POINT{0, 0}; }
 };
 
+// No frame yet: there is no window to show, flash or fill, so each request is
+// dropped and each question answered "none".
 class CSilentFrame : public CZQGameFrame {
  public:
   BOOL PostFrameMessage(UINT, WPARAM, LPARAM) override { return FALSE; }

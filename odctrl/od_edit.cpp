@@ -78,13 +78,13 @@ void CODEdit::ApplyBkgndColor() {
 
 void CODEdit::LoadFont() {
   ::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof m_font, &m_font);
-  ODEditFontSpec spec;
-  if (ODParseEditFont(m_look.szTextFont, &spec)) {
-    if (!spec.strFace.empty()) lstrcpynA(m_font.lfFaceName, spec.strFace.c_str(), LF_FACESIZE);
-    if (spec.nHeight) m_font.lfHeight = -spec.nHeight;
-    if (spec.nWeight) m_font.lfWeight = spec.nWeight;
-    m_font.lfItalic = spec.bItalic ? TRUE : FALSE;
-    m_font.lfUnderline = spec.bUnderline ? TRUE : FALSE;
+  ODEditFontParts parts;
+  if (ODParseEditFont(m_look.szTextFont, &parts)) {
+    if (!parts.strFace.empty()) lstrcpynA(m_font.lfFaceName, parts.strFace.c_str(), LF_FACESIZE);
+    if (parts.nHeight) m_font.lfHeight = -parts.nHeight;
+    if (parts.nWeight) m_font.lfWeight = parts.nWeight;
+    m_font.lfItalic = parts.bItalic ? TRUE : FALSE;
+    m_font.lfUnderline = parts.bUnderline ? TRUE : FALSE;
   }
   if (HFONT hFont = ::CreateFontIndirectA(&m_font)) {
     if (m_hFont) ::DeleteObject(m_hFont);

@@ -276,18 +276,18 @@ int ODEditScrollForText(int nCaretX, int nOffset, int nWidth, int nTextOffset) {
   return nOffset;
 }
 
-bool ODParseEditFont(const char* pszSpec, ODEditFontSpec* pSpec) {
-  *pSpec = ODEditFontSpec();
-  if (!pszSpec || !*pszSpec) return false;
+bool ODParseEditFont(const char* pszText, ODEditFontParts* pFont) {
+  *pFont = ODEditFontParts();
+  if (!pszText || !*pszText) return false;
   constexpr int kParts = 5;
   constexpr size_t kPartSize = 64;
   char szPart[kParts][kPartSize] = {};
   char* const parts[kParts] = {szPart[0], szPart[1], szPart[2], szPart[3], szPart[4]};
-  ODSplitString(',', pszSpec, kParts, parts, kPartSize);
-  pSpec->strFace = szPart[0];
-  pSpec->nHeight = std::max(ODParseValue(szPart[1], 0), 0);
-  pSpec->nWeight = std::max(ODParseValue(szPart[2], 0), 0);
-  pSpec->bItalic = ODParseValue(szPart[3], 0) != 0;
-  pSpec->bUnderline = ODParseValue(szPart[4], 0) != 0;
+  ODSplitString(',', pszText, kParts, parts, kPartSize);
+  pFont->strFace = szPart[0];
+  pFont->nHeight = std::max(ODParseValue(szPart[1], 0), 0);
+  pFont->nWeight = std::max(ODParseValue(szPart[2], 0), 0);
+  pFont->bItalic = ODParseValue(szPart[3], 0) != 0;
+  pFont->bUnderline = ODParseValue(szPart[4], 0) != 0;
   return true;
 }

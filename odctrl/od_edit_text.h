@@ -97,7 +97,7 @@ class CODEditText {
 // The theme's "TextFont": "face,height,weight,italic,underline", the parts
 // on the right optional; the height in pixels of the characters, italic and
 // underline 1 for on. A part left empty or 0 keeps the default font's.
-struct ODEditFontSpec {
+struct ODEditFontParts {
   std::string strFace;
   int nHeight = 0;
   int nWeight = 0;
@@ -105,7 +105,7 @@ struct ODEditFontSpec {
   bool bUnderline = false;
 };
 // False for an empty description: the edit keeps its default font.
-bool ODParseEditFont(const char* pszSpec, ODEditFontSpec* pSpec);
+bool ODParseEditFont(const char* pszText, ODEditFontParts* pFont);
 
 // Horizontal scrolling: the offset that keeps the caret's x inside a text
 // area of width nWidth after the caret moved right or left.

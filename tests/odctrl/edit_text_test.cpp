@@ -211,7 +211,7 @@ TEST(EditText, ScrollForANewText_KeepsTheCaretInSight) {
 
 TEST(EditFont, TheThemesDescriptionGivesFaceHeightWeightAndStyle) {
   struct Case {
-    const char* pszSpec;
+    const char* pszText;
     bool bRead;
     const char* pszFace;
     int nHeight, nWeight;
@@ -227,15 +227,15 @@ TEST(EditFont, TheThemesDescriptionGivesFaceHeightWeightAndStyle) {
       {"Arial,-5,abc", true, "Arial", 0, 0, false, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.pszSpec ? c.pszSpec : "(null)");
-    ODEditFontSpec spec;
-    spec.nHeight = 99;
-    EXPECT_EQ(ODParseEditFont(c.pszSpec, &spec), c.bRead);
-    EXPECT_EQ(spec.strFace, c.pszFace);
-    EXPECT_EQ(spec.nHeight, c.nHeight);
-    EXPECT_EQ(spec.nWeight, c.nWeight);
-    EXPECT_EQ(spec.bItalic, c.bItalic);
-    EXPECT_EQ(spec.bUnderline, c.bUnderline);
+    SCOPED_TRACE(c.pszText ? c.pszText : "(null)");
+    ODEditFontParts font;
+    font.nHeight = 99;
+    EXPECT_EQ(ODParseEditFont(c.pszText, &font), c.bRead);
+    EXPECT_EQ(font.strFace, c.pszFace);
+    EXPECT_EQ(font.nHeight, c.nHeight);
+    EXPECT_EQ(font.nWeight, c.nWeight);
+    EXPECT_EQ(font.bItalic, c.bItalic);
+    EXPECT_EQ(font.bUnderline, c.bUnderline);
   }
 }
 
