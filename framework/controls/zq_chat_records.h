@@ -35,8 +35,9 @@ struct ZQChatColumn {
 std::vector<ZQChatColumn> ZQChatColumns(const ZQLaunchArgs& args, UINT nLevelHeaderId,
                                         UINT nScoreHeaderId, const char* pszWatchTarget);
 
-// Writes the record with the given texts (one per column, cut to the field
-// less one byte) into pBuffer, zero-filled first. The length L; 0 when the
-// counts disagree or the record would not fit.
+// Writes the record with the given texts (one per column) into pBuffer,
+// zero-filled first. Each text keeps at most its field less one byte, cut back
+// to the end of its last whole character so that no double-byte character is
+// split. The length L; 0 when the counts disagree or the record would not fit.
 int ZQWriteChatRecord(const std::vector<ZQChatColumn>& columns,
                       const std::vector<std::string>& texts, BYTE* pBuffer, size_t cbBuffer);
