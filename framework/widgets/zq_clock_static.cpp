@@ -20,6 +20,8 @@ END_MESSAGE_MAP()
 namespace {
 
 constexpr int kMsPerSecond = 1000;
+// The longest time a clock can count, in seconds: its milliseconds fill an int.
+constexpr int kMaxSeconds = INT_MAX / kMsPerSecond;
 
 }  // namespace
 
@@ -126,7 +128,9 @@ BOOL CZQClockStatic::Setup(CWnd* pParent, UINT nId, UINT nBitmapId, const int* p
   st.nCommand = nId;
   st.nWarnSound = nWarnSound;
   st.nEndSound = nEndSound;
-  st.nWarnInterval = nWarnInterval;
+  // The interval comes from settings: its milliseconds must fit an int, and no
+  // clock counts longer than that anyway; a negative one means no warning.
+  st.nWarnInterval = std::clamp(nWarnInterval, 0, kMaxSeconds);
   st.pPause = pPause;
   st.bInvalidateParent = nFrames == 22 && m_nDrawFlags != 0;
 
@@ -141,7 +145,6 @@ BOOL CZQClockStatic::Setup(CWnd* pParent, UINT nId, UINT nBitmapId, const int* p
 
 void CZQClockStatic::Start(int nSeconds) {
   // A count from the server may not fit in milliseconds: it counts from the longest time that does.
-  constexpr int kMaxSeconds = INT_MAX / kMsPerSecond;
   const int nMs = std::clamp(nSeconds, -kMaxSeconds, kMaxSeconds) * kMsPerSecond;
   State& st = *m_state;
   st.lock.Lock();
@@ -202,7 +205,7 @@ void CZQClockStatic::RunTick(State& st) {
     return;
   }
   if (st.bSounds && st.nWarnInterval > 0 && st.nWarnSound && st.pSounds &&
-      nElapsed % (st.nWarnInterval * 1000) == 0)
+      nElapsed % (st.nWarnInterval * kMsPerSecond) == 0)
     st.pSounds->PlayResourceSound(st.nWarnSound);
 }
 

@@ -134,6 +134,35 @@ TEST_F(ClockTest, ThirtySecondsWithTwentySecondInterval_WarnsOnceAtTenLeft) {
   EXPECT_EQ(1u, s_pHost->m_commands.size());
 }
 
+struct IntervalCase {
+  int nInterval;
+  std::vector<Asked> expected;  // over a 3-second count
+};
+
+TEST_F(ClockTest, WarningInterval_BoundedWhateverTheSettingSays) {
+  const int kLargest = INT_MAX / 1000;
+  const std::vector<Asked> kEndOnly = {{kEndSound, 0}};
+  const IntervalCase cases[] = {
+      {1, {{kWarnSound, 2000}, {kWarnSound, 1000}, {kEndSound, 0}}},
+      {2, {{kWarnSound, 1000}, {kEndSound, 0}}},
+      {0, kEndOnly},
+      {-1, kEndOnly},
+      {-3, kEndOnly},
+      {INT_MIN, kEndOnly},
+      {kLargest, kEndOnly},
+      {kLargest + 1, kEndOnly},
+      {536870913, kEndOnly},  // its milliseconds wrap to exactly one second in 32 bits
+      {INT_MAX, kEndOnly},
+  };
+  for (const IntervalCase& ic : cases) {
+    CZQClockStatic& c = MakeClock(ic.nInterval);
+    asked.clear();
+    c.Start(3);
+    Ticks(c, 16);
+    EXPECT_EQ(ic.expected, asked) << "interval " << ic.nInterval;
+  }
+}
+
 TEST_F(ClockTest, StopBeforeZero_SendsNothingAndHides) {
   CZQClockStatic& c = MakeClock(20);
   c.Start(2);
