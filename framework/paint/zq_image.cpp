@@ -23,6 +23,9 @@ struct ZQDibInfo {
   BITMAPINFO* Get() { return reinterpret_cast<BITMAPINFO*>(this); }
 };
 
+// Above this many bits a pixel holds its colour itself.
+constexpr int kMaxTableBits = 8;
+
 int ColorTableEntries(int nBitCount) {
   switch (nBitCount) {
     case 1:
@@ -431,6 +434,26 @@ uint32_t Le32(const BYTE* p) {
   return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
+// The colour-table entries CreateDIBSection reads for this header: colours
+// used, or all that the bit count allows when 0, never more than it allows; none
+// above 8 bits.
+uint32_t BmpTableEntries(const BITMAPINFOHEADER& bih) {
+  if (bih.biBitCount == 0 || bih.biBitCount > kMaxTableBits) return 0;
+  const uint32_t nMax = 1u << bih.biBitCount;
+  return bih.biClrUsed == 0 ? nMax : std::min<uint32_t>(bih.biClrUsed, nMax);
+}
+
+// The bytes CreateDIBSection reads from the start of the header: the header the
+// file declares (masks of bit fields lie right behind a plain one, inside a
+// larger one), then nEntries colours.
+size_t BmpInfoBytes(const BITMAPINFOHEADER& bih, uint32_t nEntries) {
+  constexpr size_t kMaskBytes = 3 * sizeof(DWORD);
+  size_t nHeader = bih.biSize;
+  if (bih.biCompression == BI_BITFIELDS)
+    nHeader = std::max(nHeader, sizeof(BITMAPINFOHEADER) + kMaskBytes);
+  return nHeader + size_t(nEntries) * sizeof(RGBQUAD);
+}
+
 // The own .bmp reader: the header and colour table go to a DIB section made on
 // the screen DC, the pixels are copied in (no more than the data holds).
 HBITMAP DecodeBmp(const BYTE* pData, size_t nLength) {
@@ -439,18 +462,23 @@ HBITMAP DecodeBmp(const BYTE* pData, size_t nLength) {
     return nullptr;
   const size_t nOffset = Le32(pData + 10);
   if (nOffset < kFileHeader + sizeof(BITMAPINFOHEADER) || nOffset > nLength) return nullptr;
-  const size_t nInfo = nOffset - kFileHeader;
   BITMAPINFOHEADER bih;
   std::memcpy(&bih, pData + kFileHeader, sizeof bih);
-  if (bih.biSize < sizeof(BITMAPINFOHEADER) || bih.biSize > nInfo) return nullptr;
+  if (bih.biSize < sizeof(BITMAPINFOHEADER) || bih.biSize > nOffset - kFileHeader) return nullptr;
   const int64_t nAbsHeight = bih.biHeight < 0 ? -int64_t(bih.biHeight) : int64_t(bih.biHeight);
   if (bih.biWidth <= 0 || nAbsHeight == 0 || bih.biWidth > kZQDibMaxSide ||
       nAbsHeight > kZQDibMaxSide || uint64_t(bih.biWidth) * uint64_t(nAbsHeight) > kZQDibMaxPixels)
     return nullptr;
-  // Room for the largest colour table behind the header, whatever the file holds.
-  std::vector<BYTE> info(std::max(nInfo, sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD)), 0);
-  std::memcpy(info.data(), pData + kFileHeader, nInfo);
-  reinterpret_cast<BITMAPINFOHEADER*>(info.data())->biSizeImage = 0;
+  // The system reads the colour table from behind the header the file declares,
+  // wherever the pixels start: all of it must be the file's own bytes.
+  const uint32_t nEntries = BmpTableEntries(bih);
+  const size_t nInfo = BmpInfoBytes(bih, nEntries);
+  if (nInfo > nLength - kFileHeader) return nullptr;
+  std::vector<BYTE> info(pData + kFileHeader, pData + kFileHeader + nInfo);
+  auto* pInfoHeader = reinterpret_cast<BITMAPINFOHEADER*>(info.data());
+  pInfoHeader->biSizeImage = 0;
+  // The count sized above, so that the system reads no other.
+  pInfoHeader->biClrUsed = nEntries;
 
   CScreenDC screen;
   void* pBits = nullptr;

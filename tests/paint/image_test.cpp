@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -400,6 +402,225 @@ TEST(DecodeImage, BmpOffsetBeyondData_None) {
   EXPECT_EQ(nullptr, DecodeImage(bmp.data(), bmp.size()));
   Put32(bmp, 10, 20);  // inside the header
   EXPECT_EQ(nullptr, DecodeImage(bmp.data(), bmp.size()));
+}
+
+// ---- .bmp colour tables and bit-field masks -----------------------------------------
+
+namespace {
+
+// A file's bytes at the very end of committed memory, an inaccessible page behind
+// them: a read past the file's last byte faults.
+class GuardedBytes {
+ public:
+  explicit GuardedBytes(const std::vector<uint8_t>& bytes) {
+    SYSTEM_INFO si;
+    ::GetSystemInfo(&si);
+    const size_t nPage = si.dwPageSize;
+    const size_t nCommitted = (bytes.size() + nPage - 1) / nPage * nPage;
+    m_pBase = static_cast<uint8_t*>(
+        ::VirtualAlloc(nullptr, nCommitted + nPage, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+    if (!m_pBase) return;
+    DWORD dwOld = 0;
+    if (!::VirtualProtect(m_pBase + nCommitted, nPage, PAGE_NOACCESS, &dwOld)) return;
+    m_pData = m_pBase + nCommitted - bytes.size();
+    std::memcpy(m_pData, bytes.data(), bytes.size());
+    m_nSize = bytes.size();
+  }
+  ~GuardedBytes() {
+    if (m_pBase) ::VirtualFree(m_pBase, 0, MEM_RELEASE);
+  }
+  GuardedBytes(const GuardedBytes&) = delete;
+  GuardedBytes& operator=(const GuardedBytes&) = delete;
+  const uint8_t* data() const { return m_pData; }
+  size_t size() const { return m_nSize; }
+
+ private:
+  uint8_t* m_pBase = nullptr;
+  uint8_t* m_pData = nullptr;
+  size_t m_nSize = 0;
+};
+
+constexpr int kBmpWidth = 8;
+constexpr int kBmpHeight = 2;
+constexpr size_t kFileHeaderBytes = 14;
+
+// Where the colour table lies: before the pixels; under them (the pixels start
+// right behind the header, the file long enough for the whole table); or cut
+// by the file's end one byte short.
+enum class BmpTable { kBeforePixels, kUnderPixels, kCut };
+
+struct BmpTableCase {
+  uint32_t nHeaderSize;  // 40, 108 (version 4) or 124 (version 5)
+  uint16_t nBits;
+  uint32_t nClrUsed;
+  BmpTable table;
+  bool bDecodes;
+};
+
+std::string BmpCaseName(const BmpTableCase& c) {
+  static const char* const kTable[] = {"before pixels", "under pixels", "cut"};
+  return std::to_string(c.nHeaderSize) + "-byte header, " + std::to_string(c.nBits) +
+         " bits, colours used " + std::to_string(c.nClrUsed) + ", table " + kTable[int(c.table)];
+}
+
+uint32_t TableEntries(const BmpTableCase& c) {
+  const uint32_t nMax = 1u << c.nBits;
+  return c.nClrUsed == 0 || c.nClrUsed > nMax ? nMax : c.nClrUsed;
+}
+
+size_t RowBytes(int nBits) { return size_t((kBmpWidth * nBits + 31) / 32 * 4); }
+
+// A header of the given size: the plain fields, the rest zero.
+std::vector<uint8_t> BmpHeader(uint32_t nHeaderSize, uint16_t nBits, uint32_t nCompression,
+                               uint32_t nClrUsed) {
+  std::vector<uint8_t> h(nHeaderSize, 0);
+  Put32(h, 0, nHeaderSize);
+  Put32(h, 4, uint32_t(kBmpWidth));
+  Put32(h, 8, uint32_t(kBmpHeight));
+  Put16(h, 12, 1);
+  Put16(h, 14, nBits);
+  Put32(h, 16, nCompression);
+  Put32(h, 32, nClrUsed);
+  return h;
+}
+
+// "BM", the file header with its size and pixel offset, then body.
+std::vector<uint8_t> BmpAround(const std::vector<uint8_t>& body, size_t nPixelOffset) {
+  std::vector<uint8_t> f(kFileHeaderBytes, 0);
+  f[0] = 'B';
+  f[1] = 'M';
+  f.insert(f.end(), body.begin(), body.end());
+  Put32(f, 2, uint32_t(f.size()));
+  Put32(f, 10, uint32_t(nPixelOffset));
+  return f;
+}
+
+std::vector<uint8_t> TableCaseFile(const BmpTableCase& c) {
+  std::vector<uint8_t> body = BmpHeader(c.nHeaderSize, c.nBits, BI_RGB, c.nClrUsed);
+  const size_t nTableBytes = size_t(TableEntries(c)) * 4;
+  const size_t nPixelBytes = RowBytes(c.nBits) * kBmpHeight;
+  size_t nAfterHeader = 0, nPixelOffset = kFileHeaderBytes + c.nHeaderSize;
+  switch (c.table) {
+    case BmpTable::kBeforePixels:
+      nAfterHeader = nTableBytes + nPixelBytes;
+      nPixelOffset += nTableBytes;
+      break;
+    case BmpTable::kUnderPixels:
+      nAfterHeader = std::max(nTableBytes, nPixelBytes);
+      break;
+    case BmpTable::kCut:
+      nAfterHeader = nTableBytes - 1;
+      break;
+  }
+  // Bytes of no meaning of their own: neighbouring entries differ, none is black.
+  for (size_t i = 0; i < nAfterHeader; ++i) body.push_back(uint8_t(i * 37 + 11));
+  if (c.table == BmpTable::kBeforePixels) {
+    // Pixels of their own, each an entry of the table.
+    uint8_t* pPixels = &body[c.nHeaderSize + nTableBytes];
+    std::fill(pPixels, pPixels + nPixelBytes, uint8_t(0));
+    for (int y = 0; y < kBmpHeight; ++y)
+      for (int x = 0; x < kBmpWidth; ++x) {
+        const uint32_t nIndex = uint32_t(x * 3 + y * 5 + 1) % TableEntries(c);
+        const int nShift = 8 - c.nBits - (x * c.nBits) % 8;
+        pPixels[size_t(y) * RowBytes(c.nBits) + size_t(x * c.nBits / 8)] |=
+            uint8_t(nIndex << nShift);
+      }
+  }
+  return BmpAround(body, nPixelOffset);
+}
+
+// The colour of (x, y) from the top, looked up as the file lays it out: the
+// pixels at the pixel offset, the table right behind the header.
+COLORREF ExpectedTableColour(const std::vector<uint8_t>& f, const BmpTableCase& c, int x, int y) {
+  uint32_t nPixels = 0;
+  std::memcpy(&nPixels, &f[10], 4);
+  const size_t nRow = size_t(kBmpHeight - 1 - y);
+  const uint8_t byte = f[nPixels + nRow * RowBytes(c.nBits) + size_t(x * c.nBits / 8)];
+  const int nShift = 8 - c.nBits - (x * c.nBits) % 8;
+  const size_t nIndex = (byte >> nShift) & ((1u << c.nBits) - 1);
+  const size_t e = kFileHeaderBytes + c.nHeaderSize + nIndex * 4;
+  return RGB(f[e + 2], f[e + 1], f[e]);
+}
+
+}  // namespace
+
+TEST(DecodeImage, BmpColourTable_ReadBehindTheDeclaredHeaderAndOnlyWithinTheFile) {
+  using T = BmpTable;
+  std::vector<BmpTableCase> cases;
+  for (const T table : {T::kBeforePixels, T::kUnderPixels, T::kCut})
+    for (const uint32_t nHeaderSize : {40u, 108u, 124u})
+      for (const uint16_t nBits : {1, 4, 8})
+        cases.push_back({nHeaderSize, nBits, 0, table, table != T::kCut});
+  const BmpTableCase kColoursUsed[] = {
+      {124, 8, 4, T::kBeforePixels, true},
+      // More colours used than the bits allow: the table the bits allow.
+      {40, 1, 3, T::kBeforePixels, true},
+      {124, 4, 17, T::kBeforePixels, true},
+      {124, 8, 1000, T::kBeforePixels, true},
+      {124, 1, 1000, T::kUnderPixels, true},
+      {108, 8, 257, T::kUnderPixels, true},
+      {124, 8, 300, T::kCut, false},
+  };
+  cases.insert(cases.end(), std::begin(kColoursUsed), std::end(kColoursUsed));
+  for (const BmpTableCase& c : cases) {
+    // Pixels that lie on the table may index any entry: the table must be full.
+    ASSERT_TRUE(c.table == T::kBeforePixels || TableEntries(c) == 1u << c.nBits);
+    const std::vector<uint8_t> f = TableCaseFile(c);
+    GuardedBytes bytes(f);
+    ASSERT_NE(nullptr, bytes.data());
+    OwnedBitmap hb(DecodeImage(bytes.data(), bytes.size()));
+    EXPECT_EQ(c.bDecodes, hb.get() != nullptr) << BmpCaseName(c);
+    if (!c.bDecodes || !hb.get()) continue;
+    std::vector<COLORREF> expected, got;
+    BitmapPixels px(hb);
+    ASSERT_TRUE(px.ok()) << BmpCaseName(c);
+    for (int y = 0; y < kBmpHeight; ++y)
+      for (int x = 0; x < kBmpWidth; ++x) {
+        expected.push_back(ExpectedTableColour(f, c, x, y));
+        got.push_back(px.Pixel(x, y));
+      }
+    EXPECT_EQ(expected, got) << BmpCaseName(c);
+  }
+}
+
+struct BmpMaskCase {
+  uint32_t nHeaderSize;
+  size_t nAfterHeader;  // bytes of the file behind the header
+  bool bDecodes;
+};
+
+TEST(DecodeImage, BmpBitFieldMasks_ReadFromTheirPlaceAndOnlyWithinTheFile) {
+  // 5-6-5 masks as three words, which as 16-bit pixels are red, black, green,
+  // black, blue, black; then white and red.
+  const uint8_t kMasksThenPixels[] = {0x00, 0xF8, 0x00, 0x00, 0xE0, 0x07, 0x00, 0x00,
+                                      0x1F, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0xF8};
+  const COLORREF kRow[] = {RGB(255, 0, 0), 0, RGB(0, 255, 0),     0,
+                           RGB(0, 0, 255), 0, RGB(255, 255, 255), RGB(255, 0, 0)};
+  std::vector<COLORREF> expected;
+  for (int y = 0; y < kBmpHeight; ++y) expected.insert(expected.end(), kRow, kRow + kBmpWidth);
+  const BmpMaskCase cases[] = {
+      {40, 2 * sizeof kMasksThenPixels, true},   // masks right behind the plain header
+      {124, 2 * sizeof kMasksThenPixels, true},  // masks inside the header
+      {40, 11, false},                           // the file ends inside the masks
+  };
+  for (const BmpMaskCase& c : cases) {
+    std::vector<uint8_t> body = BmpHeader(c.nHeaderSize, 16, BI_BITFIELDS, 0);
+    if (c.nHeaderSize > 40) std::memcpy(&body[40], kMasksThenPixels, 12);
+    for (size_t i = 0; i < c.nAfterHeader; ++i)
+      body.push_back(kMasksThenPixels[i % sizeof kMasksThenPixels]);
+    const std::vector<uint8_t> f = BmpAround(body, kFileHeaderBytes + c.nHeaderSize);
+    GuardedBytes bytes(f);
+    ASSERT_NE(nullptr, bytes.data());
+    OwnedBitmap hb(DecodeImage(bytes.data(), bytes.size()));
+    EXPECT_EQ(c.bDecodes, hb.get() != nullptr) << c.nHeaderSize << "-byte header";
+    if (!c.bDecodes || !hb.get()) continue;
+    BitmapPixels px(hb);
+    ASSERT_TRUE(px.ok());
+    std::vector<COLORREF> got;
+    for (int y = 0; y < kBmpHeight; ++y)
+      for (int x = 0; x < kBmpWidth; ++x) got.push_back(px.Pixel(x, y));
+    EXPECT_EQ(expected, got) << c.nHeaderSize << "-byte header";
+  }
 }
 
 TEST(DecodeImage, FiveBytesOrFewer_None) {
