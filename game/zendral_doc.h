@@ -312,6 +312,8 @@ class CZendralDoc : public CDocument, public CZendralRules {
  private:
   void ReadSoundSwitches();
   void ResetCardCounter();
+  // Holds a time-based card counter's id, unless it is held already.
+  void AddTimedCounterId(int nPropId);
   BOOL IsWatching() const;
   BOOL IsTrueWatch() const;
   BOOL IsOnTrust() const { return m_bTrustPlay || m_bTrustExit; }

@@ -38,6 +38,13 @@ void CZendralDoc::SendSwitchProp(DWORD dwPropId, DWORD dwPropType) {
   SendRequest(&r.header);
 }
 
+void CZendralDoc::AddTimedCounterId(int nPropId) {
+  // The server sends the whole list again whenever it likes: an id is held once.
+  for (int v : m_vecTimedCounterIds)
+    if (v == nPropId) return;
+  m_vecTimedCounterIds.Add(nPropId);
+}
+
 int CZendralDoc::GetSmallestPropId() {
   int nId = -1;
   for (int v : m_vecTimedCounterIds)
@@ -93,7 +100,7 @@ void CZendralDoc::OnPropList(const ZQMsgHeader* pMsg) {
         if (it.dwEffectType == ZQEFFECT_BY_COUNT) m_nJipaiNumbers = int(it.dwAmount);
         if (it.dwEffectType == ZQEFFECT_BY_TIME) {
           m_bCounterOwned = TRUE;
-          m_vecTimedCounterIds.Add(int(it.dwPropId));
+          AddTimedCounterId(int(it.dwPropId));
         }
         Log("%s(%d)【列表 记牌器道具】szUserName:%s, dwPropId:%d, dwEffectType:%d, dwAmount:%d, "
             "m_nJipaiNumbers:%d",

@@ -56,8 +56,7 @@ END_MESSAGE_MAP()
 
 int CGameViewWnd::OnCreate(LPCREATESTRUCT lpcs) {
   if (CWnd::OnCreate(lpcs) == -1) return -1;
-  m_pView->OnWindowCreated();
-  return 0;
+  return m_pView->OnWindowCreated() ? 0 : -1;
 }
 
 void CGameViewWnd::OnDestroy() {
@@ -191,13 +190,22 @@ BOOL CGameView::Create(HWND hParent, const RECT& rc, const std::string& strSkinF
   return TRUE;
 }
 
-void CGameView::OnWindowCreated() {
+BOOL CGameView::CreateHostWindows() {
   const RECT rc0 = {0, 0, 0, 0};
-  m_floatText.Create("", WS_CHILD, rc0, &m_wnd, IDC_ZQ_FLOAT_TEXT);
+  if (!m_floatText.Create("", WS_CHILD, rc0, &m_wnd, IDC_ZQ_FLOAT_TEXT)) return FALSE;
+  if (!m_wndNotice.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD, rc0, &m_wnd,
+                            IDC_ZQ_NOTICE_HOST))
+    return FALSE;
   // The connection shows its system lines through the view's floating text.
   if (auto* pApp = dynamic_cast<CZendralApp*>(AfxGetApp()))
     pApp->m_socket.m_pFloatText = &m_floatText;
-  m_wndNotice.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD, rc0, &m_wnd, IDC_ZQ_NOTICE_HOST);
+  return TRUE;
+}
+
+BOOL CGameView::OnWindowCreated() {
+  // No view without its floating text and notice host: its window is not made either.
+  if (!CreateHostWindows()) return FALSE;
+  const RECT rc0 = {0, 0, 0, 0};
   // The program's own key carries the table's mark, the frame's third
   // advertisement key; written only when it differs.
   if (CWinApp* pApp = AfxGetApp())
@@ -236,6 +244,7 @@ void CGameView::OnWindowCreated() {
   // Made whether or not the bubble tip could be: the two windows share nothing.
   CreateNoticeBar(rc.right);
   m_bReDraw = TRUE;
+  return TRUE;
 }
 
 void CGameView::LoadThemeImages(const std::string& strSkinFolder, const std::string& strFallback) {

@@ -182,7 +182,8 @@ class CGameView : public CTableViewLogic {
   void AddChatText(const char* pszText, COLORREF colour, int nSize) override;
 
   // ---- window messages (from CGameViewWnd) -----------------------------------------------
-  void OnWindowCreated();
+  // FALSE when the floating text or the notice host cannot be made.
+  BOOL OnWindowCreated();
   // The view keeps no focus of its own: the chat pane takes it.
   void OnWindowSetFocus();
   void OnWindowSize(int cx, int cy);
@@ -284,6 +285,8 @@ class CGameView : public CTableViewLogic {
   void ExcludeChildButtons(HDC hDC);
   // The child buttons' pictures into a copy of the client area.
   void DrawChildButtons(HDC hDC);
+  // The floating text and the notice host: FALSE when either cannot be made.
+  BOOL CreateHostWindows();
   void CreateChildButtons();
   void CreateAvatars();
   // The child windows to the layout's places, when those changed.

@@ -1,5 +1,7 @@
 // The table's pictures: background.jpg and the 96 PNG pictures of the skin's
-// "theme" folder (the program folder's "theme" as fallback), decoded once into
+// "theme" folder; one missing there comes from the "theme" folder of the
+// fallback folder (the table's is the installation folder the profile names, or
+// the program's own folder while the profile names none). Decoded once into
 // 32-bit DIB sections with premultiplied alpha, drawn with one shared memory DC.
 // A picture missing everywhere, or one that does not decode, measures 0 x 0 and
 // draws nothing.

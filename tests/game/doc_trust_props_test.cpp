@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ctime>
+#include <vector>
 
 namespace {
 
@@ -193,6 +195,47 @@ TEST_F(DocTrustProps, OwnTimedEffects_StartTheCounterAndDoubleScoreCountdowns) {
     EXPECT_LE(doc->m_nDoubleLeftTime, 900) << c.pszName;
     EXPECT_TRUE(view->calls.Has("StartTimer 108 1000")) << c.pszName;
     EXPECT_TRUE(view->calls.Has("StartTimer 109 1000")) << c.pszName;
+  }
+}
+
+// The own prop list with a time-based card counter for each id, in that order.
+MsgBuilder TimedCounterList(const std::vector<uint32_t>& ids) {
+  constexpr size_t kItemsAt = 40, kItemBytes = 16;
+  MsgBuilder b(ZQID_PROP_LIST, 1);
+  b.PutText(12, "bob").Put32(32, uint32_t(ids.size())).Put32(36, 0);
+  for (size_t i = 0; i < ids.size(); ++i) {
+    const size_t at = kItemsAt + i * kItemBytes;
+    b.Put32(at, ids[i]).Put32(at + 4, ZQPROP_CARD_COUNTER).Put32(at + 8, 1);
+    b.Put32(at + 12, ZQEFFECT_BY_TIME);
+  }
+  return b.Size(kItemsAt + ids.size() * kItemBytes);
+}
+
+std::vector<int> TimedCounterIds(const CZendralDoc& doc) {
+  return std::vector<int>(doc.m_vecTimedCounterIds.begin(), doc.m_vecTimedCounterIds.end());
+}
+
+// The server repeats the whole list when it likes: each id is held once, in
+// the order it first came.
+TEST_F(DocTrustProps, OwnPropListDeliveredAgain_HoldsEachTimedCounterOnceInFirstOrder) {
+  struct Case {
+    const char* pszName;
+    std::vector<std::vector<uint32_t>> lists;
+    std::vector<int> held;
+  };
+  const Case cases[] = {
+      {"once", {{9, 4, 7}}, {9, 4, 7}},
+      {"twice", {{9, 4, 7}, {9, 4, 7}}, {9, 4, 7}},
+      {"three times", {{9, 4, 7}, {9, 4, 7}, {9, 4, 7}}, {9, 4, 7}},
+      {"again in another order, with a new one", {{9, 4}, {7, 4, 9}}, {9, 4, 7}},
+      {"one id twice in a list", {{5, 5, 3}}, {5, 3}},
+  };
+  for (const Case& c : cases) {
+    MakeDoc();
+    Start();
+    for (const auto& ids : c.lists) Deliver(TimedCounterList(ids));
+    EXPECT_EQ(c.held, TimedCounterIds(*doc)) << c.pszName;
+    EXPECT_EQ(1, doc->m_bCounterOwned) << c.pszName;
   }
 }
 

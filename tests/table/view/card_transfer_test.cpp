@@ -39,9 +39,11 @@ TEST_F(TableViewWindow, CardTransfersQueuedWhenTheViewGoes_GoWithIt) {
   const long nWithout = LeftByAViewGoingWith(0);
   // A record left behind per transfer would leave at least one block each; the
   // thread's other work (a message a busy display sends late) leaves a block or
-  // two either way, and is not the view's.
-  constexpr int kTransfers = 40;
-  EXPECT_LT(LeftByAViewGoingWith(kTransfers) - nWithout, kTransfers);
+  // two either way, and is not the view's. So many transfers that the two lie
+  // far apart: a leak of one record in ten already fails.
+  constexpr int kTransfers = 1000;
+  constexpr long kNoiseBound = kTransfers / 10;
+  EXPECT_LT(LeftByAViewGoingWith(kTransfers) - nWithout, kNoiseBound);
 }
 
 }  // namespace
