@@ -78,6 +78,8 @@ std::string CODEditText::GetSelText() const {
 }
 
 void CODEditText::DeleteSelection() {
+  // Every way of removing the selection comes here: a read-only text keeps it.
+  if (m_style.bReadOnly) return;
   if (!HasSelection()) {
     ClearSelection();
     return;

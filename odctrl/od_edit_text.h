@@ -57,7 +57,7 @@ class CODEditText {
   void SetSel(int nStart, int nEnd);  // end inclusive, -1 = to the end
   void ClearSelection();
   std::string GetSelText() const;
-  void DeleteSelection();
+  void DeleteSelection();                     // nothing in a read-only edit
   void SelectRange(int nAnchor, int nCaret);  // mouse selection from the drag anchor
   void SetCaret(int nPos);                    // moved off a trail byte
 

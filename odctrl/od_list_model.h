@@ -478,8 +478,9 @@ class ODListModel {
   void AddBlankFieldToItems();
   bool AppendTreeRow(ODListTreeNode* pNode);
   void FreeNodes(ODListTreeNode* pNode);
-  void AnnounceTreeDeletion();
   void DeleteNodeItems(ODListTreeNode* pNode, bool bChildrenOnly);
+  // Drops the items marked in removed (by index), renumbering the later ones.
+  void DropRemovedItems(const std::vector<bool>& removed);
   void DeselectDescendantsOf(ODListTreeNode* pNode);
   int ColumnOf(const ODListTreeNode* pNode, int nColumn) const;
   bool CellHits(int nItem, int nColumn, const CRect& rcCell, int nIndent, ODListHitTest* pHit);

@@ -10,6 +10,45 @@ bool Listed(const std::vector<int>& list, int nItem) {
 void Unlist(std::vector<int>& list, int nItem) {
   list.erase(std::remove(list.begin(), list.end(), nItem), list.end());
 }
+
+// The node after p in a depth-first walk of pTop's subtree (pTop left out),
+// or null at its end; it follows the links, so a deep tree costs no stack.
+ODListTreeNode* NextInSubtree(ODListTreeNode* p, const ODListTreeNode* pTop) {
+  if (p->pFirstChild) return p->pFirstChild;
+  while (p != pTop && !p->pNextSibling) p = p->pParent;
+  return p == pTop ? nullptr : p->pNextSibling;
+}
+
+ODListTreeNode* FirstLeafUnder(ODListTreeNode* p) {
+  while (p->pFirstChild) p = p->pFirstChild;
+  return p;
+}
+
+// Items leaving one at a time, each announced with the index it would have if
+// those before it had already gone. Counted in a Fenwick tree, so that a
+// batch costs its size, not its size times the number of items.
+class ItemRemoval {
+ public:
+  explicit ItemRemoval(int nCount) : m_gone(size_t(nCount) + 1, 0), m_bGone(size_t(nCount)) {}
+  bool Covers(int nItem) const { return nItem >= 0 && nItem < Count(); }
+  // The item's index among those still there.
+  int IndexNow(int nItem) const {
+    int nBelow = 0;
+    for (int i = nItem; i > 0; i -= i & -i) nBelow += m_gone[size_t(i)];
+    return nItem - nBelow;
+  }
+  void Remove(int nItem) {
+    m_bGone[size_t(nItem)] = true;
+    for (int i = nItem + 1; i <= Count(); i += i & -i) ++m_gone[size_t(i)];
+  }
+  bool IsRemoved(int nItem) const { return Covers(nItem) && m_bGone[size_t(nItem)]; }
+  const std::vector<bool>& Removed() const { return m_bGone; }
+
+ private:
+  int Count() const { return static_cast<int>(m_bGone.size()); }
+  std::vector<int> m_gone;  // the tree's counts, indexed from 1
+  std::vector<bool> m_bGone;
+};
 }  // namespace
 
 void ODListModel::SetRowState(int nRow, UINT nValue, UINT nMask) {
@@ -266,12 +305,21 @@ void ODListModel::SetFocusNode(ODListTreeNode* pNode) {
 }
 
 void ODListModel::DeselectDescendantsOf(ODListTreeNode* pNode) {
-  for (ODListTreeNode* p = pNode->pFirstChild; p; p = p->pNextSibling) {
+  // The list of selected items is filtered once at the end: searching it for
+  // every node would cost the subtree's size times the selection's.
+  std::vector<int> under;
+  for (ODListTreeNode* p = pNode->pFirstChild; p; p = NextInSubtree(p, pNode)) {
     if (p->nItem >= 0 && p->nItem < static_cast<int>(m_items.size()))
       m_items[p->nItem].nState &= ~ODLIS_SELECTED;
-    Unlist(m_selected, p->nItem);
-    DeselectDescendantsOf(p);
+    if (!m_selected.empty()) under.push_back(p->nItem);
   }
+  if (under.empty()) return;
+  std::sort(under.begin(), under.end());
+  m_selected.erase(std::remove_if(m_selected.begin(), m_selected.end(),
+                                  [&under](int nItem) {
+                                    return std::binary_search(under.begin(), under.end(), nItem);
+                                  }),
+                   m_selected.end());
 }
 
 void ODListModel::DeselectDescendants(ODListTreeNode* pNode) {
@@ -377,53 +425,10 @@ void ODListModel::InsertNodeAt(int nColumn, ODListTreeNode* pParent, uintptr_t n
 
 // ---- deleting ----------------------------------------------------------------------
 
-// Every item of the tree announced as deleting them one by one would: the
-// children of a node before the node, each with its index among the items
-// still there. The items all go afterwards, at once: deleting them one by one
-// renumbers the rest each time and costs the square of their number.
-void ODListModel::AnnounceTreeDeletion() {
-  const int nCount = static_cast<int>(m_items.size());
-  std::vector<int> gone(size_t(nCount) + 1, 0);  // deleted items below an index, as a Fenwick tree
-  auto goneBelow = [&gone](int nItem) {
-    int n = 0;
-    for (int i = nItem; i > 0; i -= i & -i) n += gone[size_t(i)];
-    return n;
-  };
-  auto markGone = [&gone, nCount](int nItem) {
-    for (int i = nItem + 1; i <= nCount; i += i & -i) ++gone[size_t(i)];
-  };
-  // Post-order walk: a node once its children are done.
-  std::vector<std::pair<ODListTreeNode*, bool>> stack;
-  for (ODListTreeNode* p = m_root.pFirstChild; p; p = p->pNextSibling) stack.push_back({p, false});
-  std::reverse(stack.begin(), stack.end());
-  while (!stack.empty()) {
-    auto [pNode, bChildrenDone] = stack.back();
-    stack.pop_back();
-    if (!bChildrenDone) {
-      stack.push_back({pNode, true});
-      std::vector<ODListTreeNode*> children;
-      for (ODListTreeNode* c = pNode->pFirstChild; c; c = c->pNextSibling) children.push_back(c);
-      for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back({*it, false});
-      continue;
-    }
-    const int nItem = pNode->nItem;
-    if (nItem < 0 || nItem >= nCount) continue;
-    ODListNotify n;
-    n.nCode = ODLN_DELETEITEM;
-    n.nItem = nItem - goneBelow(nItem);
-    n.nSubItem = 0;
-    n.dwValueB = m_items[size_t(nItem)].dwData;
-    n.pNode = pNode;
-    SendNotify(n);
-    markGone(nItem);
-  }
-  FreeNodes(&m_root);
-}
-
 BOOL ODListModel::DeleteAllItems() {
   if (IsVirtual()) return FALSE;
   if (IsTree()) {
-    AnnounceTreeDeletion();
+    DeleteNodeItems(&m_root, true);
   } else {
     for (int nItem = 0; nItem < static_cast<int>(m_items.size()); ++nItem)
       NotifyItem(ODLN_DELETEITEM, nItem, 0, 0, m_items[nItem].dwData);
@@ -462,20 +467,80 @@ BOOL ODListModel::DeleteItemAt(int nItem) {
   return TRUE;
 }
 
+// As deleting the nodes one by one would, children before their parent: each
+// item is announced with its index among the items still there, and leaves
+// the selection; the items then go all at once, since deleting them one by
+// one renumbers the rest each time and costs the subtree's size times the
+// number of items. The walk follows the links: a deep tree costs no stack.
 void ODListModel::DeleteNodeItems(ODListTreeNode* pNode, bool bChildrenOnly) {
-  while (ODListTreeNode* pChild = pNode->pFirstChild) {
-    DeleteNodeItems(pChild, true);
-    pNode->pFirstChild = pChild->pNextSibling;
-    DeleteItemAt(pChild->nItem);
-    delete pChild;
+  ItemRemoval removal(IsVirtual() ? 0 : static_cast<int>(m_items.size()));
+  auto remove = [this, &removal](ODListTreeNode* p) {
+    if (removal.Covers(p->nItem) && !removal.IsRemoved(p->nItem)) {
+      ODListNotify n;
+      n.nCode = ODLN_DELETEITEM;
+      n.nItem = removal.IndexNow(p->nItem);
+      n.nSubItem = 0;
+      n.dwValueB = m_items[size_t(p->nItem)].dwData;
+      if (IsTree()) n.pNode = p;
+      SendNotify(n);
+      removal.Remove(p->nItem);
+      m_items[size_t(p->nItem)].pNode = nullptr;
+    }
+    delete p;
+  };
+  if (pNode->pFirstChild) {
+    // Post-order: by the time a node is reached its children are gone, so it
+    // is its parent's first child.
+    ODListTreeNode* p = FirstLeafUnder(pNode->pFirstChild);
+    while (p != pNode) {
+      ODListTreeNode* pNext = p->pNextSibling ? FirstLeafUnder(p->pNextSibling) : p->pParent;
+      p->pParent->pFirstChild = p->pNextSibling;
+      remove(p);
+      p = pNext;
+    }
   }
   if (!bChildrenOnly && pNode != &m_root) {
     ODListTreeNode* pParent = pNode->pParent;
     ODListTreeNode** ppLink = pParent ? &pParent->pFirstChild : nullptr;
     while (ppLink && *ppLink && *ppLink != pNode) ppLink = &(*ppLink)->pNextSibling;
     if (ppLink && *ppLink) *ppLink = pNode->pNextSibling;
-    DeleteItemAt(pNode->nItem);
-    delete pNode;
+    remove(pNode);
+  }
+  DropRemovedItems(removal.Removed());
+}
+
+// One pass over the items, the nodes, the selection and the rows, after a
+// batch of items was announced and marked for removal.
+void ODListModel::DropRemovedItems(const std::vector<bool>& removed) {
+  constexpr int kGone = -1;
+  std::vector<int> newIndex(removed.size(), kGone);
+  size_t nKept = 0;
+  for (size_t i = 0; i < m_items.size(); ++i) {
+    if (i < removed.size() && removed[i]) continue;
+    if (nKept != i) m_items[nKept] = std::move(m_items[i]);
+    if (m_items[nKept].pNode) m_items[nKept].pNode->nItem = int(nKept);
+    if (i < newIndex.size()) newIndex[i] = int(nKept);
+    ++nKept;
+  }
+  if (nKept == m_items.size()) return;
+  m_items.resize(nKept);
+  auto renumber = [&newIndex](std::vector<int>& list) {
+    size_t nOut = 0;
+    for (const int nItem : list) {
+      if (nItem >= 0 && size_t(nItem) < newIndex.size()) {
+        if (newIndex[size_t(nItem)] == kGone) continue;
+        list[nOut++] = newIndex[size_t(nItem)];
+      } else {
+        list[nOut++] = nItem;  // the top row and anything not an item stay as they are
+      }
+    }
+    list.resize(nOut);
+  };
+  renumber(m_selected);
+  if (!IsTree()) {
+    renumber(m_rows);
+    m_nRowCount = static_cast<int>(m_rows.size());
+    MarkDisplayStale();
   }
 }
 

@@ -207,6 +207,22 @@ class ControlsWinTest : public ::testing::Test {
       for (int i = 0; i < 8; ++i) s_tab->InsertItem(i, "Tab page");
   }
   static void Key(CODEdit* edit, UINT vk) { edit->SendMessage(WM_KEYDOWN, vk, 1); }
+  static bool PutOnClipboard(const char* pszText) {
+    const size_t nSize = strlen(pszText) + 1;
+    HGLOBAL hBlock = ::GlobalAlloc(GMEM_MOVEABLE, nSize);
+    if (!hBlock) return false;
+    memcpy(::GlobalLock(hBlock), pszText, nSize);
+    ::GlobalUnlock(hBlock);
+    if (!::OpenClipboard(s_parent->GetSafeHwnd())) {
+      ::GlobalFree(hBlock);
+      return false;
+    }
+    ::EmptyClipboard();
+    const bool bSet = ::SetClipboardData(CF_TEXT, hBlock) != nullptr;
+    if (!bSet) ::GlobalFree(hBlock);
+    ::CloseClipboard();
+    return bSet;
+  }
   // Places the real cursor at a client point of a window and tells it.
   static void MoveMouse(CWnd* wnd, int x, int y, WPARAM keys = 0) {
     POINT pt = {x, y};
@@ -479,6 +495,54 @@ TEST_F(ControlsWinTest, Edit_ContextMenuChoiceComesBackAsACommand) {
   ASSERT_TRUE(PumpUntil([] { return s_edit->GetModel().HasSelection(); }, 2000));
   std::string strSel;
   EXPECT_EQ(s_edit->GetSelText(strSel), 9);
+}
+
+// Every way of changing the text, on the read-only edit with "bcd" of
+// "abcdef" selected and "XY" on the clipboard; the editable edit beside it
+// shows what each way does where it may.
+TEST_F(ControlsWinTest, ReadOnlyEdit_KeepsItsTextAndSelectionWhateverTriesToEditIt) {
+  constexpr int kMenuDeleteSlot = 3;  // cut, copy, paste, delete, separator, select all
+  struct Case {
+    const char* pszName;
+    std::function<void(CODEdit*)> edit;
+    const char* pszEditable;  // the editable edit's text afterwards
+  };
+  const Case cases[] = {
+      {"WM_CLEAR", [](CODEdit* e) { e->SendMessage(WM_CLEAR); }, "aef"},
+      {"context menu Delete",
+       [](CODEdit* e) {
+         e->SendMessage(WM_CONTEXTMENU, WPARAM(e->GetSafeHwnd()), MAKELPARAM(60, 60));
+         CODMenu& menu = e->GetContextMenu();
+         ASSERT_TRUE(::IsWindowVisible(menu.GetSafeHwnd()));
+         const RECT rc = menu.GetItemRect(0, kMenuDeleteSlot);
+         menu.SendMessage(WM_LBUTTONUP, 0,
+                          MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2));
+         PumpPending();  // the choice, posted to the edit
+       },
+       "aef"},
+      {"WM_CUT", [](CODEdit* e) { e->SendMessage(WM_CUT); }, "aef"},
+      {"WM_PASTE", [](CODEdit* e) { e->SendMessage(WM_PASTE); }, "aXYef"},
+      {"Backspace", [](CODEdit* e) { Key(e, VK_BACK); }, "aef"},
+      {"Delete", [](CODEdit* e) { Key(e, VK_DELETE); }, "aef"},
+      {"WM_CHAR", [](CODEdit* e) { Type(e, "z"); }, "azef"},
+  };
+  for (const Case& c : cases) {
+    for (CODEdit* pEdit : {static_cast<CODEdit*>(s_hooked), s_edit}) {
+      const bool bReadOnly = pEdit == s_hooked;
+      ASSERT_TRUE(PutOnClipboard("XY"));
+      pEdit->SendMessage(WM_SETTEXT, 0, LPARAM("abcdef"));
+      pEdit->SetSel(1, 3);
+      c.edit(pEdit);
+      std::string strSel;
+      pEdit->GetSelText(strSel);
+      if (bReadOnly) {
+        EXPECT_EQ(Text(pEdit), "abcdef") << c.pszName;
+        EXPECT_EQ(strSel, "bcd") << c.pszName;
+      } else {
+        EXPECT_EQ(Text(pEdit), c.pszEditable) << c.pszName << ", editable";
+      }
+    }
+  }
 }
 
 TEST_F(ControlsWinTest, Edit_DrawsInTheThemesTextFont) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -539,30 +540,175 @@ TEST(ListModelTree, SortItemsDescending_SortsEveryLevel) {
   EXPECT_EQ(t.RowTexts(), (std::vector<std::string>{"b", "a", "a2", "a1", "a11"}));
 }
 
-TEST(ListModelTree, TreeOf100000Levels_SortsEveryLevelAndIsDestroyed) {
-  constexpr int kLevels = 100000;
-  auto f = std::make_unique<ListFixture>(1, ODLS_TREE);
-  // Each level: a "b" that goes on down, before an "a" that does not. The new
-  // node never ends the rows, so no insertion walks up the whole tree.
+// A tree 100,000 levels deep. Each level: a "b" that goes on down, before an
+// "a" that does not; leaves[i] is item 2i and down[i] item 2i + 1. The new
+// node never ends the rows, so no insertion walks up the whole tree.
+struct DeepTree {
+  static constexpr int kLevels = 100000;
+  std::unique_ptr<ListFixture> f = std::make_unique<ListFixture>(1, ODLS_TREE);
   std::vector<ODListTreeNode*> down, leaves;
-  ODListTreeNode* pParent = nullptr;
-  for (int i = 0; i < kLevels; ++i) {
-    leaves.push_back(f->list.InsertTreeItem("a", pParent));
-    pParent = f->list.InsertTreeItem("b", pParent, kODInsertFirst);
-    down.push_back(pParent);
+  DeepTree() {
+    ODListTreeNode* pParent = nullptr;
+    for (int i = 0; i < kLevels; ++i) {
+      leaves.push_back(f->list.InsertTreeItem("a", pParent));
+      pParent = f->list.InsertTreeItem("b", pParent, kODInsertFirst);
+      down.push_back(pParent);
+    }
   }
-  ASSERT_EQ(f->list.GetRoot()->pFirstChild, down[0]);
-  ASSERT_TRUE(f->list.SortItems(0, true));
+  ODListModel& List() { return f->list; }
+  UINT StateOf(const ODListTreeNode* pNode) {
+    return List().GetItemRecord(List().GetNodeItem(pNode), -1, 0)->nState;
+  }
+};
+
+TEST(ListModelTree, TreeOf100000Levels_SortsEveryLevelAndIsDestroyed) {
+  DeepTree t;
+  constexpr int kLevels = DeepTree::kLevels;
+  const auto& down = t.down;
+  const auto& leaves = t.leaves;
+  ASSERT_EQ(t.List().GetRoot()->pFirstChild, down[0]);
+  ASSERT_TRUE(t.List().SortItems(0, true));
   int nWrong = 0;
   for (int i = 0; i < kLevels; ++i) {
-    ODListTreeNode* pLevel = i == 0 ? f->list.GetRoot() : down[size_t(i - 1)];
+    ODListTreeNode* pLevel = i == 0 ? t.List().GetRoot() : down[size_t(i - 1)];
     nWrong += pLevel->pFirstChild != leaves[size_t(i)] ||
               leaves[size_t(i)]->pNextSibling != down[size_t(i)] ||
               down[size_t(i)]->nDepth != i + 1;
   }
   EXPECT_EQ(nWrong, 0);
-  EXPECT_EQ(f->RowTexts(), (std::vector<std::string>{"a", "b"}));
-  f.reset();  // every node freed: the sanitizers' leak check sees any left
+  EXPECT_EQ(t.f->RowTexts(), (std::vector<std::string>{"a", "b"}));
+  t.f.reset();  // every node freed: the sanitizers' leak check sees any left
+}
+
+// The focus on a child of the top node; levels all the way down selected.
+TEST(ListModelTree, TreeOf100000Levels_CollapsingAboveTheFocusDeselectsEveryLevelBelow) {
+  DeepTree t;
+  ODListModel& m = t.List();
+  m.ExpandNode(t.down[0], ODExpandAction::kExpand);
+  ASSERT_EQ(t.f->RowTexts(), (std::vector<std::string>{"b", "b", "a", "a"}));
+  ASSERT_TRUE(m.SetFocusCell(1, -1));  // down[1]
+  const auto select = [&m](const ODListTreeNode* p) {
+    m.SetItemState(m.GetNodeItem(p), ODLIS_SELECTED, ODLIS_SELECTED);
+  };
+  select(t.leaves[0]);  // beside the collapsed node: stays
+  std::vector<const ODListTreeNode*> below = {t.down[1]};
+  for (int i = 999; i < DeepTree::kLevels; i += 1000) {
+    below.push_back(t.down[size_t(i)]);
+    below.push_back(t.leaves[size_t(i)]);
+  }
+  for (const ODListTreeNode* p : below) select(p);
+  select(t.down[0]);  // the collapsed node itself: stays
+  ASSERT_EQ(m.GetSelectedItems().size(), below.size() + 2);
+
+  ASSERT_TRUE(m.ExpandNode(t.down[0], ODExpandAction::kCollapse));
+  EXPECT_EQ(t.f->RowTexts(), (std::vector<std::string>{"b", "a"}));
+  EXPECT_EQ(m.GetFocusCell(nullptr), 0);
+  EXPECT_EQ(m.GetSelectedItems(), (std::vector<int>{0, 1}));  // leaves[0], down[0]
+  int nStillSelected = 0;
+  for (const ODListTreeNode* p : below) nStillSelected += (t.StateOf(p) & ODLIS_SELECTED) != 0;
+  EXPECT_EQ(nStillSelected, 0);
+  EXPECT_EQ(t.StateOf(t.down[0]) & ODLIS_SELECTED, UINT(ODLIS_SELECTED));
+  EXPECT_EQ(t.StateOf(t.leaves[0]) & ODLIS_SELECTED, UINT(ODLIS_SELECTED));
+  t.f.reset();
+}
+
+// Everything under the top node's first child, with an item after the tree.
+TEST(ListModelTree, TreeOf100000Levels_DeletingADeepSubtreeLeavesTheRestRenumbered) {
+  DeepTree t;
+  ODListModel& m = t.List();
+  ODListTreeNode* z = m.InsertTreeItem("z", nullptr);  // item 200000
+  for (const ODListTreeNode* p : {t.leaves[1], t.down[5000], t.leaves[99999], z})
+    m.SetItemState(m.GetNodeItem(p), ODLIS_SELECTED, ODLIS_SELECTED);
+  t.f->parent.calls.clear();
+
+  m.DeleteNode(t.down[1], false);
+  // Children before their parent, deepest first: each the highest item left but z.
+  std::vector<int> deleted, expected;
+  for (const auto& c : t.f->parent.calls) {
+    if (c.nCode == ODLN_DELETEITEM) deleted.push_back(c.nItem);
+  }
+  for (int nItem = 2 * DeepTree::kLevels - 1; nItem >= 3; --nItem) expected.push_back(nItem);
+  ASSERT_EQ(deleted.size(), expected.size());
+  const size_t nFirstWrong = size_t(
+      std::mismatch(deleted.begin(), deleted.end(), expected.begin()).first - deleted.begin());
+  EXPECT_EQ(nFirstWrong, deleted.size());  // the first one out of order, if any
+  ASSERT_EQ(m.GetItemCount(), 4);
+  EXPECT_EQ(m.GetNodeItem(z), 3);
+  EXPECT_EQ(m.GetItemText(3, 0), "z");
+  EXPECT_EQ(m.GetSelectedItems(), (std::vector<int>{2, 3}));  // leaves[1], z
+  EXPECT_EQ(t.down[0]->pFirstChild, t.leaves[1]);
+  EXPECT_EQ(t.leaves[1]->pNextSibling, nullptr);
+  EXPECT_EQ(t.f->RowTexts(), (std::vector<std::string>{"b", "a", "z"}));
+  t.f.reset();
+}
+
+// The same uneven tree twice, with the same items selected: one subtree
+// deleted at once, and node by node from its deepest leaves up.
+TEST(ListModelTree, DeletingASubtree_AnnouncesRenumbersAndDeselectsAsNodeByNodeDoes) {
+  struct Announced : RecordingParent {
+    std::vector<std::pair<int, DWORD>> deleted;  // index and data
+    intptr_t OnListNotify(const ODListNotify& n) override {
+      if (n.nCode == ODLN_DELETEITEM) deleted.push_back({n.nItem, n.dwValueB});
+      return 0;
+    }
+  };
+  struct Case {
+    int nNode;  // into the nodes in the order they were made
+    bool bChildrenOnly;
+  } cases[] = {{1, false}, {1, true}, {3, false}, {0, true}};  // 0: the root
+  for (const Case& c : cases) {
+    Announced parents[2];
+    std::vector<std::unique_ptr<ListFixture>> lists;
+    std::vector<std::vector<ODListTreeNode*>> nodes(2);
+    for (int k = 0; k < 2; ++k) {
+      lists.push_back(std::make_unique<ListFixture>(1, ODLS_TREE));
+      ODListModel& m = lists.back()->list;
+      m.SetParent(&parents[k]);
+      nodes[size_t(k)] = {m.GetRoot()};
+      for (int i = 0; i < 200; ++i) {
+        ODListTreeNode* pParent = nodes[size_t(k)][size_t((i * 7919) % (i + 1))];
+        const uintptr_t nWhere = i % 3 ? kODInsertLast : kODInsertFirst;
+        ODListTreeNode* pNode = m.InsertTreeItem(std::to_string(i).c_str(), pParent, nWhere);
+        ODListItemInfo data;
+        data.mask = ODLIF_DATA;
+        data.iItem = m.GetNodeItem(pNode);
+        data.dwData = DWORD(1000 + i);
+        m.SetItem(&data);
+        if (i % 7 == 2) m.SetItemState(data.iItem, ODLIS_SELECTED, ODLIS_SELECTED);
+        nodes[size_t(k)].push_back(pNode);
+      }
+    }
+    ODListModel& whole = lists[0]->list;
+    ODListModel& oneByOne = lists[1]->list;
+    whole.DeleteNode(nodes[0][size_t(c.nNode)], c.bChildrenOnly);
+    // The second tree's subtree in post-order, each node a leaf when its turn comes.
+    ODListTreeNode* pTop = nodes[1][size_t(c.nNode)];
+    std::vector<ODListTreeNode*> order;
+    std::vector<std::pair<ODListTreeNode*, bool>> stack = {{pTop, false}};
+    while (!stack.empty()) {
+      auto [p, bDone] = stack.back();
+      stack.pop_back();
+      if (bDone) {
+        if (p != pTop || !c.bChildrenOnly) order.push_back(p);
+        continue;
+      }
+      stack.push_back({p, true});
+      std::vector<ODListTreeNode*> children;
+      for (ODListTreeNode* q = p->pFirstChild; q; q = q->pNextSibling) children.push_back(q);
+      for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back({*it, false});
+    }
+    for (ODListTreeNode* p : order) oneByOne.DeleteNode(p, false);
+    const std::string name = std::to_string(c.nNode) + (c.bChildrenOnly ? " children" : "");
+    ASSERT_FALSE(parents[0].deleted.empty()) << name;
+    EXPECT_EQ(parents[0].deleted, parents[1].deleted) << name;
+    ASSERT_EQ(whole.GetItemCount(), oneByOne.GetItemCount()) << name;
+    for (int nItem = 0; nItem < whole.GetItemCount(); ++nItem) {
+      EXPECT_EQ(whole.GetItemText(nItem, 0), oneByOne.GetItemText(nItem, 0)) << name;
+      EXPECT_EQ(whole.GetNodeItem(whole.GetItemNode(nItem)), nItem) << name;
+    }
+    EXPECT_EQ(whole.GetSelectedItems(), oneByOne.GetSelectedItems()) << name;
+    EXPECT_EQ(lists[0]->RowTexts(), lists[1]->RowTexts()) << name;
+  }
 }
 
 // ---- layout, hit testing, searching, sorting -------------------------------------------

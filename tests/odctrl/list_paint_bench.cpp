@@ -3,7 +3,9 @@
 // 100,000 rows, groups of a node and nine children, scrolled to the middle;
 // then thumb tracking in the 100,000-row tree to row 50,000, the step and its
 // repaint, and the scroll bar's repaint alone. Prints the median and the
-// quartiles in milliseconds.
+// quartiles in milliseconds. Last, without a window, the deletion of a
+// subtree of 100,000 items, 50,000 levels deep, from a tree of 200,002.
+#include "odctrl/od_header_model.h"
 #include "odctrl/od_list_ctrl.h"
 #include "odctrl/od_sb_container.h"
 #include "odctrl/od_theme_wnd.h"
@@ -36,14 +38,17 @@ double Now() {
   return double(t.QuadPart) * 1000.0 / double(f.QuadPart);
 }
 
-// Times the step kRuns times after a warm-up and prints the median and quartiles.
-void Report(const char* pszWhat, const std::function<void(int)>& step) {
+// Times the step nRuns times after nWarmUp more, each after its untimed
+// preparation, and prints the median and quartiles.
+void Report(const char* pszWhat, const std::function<void(int)>& step, int nRuns = kRuns,
+            int nWarmUp = kWarmUp, const std::function<void(int)>& prepare = nullptr) {
   std::vector<double> ms;
-  for (int i = 0; i < kRuns + kWarmUp; ++i) {
+  for (int i = 0; i < nRuns + nWarmUp; ++i) {
+    if (prepare) prepare(i);
     const double t0 = Now();
     step(i);
     const double t1 = Now();
-    if (i >= kWarmUp) ms.push_back(t1 - t0);
+    if (i >= nWarmUp) ms.push_back(t1 - t0);
   }
   std::sort(ms.begin(), ms.end());
   std::printf("%s: median %.3f ms, quartiles %.3f .. %.3f ms (%zu runs)\n", pszWhat,
@@ -80,6 +85,38 @@ std::unique_ptr<TreeList> MakeTree(CWnd* pParent, int nRows) {
   p->list.SetTreeLines(TRUE);
   // A child row in the middle: the lines of its parent come from above the view.
   m.ScrollTo(ODScrollBarId::kVertical, nRows / 2 + 5);
+  return p;
+}
+
+constexpr int kSubtreeItems = 100000;
+constexpr int kItemsAfter = 100000;
+constexpr int kDeletionRuns = 9;
+
+// A leaf, then the subtree: its top, and levels of a "b" that goes on down
+// before an "a" that does not; then a collapsed group whose items all move
+// down when the subtree goes. Everything is collapsed and each node is put
+// first or into an empty list, so building it stays linear.
+struct DeletionTree {
+  ODHeaderColumns header;
+  ODListModel list;
+  ODListTreeNode* pSubtree = nullptr;
+};
+
+std::unique_ptr<DeletionTree> MakeDeletionTree() {
+  auto p = std::make_unique<DeletionTree>();
+  ODListModel& m = p->list;
+  m.SetStyle(ODLS_TREE);
+  m.SetHeader(&p->header);
+  m.AddColumn("Player", 300);
+  m.InsertTreeItem("first", nullptr);
+  p->pSubtree = m.InsertTreeItem("subtree", nullptr);
+  ODListTreeNode* pLevel = p->pSubtree;
+  for (int n = 1; n < kSubtreeItems; n += 2) {
+    m.InsertTreeItem("a", pLevel);
+    if (n + 1 < kSubtreeItems) pLevel = m.InsertTreeItem("b", pLevel, kODInsertFirst);
+  }
+  ODListTreeNode* pGroup = m.InsertTreeItem("group", nullptr);
+  for (int i = 0; i < kItemsAfter; ++i) m.InsertTreeItem("after", pGroup, kODInsertFirst);
   return p;
 }
 
@@ -137,6 +174,12 @@ int main() {
     ::UpdateWindow(hBar);
   });
   pLargest->container.DestroyWindow();
+  std::unique_ptr<DeletionTree> pDeletion;
+  Report(
+      "delete a subtree of 100000 items from 200002",
+      [&pDeletion](int) { pDeletion->list.DeleteNode(pDeletion->pSubtree, false); }, kDeletionRuns,
+      1, [&pDeletion](int) { pDeletion = MakeDeletionTree(); });
+  std::printf("items left after the deletion: %d\n", pDeletion->list.GetItemCount());
   ::DestroyWindow(hParent);
   ODCtrlUninit();
   return 0;
