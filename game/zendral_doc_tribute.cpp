@@ -65,12 +65,10 @@ void CZendralDoc::AutoShangGong() {
   const int n = std::clamp(GetHandCount(kOwnSide), 0, kHandCapacity);
   CardRecord* pHand = m_aHands[kOwnSide];
   SortCards(pHand, n, SORT_RANK);
-  // The strongest card that is no wild card: a wild card is never given.
-  for (int i = 0; i < n; ++i) {
-    if (IsHun(&pHand[i])) continue;
-    pHand[i].bySelected = 1;
-    break;
-  }
+  // The strongest card, or the next one when that is a wild card. A second wild
+  // card next is offered all the same, and the tribute's own check refuses it.
+  const int i = n > 0 && IsHun(&pHand[0]) ? 1 : 0;
+  if (i < n) pHand[i].bySelected = 1;
   SendShangGong();
   ClearSelectedCard();
   View().InvalidateView(TRUE);

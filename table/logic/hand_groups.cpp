@@ -93,6 +93,10 @@ void CHandGroups::ReturnToMiddle(const CardRecord* pCards, int nCount) {
 
 void CHandGroups::SortMiddle(const CZendralRules& rules) {
   rules.ClearMarks(m_aMid, m_nMidCount, 1);
+  OrderMiddle(rules);
+}
+
+void CHandGroups::OrderMiddle(const CZendralRules& rules) {
   rules.SortCards(m_aMid, m_nMidCount, 1, SORT_RANK);
 }
 

@@ -48,6 +48,9 @@ class CHandGroups {
   void ReturnToMiddle(const CardRecord* pCards, int nCount);
   // Marks and roles cleared, then the hand order (mode 1).
   void SortMiddle(const CZendralRules& rules);
+  // The hand order (mode 1) alone, marks and roles kept: for a group handed over
+  // in the server's order.
+  void OrderMiddle(const CZendralRules& rules);
   // selected, bHun and the replacements cleared on every card.
   void ClearSelection();
 

@@ -180,10 +180,11 @@ void CTableViewLogic::SelectCardsLike(const CardRecord* pCards, int nCount) {
       pHand[i].nReplacedColor = pCards[k].nReplacedColor;
       pHand[i].nReplacedWhat = pCards[k].nReplacedWhat;
       ToggleColumnCard(pHand[i].byVal);
-      ++m_nSelected;
       break;
     }
   }
+  // Counted once from the hand: on the own turn the column toggle counts already.
+  CountSelected();
 }
 
 void CTableViewLogic::OnHint() {

@@ -214,6 +214,10 @@ void CTableViewLogic::ResortMiddle(BOOL bDeselect) {
 
 void CTableViewLogic::SetHandCards(const CardRecord* pCards, int nCount) {
   m_hand.SetHandCards(pCards, nCount);
+  // A watched or the partner's hand comes in the server's order. The middle group
+  // takes the hand order here, before anything reads the layout: the caller's
+  // invalidation, the paint and the hit test then all see the columns as painted.
+  m_hand.OrderMiddle(*m_pDoc);
   CalcHandColumnStep();
 }
 

@@ -445,6 +445,25 @@ TEST_F(Doc, AutomaticTribute_SkipsAWildCardThatSortsFirst) {
             socket.LastHex(ZQID_SHANGGONG));
 }
 
+TEST_F(Doc, AutomaticTribute_TwoWildCardsFirst_OffersTheSecondWhichIsRefused) {
+  Start();
+  doc->m_nOwnLevel = doc->m_nOppLevel = 5;  // the "7": both hearts 7 are wild
+  Deal("c3 sA h7 h7");
+  Schedule(SCHEDULE_TRIBUTE, Packed(1, kOwnSeat));
+  doc->SetSchedule(SCHEDULE_TRIBUTE);
+  ASSERT_EQ("h7 h7 sA c3", OwnHand());
+  ASSERT_EQ(1, view->m_nShangGong);
+  doc->OnOverTime();
+  // The second card is the other wild card: nothing goes to the server, the
+  // player is told why and may choose again.
+  EXPECT_EQ(0, socket.CountSent(ZQID_SHANGGONG));
+  EXPECT_EQ("进贡的牌必须是手中最大的牌不包含红心参谋。", view->lastGameMessage);
+  EXPECT_EQ(1, doc->m_bShangGonging);
+  EXPECT_EQ(1, view->m_nShangGong);
+  EXPECT_EQ(0, view->CountSelected());
+  EXPECT_EQ(4, doc->GetHandCount(3));
+}
+
 TEST_F(Doc, AutomaticTribute_GivesTheStrongestCard) {
   Start();
   doc->m_nOwnLevel = doc->m_nOppLevel = 5;

@@ -152,6 +152,40 @@ TEST_F(ViewLogic, HintOnTheOwnTurn_SelectsAPlayThatBeatsTheTable) {
   EXPECT_EQ(ZQBS_NORMAL, view->m_anButtonState[ZQBTN_TAKEOUT]);
 }
 
+// A hint or a straight flush selected for the player: the count is the cards selected.
+TEST_F(ViewLogic, HintOrStraightFlushSelected_CountsEachSelectedCardOnce) {
+  enum class Pick { kHint, kFlush };
+  struct Case {
+    const char* pszName;
+    const char* pszHand;
+    const char* pszLead;  // alice's lead before the own turn; nullptr: alice still to lead
+    Pick pick;
+    int nSelected;
+  };
+  const Case cases[] = {
+      {"hint of one card on the own turn", "c3 c9 cK", "c8", Pick::kHint, 1},
+      {"hint of a pair on the own turn", "c3 c9 d9 cK", "c8 d8", Pick::kHint, 2},
+      {"straight flush on the own turn", "c3 c4 c5 c6 c7 d9", "d4", Pick::kFlush, 5},
+      {"straight flush before the own turn", "c3 c4 c5 c6 c7 d9", nullptr, Pick::kFlush, 5},
+  };
+  for (const Case& c : cases) {
+    MakeDoc();
+    Start();
+    if (c.pszLead) {
+      OwnTurnAfter(c.pszHand, c.pszLead);
+    } else {
+      Deal(c.pszHand);
+      Schedule(SCHEDULE_STARTTRICK, 0);
+    }
+    if (c.pick == Pick::kHint)
+      view->OnHint();
+    else
+      view->SelectFlush(kSuitClubs);
+    EXPECT_EQ(c.nSelected, view->m_nSelected) << c.pszName;
+    EXPECT_EQ(c.nSelected, view->CountSelected()) << c.pszName;
+  }
+}
+
 TEST_F(ViewLogic, CounterTimer_StopsAtZero) {
   Start();
   doc->m_nRemeberLeftTime = 1;

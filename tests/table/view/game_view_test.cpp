@@ -9,6 +9,7 @@
 #include "game/player_info.h"
 #include "tests/art/dib_surface.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -1028,6 +1029,98 @@ TEST_F(GameView, PartnerMode_ThePartnerPictureStaysOverAnEmptyHand) {
   ASSERT_GE(x, 0);
   EXPECT_EQ(ThemeColour(30, 50, TableImage::kPartner), Shown(x + 40, y + 30));
   doc().m_nPartnerMode = 0;
+}
+
+// The own hand as the painter draws it: each column's cards top to bottom, the
+// columns left to right with "|" between them.
+std::string PaintedHand() {
+  std::string s;
+  int nColumn = -1;
+  for (const HandCardPlace& p : GameView::view().Layout().cards) {
+    if (!p.pCard) continue;
+    if (nColumn >= 0) s += p.nColumn == nColumn ? " " : " | ";
+    nColumn = p.nColumn;
+    s += FormatCard(*p.pCard);
+  }
+  return s;
+}
+
+// The own player went out first; the partner's hand comes next.
+void OwnHandOut() {
+  GameView::app().m_aPlayers[kOwnSide].nPlace = 1;
+  GameView::doc().SetHandCount(kOwnSide, 0);
+  GameView::view().SetHandCards(nullptr, 0);
+}
+void SendPartnersHand(const std::vector<CardRecord>& cards) {
+  MsgBuilder b(ZQID_PARTNER_CARDS);
+  b.Put32(8, 3).Put32(12, uint32_t(cards.size()));
+  for (size_t i = 0; i < cards.size(); ++i) b.Put8(16 + i, cards[i].byVal);
+  GameView::Deliver(b);
+}
+
+void Spectating() { GameView::app().m_bTrueWatch = TRUE; }
+void SendWatchedHand(const std::vector<CardRecord>& cards) {
+  GameView::Deliver(MsgBuilder(ZQID_WATCH_CARDS)
+                        .Put8(8, GameView::kOwnSeat)
+                        .Put8(9, uint32_t(cards.size()))
+                        .Size(12)
+                        .PutBytes(12, cards.data(), cards.size() * sizeof(CardRecord)));
+}
+
+// A hand handed over in the server's order is painted in the hand order: jokers,
+// the level's cards, then by rank; one column per rank. Where its handler asks
+// for the hand's repaint, that covers the hand as painted.
+TEST_F(GameView, HandShownInTheServersOrder_IsPaintedInTheHandOrder) {
+  struct Case {
+    const char* pszName;
+    void (*prepare)();
+    void (*send)(const std::vector<CardRecord>&);
+    bool bRepaints;  // the handler invalidates the hand itself
+  };
+  const Case cases[] = {
+      {"partner's hand", OwnHandOut, SendPartnersHand, true},
+      {"watched hand", Spectating, SendWatchedHand, false},
+  };
+  const int nOwnLevel = doc().m_nOwnLevel, nOppLevel = doc().m_nOppLevel;
+  doc().m_nOwnLevel = doc().m_nOppLevel = 5;  // the "7": hearts 7 is wild
+  ZQSetTestRecords(true);
+  for (const Case& c : cases) {
+    Deal("c3 d3 c8 cK");
+    c.prepare();
+    view().RedrawHand(kOwnSide);
+    view().RebuildBackBuffer();
+    int cx = 0, cy = 0;
+    const std::vector<uint32_t> before = BackPixels(&cx, &cy);
+    if (HRGN h = view().TakeInvalidRegion()) ::DeleteObject(h);
+    c.send(Cards("c3 BJ s7 cA h7 d3 sA s3 SJ"));
+    HRGN hInvalid = view().TakeInvalidRegion();
+    view().RebuildBackBuffer();
+    EXPECT_EQ("BJ | SJ | s7 h7 | sA cA | s3 d3 c3", PaintedHand()) << c.pszName;
+    EXPECT_EQ("BJ SJ s7 h7 sA cA s3 d3 c3",
+              FormatCards(view().m_hand.m_aMid, view().m_hand.m_nMidCount))
+        << c.pszName;
+    if (c.bRepaints) {
+      // Within the painted hand: the seat's label moves with the hand count, which
+      // is the handler's business, not the hand's order.
+      const ZQRect hand = view().Layout().HandRect();
+      EXPECT_FALSE(hand.IsEmpty()) << c.pszName;
+      const std::vector<uint32_t> after = BackPixels(&cx, &cy);
+      int nOutside = 0;
+      for (int y = std::max(0, hand.top); y < std::min(cy, hand.bottom); ++y)
+        for (int x = std::max(0, hand.left); x < std::min(cx, hand.right); ++x) {
+          const size_t i = size_t(y) * size_t(cx) + size_t(x);
+          nOutside += before[i] != after[i] && !(hInvalid && ::PtInRegion(hInvalid, x, y));
+        }
+      EXPECT_EQ(0, nOutside) << c.pszName
+                             << ": changed pixels of the hand outside the invalidation";
+    }
+    if (hInvalid) ::DeleteObject(hInvalid);
+    app().m_bTrueWatch = FALSE;
+    doc().m_nPartnerMode = 0;
+  }
+  ZQSetTestRecords(false);
+  doc().m_nOwnLevel = nOwnLevel;
+  doc().m_nOppLevel = nOppLevel;
 }
 
 // The card back of the card sheets is blue inside its white rim; faces are white.
