@@ -65,10 +65,14 @@ void CZendralDoc::AutoShangGong() {
   const int n = std::clamp(GetHandCount(kOwnSide), 0, kHandCapacity);
   CardRecord* pHand = m_aHands[kOwnSide];
   SortCards(pHand, n, SORT_RANK);
-  // The strongest card, or the next one when that is a wild card. A second wild
-  // card next is offered all the same, and the tribute's own check refuses it.
-  const int i = n > 0 && IsHun(&pHand[0]) ? 1 : 0;
-  if (i < n) pHand[i].bySelected = 1;
+  // The strongest card that is no wild card: a wild card is never given. Passing
+  // over only the first card would offer the second wild card of a hand led by
+  // both, which the tribute's check refuses, and the time-out would give nothing.
+  for (int i = 0; i < n; ++i) {
+    if (IsHun(&pHand[i])) continue;
+    pHand[i].bySelected = 1;
+    break;
+  }
   SendShangGong();
   ClearSelectedCard();
   View().InvalidateView(TRUE);

@@ -445,7 +445,7 @@ TEST_F(Doc, AutomaticTribute_SkipsAWildCardThatSortsFirst) {
             socket.LastHex(ZQID_SHANGGONG));
 }
 
-TEST_F(Doc, AutomaticTribute_TwoWildCardsFirst_OffersTheSecondWhichIsRefused) {
+TEST_F(Doc, AutomaticTribute_TwoWildCardsFirst_GivesTheStrongestCardThatIsNotWild) {
   Start();
   doc->m_nOwnLevel = doc->m_nOppLevel = 5;  // the "7": both hearts 7 are wild
   Deal("c3 sA h7 h7");
@@ -454,14 +454,11 @@ TEST_F(Doc, AutomaticTribute_TwoWildCardsFirst_OffersTheSecondWhichIsRefused) {
   ASSERT_EQ("h7 h7 sA c3", OwnHand());
   ASSERT_EQ(1, view->m_nShangGong);
   doc->OnOverTime();
-  // The second card is the other wild card: nothing goes to the server, the
-  // player is told why and may choose again.
-  EXPECT_EQ(0, socket.CountSent(ZQID_SHANGGONG));
-  EXPECT_EQ("进贡的牌必须是手中最大的牌不包含红心参谋。", view->lastGameMessage);
-  EXPECT_EQ(1, doc->m_bShangGonging);
-  EXPECT_EQ(1, view->m_nShangGong);
-  EXPECT_EQ(0, view->CountSelected());
-  EXPECT_EQ(4, doc->GetHandCount(3));
+  // Taking the second card would offer the other wild card, which the tribute's
+  // own check refuses: the time-out would give nothing.
+  EXPECT_EQ("05 00 05 00 10 00 00 00 01 00 03 0C 33 00 00 00 00 00 00 00 00 00 00 00",
+            socket.LastHex(ZQID_SHANGGONG));
+  EXPECT_EQ("", view->lastGameMessage);
 }
 
 TEST_F(Doc, AutomaticTribute_GivesTheStrongestCard) {
