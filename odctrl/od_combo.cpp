@@ -341,6 +341,23 @@ void CODComboDropDown::Close(bool bOk) {
   if (m_pOwner) m_pOwner->MarkClosed(bOk);
 }
 
+void CODComboDropDown::Cancel() {
+  if (m_pOwner && IsWindowVisible()) Close(false);
+}
+
+bool CODComboDropDown::IsInside(HWND hWnd) const {
+  return hWnd && (hWnd == m_hWnd || ::IsChild(m_hWnd, hWnd));
+}
+
+void CODComboDropDown::ListLostFocus(HWND hList, HWND hTo) {
+  // A scroll bar would keep the focus where no loss of it is heard: the list takes it back.
+  if (IsScrollBar(hTo)) {
+    ::SetFocus(hList);
+    return;
+  }
+  if (!IsInside(hTo)) Cancel();
+}
+
 bool CODComboDropDown::IsScrollBar(HWND hWnd) {
   for (int n : {0, 1}) {
     CODScrollBarCtrl* pBar = m_container.GetScrollBarCtrl(n);
@@ -433,8 +450,7 @@ void CODComboLB::OnKillFocus(CWnd* pNewWnd) {
   }
   Default();
   // A click into the list moves the focus there: that must not cancel the choice.
-  if (hTo && ::IsChild(m_hWnd, hTo)) return;
-  if (m_pOwner && IsWindowVisible()) Close(false);
+  if (!IsInside(hTo)) Cancel();
 }
 
 BOOL CODComboLB::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -488,7 +504,7 @@ void CODComboLC::OnKillFocus(CWnd* pNewWnd) {
     return;
   }
   Default();
-  if (m_pOwner && IsWindowVisible()) Close(false);
+  Cancel();
 }
 
 BOOL CODComboLC::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
