@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -104,12 +105,23 @@ class CMarkupReader {
   size_t m_p = 0;
 };
 
+// Read as by the C library's unsigned long of 32 bits, wherever long is wider: a
+// number past 32 bits is the largest one, a minus sign negates modulo 2^32.
 DWORD Number(const std::string& strValue, DWORD dwDefault, bool* pbPercent = nullptr) {
   if (strValue.empty()) return dwDefault;
+  const char* psz = strValue.c_str();
   char* pEnd = nullptr;
-  const unsigned long n = std::strtoul(strValue.c_str(), &pEnd, 0);
+  errno = 0;
+  const unsigned long long n = std::strtoull(psz, &pEnd, 0);
   if (pbPercent) *pbPercent = pEnd && *pEnd == '%';
-  return static_cast<DWORD>(n);
+  constexpr DWORD kLargest = 0xFFFFFFFFu;
+  if (errno == ERANGE) return kLargest;
+  while (std::isspace(static_cast<unsigned char>(*psz))) ++psz;
+  const bool bNegative = *psz == '-';
+  const unsigned long long nMagnitude = bNegative ? 0 - n : n;
+  if (nMagnitude > kLargest) return kLargest;
+  const DWORD dw = static_cast<DWORD>(nMagnitude);
+  return bNegative ? 0 - dw : dw;
 }
 
 struct TagName {
@@ -215,6 +227,17 @@ int MulDivRound(int a, int b, int c) {
   return static_cast<int>((n < 0) != (c < 0) ? -q : q);
 }
 
+// The count of a "br" or "t" tag: at least one, and no more than the pixels one tag may cover.
+int Count(DWORD dwValue) {
+  return static_cast<int>(std::clamp<DWORD>(dwValue, 1, DWORD(OD_TIP_MAX_ADVANCE)));
+}
+
+// n steps of nStep pixels, no farther than OD_TIP_MAX_ADVANCE unless one step is.
+int Advance(int n, int nStep) {
+  if (n <= 0 || nStep <= 0) return 0;
+  return std::min(n, std::max(OD_TIP_MAX_ADVANCE / nStep, 1)) * nStep;
+}
+
 class CMarkupPass {
  public:
   CMarkupPass(const ODMarkupPass& pass, ODMarkupLines& lines, IODMarkupCanvas& canvas)
@@ -273,7 +296,6 @@ class CMarkupPass {
   }
 
   void Break(int n) {
-    n = std::max(n, 1);
     if (m_pass.bMeasure) {
       const int nWidth = m_x - m_pass.nLeft;
       m_nMaxWidth = std::max(m_nMaxWidth, nWidth);
@@ -282,7 +304,7 @@ class CMarkupPass {
     } else {
       m_nMaxWidth = std::max(m_nMaxWidth, LineWidth());
     }
-    m_y += n * LineHeight();
+    m_y += Advance(n, LineHeight());
     ++m_i;
     m_x = m_pass.nLeft;
     m_bLineStart = true;
@@ -293,13 +315,12 @@ class CMarkupPass {
   void Tab(int n) {
     const int nTab = 4 * m_pass.nAveWidth;
     if (nTab <= 0) return;
-    n = std::max(n, 1);
     const int r = (m_x - m_pass.nLeft) % nTab;
     if (r != 0) {
       m_x += nTab - r;
       --n;
     }
-    m_x += n * nTab;
+    m_x += Advance(n, nTab);
   }
 
   void Rule(const ODMarkupToken& token) {
@@ -387,10 +408,10 @@ class CMarkupPass {
         Font(token);
         break;
       case ODTagKind::kBreak:
-        Break(static_cast<int>(token.dwValue));
+        Break(Count(token.dwValue));
         break;
       case ODTagKind::kTab:
-        Tab(static_cast<int>(token.dwValue));
+        Tab(Count(token.dwValue));
         break;
       case ODTagKind::kTextColor:
       case ODTagKind::kTextColorIndex:

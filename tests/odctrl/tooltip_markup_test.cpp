@@ -132,6 +132,44 @@ TEST(TooltipMarkup, TabsAdvanceToMultiplesOfFourAverageWidths) {
   EXPECT_EQ(Draw("<t=2>x").back(), "text 48,0 x");
 }
 
+TEST(TooltipMarkup, BreakAndTabCountsMoveNoFartherThanTheLargestAdvance) {
+  // Whole lines of kH and tabs of 4 * kA that the largest advance holds.
+  const int nLines = OD_TIP_MAX_ADVANCE / kH, nTabs = OD_TIP_MAX_ADVANCE / (4 * kA);
+  const struct {
+    std::string strCount;
+    int nLines;
+    int nTabs;
+  } cases[] = {
+      {"0", 1, 1},
+      {"3", 3, 3},
+      {std::to_string(nTabs + 1), nTabs + 1, nTabs},
+      {std::to_string(nLines), nLines, nTabs},
+      {std::to_string(nLines + 1), nLines, nTabs},
+      {"2147483647", nLines, nTabs},  // INT_MAX
+      {"2147483648", nLines, nTabs},
+      {"0x7FFFFFFF", nLines, nTabs},
+      {"4294967295", nLines, nTabs},
+      {"4294967296", nLines, nTabs},  // past 32 bits: the largest, as on Windows
+      {"0xFFFFFFFFFFFFFFFF", nLines, nTabs},
+      {"18446744073709551616", nLines, nTabs},  // past 64 bits
+      {"99999999999999999999999999999999999999999999999999", nLines, nTabs},
+      {"-1", nLines, nTabs},  // negated modulo 2^32
+      {"-4294967295", 1, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.strCount);
+    ODMarkupSize size;
+    ODMarkupLines lines;
+    EXPECT_EQ(Draw("a<br=" + c.strCount + ">b", &size, &lines).back(),
+              "text 0," + std::to_string(c.nLines * kH) + " b");
+    EXPECT_EQ(size.cy, (c.nLines + 1) * kH);
+    EXPECT_EQ(lines.heights.size(), 2u);
+    EXPECT_EQ(Draw("<t=" + c.strCount + ">x", &size).back(),
+              "text " + std::to_string(c.nTabs * 4 * kA) + ",0 x");
+    EXPECT_EQ(size.cx, c.nTabs * 4 * kA + kA);
+  }
+}
+
 TEST(TooltipMarkup, ColourTagsUseTheTableAndIgnoreIndicesPast24) {
   const auto calls = Draw("<cti=16>a<cti=25>b<cb=7>c</cb>d<ct>e");
   std::vector<std::string> colours;
