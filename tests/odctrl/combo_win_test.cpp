@@ -9,6 +9,7 @@
 #include "odctrl/od_skin_image.h"
 #include "odctrl/od_theme_wnd.h"
 
+#include "tests/art/png_writer.h"
 #include "tests/art/screen_capture.h"
 #include "tests/odctrl/od_pixels.h"
 #include "tests/odctrl/od_theme_message.h"
@@ -97,7 +98,7 @@ TEST_F(ComboWinTest, DropButton_ShowsTheOutImage_AndTheInImageWhilePressed) {
     EXPECT_TRUE(Near(ButtonPixel(pCombo), kDropIn));
     if (pCombo == s_box) {
       ASSERT_TRUE(WritePng(*CaptureWindow(s_parent, CaptureFrom::kOwnDc),
-                           ProgramFolder() + "odctrl_combo.png"));
+                           png_writer::ShotPath("odctrl_combo.png")));
     }
     ::SendMessageA(pCombo->GetDropButton(), BM_SETSTATE, FALSE, 0);
     EXPECT_TRUE(Near(ButtonPixel(pCombo), kDropOut));
