@@ -411,6 +411,7 @@ BOOL CODComboLB::CreateList(const RECT& rc) {
 }
 
 BOOL CODComboLB::PreTranslateMessage(MSG* pMsg) {
+  bool bListHasTheKey = false;
   if (pMsg->message == WM_KEYDOWN && m_pOwner && m_list.GetSafeHwnd()) {
     switch (pMsg->wParam) {
       case VK_RETURN:
@@ -426,20 +427,26 @@ BOOL CODComboLB::PreTranslateMessage(MSG* pMsg) {
         Close(false);
         break;
       case VK_UP:
-      case VK_DOWN: {
-        // The move must not close the drop-down: the list box stays quiet meanwhile.
-        const BOOL bNotify = m_list.GetNotify();
-        m_list.SetNotify(FALSE);
-        ::SendMessageA(m_list.GetSafeHwnd(), WM_KEYDOWN, pMsg->wParam, pMsg->lParam);
-        m_list.SetNotify(bNotify);
-        if (m_list.GetCurSel() >= 0) Owner()->TakeSelectionText();
+      case VK_DOWN:
+        SendMoveKey(*pMsg);
+        // A key meant for the list has moved it now: dispatched, it would move it again.
+        bListHasTheKey = pMsg->hwnd == m_list.GetSafeHwnd();
         break;
-      }
       default:
         break;
     }
   }
-  return CODComboDropDown::PreTranslateMessage(pMsg);
+  const BOOL bTranslated = CODComboDropDown::PreTranslateMessage(pMsg);
+  return bTranslated || bListHasTheKey;
+}
+
+void CODComboLB::SendMoveKey(const MSG& msg) {
+  // The move must not close the drop-down: the list box stays quiet meanwhile.
+  const BOOL bNotify = m_list.GetNotify();
+  m_list.SetNotify(FALSE);
+  ::SendMessageA(m_list.GetSafeHwnd(), WM_KEYDOWN, msg.wParam, msg.lParam);
+  m_list.SetNotify(bNotify);
+  if (m_list.GetCurSel() >= 0) Owner()->TakeSelectionText();
 }
 
 void CODComboLB::OnKillFocus(CWnd* pNewWnd) {

@@ -163,6 +163,8 @@ class CODComboLB : public CODComboDropDown {
 
  private:
   CODComboBox* Owner() const;
+  // An Up or Down key moves the list box's selection and the owner takes its text.
+  void SendMoveKey(const MSG& msg);
   CODDropDownList<CODListBox> m_list{this};
 };
 

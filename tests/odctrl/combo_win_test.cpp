@@ -13,6 +13,8 @@
 #include "tests/art/screen_capture.h"
 #include "tests/odctrl/od_pixels.h"
 #include "tests/odctrl/od_theme_message.h"
+#include "tests/support/app_pump.h"
+#include "tests/support/real_keyboard.h"
 #include "tests/support/real_mouse.h"
 #include "tests/support/win_temp_dir.h"
 
@@ -336,6 +338,75 @@ TEST_F(ComboWinTest, DropDownScrollBar_GivesTheFocusBackToTheList_SoLeavingStill
     EXPECT_FALSE(combo.pCombo->IsDropped());
     EXPECT_FALSE(::IsWindowVisible(combo.Drop()));
     EXPECT_EQ(FreshCombo::Heard(), kCancelled);
+  }
+}
+
+// Presses a key on the real keyboard and handles what it brings as the program's
+// own loop does, until the key is up again.
+bool PressKey(WORD wVk) {
+  if (!real_keyboard::Press(wVk, 0)) return false;
+  bool bWentDown = false;
+  return PumpAppUntil([&] {
+    const bool bDown = (::GetKeyState(wVk) & 0x8000) != 0;
+    bWentDown = bWentDown || bDown;
+    return bWentDown && !bDown;
+  });
+}
+
+// Which window of the list-box drop-down holds the focus when a key comes.
+enum class KeyGoesTo { kThePopup, kTheListAfterAClickBelowItsItems };
+
+TEST_F(ComboWinTest, ListBoxDropDown_AKeyMovesTheSelectionOnce_WhicheverOfPopupAndListHasTheFocus) {
+  // From item 1 of four: a second move would show as item 3.
+  const struct {
+    const char* pszName;
+    KeyGoesTo to;
+    WORD wVk;
+    int nMovedTo;
+  } cases[] = {{"popup, down", KeyGoesTo::kThePopup, VK_DOWN, 2},
+               {"popup, up", KeyGoesTo::kThePopup, VK_UP, 0},
+               {"list, down", KeyGoesTo::kTheListAfterAClickBelowItsItems, VK_DOWN, 2},
+               {"list, up", KeyGoesTo::kTheListAfterAClickBelowItsItems, VK_UP, 0}};
+  const Sequence kMovedOnce = {{FreshCombo::kId, WORD(CBN_DROPDOWN)},
+                               {FreshCombo::kId, WORD(CBN_SELCHANGE)}};
+  int nCase = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    // Four short items: the list's lower part is empty.
+    const FreshCombo combo(s_parent, false, 4);
+    auto* pBox = static_cast<CODComboBox*>(combo.pCombo.get());
+    ::SendMessageA(pBox->GetSafeHwnd(), CB_SETCURSEL, 1, 0);
+    // The pointer away from the drop-down, where its showing puts no item under it.
+    real_mouse::MoveTo(s_parent, 200, 60);
+    ::SetForegroundWindow(s_parent);
+    g_commands.clear();
+    combo.Open();
+    ASSERT_TRUE(pBox->IsDropped());
+    HWND hFocus = combo.Drop();
+    if (c.to == KeyGoesTo::kThePopup) {
+      ::SetFocus(hFocus);
+    } else {
+      hFocus = combo.hList;
+      // Clicks land apart: a second one on the same spot would be a double click.
+      real_mouse::MoveTo(combo.hList, 20 + 9 * nCase, 90);
+      real_mouse::LeftDown();
+      real_mouse::LeftUp();
+      ASSERT_TRUE(PumpUntil([&combo] { return ::GetFocus() == combo.hList; }, 2000));
+    }
+    ++nCase;
+    ASSERT_EQ(::GetFocus(), hFocus);
+    ASSERT_EQ(pBox->List().GetCurSel(), 1);
+    ASSERT_TRUE(PressKey(c.wVk));
+    EXPECT_EQ(pBox->List().GetCurSel(), c.nMovedTo);
+    char sz[16] = {};
+    ::SendMessageA(pBox->GetSafeHwnd(), WM_GETTEXT, sizeof sz, LPARAM(sz));
+    EXPECT_EQ(std::string(sz), FreshCombo::Item(c.nMovedTo));
+    EXPECT_EQ(FreshCombo::Heard(), kMovedOnce);
+    EXPECT_TRUE(pBox->IsDropped());
+    EXPECT_TRUE(::IsWindowVisible(combo.Drop()));
+    EXPECT_EQ(::GetFocus(), hFocus);
+    EXPECT_TRUE(pBox->List().GetNotify());
+    ::SetFocus(s_parent);
   }
 }
 
