@@ -124,6 +124,11 @@ DWORD Number(const std::string& strValue, DWORD dwDefault, bool* pbPercent = nul
   return bNegative ? 0 - dw : dw;
 }
 
+// A tag's number as pixels: no more than one tag may cover, however large it was written.
+int Bounded(DWORD dwValue) {
+  return static_cast<int>(std::min<DWORD>(dwValue, DWORD(OD_TIP_MAX_ADVANCE)));
+}
+
 struct TagName {
   const char* pszName;
   ODTagKind kind;
@@ -161,9 +166,9 @@ void ReadAttributes(CMarkupReader& reader, int nCount, ODMarkupToken& token) {
     const std::string name = reader.ReadName(true);
     const std::string value = reader.ReadValue();
     if (name == "cx") {
-      token.cx = static_cast<int>(Number(value, 0));
+      token.cx = Bounded(Number(value, 0));
     } else if (name == "cy") {
-      token.cy = static_cast<int>(Number(value, 0));
+      token.cy = Bounded(Number(value, 0));
     } else if (name == "mask" && token.kind == ODTagKind::kBitmap) {
       token.bMask = true;
       token.crMask = Number(value, OD_DEFAULT_MASK);
@@ -218,19 +223,18 @@ std::vector<ODMarkupToken> ODReadMarkup(const std::string& strText) {
 
 namespace {
 
-// MulDiv's rounding: half away from zero; a zero divisor gives -1.
-int MulDivRound(int a, int b, int c) {
+// MulDiv's rounding: half away from zero; a zero divisor gives -1. The result
+// is left wide: it need not fit an int.
+long long MulDivRound(int a, int b, int c) {
   if (c == 0) return -1;
   const long long n = static_cast<long long>(a) * b;
   const long long nAbs = (n < 0 ? -n : n) + std::abs(c) / 2;
   const long long q = nAbs / std::abs(c);
-  return static_cast<int>((n < 0) != (c < 0) ? -q : q);
+  return (n < 0) != (c < 0) ? -q : q;
 }
 
 // The count of a "br" or "t" tag: at least one, and no more than the pixels one tag may cover.
-int Count(DWORD dwValue) {
-  return static_cast<int>(std::clamp<DWORD>(dwValue, 1, DWORD(OD_TIP_MAX_ADVANCE)));
-}
+int Count(DWORD dwValue) { return std::max(Bounded(dwValue), 1); }
 
 // n steps of nStep pixels, no farther than OD_TIP_MAX_ADVANCE unless one step is.
 int Advance(int n, int nStep) {
@@ -261,7 +265,7 @@ class CMarkupPass {
     if (m_pass.bMeasure) {
       for (size_t i = 0; i < m_lines.widths.size() && i < m_percent.size(); ++i)
         if (m_percent[i] != 0)
-          m_lines.widths[i] += static_cast<UINT>(MulDivRound(m_percent[i], m_nMaxWidth, 100));
+          m_lines.widths[i] += static_cast<UINT>(PercentWidth(m_nMaxWidth, m_percent[i]));
     }
   }
 
@@ -323,14 +327,20 @@ class CMarkupPass {
     m_x += Advance(n, nTab);
   }
 
+  // nPercent of nWidth pixels, no wider than one tag may cover.
+  static int PercentWidth(int nWidth, int nPercent) {
+    constexpr long long kMost = OD_TIP_MAX_ADVANCE;
+    return static_cast<int>(std::clamp(MulDivRound(nWidth, nPercent, 100), -kMost, kMost));
+  }
+
   void Rule(const ODMarkupToken& token) {
-    const int nValue = static_cast<int>(token.dwValue);
+    const int nValue = Bounded(token.dwValue);
     if (token.bPercent) {
       if (m_pass.bMeasure) {
         m_percent.back() += nValue;
         return;
       }
-      const int nWidth = MulDivRound(m_pass.nRight - m_pass.nLeft, nValue, 100);
+      const int nWidth = PercentWidth(m_pass.nRight - m_pass.nLeft, nValue);
       m_canvas.DrawRule(m_x, m_y + LineHeight() / 2, nWidth);
       m_x += nWidth;
       return;
