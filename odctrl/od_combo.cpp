@@ -341,6 +341,23 @@ void CODComboDropDown::Close(bool bOk) {
   if (m_pOwner) m_pOwner->MarkClosed(bOk);
 }
 
+void CODComboDropDown::Cancel() {
+  if (m_pOwner && IsWindowVisible()) Close(false);
+}
+
+bool CODComboDropDown::IsInside(HWND hWnd) const {
+  return hWnd && (hWnd == m_hWnd || ::IsChild(m_hWnd, hWnd));
+}
+
+void CODComboDropDown::ListLostFocus(HWND hList, HWND hTo) {
+  // A scroll bar would keep the focus where no loss of it is heard: the list takes it back.
+  if (IsScrollBar(hTo)) {
+    ::SetFocus(hList);
+    return;
+  }
+  if (!IsInside(hTo)) Cancel();
+}
+
 bool CODComboDropDown::IsScrollBar(HWND hWnd) {
   for (int n : {0, 1}) {
     CODScrollBarCtrl* pBar = m_container.GetScrollBarCtrl(n);
@@ -394,6 +411,7 @@ BOOL CODComboLB::CreateList(const RECT& rc) {
 }
 
 BOOL CODComboLB::PreTranslateMessage(MSG* pMsg) {
+  bool bListHasTheKey = false;
   if (pMsg->message == WM_KEYDOWN && m_pOwner && m_list.GetSafeHwnd()) {
     switch (pMsg->wParam) {
       case VK_RETURN:
@@ -409,20 +427,26 @@ BOOL CODComboLB::PreTranslateMessage(MSG* pMsg) {
         Close(false);
         break;
       case VK_UP:
-      case VK_DOWN: {
-        // The move must not close the drop-down: the list box stays quiet meanwhile.
-        const BOOL bNotify = m_list.GetNotify();
-        m_list.SetNotify(FALSE);
-        ::SendMessageA(m_list.GetSafeHwnd(), WM_KEYDOWN, pMsg->wParam, pMsg->lParam);
-        m_list.SetNotify(bNotify);
-        if (m_list.GetCurSel() >= 0) Owner()->TakeSelectionText();
+      case VK_DOWN:
+        SendMoveKey(*pMsg);
+        // A key meant for the list has moved it now: dispatched, it would move it again.
+        bListHasTheKey = pMsg->hwnd == m_list.GetSafeHwnd();
         break;
-      }
       default:
         break;
     }
   }
-  return CODComboDropDown::PreTranslateMessage(pMsg);
+  const BOOL bTranslated = CODComboDropDown::PreTranslateMessage(pMsg);
+  return bTranslated || bListHasTheKey;
+}
+
+void CODComboLB::SendMoveKey(const MSG& msg) {
+  // The move must not close the drop-down: the list box stays quiet meanwhile.
+  const BOOL bNotify = m_list.GetNotify();
+  m_list.SetNotify(FALSE);
+  ::SendMessageA(m_list.GetSafeHwnd(), WM_KEYDOWN, msg.wParam, msg.lParam);
+  m_list.SetNotify(bNotify);
+  if (m_list.GetCurSel() >= 0) Owner()->TakeSelectionText();
 }
 
 void CODComboLB::OnKillFocus(CWnd* pNewWnd) {
@@ -433,8 +457,7 @@ void CODComboLB::OnKillFocus(CWnd* pNewWnd) {
   }
   Default();
   // A click into the list moves the focus there: that must not cancel the choice.
-  if (hTo && ::IsChild(m_hWnd, hTo)) return;
-  if (m_pOwner && IsWindowVisible()) Close(false);
+  if (!IsInside(hTo)) Cancel();
 }
 
 BOOL CODComboLB::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -488,7 +511,7 @@ void CODComboLC::OnKillFocus(CWnd* pNewWnd) {
     return;
   }
   Default();
-  if (m_pOwner && IsWindowVisible()) Close(false);
+  Cancel();
 }
 
 BOOL CODComboLC::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {

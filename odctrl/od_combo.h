@@ -109,7 +109,10 @@ class CODComboDropDown : public CODNcMgrWnd {
   virtual BOOL CreateList(const RECT& rc) = 0;
   // Hides the popup and marks the owner combo closed.
   void Close(bool bOk);
+  // The focus has left the drop-down: an open one closes on the cancel path.
+  void Cancel();
   bool IsScrollBar(HWND hWnd);
+  bool IsInside(HWND hWnd) const;
 
   int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
   void OnSize(UINT nType, int cx, int cy) override;
@@ -119,6 +122,29 @@ class CODComboDropDown : public CODNcMgrWnd {
 
   CODComboBase* m_pOwner = nullptr;
   CSBContainerWnd m_container;
+
+ private:
+  template <class TList>
+  friend class CODDropDownList;
+  // The list hList has lost the focus to hTo.
+  void ListLostFocus(HWND hList, HWND hTo);
+};
+
+// A drop-down's list: it tells its drop-down where the focus goes when it leaves,
+// since the popup hears nothing of that once the list has the focus.
+template <class TList>
+class CODDropDownList : public TList {
+ public:
+  explicit CODDropDownList(CODComboDropDown* pDropDown) : m_pDropDown(pDropDown) {}
+
+ protected:
+  void OnKillFocus(CWnd* pNewWnd) override {
+    TList::OnKillFocus(pNewWnd);
+    m_pDropDown->ListLostFocus(this->GetSafeHwnd(), pNewWnd ? pNewWnd->GetSafeHwnd() : nullptr);
+  }
+
+ private:
+  CODComboDropDown* m_pDropDown;
 };
 
 // The list-box drop-down.
@@ -137,7 +163,9 @@ class CODComboLB : public CODComboDropDown {
 
  private:
   CODComboBox* Owner() const;
-  CODListBox m_list;
+  // An Up or Down key moves the list box's selection and the owner takes its text.
+  void SendMoveKey(const MSG& msg);
+  CODDropDownList<CODListBox> m_list{this};
 };
 
 // The list-control drop-down.
@@ -155,7 +183,7 @@ class CODComboLC : public CODComboDropDown {
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
  private:
-  CODListCtrl m_list;
+  CODDropDownList<CODListCtrl> m_list{this};
 };
 
 class CODComboBox : public CODComboBase {

@@ -107,11 +107,6 @@ void CODFlipSpin::OnFlipButton(UINT nId) {
   SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
 }
 
-void CODFlipSpin::OnLButtonDown(UINT nFlags, CPoint point) {
-  ::SetRectEmpty(&m_rcPressed);
-  CWnd::OnLButtonDown(nFlags, point);
-}
-
 void CODFlipSpin::OnLButtonUp(UINT nFlags, CPoint point) {
   ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
   CWnd::OnLButtonUp(nFlags, point);

@@ -29,7 +29,6 @@ class CODFlipSpin : public CWnd {
  protected:
   BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-  void OnLButtonDown(UINT nFlags, CPoint point) override;
   void OnLButtonUp(UINT nFlags, CPoint point) override;
   void OnMove(int x, int y) override;
   // Only the spin itself: its arrow buttons paint on their own.
@@ -46,7 +45,6 @@ class CODFlipSpin : public CWnd {
   CODButton m_first;
   CODButton m_second;
   CODSpinModel m_model;
-  RECT m_rcPressed = {};  // emptied on every press of the native arrows; no face reads it
 };
 
 class CODTabCtrl : public CTabCtrl {

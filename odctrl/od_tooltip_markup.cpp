@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -104,12 +105,28 @@ class CMarkupReader {
   size_t m_p = 0;
 };
 
+// Read as by the C library's unsigned long of 32 bits, wherever long is wider: a
+// number past 32 bits is the largest one, a minus sign negates modulo 2^32.
 DWORD Number(const std::string& strValue, DWORD dwDefault, bool* pbPercent = nullptr) {
   if (strValue.empty()) return dwDefault;
+  const char* psz = strValue.c_str();
   char* pEnd = nullptr;
-  const unsigned long n = std::strtoul(strValue.c_str(), &pEnd, 0);
+  errno = 0;
+  const unsigned long long n = std::strtoull(psz, &pEnd, 0);
   if (pbPercent) *pbPercent = pEnd && *pEnd == '%';
-  return static_cast<DWORD>(n);
+  constexpr DWORD kLargest = 0xFFFFFFFFu;
+  if (errno == ERANGE) return kLargest;
+  while (std::isspace(static_cast<unsigned char>(*psz))) ++psz;
+  const bool bNegative = *psz == '-';
+  const unsigned long long nMagnitude = bNegative ? 0 - n : n;
+  if (nMagnitude > kLargest) return kLargest;
+  const DWORD dw = static_cast<DWORD>(nMagnitude);
+  return bNegative ? 0 - dw : dw;
+}
+
+// A tag's number as pixels: no more than one tag may cover, however large it was written.
+int Bounded(DWORD dwValue) {
+  return static_cast<int>(std::min<DWORD>(dwValue, DWORD(OD_TIP_MAX_ADVANCE)));
 }
 
 struct TagName {
@@ -149,9 +166,9 @@ void ReadAttributes(CMarkupReader& reader, int nCount, ODMarkupToken& token) {
     const std::string name = reader.ReadName(true);
     const std::string value = reader.ReadValue();
     if (name == "cx") {
-      token.cx = static_cast<int>(Number(value, 0));
+      token.cx = Bounded(Number(value, 0));
     } else if (name == "cy") {
-      token.cy = static_cast<int>(Number(value, 0));
+      token.cy = Bounded(Number(value, 0));
     } else if (name == "mask" && token.kind == ODTagKind::kBitmap) {
       token.bMask = true;
       token.crMask = Number(value, OD_DEFAULT_MASK);
@@ -206,13 +223,23 @@ std::vector<ODMarkupToken> ODReadMarkup(const std::string& strText) {
 
 namespace {
 
-// MulDiv's rounding: half away from zero; a zero divisor gives -1.
-int MulDivRound(int a, int b, int c) {
+// MulDiv's rounding: half away from zero; a zero divisor gives -1. The result
+// is left wide: it need not fit an int.
+long long MulDivRound(int a, int b, int c) {
   if (c == 0) return -1;
   const long long n = static_cast<long long>(a) * b;
   const long long nAbs = (n < 0 ? -n : n) + std::abs(c) / 2;
   const long long q = nAbs / std::abs(c);
-  return static_cast<int>((n < 0) != (c < 0) ? -q : q);
+  return (n < 0) != (c < 0) ? -q : q;
+}
+
+// The count of a "br" or "t" tag: at least one, and no more than the pixels one tag may cover.
+int Count(DWORD dwValue) { return std::max(Bounded(dwValue), 1); }
+
+// n steps of nStep pixels, no farther than OD_TIP_MAX_ADVANCE unless one step is.
+int Advance(int n, int nStep) {
+  if (n <= 0 || nStep <= 0) return 0;
+  return std::min(n, std::max(OD_TIP_MAX_ADVANCE / nStep, 1)) * nStep;
 }
 
 class CMarkupPass {
@@ -238,7 +265,7 @@ class CMarkupPass {
     if (m_pass.bMeasure) {
       for (size_t i = 0; i < m_lines.widths.size() && i < m_percent.size(); ++i)
         if (m_percent[i] != 0)
-          m_lines.widths[i] += static_cast<UINT>(MulDivRound(m_percent[i], m_nMaxWidth, 100));
+          m_lines.widths[i] += static_cast<UINT>(PercentWidth(m_nMaxWidth, m_percent[i]));
     }
   }
 
@@ -273,7 +300,6 @@ class CMarkupPass {
   }
 
   void Break(int n) {
-    n = std::max(n, 1);
     if (m_pass.bMeasure) {
       const int nWidth = m_x - m_pass.nLeft;
       m_nMaxWidth = std::max(m_nMaxWidth, nWidth);
@@ -282,7 +308,7 @@ class CMarkupPass {
     } else {
       m_nMaxWidth = std::max(m_nMaxWidth, LineWidth());
     }
-    m_y += n * LineHeight();
+    m_y += Advance(n, LineHeight());
     ++m_i;
     m_x = m_pass.nLeft;
     m_bLineStart = true;
@@ -293,23 +319,28 @@ class CMarkupPass {
   void Tab(int n) {
     const int nTab = 4 * m_pass.nAveWidth;
     if (nTab <= 0) return;
-    n = std::max(n, 1);
     const int r = (m_x - m_pass.nLeft) % nTab;
     if (r != 0) {
       m_x += nTab - r;
       --n;
     }
-    m_x += n * nTab;
+    m_x += Advance(n, nTab);
+  }
+
+  // nPercent of nWidth pixels, no wider than one tag may cover.
+  static int PercentWidth(int nWidth, int nPercent) {
+    constexpr long long kMost = OD_TIP_MAX_ADVANCE;
+    return static_cast<int>(std::clamp(MulDivRound(nWidth, nPercent, 100), -kMost, kMost));
   }
 
   void Rule(const ODMarkupToken& token) {
-    const int nValue = static_cast<int>(token.dwValue);
+    const int nValue = Bounded(token.dwValue);
     if (token.bPercent) {
       if (m_pass.bMeasure) {
         m_percent.back() += nValue;
         return;
       }
-      const int nWidth = MulDivRound(m_pass.nRight - m_pass.nLeft, nValue, 100);
+      const int nWidth = PercentWidth(m_pass.nRight - m_pass.nLeft, nValue);
       m_canvas.DrawRule(m_x, m_y + LineHeight() / 2, nWidth);
       m_x += nWidth;
       return;
@@ -387,10 +418,10 @@ class CMarkupPass {
         Font(token);
         break;
       case ODTagKind::kBreak:
-        Break(static_cast<int>(token.dwValue));
+        Break(Count(token.dwValue));
         break;
       case ODTagKind::kTab:
-        Tab(static_cast<int>(token.dwValue));
+        Tab(Count(token.dwValue));
         break;
       case ODTagKind::kTextColor:
       case ODTagKind::kTextColorIndex:

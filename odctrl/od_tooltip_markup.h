@@ -36,6 +36,10 @@ constexpr COLORREF OD_DEFAULT_MASK = 0x00FF00FF;  // RGB(255, 0, 255)
 constexpr int OD_TIP_COLOR_COUNT = 25;
 constexpr int OD_TIP_COLOR_TEXT = 16;
 constexpr int OD_TIP_COLOR_BK_BEGIN = 17;
+// The farthest one tag moves the pen, whatever its numbers (the count of a "br"
+// or "t", the width of an "hr", an image's cx and cy): past any window's 16-bit
+// coordinate range, and far from where an int runs over.
+constexpr int OD_TIP_MAX_ADVANCE = 0x7FFF;
 
 struct ODMarkupToken {
   ODTagKind kind = ODTagKind::kText;

@@ -1,16 +1,21 @@
 // The owner-drawn combo boxes as real windows under Wine: the drop button's
 // out and pressed-in images from the sample theme, the face's background
-// picture over the theme colour, by pixels, and the edit box, the library's
-// own edit, holding the combo's text; windows made once.
+// picture over the theme colour, by pixels, the edit box, the library's own
+// edit, holding the combo's text, and the drop-downs closing as the focus
+// leaves them, after real clicks; windows made once, but for the drop-down cases.
 #include "odctrl/od_class_settings.h"
 #include "odctrl/od_combo.h"
 #include "odctrl/od_edit.h"
 #include "odctrl/od_skin_image.h"
 #include "odctrl/od_theme_wnd.h"
 
+#include "tests/art/png_writer.h"
 #include "tests/art/screen_capture.h"
 #include "tests/odctrl/od_pixels.h"
 #include "tests/odctrl/od_theme_message.h"
+#include "tests/support/app_pump.h"
+#include "tests/support/real_keyboard.h"
+#include "tests/support/real_mouse.h"
 #include "tests/support/win_temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -95,7 +100,7 @@ TEST_F(ComboWinTest, DropButton_ShowsTheOutImage_AndTheInImageWhilePressed) {
     EXPECT_TRUE(Near(ButtonPixel(pCombo), kDropIn));
     if (pCombo == s_box) {
       ASSERT_TRUE(WritePng(*CaptureWindow(s_parent, CaptureFrom::kOwnDc),
-                           ProgramFolder() + "odctrl_combo.png"));
+                           png_writer::ShotPath("odctrl_combo.png")));
     }
     ::SendMessageA(pCombo->GetDropButton(), BM_SETSTATE, FALSE, 0);
     EXPECT_TRUE(Near(ButtonPixel(pCombo), kDropOut));
@@ -207,6 +212,201 @@ TEST_F(ComboWinTest, DropDownLosingTheFocus_StaysOpenForItsListAndCancelsOtherwi
     const WORD id = WORD(::GetDlgCtrlID(c.pCombo->GetSafeHwnd()));
     EXPECT_EQ(g_commands, (std::vector<std::pair<WORD, WORD>>{{id, WORD(CBN_SELENDCANCEL)},
                                                               {id, WORD(CBN_CLOSEUP)}}));
+  }
+}
+
+// A combo of its own on the parent, with short items, and its drop-down's windows.
+struct FreshCombo {
+  static constexpr WORD kId = 6;
+  std::unique_ptr<CODComboBase> pCombo;
+  CODComboDropDown* pDrop = nullptr;
+  HWND hList = nullptr;
+
+  FreshCombo(HWND hParent, bool bListCtrl, int nItems) {
+    const RECT rc = {10, 40, 130, 64};
+    if (bListCtrl) {
+      auto* pList = new CODComboList;
+      pCombo.reset(pList);
+      pList->Create(WS_CHILD | WS_VISIBLE, rc, CWnd::FromHandle(hParent), kId);
+      pList->List().Model().AddColumn("c", 100);
+      for (int i = 0; i < nItems; ++i) pList->List().Model().InsertItem(Item(i).c_str());
+      pDrop = &pList->DropDown();
+      hList = pList->List().GetSafeHwnd();
+    } else {
+      auto* pBox = new CODComboBox;
+      pCombo.reset(pBox);
+      pBox->Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, rc, CWnd::FromHandle(hParent), kId);
+      for (int i = 0; i < nItems; ++i) pBox->List().AddString(Item(i).c_str());
+      pDrop = &pBox->DropDown();
+      hList = pBox->List().GetSafeHwnd();
+    }
+  }
+  static std::string Item(int i) { return "item " + std::to_string(i); }
+  HWND Drop() const { return pDrop->GetSafeHwnd(); }
+  void Open() const {
+    ::SendMessageA(pCombo->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(kODComboDropButtonId, BN_CLICKED),
+                   LPARAM(pCombo->GetDropButton()));
+  }
+  // What the parent has heard from this combo.
+  static std::vector<std::pair<WORD, WORD>> Heard() {
+    std::vector<std::pair<WORD, WORD>> heard;
+    for (const auto& command : g_commands) {
+      if (command.first == kId) heard.push_back(command);
+    }
+    return heard;
+  }
+};
+
+using Sequence = std::vector<std::pair<WORD, WORD>>;
+const Sequence kCancelled = {{FreshCombo::kId, WORD(CBN_DROPDOWN)},
+                             {FreshCombo::kId, WORD(CBN_SELENDCANCEL)},
+                             {FreshCombo::kId, WORD(CBN_CLOSEUP)}};
+const Sequence kChosen = {{FreshCombo::kId, WORD(CBN_DROPDOWN)},
+                          {FreshCombo::kId, WORD(CBN_SELENDOK)},
+                          {FreshCombo::kId, WORD(CBN_CLOSEUP)}};
+
+// Where the focus goes after a click below the items has moved it into the list.
+enum class FocusLeaves { kToTheParent, kToAnotherWindow, kStaysTillTheDropButtonCloses };
+
+TEST_F(ComboWinTest, DropDownWhoseListHasTheFocus_CancelsOnceWhenTheFocusLeavesBoth) {
+  HWND hOther =
+      ::CreateWindowExA(0, "ODComboTestParent", "elsewhere", WS_POPUP | WS_VISIBLE, 300, 20, 60, 40,
+                        nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(hOther, nullptr);
+  const struct {
+    const char* pszName;
+    bool bListCtrl;
+    FocusLeaves leaves;
+    const Sequence& heard;
+  } cases[] = {
+      {"list box, to the parent", false, FocusLeaves::kToTheParent, kCancelled},
+      {"list box, to another window", false, FocusLeaves::kToAnotherWindow, kCancelled},
+      {"list box, drop button", false, FocusLeaves::kStaysTillTheDropButtonCloses, kChosen},
+      {"list control, to the parent", true, FocusLeaves::kToTheParent, kCancelled},
+      {"list control, to another window", true, FocusLeaves::kToAnotherWindow, kCancelled},
+      {"list control, drop button", true, FocusLeaves::kStaysTillTheDropButtonCloses, kChosen},
+  };
+  int nCase = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    // Two items: most of the list lies below them.
+    const FreshCombo combo(s_parent, c.bListCtrl, 2);
+    ASSERT_NE(combo.hList, nullptr);
+    g_commands.clear();
+    combo.Open();
+    ASSERT_TRUE(combo.pCombo->IsDropped());
+    // Clicks land apart: a second one on the same spot would be a double click.
+    real_mouse::MoveTo(combo.hList, 20 + 9 * nCase++, 90);
+    real_mouse::LeftDown();
+    real_mouse::LeftUp();
+    ASSERT_TRUE(PumpUntil([&combo] { return ::GetFocus() == combo.hList; }, 2000));
+    EXPECT_TRUE(combo.pCombo->IsDropped());
+    EXPECT_TRUE(::IsWindowVisible(combo.Drop()));
+    switch (c.leaves) {
+      case FocusLeaves::kToTheParent:
+        ::SetFocus(s_parent);
+        break;
+      case FocusLeaves::kToAnotherWindow:
+        ::SetFocus(hOther);
+        break;
+      case FocusLeaves::kStaysTillTheDropButtonCloses:
+        combo.Open();
+        ::SetFocus(s_parent);  // wherever the focus went, it leaves once more
+        break;
+    }
+    EXPECT_FALSE(combo.pCombo->IsDropped());
+    EXPECT_FALSE(::IsWindowVisible(combo.Drop()));
+    EXPECT_EQ(FreshCombo::Heard(), c.heard);
+  }
+  ::DestroyWindow(hOther);
+}
+
+TEST_F(ComboWinTest, DropDownScrollBar_GivesTheFocusBackToTheList_SoLeavingStillCancels) {
+  for (bool bListCtrl : {false, true}) {
+    SCOPED_TRACE(bListCtrl ? "list control" : "list box");
+    // More items than the drop-down shows: its bar is up.
+    const FreshCombo combo(s_parent, bListCtrl, 12);
+    ASSERT_NE(combo.hList, nullptr);
+    g_commands.clear();
+    combo.Open();
+    ASSERT_TRUE(combo.pDrop->Container().IsVBarVisible());
+    ::SetFocus(combo.hList);
+    ::SetFocus(combo.pDrop->Container().GetScrollBarCtrl(1)->GetSafeHwnd());
+    EXPECT_EQ(::GetFocus(), combo.hList);
+    EXPECT_TRUE(combo.pCombo->IsDropped());
+    ::SetFocus(s_parent);
+    EXPECT_FALSE(combo.pCombo->IsDropped());
+    EXPECT_FALSE(::IsWindowVisible(combo.Drop()));
+    EXPECT_EQ(FreshCombo::Heard(), kCancelled);
+  }
+}
+
+// Presses a key on the real keyboard and handles what it brings as the program's
+// own loop does, until the key is up again.
+bool PressKey(WORD wVk) {
+  if (!real_keyboard::Press(wVk, 0)) return false;
+  bool bWentDown = false;
+  return PumpAppUntil([&] {
+    const bool bDown = (::GetKeyState(wVk) & 0x8000) != 0;
+    bWentDown = bWentDown || bDown;
+    return bWentDown && !bDown;
+  });
+}
+
+// Which window of the list-box drop-down holds the focus when a key comes.
+enum class KeyGoesTo { kThePopup, kTheListAfterAClickBelowItsItems };
+
+TEST_F(ComboWinTest, ListBoxDropDown_AKeyMovesTheSelectionOnce_WhicheverOfPopupAndListHasTheFocus) {
+  // From item 1 of four: a second move would show as item 3.
+  const struct {
+    const char* pszName;
+    KeyGoesTo to;
+    WORD wVk;
+    int nMovedTo;
+  } cases[] = {{"popup, down", KeyGoesTo::kThePopup, VK_DOWN, 2},
+               {"popup, up", KeyGoesTo::kThePopup, VK_UP, 0},
+               {"list, down", KeyGoesTo::kTheListAfterAClickBelowItsItems, VK_DOWN, 2},
+               {"list, up", KeyGoesTo::kTheListAfterAClickBelowItsItems, VK_UP, 0}};
+  const Sequence kMovedOnce = {{FreshCombo::kId, WORD(CBN_DROPDOWN)},
+                               {FreshCombo::kId, WORD(CBN_SELCHANGE)}};
+  int nCase = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    // Four short items: the list's lower part is empty.
+    const FreshCombo combo(s_parent, false, 4);
+    auto* pBox = static_cast<CODComboBox*>(combo.pCombo.get());
+    ::SendMessageA(pBox->GetSafeHwnd(), CB_SETCURSEL, 1, 0);
+    // The pointer away from the drop-down, where its showing puts no item under it.
+    real_mouse::MoveTo(s_parent, 200, 60);
+    ::SetForegroundWindow(s_parent);
+    g_commands.clear();
+    combo.Open();
+    ASSERT_TRUE(pBox->IsDropped());
+    HWND hFocus = combo.Drop();
+    if (c.to == KeyGoesTo::kThePopup) {
+      ::SetFocus(hFocus);
+    } else {
+      hFocus = combo.hList;
+      // Clicks land apart: a second one on the same spot would be a double click.
+      real_mouse::MoveTo(combo.hList, 20 + 9 * nCase, 90);
+      real_mouse::LeftDown();
+      real_mouse::LeftUp();
+      ASSERT_TRUE(PumpUntil([&combo] { return ::GetFocus() == combo.hList; }, 2000));
+    }
+    ++nCase;
+    ASSERT_EQ(::GetFocus(), hFocus);
+    ASSERT_EQ(pBox->List().GetCurSel(), 1);
+    ASSERT_TRUE(PressKey(c.wVk));
+    EXPECT_EQ(pBox->List().GetCurSel(), c.nMovedTo);
+    char sz[16] = {};
+    ::SendMessageA(pBox->GetSafeHwnd(), WM_GETTEXT, sizeof sz, LPARAM(sz));
+    EXPECT_EQ(std::string(sz), FreshCombo::Item(c.nMovedTo));
+    EXPECT_EQ(FreshCombo::Heard(), kMovedOnce);
+    EXPECT_TRUE(pBox->IsDropped());
+    EXPECT_TRUE(::IsWindowVisible(combo.Drop()));
+    EXPECT_EQ(::GetFocus(), hFocus);
+    EXPECT_TRUE(pBox->List().GetNotify());
+    ::SetFocus(s_parent);
   }
 }
 

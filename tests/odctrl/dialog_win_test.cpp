@@ -9,6 +9,7 @@
 #include "odctrl/od_static.h"
 #include "odctrl/od_theme_wnd.h"
 
+#include "tests/art/png_writer.h"
 #include "tests/art/screen_capture.h"
 #include "tests/odctrl/od_theme_pack.h"
 #include "tests/support/message_pump.h"
@@ -373,7 +374,7 @@ TEST_F(DialogWinTest, MsgDlg_CaptionBorderAndClientComeFromTheThemeNotTheSystem)
   };
   ASSERT_EQ(dlg.DoModal(), IDOK);
   ASSERT_TRUE(shot);
-  WritePng(*shot, ProgramFolder() + "od_msg_dialog.png");
+  WritePng(*shot, png_writer::ShotPath("od_msg_dialog.png"));
   // The top row of the caption is the centre image all along, no system caption.
   int nCaption = 0;
   for (int x = 1; x < size.cx - 1; ++x) nCaption += Near(shot->Pixel(x, 1), Ref(kThemeA.caption));
@@ -413,7 +414,7 @@ TEST_F(DialogWinTest, WaitDlg_ShowsRunsItsBarAndCloses) {
     const int nStart = wait.GetProgress().GetPos();
     PumpUntil([&] { return wait.GetProgress().GetPos() >= nStart + 3; }, 3000);
     EXPECT_GE(wait.GetProgress().GetPos(), nStart + 3);
-    WritePng(*CaptureWindow(h, CaptureFrom::kOwnDc), ProgramFolder() + "od_wait_dialog.png");
+    WritePng(*CaptureWindow(h, CaptureFrom::kOwnDc), png_writer::ShotPath("od_wait_dialog.png"));
     wait.Close();
     EXPECT_FALSE(::IsWindow(h));
   }
@@ -463,7 +464,7 @@ TEST_F(DialogWinTest, WaitDlg_TakesOverTheTemplatesTextBarAndButton) {
     wait.GetProgress().GetRange(nLower, nUpper);
     wait.GetProgress().SetPos((nLower + nUpper) / 2);
     ::RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    WritePng(*CaptureWindow(h, CaptureFrom::kOwnDc), ProgramFolder() + "od_wait_template.png");
+    WritePng(*CaptureWindow(h, CaptureFrom::kOwnDc), png_writer::ShotPath("od_wait_template.png"));
     RECT rc;
     ::GetClientRect(hBar, &rc);
     HDC hDC = ::GetDC(hBar);
@@ -558,7 +559,7 @@ TEST_F(DialogWinTest, ThemeChange_ControlsReloadTheirImagesAndRepaint) {
     SCOPED_TRACE("theme A");
     expect(probe(), kThemeA);
   }
-  WritePng(*CaptureWindow(h, CaptureFrom::kOwnDc), ProgramFolder() + "od_theme_a.png");
+  WritePng(*CaptureWindow(h, CaptureFrom::kOwnDc), png_writer::ShotPath("od_theme_a.png"));
   const DWORD nGdi = GdiObjects();
   UseTheme(s_themeB);
   // The change message as a broadcast would bring it to the top-level dialog.
@@ -567,7 +568,7 @@ TEST_F(DialogWinTest, ThemeChange_ControlsReloadTheirImagesAndRepaint) {
     SCOPED_TRACE("theme B");
     expect(probe(), kThemeB);
   }
-  WritePng(*CaptureWindow(h, CaptureFrom::kOwnDc), ProgramFolder() + "od_theme_b.png");
+  WritePng(*CaptureWindow(h, CaptureFrom::kOwnDc), png_writer::ShotPath("od_theme_b.png"));
   UseTheme(s_themeA);
   dlg.SendMessage(g_nODChangeThemeMsg);
   {

@@ -7,6 +7,7 @@
 #include "odctrl/od_skin_image.h"
 #include "odctrl/od_theme_wnd.h"
 
+#include "tests/art/png_writer.h"
 #include "tests/art/screen_capture.h"
 #include "tests/odctrl/od_pixels.h"
 #include "tests/support/app_pump.h"
@@ -245,7 +246,7 @@ TEST_F(HeaderWinTest, ThemeImages_BackgroundTiledUnderAShadowAtTheLeft_Stretched
   } cases[] = {{1, 2, kShadowImage}, {5, kHeight - 2, kShadowImage}, {7, 3, kBackImage},
                {40, 12, kBackImage}, {200, 20, kBackImage},          {kWidth - 2, 3, kBackImage}};
   auto shot = CaptureWindow(H(), CaptureFrom::kOwnDc);
-  ASSERT_TRUE(WritePng(*shot, ProgramFolder() + "odctrl_header.png"));
+  ASSERT_TRUE(WritePng(*shot, png_writer::ShotPath("odctrl_header.png")));
   for (const Case& c : cases) EXPECT_TRUE(Near(shot->Pixel(c.x, c.y), c.cr)) << c.x << "," << c.y;
   ::SendMessageA(H(), g_nODChangeThemeMsg, 0, 0);
   EXPECT_EQ(s_header->GetBackgroundMode(), OD_BITMAP_STRETCH);
@@ -258,7 +259,7 @@ TEST_F(HeaderWinTest, ItemParts_ImageLeftBitmapRightOwnerDrawnAndTheFourthAlignm
   EXPECT_EQ(s_parts->GetImageSize().cy, 12);
   s_parts->draws.clear();
   auto shot = CaptureWindow(s_parts->GetSafeHwnd(), CaptureFrom::kOwnDc);
-  ASSERT_TRUE(WritePng(*shot, ProgramFolder() + "odctrl_header_parts.png"));
+  ASSERT_TRUE(WritePng(*shot, png_writer::ShotPath("odctrl_header_parts.png")));
   const int yMid = kPartsHeight / 2;
   const struct {
     const char* pszWhere;

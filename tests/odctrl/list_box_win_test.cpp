@@ -8,6 +8,7 @@
 #include "odctrl/od_skin_image.h"
 #include "odctrl/od_theme_wnd.h"
 
+#include "tests/art/png_writer.h"
 #include "tests/art/screen_capture.h"
 #include "tests/odctrl/list_box_clicks.h"
 #include "tests/support/message_pump.h"
@@ -244,7 +245,7 @@ TEST_F(ListBoxWinTest, Paint_ImagesSitAfterTheIndentAndTheTextFillFollowsThem) {
   const COLORREF crGot = Pixel(s_plain, nImageX, ItemPoint(s_plain, 2, 0).y);
   EXPECT_TRUE(Near(crGot, crTinted, 12)) << std::hex << crGot << " " << crTinted;
   ASSERT_TRUE(WritePng(*CaptureWindow(s_plain->GetSafeHwnd(), CaptureFrom::kOwnDc),
-                       ProgramFolder() + "odctrl_list_box_plain.png"));
+                       png_writer::ShotPath("odctrl_list_box_plain.png")));
 }
 
 TEST_F(ListBoxWinTest, ThemeChange_KeepsTheOwnersColourAndTakesTheRest) {
@@ -390,7 +391,7 @@ TEST_F(ListBoxWinTest, RealClicks_WithCtrlAndShiftSelectByStyle_ShownByPixels) {
     }
   }
   ASSERT_TRUE(WritePng(*CaptureWindow(h, CaptureFrom::kOwnDc),
-                       ProgramFolder() + "odctrl_list_box_clicks.png"));
+                       png_writer::ShotPath("odctrl_list_box_clicks.png")));
   s_owner->ModifyStyle(LBS_MULTIPLESEL, LBS_EXTENDEDSEL);
 }
 

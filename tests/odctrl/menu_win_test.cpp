@@ -11,6 +11,7 @@
 #include "odctrl/od_theme_wnd.h"
 #include "outside/odctrlres/odctrl_res_ids.h"
 
+#include "tests/art/png_writer.h"
 #include "tests/art/screen_capture.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/win_temp_dir.h"
@@ -500,7 +501,7 @@ TEST_F(MenuWinTest, Looks_EdgeImagesStripIconAndArrowShowTheirPixels) {
   };
   std::unique_ptr<DibSurface> shot;
   EXPECT_EQ(Misses(hMenu, probes, &shot), 0);
-  WritePng(*shot, ProgramFolder() + "od_menu_skinned.png");
+  WritePng(*shot, png_writer::ShotPath("od_menu_skinned.png"));
   // The first column's hover rectangle reaches a margin's width to its left.
   Move(pMenu, POINT{pMenu->GetItemArea().left - margins.left, (deal.top + deal.bottom) / 2});
   EXPECT_EQ(pMenu->GetHoverItem(), 0);
@@ -599,7 +600,7 @@ TEST_F(MenuWinTest, ToolTip_FollowsTheHoveredItemsTipAndTheDefault) {
   auto shot = ShotWhen(hTip, [&](const DibSurface& s) { return countBack(s) > 100; });
   EXPECT_GT(countBack(*shot), 100);
   ::DeleteObject(hShape);
-  WritePng(*shot, ProgramFolder() + "od_menu_tip.png");
+  WritePng(*shot, png_writer::ShotPath("od_menu_tip.png"));
   // Over the separator no item is hovered: the default tip, and the shown one goes.
   const RECT sep = pMenu->GetItemRect(0, 1);
   Move(pMenu, POINT{sep.left + 20, sep.top + 2});
@@ -752,7 +753,7 @@ void CALLBACK LookThenLeave(HWND, UINT, UINT_PTR, DWORD) {
     for (int x = 0; x < shot->width(); ++x) n += Near(shot->Pixel(x, y), g_crSought) ? 1 : 0;
   if (n > 0 || ++g_nTicks > 60) {
     g_nSeen = n;
-    WritePng(*shot, ProgramFolder() + "od_bitmap_menu.png");
+    WritePng(*shot, png_writer::ShotPath("od_bitmap_menu.png"));
     ::PostMessageA(hMenuWnd, WM_KEYDOWN, VK_ESCAPE, 0);
   }
 }

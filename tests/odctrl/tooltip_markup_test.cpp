@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,77 @@ TEST(TooltipMarkup, TabsAdvanceToMultiplesOfFourAverageWidths) {
   EXPECT_EQ(Draw("\tx").back(), "text 24,0 x");
   EXPECT_EQ(Draw("a\tx").back(), "text 24,0 x");  // from left + 6 to left + 4A
   EXPECT_EQ(Draw("<t=2>x").back(), "text 48,0 x");
+}
+
+TEST(TooltipMarkup, BreakTabRuleAndImageNumbersMoveNoFartherThanTheLargestAdvance) {
+  // Whole lines of kH and tabs of 4 * kA that the largest advance holds; rules
+  // and images are as many pixels as their numbers, up to the largest advance.
+  constexpr int kMost = OD_TIP_MAX_ADVANCE;
+  const int nLines = kMost / kH, nTabs = kMost / (4 * kA);
+  const struct {
+    std::string strCount;
+    int nLines;
+    int nTabs;
+    int nPixels;
+  } cases[] = {
+      {"0", 1, 1, 0},
+      {"3", 3, 3, 3},
+      {std::to_string(nTabs + 1), nTabs + 1, nTabs, nTabs + 1},
+      {std::to_string(nLines), nLines, nTabs, nLines},
+      {std::to_string(nLines + 1), nLines, nTabs, nLines + 1},
+      {std::to_string(kMost), nLines, nTabs, kMost},
+      {std::to_string(kMost + 1), nLines, nTabs, kMost},
+      {"2147483647", nLines, nTabs, kMost},  // INT_MAX
+      {"2147483648", nLines, nTabs, kMost},
+      {"0x7FFFFFFF", nLines, nTabs, kMost},
+      {"4294967295", nLines, nTabs, kMost},
+      {"4294967296", nLines, nTabs, kMost},  // past 32 bits: the largest, as on Windows
+      {"0xFFFFFFFFFFFFFFFF", nLines, nTabs, kMost},
+      {"18446744073709551616", nLines, nTabs, kMost},  // past 64 bits
+      {"99999999999999999999999999999999999999999999999999", nLines, nTabs, kMost},
+      {"-1", nLines, nTabs, kMost},  // negated modulo 2^32
+      {"-4294967295", 1, 1, 1},
+  };
+  const auto text = [](int x, int y, const char* pszText) {
+    return "text " + std::to_string(x) + "," + std::to_string(y) + " " + pszText;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.strCount);
+    ODMarkupSize size;
+    ODMarkupLines lines;
+    EXPECT_EQ(Draw("a<br=" + c.strCount + ">b", &size, &lines).back(), text(0, c.nLines * kH, "b"));
+    EXPECT_EQ(size.cy, (c.nLines + 1) * kH);
+    EXPECT_EQ(lines.heights.size(), 2u);
+    EXPECT_EQ(Draw("<t=" + c.strCount + ">x", &size).back(), text(c.nTabs * 4 * kA, 0, "x"));
+    EXPECT_EQ(size.cx, c.nTabs * 4 * kA + kA);
+    // A rule between two letters.
+    const std::string strRule = "rule " + std::to_string(kA) + "," + std::to_string(kH / 2) + " ";
+    EXPECT_EQ(Draw("a<hr=" + c.strCount + ">b", &size),
+              (std::vector<std::string>{text(0, 0, "a"), strRule + std::to_string(c.nPixels),
+                                        text(kA + c.nPixels, 0, "b")}));
+    EXPECT_EQ(size.cx, 2 * kA + c.nPixels);
+    // A rule of a percentage after a 100-pixel image: a pixel a percent.
+    EXPECT_EQ(Draw("<icon=1 cx=100 cy=1><hr=" + c.strCount + "%>", &size, &lines),
+              (std::vector<std::string>{
+                  "image 0," + std::to_string(kH - 1),
+                  "rule 100," + std::to_string(kH / 2) + " " + std::to_string(c.nPixels)}));
+    EXPECT_EQ(lines.widths, std::vector<UINT>{UINT(100 + c.nPixels)});
+    // An image of that size between two letters, its bottom on the line's.
+    const int nLine = std::max(kH, c.nPixels);
+    EXPECT_EQ(Draw("a<icon=1 cx=" + c.strCount + " cy=" + c.strCount + ">b", &size, &lines),
+              (std::vector<std::string>{
+                  text(0, nLine - kH, "a"),
+                  "image " + std::to_string(kA) + "," + std::to_string(nLine - c.nPixels),
+                  text(kA + c.nPixels, nLine - kH, "b")}));
+    EXPECT_EQ(lines.heights, std::vector<UINT>{UINT(nLine)});
+    EXPECT_EQ(size.cx, 2 * kA + c.nPixels);
+    EXPECT_EQ(size.cy, nLine);
+  }
+  // Of a wider line a percentage is more pixels, up to the largest advance again.
+  ODMarkupLines lines;
+  EXPECT_EQ(Draw("<icon=1 cx=300 cy=1><hr=20000%>", nullptr, &lines).back(),
+            "rule 300," + std::to_string(kH / 2) + " " + std::to_string(kMost));
+  EXPECT_EQ(lines.widths, std::vector<UINT>{UINT(300 + kMost)});
 }
 
 TEST(TooltipMarkup, ColourTagsUseTheTableAndIgnoreIndicesPast24) {

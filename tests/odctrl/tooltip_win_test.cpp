@@ -7,6 +7,7 @@
 #include "odctrl/od_tooltip.h"
 #include "outside/odctrlres/odctrl_res_ids.h"
 
+#include "tests/art/png_writer.h"
 #include "tests/art/screen_capture.h"
 #include "tests/odctrl/od_pixels.h"
 #include "tests/support/message_pump.h"
@@ -186,7 +187,7 @@ TEST_F(TooltipWinTest, Images_DrawAtTheirOwnOrTheAskedSizeAndMaskedPartsStayClea
     EXPECT_EQ(nCount, c.nPixels);
   }
   WritePng(*ShowNow("<b>Zendral</b> <img=plain> <bmp=101 cx=10> <ilst=1>"),
-           ProgramFolder() + "od_tooltip_images.png");
+           png_writer::ShotPath("od_tooltip_images.png"));
 }
 
 TEST_F(TooltipWinTest, IconTag_IsTwiceItsHotSpotOrTheAskedSizeAndNothingWhenMissing) {
