@@ -25,6 +25,10 @@ import subprocess
 import sys
 import unittest
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from failed_run import keep_failure  # noqa: E402
+
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 BIN = WORK = SHOTS = ""  # SHOTS: the case's folder of the build tree's test pictures
 
@@ -130,6 +134,11 @@ class ProgramRun:
                               timeout=RUN_DEADLINE + 60)
         cls.rc = proc.returncode
         cls.out = proc.stdout.decode("utf-8", "replace").splitlines()
+        if cls.rc != 0:
+            keep_failure(WORK, "run_game.py ended with %d" % cls.rc,
+                         files={"run.txt": os.path.join(out, "run.txt"),
+                                "CZQZendrallog.txt": os.path.join(cls.prog, "CZQZendrallog.txt")},
+                         texts={"console.txt": "\n".join(cls.out) + "\n"})
         cls.shots = SHOTS
         cls.messages = log_messages(cls.prog)
 
