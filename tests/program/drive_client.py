@@ -30,6 +30,16 @@ from zqpeer.tool import ToolProcess  # noqa: E402
 WINE_RUN = os.path.join(ROOT, "tools", "wine-run.sh")
 
 
+def program_files(work: str) -> Dict[str, str]:
+    """What a failed run of a ProgramRun in `work` keeps beside Wine's outputs:
+    the program's log and the records the run's programs wrote."""
+    files = {"CZQZendrallog.txt": os.path.join(work, "sample", "zendral", "CZQZendrallog.txt")}
+    for name in os.listdir(work) if os.path.isdir(work) else ():
+        if name.endswith(".txt") and not name.endswith("-wine.txt"):
+            files[name] = os.path.join(work, name)
+    return files
+
+
 def shot_folder(bin_dir: str, case: str) -> str:
     """The case's folder in the build tree's one folder of test pictures: "shots"
     beside the test programs' folder, where the C++ tests put theirs."""

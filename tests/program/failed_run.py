@@ -4,6 +4,7 @@ lines, the Wine processes still running and a screenshot of the display at the
 failure. The next run of the same test makes a folder of its own beside it.
 
     folder = keep_failure(work, "why", files={"name": path}, texts={"name": text})
+    failed_run.run(work, lambda: {"name": path})  # the cases, kept on failure
 
 The folder's path goes to the standard error stream on a line of its own,
 "failed run kept in PATH", which the suite's summary repeats."""
@@ -13,7 +14,8 @@ import os
 import shutil
 import subprocess
 import sys
-from typing import Dict, Optional
+import unittest
+from typing import Callable, Dict, Optional
 
 KEPT_LINE = "failed run kept in "
 
@@ -66,3 +68,32 @@ def keep_failure(work: str, reason: str, files: Optional[Dict[str, str]] = None,
         f.write("\n".join(notes) + "\n")
     print(KEPT_LINE + folder, file=sys.stderr, flush=True)
     return folder
+
+
+def wine_output(work: str, name: str):
+    """A file in `work` for a program's output ("NAME-wine.txt"): Wine's own
+    messages, kept for a failed run."""
+    os.makedirs(work, exist_ok=True)
+    return open(os.path.join(work, name + "-wine.txt"), "wb")
+
+
+# Wine's errors only: its other channels cost time on every call.
+WINE_ERRORS = {"WINEDEBUG": "-all,err+all"}
+
+
+def run(work: str, files: Callable[[], Dict[str, str]], suite=None, argv=None) -> None:
+    """Runs a whole-program test's cases (`suite`, else unittest's main) and
+    exits with their result; when a case failed, what `files` names then
+    (name in the folder → path) is kept with the display, before the next run
+    of the test lays its sample out again. Wine's outputs in `work` are kept too."""
+    if suite is not None:
+        result = unittest.TextTestRunner(verbosity=2).run(suite)
+    else:
+        result = unittest.main(argv=argv, exit=False).result
+    if not result.wasSuccessful():
+        failed = [str(test) for test, _ in result.failures + result.errors]
+        kept = {name: os.path.join(work, name) for name in sorted(os.listdir(work))
+                if name.endswith("-wine.txt")} if os.path.isdir(work) else {}
+        kept.update(files())
+        keep_failure(work, "failed: " + ", ".join(failed), files=kept)
+    sys.exit(0 if result.wasSuccessful() else 1)
