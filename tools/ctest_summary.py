@@ -7,7 +7,9 @@ ERROR entries, or, for a program that timed out or crashed, the case it was in.
 Prints one line a failed test ("NAME: how [(both runs) | (flaky: passed on
 its second run)] [in K of N logs]: CASE, CASE"; both runs when --repeat
 until-pass ran it again and it failed again, flaky when the second run passed),
-then a count of each; nothing when every test passed. The exit code is the
+under it the folders where its failed runs kept their traces ("kept: PATH", from
+the test's own "failed run kept in PATH" lines), then a count of each; nothing
+when every test passed. The exit code is the
 number of tests that failed at least once (at most 100)."""
 
 import collections
@@ -21,11 +23,13 @@ GTEST_FAILED = re.compile(r"^\[  FAILED  \] (\S+\.\S+)(?: \(\d+ ms\))?$")
 GTEST_RUN = re.compile(r"^\[ RUN      \] (\S+)$")
 GTEST_DONE = re.compile(r"^\[ {7}(?:OK|FAILED|SKIPPED) \] (\S+)")
 UNITTEST = re.compile(r"^(?:FAIL|ERROR): (\S+) \(([^)]+)\)")
+KEPT = re.compile(r"failed run kept in (\S.*)$")
 
 
 def failures(path):
-    """{test: (how, [cases], attempts that failed, passed at last)} of one log."""
+    """{test: (how, [cases], attempts that failed, passed at last, [kept folders])} of one log."""
     found = {}
+    kept = collections.defaultdict(list)
     passed = set()
     name = how = None
     block = []
@@ -36,6 +40,9 @@ def failures(path):
         cases = []
         running = None
         for line in block:
+            m = KEPT.search(line)
+            if m and m[1] not in kept[name]:
+                kept[name].append(m[1])
             m = GTEST_FAILED.match(line)
             if m and m[1] not in cases:
                 cases.append(m[1])
@@ -76,15 +83,16 @@ def failures(path):
                 block.append(line)
     close()
     # A test whose last run passed after a failed one.
-    return {name: (how, cases, attempts, name in passed)
+    return {name: (how, cases, attempts, name in passed, kept[name])
             for name, (how, cases, attempts, _) in found.items()}
 
 
 def main(paths):
     per_test = collections.OrderedDict()
     for path in paths:
-        for name, (how, cases, attempts, recovered) in failures(path).items():
-            seen = per_test.setdefault(name, [0, [], [], 0, True])
+        for name, (how, cases, attempts, recovered, kept) in failures(path).items():
+            seen = per_test.setdefault(name, [0, [], [], 0, True, []])
+            seen[5] += [k for k in kept if k not in seen[5]]
             seen[0] += 1
             seen[3] = max(seen[3], attempts)
             seen[4] = seen[4] and recovered
@@ -92,7 +100,7 @@ def main(paths):
                 seen[1].append(how)
             seen[2] += [c for c in cases if c not in seen[2]]
     flaky = 0
-    for name, (count, hows, cases, attempts, recovered) in per_test.items():
+    for name, (count, hows, cases, attempts, recovered, kept) in per_test.items():
         times = " in %d of %d logs" % (count, len(paths)) if len(paths) > 1 else ""
         if recovered:
             flaky += 1
@@ -101,6 +109,8 @@ def main(paths):
             again = " (both runs)" if attempts > 1 else ""
         print("  %s: %s%s%s%s" % (name, "/".join(hows), again, times,
                                 ": " + ", ".join(cases) if cases else ""))
+        for folder in kept:
+            print("    kept: %s" % folder)
     if per_test:
         print("  %d failed, %d flaky (failed once, then passed)" % (len(per_test) - flaky, flaky))
     return min(len(per_test), 100)

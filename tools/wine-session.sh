@@ -30,7 +30,7 @@ fi
 xvfb_pid=
 hold=
 cleanup() {
-  if [ -n "$hold" ]; then exec 8>&-; rm -f "$hold"; fi
+  if [ -n "$hold" ]; then exec 8>&-; rm -f "$hold" "$hold_out"; fi
   "$WINESERVER" -k >/dev/null 2>&1 || true
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" >/dev/null 2>&1 || true; wait "$xvfb_pid" 2>/dev/null || true; fi
   rm -f "${fdfile:-}"
@@ -72,10 +72,20 @@ fi
 # program starting within that second loses its windows with the desktop: a
 # console that waits on its input for the whole session keeps the desktop up
 # between one test's programs and the next's.
+# The console starts in the background and, on a busy machine, may come up
+# after the command's first programs: the session goes on once it answers.
 hold=$(mktemp -u)
+hold_out=$(mktemp)
 mkfifo "$hold"
-env LC_ALL=zh_CN.UTF-8 "$WINE" cmd <"$hold" >/dev/null 2>&1 9>&- &
+env LC_ALL=zh_CN.UTF-8 "$WINE" cmd <"$hold" >"$hold_out" 2>&1 9>&- &
 exec 8>"$hold"
+echo "echo zq-session-desktop-held" >&8
+for _ in $(seq 1 600); do
+  grep -q "zq-session-desktop-held" "$hold_out" && break
+  sleep 0.05
+done
+grep -q "zq-session-desktop-held" "$hold_out" ||
+  echo "wine-session: the console that keeps the desktop up did not answer in 30 s" >&2
 
 export ZENDRAL_WINE_SESSION=1
 set +e

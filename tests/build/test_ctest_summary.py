@@ -61,6 +61,19 @@ STRESS_LOG = """\
 2/2 Test #2: clock_test .......................   Passed    1.00 sec
 """
 
+# A whole-program test whose failed runs kept their traces, once in each run.
+KEPT_LOG = """\
+    Start 1: program.controls_answered
+1/1 Test #1: program.controls_answered ........***Failed   61.00 sec
+failed run kept in /build/win64/tests/program/controls_answered/failed-1
+ERROR: setUpClass (__main__.Answered)
+
+    Start 1: program.controls_answered
+    Test #1: program.controls_answered ........***Failed   62.00 sec
+failed run kept in /build/win64/tests/program/controls_answered/failed-2
+ERROR: setUpClass (__main__.Answered)
+"""
+
 PASSING_LOG = """\
     Start 1: clock_test
 1/1 Test #1: clock_test .......................   Passed    1.00 sec
@@ -100,6 +113,16 @@ class Summary(unittest.TestCase):
         rc, lines = self.summarise(STRESS_LOG, PASSING_LOG, STRESS_LOG)
         self.assertEqual([
             "  game_view_test: Failed in 2 of 3 logs: GameView.ReadyCountdown",
+            "  1 failed, 0 flaky (failed once, then passed)",
+        ], lines)
+        self.assertEqual(1, rc)
+
+    def test_the_folders_a_failed_run_kept_are_named_under_its_test(self):
+        rc, lines = self.summarise(KEPT_LOG)
+        self.assertEqual([
+            "  program.controls_answered: Failed (both runs): Answered.setUpClass",
+            "    kept: /build/win64/tests/program/controls_answered/failed-1",
+            "    kept: /build/win64/tests/program/controls_answered/failed-2",
             "  1 failed, 0 flaky (failed once, then passed)",
         ], lines)
         self.assertEqual(1, rc)

@@ -5,6 +5,7 @@ tests/tools/client_driver, which posts mouse messages to the real table view,
 reads its pixels from the screen and its player records from its memory."""
 
 import os
+import queue
 import re
 import subprocess
 import sys
@@ -18,6 +19,7 @@ sys.path.insert(0, os.path.join(ROOT, "tests", "peer"))
 sys.path.insert(0, os.path.join(ROOT, "tools"))
 sys.path.insert(0, os.path.join(ROOT, "tools", "art"))
 
+from failed_run import keep_failure  # noqa: E402
 from run_game import stop, wine_path  # noqa: E402
 from table_theme_art import PICTURES, colour  # noqa: E402
 from zqpeer.practice import (PracticeTable, RulesProbe, color_what, face, is_wild,  # noqa: E402
@@ -26,6 +28,16 @@ from zqpeer.server import GamePeer  # noqa: E402
 from zqpeer.tool import ToolProcess  # noqa: E402
 
 WINE_RUN = os.path.join(ROOT, "tools", "wine-run.sh")
+
+
+def program_files(work: str) -> Dict[str, str]:
+    """What a failed run of a ProgramRun in `work` keeps beside Wine's outputs:
+    the program's log and the records the run's programs wrote."""
+    files = {"CZQZendrallog.txt": os.path.join(work, "sample", "zendral", "CZQZendrallog.txt")}
+    for name in os.listdir(work) if os.path.isdir(work) else ():
+        if name.endswith(".txt") and not name.endswith("-wine.txt"):
+            files[name] = os.path.join(work, name)
+    return files
 
 
 def shot_folder(bin_dir: str, case: str) -> str:
@@ -116,19 +128,36 @@ class RecordingTable(PracticeTable):
 # ---- the driver -----------------------------------------------------------------------
 
 class ClientDriver(ToolProcess):
-    def __init__(self, bin_dir: str):
-        super().__init__(os.path.join(bin_dir, "client_driver.exe"), "", "client_driver.exe")
+    def __init__(self, bin_dir: str, stderr_path: Optional[str] = None):
+        super().__init__(os.path.join(bin_dir, "client_driver.exe"), "", "client_driver.exe",
+                         stderr_path=stderr_path)
         self.lock = threading.Lock()  # the storm's checks run on the server's thread
+        self.started = time.monotonic()
+        self.transcript: List[str] = []  # every question and answer, with its time
+
+    def answer(self, line: str, timeout: float = 60) -> Optional[str]:
+        """The driver's answer as it comes, errors too; None once it ended."""
+        with self.lock:
+            self.note("> " + line)
+            self.write_line(line)
+            try:
+                got = self.next_line(timeout)
+            except queue.Empty:
+                self.note("(no answer in %g s)" % timeout)
+                raise
+            self.note("< %s" % got)
+        return got
 
     def ask(self, line: str, timeout: float = 60) -> str:
-        with self.lock:
-            self.write_line(line)
-            got = self.next_line(timeout)
+        got = self.answer(line, timeout)
         if got is None:
             raise EOFError("client_driver ended at %r" % line)
         if got.startswith("error"):
             raise AssertionError("client_driver: %s (for %r)" % (got, line))
         return got
+
+    def note(self, line: str) -> None:
+        self.transcript.append("%8.2f %s" % (time.monotonic() - self.started, line))
 
     def numbers(self, line: str) -> List[int]:
         return [int(v) for v in self.ask(line).split()[1:]]
@@ -171,11 +200,23 @@ class ProgramRun:
         self.table: Optional[RecordingTable] = None
         self.procs: List[subprocess.Popen] = []
         self.client: Optional[subprocess.Popen] = None
+        self.driver: Optional[ClientDriver] = None
         self.sample = os.path.join(work, "sample")
         self.log = os.path.join(self.sample, "zendral", "CZQZendrallog.txt")
+        # Wine's output of each program, kept for a failed run.
+        self.outputs = {name: os.path.join(work, name + "-wine.txt")
+                        for name in ("client", "lobby", "driver")}
 
     def __enter__(self):
         os.makedirs(self.work, exist_ok=True)
+        try:
+            self._start()
+        except BaseException as e:
+            self.__exit__(type(e), e, e.__traceback__)
+            raise
+        return self
+
+    def _start(self) -> None:
         install_env = dict(os.environ)
         if not self.controls:
             install_env.pop("ZENDRAL_SAMPLE_CONTROLS", None)
@@ -190,32 +231,51 @@ class ProgramRun:
         self.peer = GamePeer(self._serve)
         self.peer.__enter__()
         prog = os.path.join(self.sample, "zendral")
-        lobby = subprocess.Popen([WINE_RUN, os.path.join(self.bin, "fake_lobby.exe"),
-                                  "ZendralDriveReady", wine_path(os.path.join(self.work,
-                                                                              "lobby.txt")),
-                                  "--room"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        with open(self.outputs["lobby"], "wb") as out:
+            lobby = subprocess.Popen([WINE_RUN, os.path.join(self.bin, "fake_lobby.exe"),
+                                      "ZendralDriveReady",
+                                      wine_path(os.path.join(self.work, "lobby.txt")), "--room"],
+                                     stdout=out, stderr=subprocess.STDOUT)
         self.procs.append(lobby)
         values = ["1", OWN, OWN.capitalize(), "room1", "7", "login-text", "127.0.0.1",
                   str(self.peer.port), "-", "127.0.0.1", "1", "L2", "100"]
-        self.client = subprocess.Popen([WINE_RUN, os.path.join(prog, "zendral.exe")] + values,
-                                       cwd=prog, stdout=subprocess.DEVNULL,
-                                       stderr=subprocess.DEVNULL,
-                                       env=dict(os.environ, **self.client_env))
+        # Wine's errors only: its other channels cost time on every call.
+        env = dict(os.environ, WINEDEBUG="-all,err+all", **self.client_env)
+        with open(self.outputs["client"], "wb") as out:
+            self.client = subprocess.Popen([WINE_RUN, os.path.join(prog, "zendral.exe")] + values,
+                                           cwd=prog, stdout=out, stderr=subprocess.STDOUT, env=env)
         self.procs.append(self.client)
-        self.driver = ClientDriver(self.bin)
+        self.driver = ClientDriver(self.bin, self.outputs["driver"])
         self.driver.__enter__()
-        got = self.driver.ask("attach 60000", 90)
-        m = re.fullmatch(r"view \S+ (\d+) (\d+) pid \d+", got)
-        assert m, got
-        self.size = (int(m[1]), int(m[2]))
-        return self
+        self.size = self._attach()
 
-    def __exit__(self, *exc):
-        try:
-            self.driver.write_line("quit")
-        except OSError:
-            pass
-        self.driver.__exit__(*exc)
+    def _attach(self) -> Tuple[int, int]:
+        """The table view's client size, once the program shows it; a program
+        that ended first fails at once with its exit code."""
+        end = time.monotonic() + STATE_WAIT
+        while True:
+            got = self.driver.answer("attach 1000", 30)
+            if got is None:
+                raise EOFError("client_driver ended at its attach")
+            m = re.fullmatch(r"view \S+ (\d+) (\d+) pid \d+", got)
+            if m:
+                return int(m[1]), int(m[2])
+            code = self.client.poll()
+            if code is not None:
+                raise AssertionError("the program ended with exit code %d before it showed its "
+                                     "table" % code)
+            if time.monotonic() > end:
+                raise AssertionError("no table view within %d s: %s" % (STATE_WAIT, got))
+
+    def __exit__(self, exc_type, exc, tb):
+        if exc_type is not None:
+            self.keep_failure("%s: %s" % (exc_type.__name__, exc))
+        if self.driver:
+            try:
+                self.driver.write_line("quit")
+            except OSError:
+                pass
+            self.driver.__exit__(exc_type, exc, tb)
         for p in reversed(self.procs):
             stop(p)
         self.peer.stop()
@@ -224,6 +284,19 @@ class ProgramRun:
             # The prefix is the other tests' too: they expect the controls unregistered.
             subprocess.check_call([WINE_RUN, "regedit", "/S", wine_path(
                 os.path.join(self.sample, "controls-removed.reg"))])
+
+    def keep_failure(self, reason: str) -> str:
+        """The run's traces in a folder of the build tree, while its programs
+        still run: the display as it is now, the log, Wine's outputs, the
+        driver's lines."""
+        files = {name + "-wine.txt": path for name, path in self.outputs.items()}
+        files["CZQZendrallog.txt"] = self.log
+        texts = {"driver.txt": "\n".join(self.driver.transcript) + "\n" if self.driver else ""}
+        if self.client is not None:
+            code = self.client.poll()
+            texts["client-state.txt"] = ("running\n" if code is None
+                                         else "ended with exit code %d\n" % code)
+        return keep_failure(self.work, reason, files=files, texts=texts)
 
     def _serve(self, conn):
         self.table = self.table_class(conn, self.rules, **self.table_kw)

@@ -21,7 +21,8 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from drive_client import (PHASE_PLAY, ROOT, STATE_WAIT, WINE_RUN, ProgramRun,  # noqa: E402
-                          RecordingTable, shot_folder)
+                          RecordingTable, program_files, shot_folder)
+from failed_run import run  # noqa: E402
 from run_game import register, wine_path  # noqa: E402
 from zqpeer import codec, framework, game  # noqa: E402
 from zqpeer.practice import ClientGone  # noqa: E402
@@ -242,4 +243,4 @@ class ProgramKeys(unittest.TestCase):
 if __name__ == "__main__":
     BIN, WORK = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     os.makedirs(WORK, exist_ok=True)
-    unittest.main(argv=sys.argv[:1])
+    run(WORK, lambda: program_files(WORK), argv=sys.argv[:1])

@@ -16,7 +16,8 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from drive_client import MousePlayer, ProgramRun, picture, shot_folder  # noqa: E402
+from drive_client import MousePlayer, ProgramRun, picture, program_files, shot_folder  # noqa: E402
+from failed_run import run  # noqa: E402
 
 BIN = WORK = ""
 SEED = int(os.environ.get("ZQ_DEAL_SEED", "5"))  # the deals
@@ -155,4 +156,4 @@ class MouseGame(unittest.TestCase):
 
 if __name__ == "__main__":
     BIN, WORK = sys.argv[1], sys.argv[2]
-    unittest.main(argv=sys.argv[:1])
+    run(WORK, lambda: program_files(WORK), argv=sys.argv[:1])

@@ -24,7 +24,8 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from drive_client import ProgramRun  # noqa: E402
+from drive_client import ProgramRun, program_files  # noqa: E402
+from failed_run import run  # noqa: E402
 from run_game import wine_path  # noqa: E402
 from zqpeer import framework  # noqa: E402
 
@@ -152,6 +153,5 @@ class NoticeAndMusic(unittest.TestCase):
 
 if __name__ == "__main__":
     BIN, WORK = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    suite = unittest.defaultTestLoader.loadTestsFromTestCase(NoticeAndMusic)
-    result = unittest.TextTestRunner(verbosity=2).run(suite)
-    sys.exit(0 if result.wasSuccessful() else 1)
+    run(WORK, lambda: program_files(WORK),
+        suite=unittest.defaultTestLoader.loadTestsFromTestCase(NoticeAndMusic))

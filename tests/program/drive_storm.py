@@ -18,7 +18,8 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from drive_client import HAND, TABLE, ProgramRun  # noqa: E402
+from drive_client import HAND, TABLE, ProgramRun, program_files  # noqa: E402
+from failed_run import run  # noqa: E402
 from zqpeer.storm import send_storm  # noqa: E402
 
 BIN = WORK = ""
@@ -112,4 +113,4 @@ class ProgramStorm(unittest.TestCase):
 
 if __name__ == "__main__":
     BIN, WORK = sys.argv[1], sys.argv[2]
-    unittest.main(argv=sys.argv[:1])
+    run(WORK, lambda: program_files(WORK), argv=sys.argv[:1])

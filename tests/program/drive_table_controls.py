@@ -23,8 +23,9 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from drive_client import ProgramRun, shot_folder, wine_path  # noqa: E402
+from drive_client import ProgramRun, program_files, shot_folder, wine_path  # noqa: E402
 from drive_mouse_game import png_rows  # noqa: E402
+from failed_run import run  # noqa: E402
 from zqpeer import framework  # noqa: E402
 from zqpeer.game import NAMES  # noqa: E402
 from zqpeer.practice import advert_message  # noqa: E402
@@ -250,6 +251,5 @@ CASES = {"answered": Answered, "wrong_answer": WrongAnswer}
 if __name__ == "__main__":
     BIN, WORK = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     os.makedirs(WORK, exist_ok=True)
-    suite = unittest.defaultTestLoader.loadTestsFromTestCase(CASES[sys.argv[3]])
-    result = unittest.TextTestRunner(verbosity=2).run(suite)
-    sys.exit(0 if result.wasSuccessful() else 1)
+    run(WORK, lambda: program_files(WORK),
+        suite=unittest.defaultTestLoader.loadTestsFromTestCase(CASES[sys.argv[3]]))

@@ -22,6 +22,7 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(ROOT, "tests", "peer"))
 sys.path.insert(0, os.path.join(ROOT, "tools"))
 
+from failed_run import WINE_ERRORS, run, wine_output  # noqa: E402
 from run_game import stop, wine_path  # noqa: E402
 from top_windows import WindowProbe, shown_with_text  # noqa: E402
 from zqpeer import framework, wine  # noqa: E402
@@ -146,9 +147,10 @@ class LoginNotice(unittest.TestCase):
                 prog = os.path.join(sample, "zendral")
                 values = ["1", "player0", "Player0", "room1", "7", "login-text", "127.0.0.1",
                           str(cls.server.port), "-", "127.0.0.1", "1", "L2", "100"]
-                cls.client = subprocess.Popen(
-                    [WINE_RUN, os.path.join(prog, "zendral.exe")] + values, cwd=prog,
-                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                with wine_output(WORK, "client") as out:
+                    cls.client = subprocess.Popen(
+                        [WINE_RUN, os.path.join(prog, "zendral.exe")] + values, cwd=prog,
+                        stdout=out, stderr=subprocess.STDOUT, env=dict(os.environ, **WINE_ERRORS))
                 for _, name, _count in cls.MOMENTS:
                     reached = holds[name].reached if name in holds else ready
                     if not reached.wait(HOLD):
@@ -178,4 +180,6 @@ class LoginNotice(unittest.TestCase):
 
 if __name__ == "__main__":
     BIN, WORK = sys.argv[1], sys.argv[2]
-    unittest.main(argv=sys.argv[:1])
+    run(WORK, lambda: {"CZQZendrallog.txt": os.path.join(WORK, "sample", "zendral",
+                                                         "CZQZendrallog.txt")},
+        argv=sys.argv[:1])

@@ -25,6 +25,10 @@ import subprocess
 import sys
 import unittest
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from failed_run import keep_failure, run  # noqa: E402
+
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 BIN = WORK = SHOTS = ""  # SHOTS: the case's folder of the build tree's test pictures
 
@@ -130,6 +134,11 @@ class ProgramRun:
                               timeout=RUN_DEADLINE + 60)
         cls.rc = proc.returncode
         cls.out = proc.stdout.decode("utf-8", "replace").splitlines()
+        if cls.rc != 0:
+            keep_failure(WORK, "run_game.py ended with %d" % cls.rc,
+                         files={"run.txt": os.path.join(out, "run.txt"),
+                                "CZQZendrallog.txt": os.path.join(cls.prog, "CZQZendrallog.txt")},
+                         texts={"console.txt": "\n".join(cls.out) + "\n"})
         cls.shots = SHOTS
         cls.messages = log_messages(cls.prog)
 
@@ -293,6 +302,7 @@ if __name__ == "__main__":
     BIN, WORK = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     SHOTS = os.path.join(os.path.dirname(BIN), "shots", "program_" + sys.argv[3])
     os.makedirs(WORK, exist_ok=True)
-    suite = unittest.defaultTestLoader.loadTestsFromTestCase(CASES[sys.argv[3]])
-    result = unittest.TextTestRunner(verbosity=2).run(suite)
-    sys.exit(0 if result.wasSuccessful() else 1)
+    run(WORK, lambda: {"CZQZendrallog.txt": os.path.join(sample_folder(), "zendral",
+                                                         "CZQZendrallog.txt"),
+                       "run.txt": os.path.join(WORK, "run", "run.txt")},
+        suite=unittest.defaultTestLoader.loadTestsFromTestCase(CASES[sys.argv[3]]))

@@ -27,6 +27,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from drive_client import OWN, ProgramRun, RecordingTable, stop, wine_path  # noqa: E402
+from failed_run import WINE_ERRORS, run, wine_output  # noqa: E402
 from zqpeer import crix, framework, game  # noqa: E402
 from zqpeer.practice import ATTRIBUTES, ClientGone, PracticeTable  # noqa: E402
 from zqpeer.server import GamePeer  # noqa: E402
@@ -145,10 +146,11 @@ class StartUpEndsAtTheEntry(unittest.TestCase):
                 ini.write(b"Server=127.0.0.1:%d\r\n" % reports.port)
             values = ["1", OWN, OWN.capitalize(), "room1", "7", "login-text", "127.0.0.1",
                       str(peer.port), "-", "127.0.0.1", "1", "L2", "100"]
-            client = subprocess.Popen([WINE_RUN, os.path.join(prog, "zendral.exe")] + values,
-                                      cwd=prog, stdout=subprocess.DEVNULL,
-                                      stderr=subprocess.DEVNULL,
-                                      env=dict(os.environ, ZENDRAL_BOX_RECORD="1"))
+            with wine_output(WORK, "client") as out:
+                client = subprocess.Popen([WINE_RUN, os.path.join(prog, "zendral.exe")] + values,
+                                          cwd=prog, stdout=out, stderr=subprocess.STDOUT,
+                                          env=dict(os.environ, ZENDRAL_BOX_RECORD="1",
+                                                   **WINE_ERRORS))
             try:
                 cls.rc = client.wait(EXIT_WAIT)
             finally:
@@ -214,6 +216,6 @@ CASES = {"closed": Closed, "lost": Lost, "entry_reported": EntryReported,
 if __name__ == "__main__":
     BIN, WORK = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     os.makedirs(WORK, exist_ok=True)
-    suite = unittest.defaultTestLoader.loadTestsFromTestCase(CASES[sys.argv[3]])
-    result = unittest.TextTestRunner(verbosity=2).run(suite)
-    sys.exit(0 if result.wasSuccessful() else 1)
+    run(WORK, lambda: {"CZQZendrallog.txt": os.path.join(WORK, "sample", "zendral",
+                                                         "CZQZendrallog.txt")},
+        suite=unittest.defaultTestLoader.loadTestsFromTestCase(CASES[sys.argv[3]]))

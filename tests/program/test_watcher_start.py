@@ -19,6 +19,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+from failed_run import WINE_ERRORS, run, wine_output  # noqa: E402
 from top_windows import WindowProbe, read_shows  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -117,17 +118,19 @@ class SpectatorStart(unittest.TestCase):
         try:
             # Set before the program starts: its first window is recorded too.
             cls.probe.record_shows()
-            cls.procs.append(subprocess.Popen(
-                [WINE_RUN, os.path.join(BIN, "fake_lobby.exe"), "ZendralSpectatorReady",
-                 wine_path(os.path.join(WORK, "lobby.txt")), "--room"],
-                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+            with wine_output(WORK, "lobby") as out:
+                cls.procs.append(subprocess.Popen(
+                    [WINE_RUN, os.path.join(BIN, "fake_lobby.exe"), "ZendralSpectatorReady",
+                     wine_path(os.path.join(WORK, "lobby.txt")), "--room"],
+                    stdout=out, stderr=subprocess.STDOUT))
             prog = os.path.join(sample, "zendral")
             values = [SPECTATOR_SEAT, "watcher", "Watcher", "room1", "7", "login-text",
                       "127.0.0.1", str(cls.server.port), "-", "127.0.0.1", "1", "L2", "100"]
-            env = dict(os.environ, ZQ_SHOW_RECORD=wine_path(cls.record))
-            cls.client = subprocess.Popen([WINE_RUN, os.path.join(prog, "zendral.exe")] + values,
-                                          cwd=prog, env=env, stdout=subprocess.DEVNULL,
-                                          stderr=subprocess.DEVNULL)
+            env = dict(os.environ, ZQ_SHOW_RECORD=wine_path(cls.record), **WINE_ERRORS)
+            with wine_output(WORK, "client") as out:
+                cls.client = subprocess.Popen(
+                    [WINE_RUN, os.path.join(prog, "zendral.exe")] + values, cwd=prog, env=env,
+                    stdout=out, stderr=subprocess.STDOUT)
             cls.procs.append(cls.client)
             cls.hidden = cls.look_while_held()
             # The show waits for the client's ready, its start-up's last step:
@@ -197,4 +200,7 @@ class SpectatorStart(unittest.TestCase):
 
 if __name__ == "__main__":
     BIN, WORK = sys.argv[1], sys.argv[2]
-    unittest.main(argv=sys.argv[:1])
+    run(WORK, lambda: {"CZQZendrallog.txt": os.path.join(WORK, "sample", "zendral",
+                                                         "CZQZendrallog.txt"),
+                       "shows.txt": os.path.join(WORK, "shows.txt")},
+        argv=sys.argv[:1])

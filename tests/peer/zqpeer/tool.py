@@ -15,7 +15,8 @@ def repo_root() -> str:
 
 class ToolProcess:
     def __init__(self, exe: Optional[str], env_var: str, name: str, args: Sequence[str] = (),
-                 encoding: str = "latin-1", exit_wait: float = 20.0):
+                 encoding: str = "latin-1", exit_wait: float = 20.0,
+                 stderr_path: Optional[str] = None):
         root = repo_root()
         self.exe = exe or os.environ.get(env_var) or os.path.join(
             root, "build", "win64", "bin", name)
@@ -24,12 +25,18 @@ class ToolProcess:
         self.encoding = encoding
         self.exit_wait = exit_wait
         self.exit_code = None
+        self.stderr_path = stderr_path  # Wine's own messages, else dropped
         self.proc = None
         self._queue: "queue.Queue[Optional[str]]" = queue.Queue()
 
     def __enter__(self):
-        self.proc = subprocess.Popen([self.wine_run, self.exe] + self.args, stdin=subprocess.PIPE,
-                                     stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        err = open(self.stderr_path, "wb") if self.stderr_path else subprocess.DEVNULL
+        try:
+            self.proc = subprocess.Popen([self.wine_run, self.exe] + self.args,
+                                         stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=err)
+        finally:
+            if self.stderr_path:
+                err.close()
         threading.Thread(target=self._read, daemon=True).start()
         return self
 

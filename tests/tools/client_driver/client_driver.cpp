@@ -1,7 +1,7 @@
 // client_driver: drives the running client (zendral.exe) from outside, as a
 // person at the mouse would, for the whole-program tests. One command per
 // line on standard input, one answer line each:
-//   attach MS              "view HWND W H pid N": waits for the table view
+//   attach MS              "view HWND W H pid N": waits for zendral.exe's table view
 //   players NAME           "players 0xADDR": finds the player records in memory
 //   counts                 "counts H0..H3 P0..P3 C0..C3 S0..S3": hand and played
 //                          counts, turn marks and status flags by side

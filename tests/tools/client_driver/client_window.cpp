@@ -22,6 +22,25 @@ struct Search {
   HWND hView = nullptr;
 };
 
+// Other test programs show frames with the same splitter and view: only the
+// program's own counts.
+constexpr char kProgramFile[] = "zendral.exe";
+
+bool IsProgramWindow(HWND hWnd) {
+  DWORD dwPid = 0;
+  ::GetWindowThreadProcessId(hWnd, &dwPid);
+  HANDLE h = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, dwPid);
+  if (!h) return false;
+  char szPath[MAX_PATH] = {};
+  DWORD n = sizeof szPath;
+  const BOOL bOk = ::QueryFullProcessImageNameA(h, 0, szPath, &n);
+  ::CloseHandle(h);
+  if (!bOk) return false;
+  const char* pszName = std::strrchr(szPath, '\\');
+  pszName = pszName ? pszName + 1 : szPath;
+  return ::lstrcmpiA(pszName, kProgramFile) == 0;
+}
+
 BOOL CALLBACK FindPane(HWND hWnd, LPARAM lParam) {
   auto* s = reinterpret_cast<Search*>(lParam);
   if (::GetDlgCtrlID(hWnd) != kFirstPaneId) return TRUE;
@@ -33,7 +52,7 @@ BOOL CALLBACK FindPane(HWND hWnd, LPARAM lParam) {
 
 BOOL CALLBACK FindFrame(HWND hWnd, LPARAM lParam) {
   auto* s = reinterpret_cast<Search*>(lParam);
-  if (!::IsWindowVisible(hWnd)) return TRUE;
+  if (!::IsWindowVisible(hWnd) || !IsProgramWindow(hWnd)) return TRUE;
   ::EnumChildWindows(hWnd, FindPane, lParam);
   if (!s->hView) return TRUE;
   s->hFrame = hWnd;
