@@ -449,33 +449,44 @@ TEST(ListModelTree, DeleteAll_AnnouncesChildrenBeforeTheirParent) {
   EXPECT_EQ(t.list.GetRowCount(), 0);
 }
 
+// Records the index and data of each item announced as deleted, in order.
+struct DeletionRecord : RecordingParent {
+  std::vector<std::pair<int, DWORD>> deleted;
+  intptr_t OnListNotify(const ODListNotify& n) override {
+    if (n.nCode == ODLN_DELETEITEM) deleted.push_back({n.nItem, n.dwValueB});
+    return 0;
+  }
+};
+
+// An uneven tree of n items, each under an earlier node or pTop, put first or
+// last, with data 1000 + i; with bSelect every seventh from the third is
+// selected. The nodes in the order they were made, pTop first.
+std::vector<ODListTreeNode*> BuildUnevenTree(ODListModel& m, int n, ODListTreeNode* pTop,
+                                             bool bSelect) {
+  std::vector<ODListTreeNode*> nodes = {pTop};
+  for (int i = 0; i < n; ++i) {
+    ODListTreeNode* pParent = nodes[size_t((i * 7919) % int(nodes.size()))];
+    const uintptr_t nWhere = i % 3 ? kODInsertLast : kODInsertFirst;
+    ODListTreeNode* pNode = m.InsertTreeItem(std::to_string(i).c_str(), pParent, nWhere);
+    ODListItemInfo data;
+    data.mask = ODLIF_DATA;
+    data.iItem = m.GetNodeItem(pNode);
+    data.dwData = DWORD(1000 + i);
+    m.SetItem(&data);
+    if (bSelect && i % 7 == 2) m.SetItemState(data.iItem, ODLIS_SELECTED, ODLIS_SELECTED);
+    nodes.push_back(pNode);
+  }
+  return nodes;
+}
+
 TEST(ListModelTree, DeleteAllOfALargeTree_AnnouncesAsDeletingOneByOneDoes) {
   // The same uneven tree twice: one emptied at once, one node by node.
-  struct Announced : RecordingParent {
-    std::vector<std::pair<int, DWORD>> deleted;  // index and data
-    intptr_t OnListNotify(const ODListNotify& n) override {
-      if (n.nCode == ODLN_DELETEITEM) deleted.push_back({n.nItem, n.dwValueB});
-      return 0;
-    }
-  };
-  Announced parents[2];
+  DeletionRecord parents[2];
   std::vector<std::unique_ptr<ListFixture>> lists;
-  for (Announced& parent : parents) {
+  for (DeletionRecord& parent : parents) {
     lists.push_back(std::make_unique<ListFixture>(1, ODLS_TREE));
-    ODListModel& m = lists.back()->list;
-    m.SetParent(&parent);
-    std::vector<ODListTreeNode*> nodes = {nullptr};
-    for (int i = 0; i < 300; ++i) {
-      ODListTreeNode* pParent = nodes[size_t((i * 7919) % int(nodes.size()))];
-      const uintptr_t nWhere = i % 3 ? kODInsertLast : kODInsertFirst;
-      ODListTreeNode* pNode = m.InsertTreeItem(std::to_string(i).c_str(), pParent, nWhere);
-      ODListItemInfo data;
-      data.mask = ODLIF_DATA;
-      data.iItem = m.GetNodeItem(pNode);
-      data.dwData = DWORD(1000 + i);
-      m.SetItem(&data);
-      nodes.push_back(pNode);
-    }
+    lists.back()->list.SetParent(&parent);
+    BuildUnevenTree(lists.back()->list, 300, nullptr, false);
   }
   lists[0]->list.DeleteAllItems();
   lists[1]->list.DeleteNode(kODTreeRoot, true);
@@ -645,38 +656,19 @@ TEST(ListModelTree, TreeOf100000Levels_DeletingADeepSubtreeLeavesTheRestRenumber
 // The same uneven tree twice, with the same items selected: one subtree
 // deleted at once, and node by node from its deepest leaves up.
 TEST(ListModelTree, DeletingASubtree_AnnouncesRenumbersAndDeselectsAsNodeByNodeDoes) {
-  struct Announced : RecordingParent {
-    std::vector<std::pair<int, DWORD>> deleted;  // index and data
-    intptr_t OnListNotify(const ODListNotify& n) override {
-      if (n.nCode == ODLN_DELETEITEM) deleted.push_back({n.nItem, n.dwValueB});
-      return 0;
-    }
-  };
   struct Case {
     int nNode;  // into the nodes in the order they were made
     bool bChildrenOnly;
   } cases[] = {{1, false}, {1, true}, {3, false}, {0, true}};  // 0: the root
   for (const Case& c : cases) {
-    Announced parents[2];
+    DeletionRecord parents[2];
     std::vector<std::unique_ptr<ListFixture>> lists;
     std::vector<std::vector<ODListTreeNode*>> nodes(2);
     for (int k = 0; k < 2; ++k) {
       lists.push_back(std::make_unique<ListFixture>(1, ODLS_TREE));
       ODListModel& m = lists.back()->list;
       m.SetParent(&parents[k]);
-      nodes[size_t(k)] = {m.GetRoot()};
-      for (int i = 0; i < 200; ++i) {
-        ODListTreeNode* pParent = nodes[size_t(k)][size_t((i * 7919) % (i + 1))];
-        const uintptr_t nWhere = i % 3 ? kODInsertLast : kODInsertFirst;
-        ODListTreeNode* pNode = m.InsertTreeItem(std::to_string(i).c_str(), pParent, nWhere);
-        ODListItemInfo data;
-        data.mask = ODLIF_DATA;
-        data.iItem = m.GetNodeItem(pNode);
-        data.dwData = DWORD(1000 + i);
-        m.SetItem(&data);
-        if (i % 7 == 2) m.SetItemState(data.iItem, ODLIS_SELECTED, ODLIS_SELECTED);
-        nodes[size_t(k)].push_back(pNode);
-      }
+      nodes[size_t(k)] = BuildUnevenTree(m, 200, m.GetRoot(), true);
     }
     ODListModel& whole = lists[0]->list;
     ODListModel& oneByOne = lists[1]->list;
