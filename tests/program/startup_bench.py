@@ -258,9 +258,12 @@ def one_run(args, prog, rules, memory=False, trace=False, games=0, label=""):
     server = wineserver_process(os.environ.get("WINEPREFIX", ""))
     server_cpu = cpu_seconds(server) if server else None
     run.launched = now()
-    client = subprocess.Popen([WINE_RUN, os.path.join(prog, "zendral.exe")] + values, cwd=prog,
-                              env=env, stdout=subprocess.DEVNULL,
-                              stderr=subprocess.PIPE if trace else subprocess.DEVNULL)
+    os.makedirs(BENCH_DIR, exist_ok=True)
+    output = os.path.join(BENCH_DIR, "client-wine.txt")
+    with open(output, "wb") as out:
+        client = subprocess.Popen([WINE_RUN, os.path.join(prog, "zendral.exe")] + values,
+                                  cwd=prog, env=env, stdout=out,
+                                  stderr=subprocess.PIPE if trace else subprocess.STDOUT)
     if trace:
         threading.Thread(target=read_trace, args=(client, run), daemon=True).start()
     dealt = threading.Event()
@@ -269,10 +272,10 @@ def one_run(args, prog, rules, memory=False, trace=False, games=0, label=""):
         try:
             sock, _ = listener.accept()
         except socket.timeout:
-            raise RuntimeError("the client of %s did not connect within %d s (%s)" % (
+            raise RuntimeError("the client of %s did not connect within %d s (%s)%s" % (
                 prog, listener.gettimeout(),
                 "it ended with %s" % client.returncode if client.poll() is not None
-                else "it still runs"))
+                else "it still runs", wine_said(output)))
         run.steps["connected"] = now() - run.launched
         conn = TimedConnection(sock)
 
@@ -342,6 +345,18 @@ def sample_memory(run, games, report_path, sample):
                           private_by_mapping(pid, sample) if report_path else None))
 
 
+def wine_said(path, text=None, lines=10):
+    """The end of what Wine printed for a program, to go with its failure."""
+    if text is None:
+        try:
+            with open(path, "rb") as f:
+                text = f.read()
+        except OSError:
+            return ""
+    said = text.decode("gbk", "replace").splitlines()[-lines:]
+    return ("; Wine said:\n  " + "\n  ".join(said)) if said else "; Wine said nothing"
+
+
 def floor_run(args, exe, memory=False):
     """Wine's floor: the trivial windowed program, measured as the client is."""
     os.makedirs(BENCH_DIR, exist_ok=True)
@@ -350,14 +365,18 @@ def floor_run(args, exe, memory=False):
         os.remove(ready)
     run = Run()
     run.launched = now()
-    program = subprocess.Popen([WINE_RUN, exe, wine_path(ready)], cwd=BENCH_DIR,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    output = os.path.join(BENCH_DIR, "floor-wine.txt")
+    with open(output, "wb") as out:
+        program = subprocess.Popen([WINE_RUN, exe, wine_path(ready)], cwd=BENCH_DIR,
+                                   stdout=out, stderr=subprocess.STDOUT)
     name = os.path.basename(exe).lower().encode()
     try:
         end = time.monotonic() + 60
         while not os.path.exists(ready):
             if time.monotonic() > end or program.poll() is not None:
-                raise RuntimeError("the floor program did not show its window")
+                raise RuntimeError("the floor program did not show its window (%s)%s" % (
+                    "it ended with %s" % program.returncode if program.poll() is not None
+                    else "it still runs", wine_said(output)))
             time.sleep(0.02)
         run.steps["520"] = now() - run.launched
         time.sleep(args.settle)
@@ -550,7 +569,11 @@ def register(sample, name):
     rewritten = os.path.join(BENCH_DIR, "import-" + name)
     with open(rewritten, "w", encoding="latin-1") as f:
         f.write(text)
-    subprocess.check_call([WINE_RUN, "regedit", "/S", wine_path(rewritten)])
+    done = subprocess.run([WINE_RUN, "regedit", "/S", wine_path(rewritten)],
+                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    if done.returncode:
+        raise RuntimeError("regedit did not import %s: it ended with %d%s" % (
+            rewritten, done.returncode, wine_said(None, done.stdout)))
 
 
 def median_line(what, values, goal=""):
