@@ -78,6 +78,7 @@ hold=$(mktemp -u)
 hold_out=$(mktemp)
 mkfifo "$hold"
 env LC_ALL=zh_CN.UTF-8 "$WINE" cmd <"$hold" >"$hold_out" 2>&1 9>&- &
+hold_pid=$!
 exec 8>"$hold"
 echo "echo zq-session-desktop-held" >&8
 for _ in $(seq 1 600); do
@@ -92,4 +93,8 @@ set +e
 "$@" 8>&-
 rc=$?
 set -e
+# Without it the desktop may have gone between two programs: said, to be read
+# beside a failure.
+kill -0 "$hold_pid" 2>/dev/null ||
+  echo "wine-session: the console that keeps the desktop up ended before the command" >&2
 exit $rc
