@@ -17,6 +17,23 @@ constexpr DWORD kDropListStyles = ODLS_SINGLESEL | ODLS_SHOWSELALWAYS;
 
 LPCSTR PopupClass() { return AfxRegisterWndClass(CS_SAVEBITS, ::LoadCursorA(nullptr, IDC_ARROW)); }
 
+// Switches a list box's notices off for as long as it lives.
+class CQuietListBox {
+ public:
+  explicit CQuietListBox(CODListBox& list) : m_list(list), m_bNotify(list.GetNotify()) {
+    list.SetNotify(FALSE);
+  }
+  ~CQuietListBox() { m_list.SetNotify(m_bNotify); }
+  CQuietListBox(const CQuietListBox&) = delete;
+  CQuietListBox& operator=(const CQuietListBox&) = delete;
+  // Whether the list box told its parent of changes before.
+  BOOL WasNotifying() const { return m_bNotify; }
+
+ private:
+  CODListBox& m_list;
+  BOOL m_bNotify;
+};
+
 // The window whose caption should stay active while a drop-down has the focus.
 HWND CaptionOwner(HWND hCombo) {
   HWND hParent = ::GetParent(hCombo);
@@ -26,6 +43,30 @@ HWND CaptionOwner(HWND hCombo) {
 }
 
 }  // namespace
+
+// ---- the drop button --------------------------------------------------------------------
+
+void CODComboDropButton::OnLButtonUp(UINT /*nFlags*/, CPoint point) {
+  // Only a pressed button holds the capture; asked before the release frees it.
+  const bool bComplete = ::GetCapture() == m_hWnd && ReleasedOnTheFace(point);
+  Default();
+  if (bComplete)
+    ::SendMessageA(::GetParent(m_hWnd), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), BN_CLICKED),
+                   LPARAM(m_hWnd));
+}
+
+bool CODComboDropButton::ReleasedOnTheFace(CPoint point) const {
+  HWND hCombo = ::GetParent(m_hWnd);
+  if (!hCombo || (::GetWindowLongA(hCombo, GWL_STYLE) & 3) != CBS_DROPDOWNLIST) return false;
+  RECT rcButton, rcFace;
+  ::GetClientRect(m_hWnd, &rcButton);
+  // Released on the button itself, the button clicks by itself.
+  if (::PtInRect(&rcButton, point)) return false;
+  POINT pt = point;
+  ::MapWindowPoints(m_hWnd, hCombo, &pt, 1);
+  ::GetClientRect(hCombo, &rcFace);
+  return ::PtInRect(&rcFace, pt) != FALSE;
+}
 
 // ---- the combo ---------------------------------------------------------------------------
 
@@ -43,7 +84,7 @@ void CODComboBase::SetDropButtonImages(int nOutId, int nInId) {
   }
   if (nOutId) m_hButtonOut = ODThemeGetImage(nOutId, kODImageType);
   if (nInId) m_hButtonIn = ODThemeGetImage(nInId, kODImageType);
-  if (m_hButton) ::InvalidateRect(m_hButton, nullptr, FALSE);
+  if (HWND hButton = GetDropButton()) ::InvalidateRect(hButton, nullptr, FALSE);
 }
 
 void CODComboBase::DrawDropButton(const DRAWITEMSTRUCT& dis) const {
@@ -69,10 +110,9 @@ BOOL CODComboBase::Create(DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT n
   if (!pEdit->Create(WS_CHILD | ES_AUTOHSCROLL, RECT{0, 0, 1, 1}, this, 0)) return FALSE;
   // A drop-down list shows its text in the face: the edit box keeps it unseen.
   if (IsDropDownList()) pEdit->ShowWindow(SW_HIDE);
-  m_hButton = ::CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 0, 0, 1, 1,
-                                m_hWnd, reinterpret_cast<HMENU>(UINT_PTR(kODComboDropButtonId)),
-                                AfxGetInstanceHandle(), nullptr);
-  if (!m_hButton) return FALSE;
+  if (!m_button.Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, RECT{0, 0, 1, 1}, this,
+                       kODComboDropButtonId))
+    return FALSE;
   RECT rc;
   GetClientRect(&rc);
   LayOut(rc.right, rc.bottom);
@@ -80,9 +120,10 @@ BOOL CODComboBase::Create(DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT n
 }
 
 void CODComboBase::LayOut(int cx, int cy) {
-  if (m_hButton) ::MoveWindow(m_hButton, cx - m_nButtonWidth, 0, m_nButtonWidth, cy, TRUE);
+  if (HWND hButton = GetDropButton())
+    ::MoveWindow(hButton, cx - m_nButtonWidth, 0, m_nButtonWidth, cy, TRUE);
   if (HWND hEdit = GetEdit()->GetSafeHwnd())
-    ::MoveWindow(hEdit, 2, 2, std::max(cx - m_nButtonWidth - 4, 0), cy - 4, TRUE);
+    ::MoveWindow(hEdit, 0, 0, std::max(cx - m_nButtonWidth, 0), cy, TRUE);
 }
 
 bool CODComboBase::EditIsPassword() {
@@ -145,7 +186,6 @@ void CODComboBase::Toggle() {
 }
 
 void CODComboBase::TakeText(const std::string& text) {
-  if (text.empty()) return;
   GetEdit()->SetText(text.c_str());
   if (IsDropDownList()) Invalidate(FALSE);
   Notify(CBN_SELCHANGE);
@@ -162,13 +202,14 @@ void CODComboBase::DrawFace(HDC hDC, const RECT& rc) {
 }
 
 BEGIN_MESSAGE_MAP(CODComboBase, CODNcMgrWnd)
+  ON_BN_CLICKED(kODComboDropButtonId, OnDropButton)
   ON_MESSAGE(CB_GETCURSEL, OnGetCurSel)
   ON_MESSAGE(CB_SETCURSEL, OnSetCurSel)
-  ON_MESSAGE(CB_GETCOUNT, OnGetCount)
   ON_MESSAGE(WM_GETTEXT, OnGetText)
   ON_MESSAGE(WM_GETTEXTLENGTH, OnGetTextLength)
   ON_MESSAGE(WM_SETTEXT, OnSetText)
   ON_MESSAGE(WM_DRAWITEM, OnDrawItemMsg)
+  ON_MESSAGE(WM_MOUSEACTIVATE, OnMouseActivateMsg)
 END_MESSAGE_MAP()
 
 LRESULT CODComboBase::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -179,19 +220,15 @@ LRESULT CODComboBase::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   return CODNcMgrWnd::WindowProc(message, wParam, lParam);
 }
 
-BOOL CODComboBase::OnCommand(WPARAM wParam, LPARAM lParam) {
-  if (LOWORD(wParam) == kODComboDropButtonId && HIWORD(wParam) == BN_CLICKED) {
-    Toggle();
-    return TRUE;
-  }
-  return CODNcMgrWnd::OnCommand(wParam, lParam);
-}
+void CODComboBase::OnDropButton() { Toggle(); }
 
 void CODComboBase::OnSetFocus(CWnd* /*pOldWnd*/) {
   Notify(CBN_SETFOCUS);
   Default();
   HWND hEdit = GetEdit()->GetSafeHwnd();
-  if (::GetFocus() != m_hButton && hEdit && ::IsWindowVisible(hEdit)) ::SetFocus(hEdit);
+  // A drop-down list keeps its edit box hidden: there the focus would take no keys
+  // and show no caret, so it stays with the combo.
+  if (::GetFocus() != GetDropButton() && hEdit && ::IsWindowVisible(hEdit)) ::SetFocus(hEdit);
 }
 
 void CODComboBase::OnKillFocus(CWnd* /*pNewWnd*/) {
@@ -201,8 +238,11 @@ void CODComboBase::OnKillFocus(CWnd* /*pNewWnd*/) {
 }
 
 void CODComboBase::OnLButtonDown(UINT nFlags, CPoint /*point*/) {
-  if (!m_bDropped && IsDropDownList() && m_hButton)
-    ::SendMessageA(m_hButton, WM_LBUTTONDOWN, WPARAM(nFlags), 0);
+  // The button takes the press and the capture; its release on the face clicks it
+  // all the same (CODComboDropButton).
+  HWND hButton = GetDropButton();
+  if (!m_bDropped && IsDropDownList() && hButton)
+    ::SendMessageA(hButton, WM_LBUTTONDOWN, WPARAM(nFlags), 0);
   Default();
 }
 
@@ -241,11 +281,11 @@ LRESULT CODComboBase::OnGetCurSel(WPARAM /*wParam*/, LPARAM /*lParam*/) { return
 LRESULT CODComboBase::OnSetCurSel(WPARAM wParam, LPARAM /*lParam*/) {
   const int n = int(wParam);
   if (n < 0 || n >= GetItemCount()) return 0;
-  TakeText(SelectIndex(n));
+  const std::string text = SelectIndex(n);
+  // Selected all the same, an item without text leaves the combo's text alone.
+  if (!text.empty()) TakeText(text);
   return n;
 }
-
-LRESULT CODComboBase::OnGetCount(WPARAM /*wParam*/, LPARAM /*lParam*/) { return GetItemCount(); }
 
 LRESULT CODComboBase::OnGetText(WPARAM wParam, LPARAM lParam) {
   if (EditIsPassword()) return 0;
@@ -271,12 +311,28 @@ LRESULT CODComboBase::OnSetText(WPARAM /*wParam*/, LPARAM lParam) {
 
 LRESULT CODComboBase::OnDrawItemMsg(WPARAM wParam, LPARAM lParam) {
   auto* pDis = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
-  if (pDis->hwndItem != m_hButton) {
+  if (pDis->hwndItem != GetDropButton()) {
     CODNcMgrWnd::OnDrawItem(int(wParam), pDis);
     return 0;
   }
   DrawDropButton(*pDis);
   return TRUE;
+}
+
+LRESULT CODComboBase::OnMouseActivateMsg(WPARAM /*wParam*/, LPARAM lParam) {
+  POINT pt;
+  // A press on the toggle of an open drop-down would take the focus from it, which
+  // cancels it, and then open it again: it works the toggle at once instead.
+  if (m_bDropped && HIWORD(lParam) == WM_LBUTTONDOWN && ::GetCursorPos(&pt) && IsToggleAt(pt)) {
+    Toggle();
+    return MA_ACTIVATEANDEAT;
+  }
+  return Default();
+}
+
+bool CODComboBase::IsToggleAt(POINT ptScreen) const {
+  HWND hAt = ::WindowFromPoint(ptScreen);
+  return hAt && (hAt == GetDropButton() || (hAt == m_hWnd && IsDropDownList()));
 }
 
 // ---- the list-box combo ------------------------------------------------------------------
@@ -293,10 +349,18 @@ void CODComboBox::OnOpening() {
 }
 
 std::string CODComboBox::SelectIndex(int nIndex) {
-  const BOOL bNotify = List().GetNotify();
-  List().SetNotify(FALSE);
-  List().SetCurSel(nIndex);
-  List().SetNotify(bNotify);
+  bool bTold = false;
+  {
+    // Told of it, the drop-down would take the text itself, and the combo again.
+    const CQuietListBox quiet(List());
+    List().SetCurSel(nIndex);
+    bTold = quiet.WasNotifying() != FALSE;
+  }
+  // What the drop-down does on the list box's notice: an open one closes, chosen.
+  if (bTold && IsDropped()) {
+    m_dropDown.ShowWindow(SW_HIDE);
+    MarkClosed(true);
+  }
   return List().GetText(nIndex);
 }
 
@@ -412,19 +476,12 @@ BOOL CODComboLB::CreateList(const RECT& rc) {
 
 BOOL CODComboLB::PreTranslateMessage(MSG* pMsg) {
   bool bListHasTheKey = false;
-  if (pMsg->message == WM_KEYDOWN && m_pOwner && m_list.GetSafeHwnd()) {
+  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE) {
+    Close(false);
+  } else if (pMsg->message == WM_KEYDOWN && m_pOwner && m_list.GetSafeHwnd()) {
     switch (pMsg->wParam) {
       case VK_RETURN:
-        if (m_list.GetCurSel() < 0 && m_list.GetHotItem() >= 0)
-          m_list.SetCurSel(m_list.GetHotItem());
-        ::SendMessageA(m_pOwner->GetSafeHwnd(), WM_COMMAND,
-                       MAKEWPARAM(m_list.GetDlgCtrlID(), LBN_SELCHANGE),
-                       LPARAM(m_list.GetSafeHwnd()));
-        m_pOwner->MarkClosed(true);
-        ShowWindow(SW_HIDE);
-        break;
-      case VK_ESCAPE:
-        Close(false);
+        ChooseByEnter();
         break;
       case VK_UP:
       case VK_DOWN:
@@ -441,12 +498,26 @@ BOOL CODComboLB::PreTranslateMessage(MSG* pMsg) {
 }
 
 void CODComboLB::SendMoveKey(const MSG& msg) {
-  // The move must not close the drop-down: the list box stays quiet meanwhile.
-  const BOOL bNotify = m_list.GetNotify();
-  m_list.SetNotify(FALSE);
-  ::SendMessageA(m_list.GetSafeHwnd(), WM_KEYDOWN, msg.wParam, msg.lParam);
-  m_list.SetNotify(bNotify);
+  {
+    // The move must not close the drop-down: the list box stays quiet meanwhile.
+    const CQuietListBox quiet(m_list);
+    ::SendMessageA(m_list.GetSafeHwnd(), WM_KEYDOWN, msg.wParam, msg.lParam);
+  }
   if (m_list.GetCurSel() >= 0) Owner()->TakeSelectionText();
+}
+
+void CODComboLB::ChooseByEnter() {
+  if (m_list.GetCurSel() < 0 && m_list.GetHotItem() >= 0) {
+    // Quietly: told, the drop-down would take the text and close before Enter does.
+    const CQuietListBox quiet(m_list);
+    m_list.SetCurSel(m_list.GetHotItem());
+  }
+  // The mouse selects the item it is over without a word: the text comes now.
+  if (m_list.GetCurSel() >= 0) Owner()->TakeSelectionText();
+  ::SendMessageA(m_pOwner->GetSafeHwnd(), WM_COMMAND,
+                 MAKEWPARAM(m_list.GetDlgCtrlID(), LBN_SELCHANGE), LPARAM(m_list.GetSafeHwnd()));
+  m_pOwner->MarkClosed(true);
+  ShowWindow(SW_HIDE);
 }
 
 void CODComboLB::OnKillFocus(CWnd* pNewWnd) {
@@ -488,17 +559,15 @@ BOOL CODComboLC::CreateList(const RECT& rc) {
 }
 
 BOOL CODComboLC::PreTranslateMessage(MSG* pMsg) {
-  if (pMsg->message == WM_KEYDOWN && m_pOwner) {
-    if (pMsg->wParam == VK_RETURN) {
-      if (m_list.GetSafeHwnd())
-        ::SendMessageA(m_pOwner->GetSafeHwnd(), WM_COMMAND,
-                       MAKEWPARAM(m_list.GetDlgCtrlID(), kODComboListEnter),
-                       LPARAM(m_list.GetSafeHwnd()));
-      m_pOwner->MarkClosed(true);
-      ShowWindow(SW_HIDE);
-    } else if (pMsg->wParam == VK_ESCAPE) {
-      Close(false);
-    }
+  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE) {
+    Close(false);
+  } else if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN && m_pOwner) {
+    if (m_list.GetSafeHwnd())
+      ::SendMessageA(m_pOwner->GetSafeHwnd(), WM_COMMAND,
+                     MAKEWPARAM(m_list.GetDlgCtrlID(), kODComboListEnter),
+                     LPARAM(m_list.GetSafeHwnd()));
+    m_pOwner->MarkClosed(true);
+    ShowWindow(SW_HIDE);
   }
   return CODComboDropDown::PreTranslateMessage(pMsg);
 }

@@ -10,6 +10,7 @@
 #include "odctrl/od_list_ctrl.h"
 #include "odctrl/od_sb_container.h"
 
+#include "afx/controls.h"
 #include "afx/msgmap.h"
 #include "afx/wnd.h"
 
@@ -21,16 +22,30 @@ constexpr UINT kODComboDropButtonId = 4317;
 // The list drop-down's Enter, passed to the owner combo as a command code.
 constexpr WORD kODComboListEnter = 0xF7FC;
 
+// The drop button. The face of a drop-down list passes its presses on to it, but
+// the release then lands on the face, outside the button, where a system button
+// does not click: for such a combo the button completes that click itself.
+class CODComboDropButton : public CButton {
+ protected:
+  void OnLButtonUp(UINT nFlags, CPoint point) override;
+
+ private:
+  bool ReleasedOnTheFace(CPoint point) const;
+};
+
 class CODComboBase : public CODNcMgrWnd {
  public:
   ~CODComboBase() override;
   BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT nID, int nDropHeight = 120);
 
-  // Accessors
+  // Accessors, in slot order: the drop-down popup, the edit box the combo keeps
+  // its text in, the drop button and the face painter.
   virtual CWnd* GetDropDown() = 0;
-  // The edit box the combo creates and keeps its text in.
   virtual CODEdit* GetEdit() { return &m_edit; }
-  HWND GetDropButton() const { return m_hButton; }
+  virtual HWND GetDropButton() const { return m_button.GetSafeHwnd(); }
+  // The face of a drop-down-list combo: the selected text.
+  virtual void DrawFace(HDC hDC, const RECT& rc);
+
   BOOL IsDropped() const { return m_bDropped; }
   BOOL IsDropDownList() const { return (GetStyle() & 3) == CBS_DROPDOWNLIST; }
 
@@ -39,13 +54,13 @@ class CODComboBase : public CODNcMgrWnd {
   // Closing sends CBN_SELENDOK (OK path) or CBN_SELENDCANCEL, then CBN_CLOSEUP.
   void MarkClosed(bool bOk);
   void Notify(WORD nCode);
-  // The text goes to the edit box and the parent hears CBN_SELCHANGE; an empty text does nothing.
+  // The text goes to the edit box and the parent hears CBN_SELCHANGE.
   void TakeText(const std::string& text);
   RECT DropRect() const;
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  void OnDropButton();
   void OnSetFocus(CWnd* pOldWnd) override;
   void OnKillFocus(CWnd* pNewWnd) override;
   void OnLButtonDown(UINT nFlags, CPoint point) override;
@@ -54,11 +69,11 @@ class CODComboBase : public CODNcMgrWnd {
   void OnPaint() override;
   LRESULT OnGetCurSel(WPARAM wParam, LPARAM lParam);
   LRESULT OnSetCurSel(WPARAM wParam, LPARAM lParam);
-  LRESULT OnGetCount(WPARAM wParam, LPARAM lParam);
   LRESULT OnGetText(WPARAM wParam, LPARAM lParam);
   LRESULT OnGetTextLength(WPARAM wParam, LPARAM lParam);
   LRESULT OnSetText(WPARAM wParam, LPARAM lParam);
   LRESULT OnDrawItemMsg(WPARAM wParam, LPARAM lParam);
+  LRESULT OnMouseActivateMsg(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
   virtual BOOL CreateDropDown() = 0;
   virtual void OnOpening() {}
@@ -68,8 +83,9 @@ class CODComboBase : public CODNcMgrWnd {
   // Selects a valid index and returns its text.
   virtual std::string SelectIndex(int nIndex) = 0;
   virtual void LoadLooks() = 0;
-  // The face of a drop-down-list combo: the selected text.
-  virtual void DrawFace(HDC hDC, const RECT& rc);
+  // Whether a press at this point of the screen works the toggle: on the drop
+  // button, or on the face of a drop-down list.
+  bool IsToggleAt(POINT ptScreen) const;
   bool EditIsPassword();
   void LayOut(int cx, int cy);
   void RepaintEdit();
@@ -77,7 +93,7 @@ class CODComboBase : public CODNcMgrWnd {
   void SetBackColor(COLORREF cr);
 
   CODEdit m_edit;
-  HWND m_hButton = nullptr;
+  CODComboDropButton m_button;
   int m_nDropWidth = 0;
   int m_nDropHeight = 120;
   int m_nButtonWidth = 16;
@@ -165,6 +181,8 @@ class CODComboLB : public CODComboDropDown {
   CODComboBox* Owner() const;
   // An Up or Down key moves the list box's selection and the owner takes its text.
   void SendMoveKey(const MSG& msg);
+  // Enter: the selection, else the hot item, is the owner's choice.
+  void ChooseByEnter();
   CODDropDownList<CODListBox> m_list{this};
 };
 
@@ -192,6 +210,7 @@ class CODComboBox : public CODComboBase {
   CWnd* GetDropDown() override { return &m_dropDown; }
   CODComboLB& DropDown() { return m_dropDown; }
   CODListBox& List() { return m_dropDown.List(); }
+  // The selected item is chosen: its text, even an empty one, goes to the edit box.
   void TakeSelectionText() { TakeText(List().GetText(List().GetCurSel())); }
 
  protected:
@@ -217,7 +236,7 @@ class CODComboList : public CODComboBase {
   BOOL CreateDropDown() override { return m_dropDown.Create(this); }
   void OnOpened() override;
   int GetCurSel() override;
-  int GetItemCount() override { return List().Model().GetRowCount(); }
+  int GetItemCount() override { return List().Model().GetItemCount(); }
   std::string SelectIndex(int nIndex) override;
   void LoadLooks() override;
 

@@ -1,8 +1,10 @@
 // The owner-drawn combo boxes as real windows under Wine: the drop button's
 // out and pressed-in images from the sample theme, the face's background
 // picture over the theme colour, by pixels, the edit box, the library's own
-// edit, holding the combo's text, and the drop-downs closing as the focus
-// leaves them, after real clicks; windows made once, but for the drop-down cases.
+// edit, holding the combo's text, its place beside the drop button, and the
+// drop-downs opening and closing with real clicks on the face and the drop
+// button, real keys and a real hover, CB_SETCURSEL and the focus leaving them;
+// windows made once, but for the drop-down cases.
 #include "odctrl/od_class_settings.h"
 #include "odctrl/od_combo.h"
 #include "odctrl/od_edit.h"
@@ -440,9 +442,11 @@ TEST_F(ComboWinTest, ListBoxDropDown_KeysChangeTheTextWithoutClosing_EnterCloses
   s_box->DropDown().PreTranslateMessage(&enter);
   EXPECT_FALSE(s_box->IsDropped());
   const WORD id = 1;
+  // Three moves, then Enter takes the chosen item's text once more as it closes.
   const std::vector<std::pair<WORD, WORD>> expected = {
       {id, WORD(CBN_DROPDOWN)},  {id, WORD(CBN_SELCHANGE)}, {id, WORD(CBN_SELCHANGE)},
-      {id, WORD(CBN_SELCHANGE)}, {id, WORD(CBN_SELENDOK)},  {id, WORD(CBN_CLOSEUP)}};
+      {id, WORD(CBN_SELCHANGE)}, {id, WORD(CBN_SELCHANGE)}, {id, WORD(CBN_SELENDOK)},
+      {id, WORD(CBN_CLOSEUP)}};
   EXPECT_EQ(g_commands, expected);
 }
 
@@ -517,6 +521,235 @@ TEST_F(ComboWinTest, EditBox_FilledWithTheCombosColour_AlsoAfterTheEditsOwnTheme
   EXPECT_EQ(Hex(backPixel()), Hex(kComboBk));
   ::SendMessageA(hEdit, g_nODChangeThemeMsg, 0, 0);
   EXPECT_EQ(Hex(backPixel()), Hex(kComboBk));
+}
+
+// The combo's text, as its parent reads it.
+std::string TextOf(const CODComboBase& combo) {
+  char sz[32] = {};
+  ::SendMessageA(combo.GetSafeHwnd(), WM_GETTEXT, sizeof sz, LPARAM(sz));
+  return sz;
+}
+
+// A window's rectangle in its parent's client coordinates, edge by edge.
+std::vector<LONG> EdgesInParent(HWND hWnd) {
+  RECT rc;
+  ::GetWindowRect(hWnd, &rc);
+  ::MapWindowPoints(nullptr, ::GetParent(hWnd), reinterpret_cast<POINT*>(&rc), 2);
+  return {rc.left, rc.top, rc.right, rc.bottom};
+}
+
+// A real click at (x, y) in hWnd's client coordinates.
+void RealClick(HWND hWnd, int x, int y) {
+  real_mouse::MoveTo(hWnd, x, y);
+  real_mouse::LeftDown();
+  real_mouse::LeftUp();
+}
+
+// Where a combo's real clicks land.
+enum class ClickOn { kTheFace, kTheDropButton };
+
+TEST_F(ComboWinTest, RealClicks_OnTheFaceOrTheDropButton_OpenTheDropDown_ASecondClosesIt) {
+  const struct {
+    const char* pszName;
+    bool bListCtrl;  // the list-box combo is a drop-down list, the other is not
+    ClickOn on;
+  } cases[] = {{"list box, face", false, ClickOn::kTheFace},
+               {"list box, drop button", false, ClickOn::kTheDropButton},
+               {"list control, drop button", true, ClickOn::kTheDropButton}};
+  int nClick = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    const FreshCombo combo(s_parent, c.bListCtrl, 4);
+    real_mouse::MoveTo(s_parent, 200, 60);
+    ::SetForegroundWindow(s_parent);
+    g_commands.clear();
+    for (bool bOpen : {true, false}) {
+      SCOPED_TRACE(bOpen ? "first click" : "second click");
+      // Clicks land apart: a second one on the same spot would be a double click.
+      if (c.on == ClickOn::kTheFace) {
+        RealClick(combo.pCombo->GetSafeHwnd(), 12 + 7 * (nClick++ % 12), 12);
+      } else {
+        RealClick(combo.pCombo->GetDropButton(), 8, 3 + 6 * (nClick++ % 4));
+      }
+      ASSERT_TRUE(PumpUntil([&] { return (combo.pCombo->IsDropped() != FALSE) == bOpen; }, 2000));
+      EXPECT_EQ(::IsWindowVisible(combo.Drop()) != FALSE, bOpen);
+    }
+    EXPECT_EQ(FreshCombo::Heard(), kChosen);
+  }
+}
+
+TEST_F(ComboWinTest, FacePressReleasedOffTheCombo_OpensNothing) {
+  const FreshCombo combo(s_parent, false, 4);
+  real_mouse::MoveTo(s_parent, 200, 60);
+  ::SetForegroundWindow(s_parent);
+  g_commands.clear();
+  real_mouse::MoveTo(combo.pCombo->GetSafeHwnd(), 40, 6);
+  real_mouse::LeftDown();
+  real_mouse::MoveTo(s_parent, 200, 60);
+  real_mouse::LeftUp();
+  EXPECT_FALSE(combo.pCombo->IsDropped());
+  EXPECT_FALSE(::IsWindowVisible(combo.Drop()));
+  EXPECT_EQ(FreshCombo::Heard(), Sequence{});
+}
+
+TEST_F(ComboWinTest, ListBoxComboSetCurSel_ClosesAnOpenDropDownAsChosen_ThenTakesTheText) {
+  const WORD id = FreshCombo::kId;
+  const struct {
+    const char* pszName;
+    bool bOpen;
+    int nIndex;
+    std::string strText;
+    Sequence heard;
+  } cases[] = {
+      {"open, an item with text",
+       true,
+       2,
+       "item 2",
+       {{id, WORD(CBN_DROPDOWN)},
+        {id, WORD(CBN_SELENDOK)},
+        {id, WORD(CBN_CLOSEUP)},
+        {id, WORD(CBN_SELCHANGE)}}},
+      {"open, an item without text",
+       true,
+       4,
+       "old",
+       {{id, WORD(CBN_DROPDOWN)}, {id, WORD(CBN_SELENDOK)}, {id, WORD(CBN_CLOSEUP)}}},
+      {"closed, an item with text", false, 2, "item 2", {{id, WORD(CBN_SELCHANGE)}}},
+      {"closed, an item without text", false, 4, "old", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    const FreshCombo combo(s_parent, false, 4);
+    auto* pBox = static_cast<CODComboBox*>(combo.pCombo.get());
+    pBox->List().AddString("");
+    ::SendMessageA(pBox->GetSafeHwnd(), WM_SETTEXT, 0, LPARAM("old"));
+    g_commands.clear();
+    if (c.bOpen) combo.Open();
+    ASSERT_EQ(pBox->IsDropped() != FALSE, c.bOpen);
+    EXPECT_EQ(::SendMessageA(pBox->GetSafeHwnd(), CB_SETCURSEL, WPARAM(c.nIndex), 0), c.nIndex);
+    EXPECT_EQ(pBox->List().GetCurSel(), c.nIndex);
+    EXPECT_EQ(TextOf(*pBox), c.strText);
+    EXPECT_FALSE(pBox->IsDropped());
+    EXPECT_FALSE(::IsWindowVisible(combo.Drop()));
+    EXPECT_EQ(FreshCombo::Heard(), c.heard);
+    EXPECT_TRUE(pBox->List().GetNotify());
+  }
+}
+
+TEST_F(ComboWinTest, ListBoxDropDown_UpOrDownOntoAnItemWithoutText_TakesTheEmptyTextAndNotifies) {
+  const struct {
+    const char* pszName;
+    WORD wVk;
+    int nFrom;
+  } cases[] = {{"down", VK_DOWN, 0}, {"up", VK_UP, 2}};
+  const Sequence kMoved = {{FreshCombo::kId, WORD(CBN_DROPDOWN)},
+                           {FreshCombo::kId, WORD(CBN_SELCHANGE)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    const FreshCombo combo(s_parent, false, 0);
+    auto* pBox = static_cast<CODComboBox*>(combo.pCombo.get());
+    for (const char* psz : {"item 0", "", "item 2"}) pBox->List().AddString(psz);
+    ::SendMessageA(pBox->GetSafeHwnd(), CB_SETCURSEL, WPARAM(c.nFrom), 0);
+    ASSERT_EQ(TextOf(*pBox), FreshCombo::Item(c.nFrom));
+    // The pointer away from the drop-down, where its showing puts no item under it.
+    real_mouse::MoveTo(s_parent, 200, 60);
+    ::SetForegroundWindow(s_parent);
+    g_commands.clear();
+    combo.Open();
+    ::SetFocus(combo.Drop());
+    ASSERT_EQ(::GetFocus(), combo.Drop());
+    ASSERT_TRUE(PressKey(c.wVk));
+    EXPECT_EQ(pBox->List().GetCurSel(), 1);
+    EXPECT_EQ(TextOf(*pBox), "");
+    EXPECT_EQ(FreshCombo::Heard(), kMoved);
+    EXPECT_TRUE(pBox->IsDropped());
+    ::SetFocus(s_parent);
+  }
+}
+
+// How an item of the open list-box drop-down is chosen.
+enum class ChooseBy { kHoverThenEnter, kClick };
+
+TEST_F(ComboWinTest, ListBoxDropDown_EnterAfterAHover_TakesTheHoveredItemsText_AsAClickDoes) {
+  const struct {
+    const char* pszName;
+    ChooseBy by;
+  } cases[] = {{"hover, then Enter", ChooseBy::kHoverThenEnter}, {"click", ChooseBy::kClick}};
+  const Sequence kTaken = {{FreshCombo::kId, WORD(CBN_DROPDOWN)},
+                           {FreshCombo::kId, WORD(CBN_SELCHANGE)},
+                           {FreshCombo::kId, WORD(CBN_SELENDOK)},
+                           {FreshCombo::kId, WORD(CBN_CLOSEUP)}};
+  int nCase = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    const FreshCombo combo(s_parent, false, 4);
+    auto* pBox = static_cast<CODComboBox*>(combo.pCombo.get());
+    ::SendMessageA(pBox->GetSafeHwnd(), CB_SETCURSEL, 0, 0);
+    real_mouse::MoveTo(s_parent, 200, 60);
+    ::SetForegroundWindow(s_parent);
+    g_commands.clear();
+    combo.Open();
+    ::SetFocus(combo.Drop());
+    RECT rc;
+    pBox->List().GetItemRect(2, &rc);
+    // Spots apart: a click on the same spot as the last one would be a double click.
+    real_mouse::MoveTo(combo.hList, 20 + 9 * nCase++, (rc.top + rc.bottom) / 2);
+    ASSERT_TRUE(PumpUntil([pBox] { return pBox->List().GetCurSel() == 2; }, 2000));
+    ASSERT_EQ(TextOf(*pBox), "item 0");  // the hover itself chooses nothing
+    if (c.by == ChooseBy::kHoverThenEnter) {
+      ASSERT_EQ(::GetFocus(), combo.Drop());
+      ASSERT_TRUE(PressKey(VK_RETURN));
+    } else {
+      real_mouse::LeftDown();
+      real_mouse::LeftUp();
+    }
+    ASSERT_TRUE(PumpUntil([pBox] { return !pBox->IsDropped(); }, 2000));
+    EXPECT_EQ(TextOf(*pBox), "item 2");
+    EXPECT_EQ(FreshCombo::Heard(), kTaken);
+    EXPECT_FALSE(::IsWindowVisible(combo.Drop()));
+  }
+}
+
+TEST_F(ComboWinTest, Size_TheDropButtonTakesTheRightPartAtFullHeight_TheEditBoxAllTheRest) {
+  CODComboList combo;
+  ASSERT_TRUE(
+      combo.Create(WS_CHILD | WS_VISIBLE, RECT{10, 40, 130, 64}, CWnd::FromHandle(s_parent), 7));
+  const SIZE sizes[] = {{120, 24}, {170, 30}, {60, 18}};
+  for (const SIZE& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.cx) + " x " + std::to_string(size.cy));
+    ::SetWindowPos(combo.GetSafeHwnd(), nullptr, 0, 0, size.cx, size.cy,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const std::vector<LONG> button = EdgesInParent(combo.GetDropButton());
+    ASSERT_LT(button[0], size.cx);
+    EXPECT_EQ(button, (std::vector<LONG>{button[0], 0, size.cx, size.cy}));
+    EXPECT_EQ(EdgesInParent(combo.GetEdit()->GetSafeHwnd()),
+              (std::vector<LONG>{0, 0, button[0], size.cy}));
+  }
+}
+
+TEST_F(ComboWinTest, DropDownOfNoCombo_EscHidesIt) {
+  for (const char* pszName : {"CODComboLB", "CODComboLC"}) {
+    SCOPED_TRACE(pszName);
+    std::unique_ptr<CObject> pObject(CRuntimeClass::FromName(pszName)->CreateObject());
+    auto* pBox = dynamic_cast<CODComboLB*>(pObject.get());
+    auto* pList = dynamic_cast<CODComboLC*>(pObject.get());
+    ASSERT_TRUE(pBox ? pBox->Create(nullptr) : pList->Create(nullptr));
+    HWND hDrop = static_cast<CWnd*>(pObject.get())->GetSafeHwnd();
+    ::SetWindowPos(hDrop, HWND_TOP, 300, 100, 120, 80, SWP_SHOWWINDOW);
+    ::SetForegroundWindow(hDrop);
+    ::SetFocus(hDrop);
+    ASSERT_EQ(::GetFocus(), hDrop);
+    ASSERT_TRUE(PressKey(VK_ESCAPE));
+    EXPECT_FALSE(::IsWindowVisible(hDrop));
+  }
+}
+
+TEST_F(ComboWinTest, CbGetCount_IsNoMessageOfTheCombos_AndGetsTheDefaultAnswer) {
+  for (bool bListCtrl : {false, true}) {
+    SCOPED_TRACE(bListCtrl ? "list control" : "list box");
+    const FreshCombo combo(s_parent, bListCtrl, 4);
+    EXPECT_EQ(::SendMessageA(combo.pCombo->GetSafeHwnd(), CB_GETCOUNT, 0, 0), 0);
+  }
 }
 
 }  // namespace
