@@ -182,7 +182,8 @@ void CGameView::RebuildBackBuffer() {
 }
 
 void CGameView::OnDraw(HDC hDC) {
-  if (!m_wnd.GetSafeHwnd() || !m_wnd.IsWindowVisible()) return;
+  // By the view's own style: shown in a hidden frame, it still paints.
+  if (!m_wnd.GetSafeHwnd() || !(m_wnd.GetStyle() & WS_VISIBLE)) return;
   RECT rc;
   m_wnd.GetClientRect(&rc);
   if (!::RectVisible(hDC, &rc)) return;
@@ -200,8 +201,12 @@ void CGameView::OnDraw(HDC hDC) {
     m_floatText.Draw(&back);
     bFloat = TRUE;
   }
+  // The avatars stay out of everything drawn on the screen, the overlays too:
+  // the view does not clip its children, and a paint of the table alone would
+  // leave them veiled.
   const int nSaved = ::SaveDC(hDC);
   ExcludeAvatarWindows(hDC);
+  const int nSavedButtons = ::SaveDC(hDC);
   ExcludeChildButtons(hDC);
   // While the turn marker shows, each paint asks for a fresh table at the next,
   // so the clocks under it follow the seconds.
@@ -224,7 +229,7 @@ void CGameView::OnDraw(HDC hDC) {
   if (bFloat)
     ::BitBlt(m_hBackDC, 0, m_nBandTop, m_nBandWidth, m_nBandHeight, m_hBandDC, 0, 0, SRCCOPY);
   ::SelectObject(m_hBackDC, hOldPen);
-  ::RestoreDC(hDC, nSaved);
+  ::RestoreDC(hDC, nSavedButtons);
   const BOOL bResult = m_pDoc->m_nSchedule == SCHEDULE_RESULT && m_bShowResult;
   if (bResult) {
     m_bResultButtons = TRUE;
@@ -240,6 +245,7 @@ void CGameView::OnDraw(HDC hDC) {
   }
   PostResultStrip(bResult);
   if (!m_strGameMsg.IsEmpty()) DrawGameMessage(hDC);
+  ::RestoreDC(hDC, nSaved);
   ::DeleteObject(hPen);
 }
 
