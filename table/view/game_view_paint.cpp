@@ -250,11 +250,11 @@ void CGameView::OnDraw(HDC hDC) {
 }
 
 void CGameView::PlayResultSound() {
-  // Once per shown result: a repaint of the panel is not a new result.
-  if (m_bResultSoundPlayed) return;
-  m_bResultSoundPlayed = TRUE;
+  // Once per shown result: a repaint of the panel is not a new result, but a
+  // result shown with the sound off plays when the sound is switched on.
   CZendralDoc& doc = *m_pDoc;
-  if (!doc.m_bSound) return;
+  if (m_bResultSoundPlayed || !doc.m_bSound) return;
+  m_bResultSoundPlayed = TRUE;
   const BOOL bWon = doc.Player(kOwnSide).nPlace == 1 || doc.Player(1).nPlace == 1;
   CString path = doc.m_strExeDir;
   path += bWon ? "\\sound\\3.胜利音效.mp3" : "\\sound\\4.失败音效.mp3";

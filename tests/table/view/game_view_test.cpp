@@ -313,6 +313,41 @@ TEST_F(GameView, ResultPanelRepainted_PlaysTheResultSoundOnce) {
   view().m_bShowResult = FALSE;
 }
 
+// The result sounds the paints asked for since the calls were cleared.
+int ResultSoundsPlayed() {
+  int n = 0;
+  for (const std::string& line : GameView::s->sounds.calls.lines)
+    n += line.find("3.胜利音效.mp3") != std::string::npos;
+  return n;
+}
+
+TEST_F(GameView, ResultPanelShownWithTheSoundOff_PlaysTheResultSoundOnceItIsSwitchedOn) {
+  HWND hWnd = view().GetSafeHwnd();
+  // A paint without the panel: no result shown yet.
+  view().InvalidateView(FALSE);
+  ::UpdateWindow(hWnd);
+  const int places[4] = {3, 2, 4, 1};
+  for (int side = 0; side < 4; ++side) app().m_aPlayers[side].nPlace = places[side];
+  doc().m_nSchedule = SCHEDULE_RESULT;
+  view().m_bShowResult = TRUE;
+  s->sounds.calls.Clear();
+  const struct {
+    BOOL bSound;
+    int nPlayed;  // result sounds so far
+  } paints[] = {{FALSE, 0}, {FALSE, 0}, {TRUE, 1}, {TRUE, 1}, {FALSE, 1}, {TRUE, 1}};
+  int nPaint = 0;
+  for (const auto& p : paints) {
+    doc().m_bSound = p.bSound;
+    view().InvalidateView(FALSE);
+    ::UpdateWindow(hWnd);
+    EXPECT_EQ(p.nPlayed, ResultSoundsPlayed()) << "paint " << nPaint;
+    ++nPaint;
+  }
+  doc().m_bSound = FALSE;
+  doc().m_nSchedule = SCHEDULE_READY;
+  view().m_bShowResult = FALSE;
+}
+
 // A click on the own card of that face, where the layout shows it.
 void Click(const char* pszCard) {
   const CardRecord want = GameViewFixture::Cards(pszCard).at(0);
