@@ -27,6 +27,9 @@ constexpr COLORREF kCounterGrey = RGB(0x99, 0x99, 0x99);
 constexpr COLORREF kCounterRed = RGB(0xCA, 0x27, 0x24);
 constexpr const char* kHei = "黑体";
 constexpr const char* kArial = "Arial";
+// The centre message's text: its layout box below the message box's top.
+constexpr int kCentreTextTop = 20, kCentreTextWidth = 440, kCentreTextHeight = 50;
+constexpr int kCentreTextSize = 18;
 
 RECT ToRect(const ZQRect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
 
@@ -244,7 +247,7 @@ void CGameView::OnDraw(HDC hDC) {
       m_pictures.LetGo(i);
   }
   PostResultStrip(bResult);
-  if (!m_strGameMsg.IsEmpty()) DrawGameMessage(hDC);
+  DrawGameMessage(hDC);
   ::RestoreDC(hDC, nSaved);
   ::DeleteObject(hPen);
 }
@@ -356,7 +359,7 @@ HFONT CGameView::Font(const char* pszFace, int nHeight, BOOL bBold) {
   if (it != m_fonts.end()) return it->second;
   HFONT h = ::CreateFontA(-nHeight, 0, 0, 0, bBold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
                           DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                          ANTIALIASED_QUALITY, DEFAULT_PITCH, pszFace);
+                          ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_SWISS, pszFace);
   m_fonts[key] = h;
   return h;
 }
@@ -1078,7 +1081,19 @@ void CGameView::DrawDecorationTip(HDC hDC, int nSide) {
 // -----------------------------------------------------------------------------------
 
 void CGameView::DrawGameMessage(HDC hDC) {
+  if (m_strGameMsg.IsEmpty()) return;
   const ZQRect r = Layout().CentreMessageRect();
   m_pictures.Veil(hDC, ToRect(r), 80);
-  Text(hDC, m_strGameMsg, (r.left + r.right) / 2, r.top + 20, 18, TRUE, kWhite, TA_CENTER);
+  // A long message wraps inside the box's width (between double-byte
+  // characters too) and may run below it.
+  RECT rcText = {r.left, r.top + kCentreTextTop, r.left + kCentreTextWidth,
+                 r.top + kCentreTextTop + kCentreTextHeight};
+  const HGDIOBJ hOld = ::SelectObject(hDC, Font(kHei, kCentreTextSize, TRUE));
+  ::SetBkMode(hDC, TRANSPARENT);
+  ::SetTextColor(hDC, kWhite);
+  const UINT nOldAlign = ::SetTextAlign(hDC, TA_LEFT | TA_TOP);
+  ::DrawTextA(hDC, m_strGameMsg, m_strGameMsg.GetLength(), &rcText,
+              DT_CENTER | DT_TOP | DT_WORDBREAK | DT_NOCLIP | DT_NOPREFIX);
+  ::SetTextAlign(hDC, nOldAlign);
+  ::SelectObject(hDC, hOld);
 }

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cwchar>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -346,6 +347,40 @@ TEST_F(GameView, ResultPanelShownWithTheSoundOff_PlaysTheResultSoundOnceItIsSwit
   doc().m_bSound = FALSE;
   doc().m_nSchedule = SCHEDULE_READY;
   view().m_bShowResult = FALSE;
+}
+
+// The fonts a paint selects, as an enhanced metafile records them.
+int CALLBACK RecordFont(HDC, HANDLETABLE*, const ENHMETARECORD* pRecord, int, LPARAM lParam) {
+  if (pRecord->iType == EMR_EXTCREATEFONTINDIRECTW)
+    reinterpret_cast<std::vector<LOGFONTW>*>(lParam)->push_back(
+        reinterpret_cast<const EMREXTCREATEFONTINDIRECTW*>(pRecord)->elfw.elfLogFont);
+  return 1;
+}
+std::vector<LOGFONTW> FontsOfAPaint() {
+  std::vector<LOGFONTW> fonts;
+  HDC hDC = ::CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+  GameView::view().OnDraw(hDC);
+  HENHMETAFILE hEmf = ::CloseEnhMetaFile(hDC);
+  ::EnumEnhMetaFile(nullptr, hEmf, RecordFont, &fonts, nullptr);
+  ::DeleteEnhMetaFile(hEmf);
+  return fonts;
+}
+
+// The mapper here gives a sans-serif face for a missing one whatever family is
+// asked for: what the paint asks for is what shows the fallback.
+TEST_F(GameView, CentreMessage_AsksForHeiBold18OrElseTheSansSerifFamily) {
+  view().m_strGameMsg = "您的牌型选择错误，请重新选择";
+  const std::vector<LOGFONTW> fonts = FontsOfAPaint();
+  view().m_strGameMsg.Empty();
+  const wchar_t kHeiW[] = L"\u9ed1\u4f53";  // 黑体
+  int nFound = 0;
+  for (const LOGFONTW& lf : fonts) {
+    if (std::wcscmp(lf.lfFaceName, kHeiW) != 0 || lf.lfHeight != -18) continue;
+    ++nFound;
+    EXPECT_EQ(FW_BOLD, lf.lfWeight);
+    EXPECT_EQ(FF_SWISS, lf.lfPitchAndFamily & 0xF0) << int(lf.lfPitchAndFamily);
+  }
+  EXPECT_EQ(1, nFound) << fonts.size() << " fonts";
 }
 
 // A click on the own card of that face, where the layout shows it.
