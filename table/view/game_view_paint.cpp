@@ -27,6 +27,9 @@ constexpr COLORREF kCounterGrey = RGB(0x99, 0x99, 0x99);
 constexpr COLORREF kCounterRed = RGB(0xCA, 0x27, 0x24);
 constexpr const char* kHei = "黑体";
 constexpr const char* kArial = "Arial";
+// The centre message's text: its layout box below the message box's top.
+constexpr int kCentreTextTop = 20, kCentreTextWidth = 440, kCentreTextHeight = 50;
+constexpr int kCentreTextSize = 18;
 
 RECT ToRect(const ZQRect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
 
@@ -182,7 +185,8 @@ void CGameView::RebuildBackBuffer() {
 }
 
 void CGameView::OnDraw(HDC hDC) {
-  if (!m_wnd.GetSafeHwnd() || !m_wnd.IsWindowVisible()) return;
+  // By the view's own style: shown in a hidden frame, it still paints.
+  if (!m_wnd.GetSafeHwnd() || !(m_wnd.GetStyle() & WS_VISIBLE)) return;
   RECT rc;
   m_wnd.GetClientRect(&rc);
   if (!::RectVisible(hDC, &rc)) return;
@@ -200,8 +204,12 @@ void CGameView::OnDraw(HDC hDC) {
     m_floatText.Draw(&back);
     bFloat = TRUE;
   }
+  // The avatars stay out of everything drawn on the screen, the overlays too:
+  // the view does not clip its children, and a paint of the table alone would
+  // leave them veiled.
   const int nSaved = ::SaveDC(hDC);
   ExcludeAvatarWindows(hDC);
+  const int nSavedButtons = ::SaveDC(hDC);
   ExcludeChildButtons(hDC);
   // While the turn marker shows, each paint asks for a fresh table at the next,
   // so the clocks under it follow the seconds.
@@ -224,7 +232,7 @@ void CGameView::OnDraw(HDC hDC) {
   if (bFloat)
     ::BitBlt(m_hBackDC, 0, m_nBandTop, m_nBandWidth, m_nBandHeight, m_hBandDC, 0, 0, SRCCOPY);
   ::SelectObject(m_hBackDC, hOldPen);
-  ::RestoreDC(hDC, nSaved);
+  ::RestoreDC(hDC, nSavedButtons);
   const BOOL bResult = m_pDoc->m_nSchedule == SCHEDULE_RESULT && m_bShowResult;
   if (bResult) {
     m_bResultButtons = TRUE;
@@ -239,16 +247,17 @@ void CGameView::OnDraw(HDC hDC) {
       m_pictures.LetGo(i);
   }
   PostResultStrip(bResult);
-  if (!m_strGameMsg.IsEmpty()) DrawGameMessage(hDC);
+  DrawGameMessage(hDC);
+  ::RestoreDC(hDC, nSaved);
   ::DeleteObject(hPen);
 }
 
 void CGameView::PlayResultSound() {
-  // Once per shown result: a repaint of the panel is not a new result.
-  if (m_bResultSoundPlayed) return;
-  m_bResultSoundPlayed = TRUE;
+  // Once per shown result: a repaint of the panel is not a new result, but a
+  // result shown with the sound off plays when the sound is switched on.
   CZendralDoc& doc = *m_pDoc;
-  if (!doc.m_bSound) return;
+  if (m_bResultSoundPlayed || !doc.m_bSound) return;
+  m_bResultSoundPlayed = TRUE;
   const BOOL bWon = doc.Player(kOwnSide).nPlace == 1 || doc.Player(1).nPlace == 1;
   CString path = doc.m_strExeDir;
   path += bWon ? "\\sound\\3.胜利音效.mp3" : "\\sound\\4.失败音效.mp3";
@@ -350,7 +359,7 @@ HFONT CGameView::Font(const char* pszFace, int nHeight, BOOL bBold) {
   if (it != m_fonts.end()) return it->second;
   HFONT h = ::CreateFontA(-nHeight, 0, 0, 0, bBold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
                           DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                          ANTIALIASED_QUALITY, DEFAULT_PITCH, pszFace);
+                          ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_SWISS, pszFace);
   m_fonts[key] = h;
   return h;
 }
@@ -1072,7 +1081,19 @@ void CGameView::DrawDecorationTip(HDC hDC, int nSide) {
 // -----------------------------------------------------------------------------------
 
 void CGameView::DrawGameMessage(HDC hDC) {
+  if (m_strGameMsg.IsEmpty()) return;
   const ZQRect r = Layout().CentreMessageRect();
   m_pictures.Veil(hDC, ToRect(r), 80);
-  Text(hDC, m_strGameMsg, (r.left + r.right) / 2, r.top + 20, 18, TRUE, kWhite, TA_CENTER);
+  // A long message wraps inside the box's width (between double-byte
+  // characters too) and may run below it.
+  RECT rcText = {r.left, r.top + kCentreTextTop, r.left + kCentreTextWidth,
+                 r.top + kCentreTextTop + kCentreTextHeight};
+  const HGDIOBJ hOld = ::SelectObject(hDC, Font(kHei, kCentreTextSize, TRUE));
+  ::SetBkMode(hDC, TRANSPARENT);
+  ::SetTextColor(hDC, kWhite);
+  const UINT nOldAlign = ::SetTextAlign(hDC, TA_LEFT | TA_TOP);
+  ::DrawTextA(hDC, m_strGameMsg, m_strGameMsg.GetLength(), &rcText,
+              DT_CENTER | DT_TOP | DT_WORDBREAK | DT_NOCLIP | DT_NOPREFIX);
+  ::SetTextAlign(hDC, nOldAlign);
+  ::SelectObject(hDC, hOld);
 }

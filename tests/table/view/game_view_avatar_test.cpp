@@ -124,6 +124,42 @@ TEST_F(TableAvatars, FramesShowTheControlOnlyInsideThemAndInsideTheClientAtEvery
   }
 }
 
+// A pixel of a window as the screen shows it, in the window's client coordinates.
+COLORREF OnScreen(HWND hWnd, int x, int y) {
+  HDC hDC = ::GetDC(hWnd);
+  const COLORREF cr = ::GetPixel(hDC, x, y);
+  ::ReleaseDC(hWnd, hDC);
+  return cr;
+}
+
+TEST_F(TableAvatars, ResultPanelAndCentreMessage_PaintedWithoutTheAvatars_LeaveThemUnveiled) {
+  Resize(1000, 700);
+  Pump();
+  HWND hView = view().GetSafeHwnd();
+  ::RedrawWindow(hView, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  COLORREF avatars[kSideCount];
+  for (int side = 0; side < kSideCount; ++side)
+    avatars[side] = OnScreen(view().m_avatar[side].GetSafeHwnd(), 4, 4);
+  constexpr int kFeltX = 500, kFeltY = 200;
+  const COLORREF felt = OnScreen(hView, kFeltX, kFeltY);
+  const int places[4] = {3, 2, 4, 1};
+  for (int side = 0; side < 4; ++side) app().m_aPlayers[side].nPlace = places[side];
+  doc().m_nSchedule = SCHEDULE_RESULT;
+  view().m_bShowResult = TRUE;
+  view().m_strGameMsg = "您的牌型选择错误，请重新选择";
+  // The table alone repainted: the view does not clip its children, so they
+  // show whatever the table's paint leaves over them.
+  ::RedrawWindow(hView, nullptr, nullptr, RDW_INVALIDATE | RDW_NOCHILDREN | RDW_UPDATENOW);
+  EXPECT_NE(felt, OnScreen(hView, kFeltX, kFeltY)) << "the table is veiled";
+  for (int side = 0; side < kSideCount; ++side)
+    EXPECT_EQ(avatars[side], OnScreen(view().m_avatar[side].GetSafeHwnd(), 4, 4))
+        << "side " << side;
+  view().m_strGameMsg.Empty();
+  doc().m_nSchedule = SCHEDULE_READY;
+  view().m_bShowResult = FALSE;
+}
+
 // The corner colour by which the avatar control names a status picture.
 std::string CornerOf(UINT nPicture) {
   CBitmap bitmap;

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cwchar>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -311,6 +312,75 @@ TEST_F(GameView, ResultPanelRepainted_PlaysTheResultSoundOnce) {
   doc().m_bSound = FALSE;
   doc().m_nSchedule = SCHEDULE_READY;
   view().m_bShowResult = FALSE;
+}
+
+// The result sounds the paints asked for since the calls were cleared.
+int ResultSoundsPlayed() {
+  int n = 0;
+  for (const std::string& line : GameView::s->sounds.calls.lines)
+    n += line.find("3.胜利音效.mp3") != std::string::npos;
+  return n;
+}
+
+TEST_F(GameView, ResultPanelShownWithTheSoundOff_PlaysTheResultSoundOnceItIsSwitchedOn) {
+  HWND hWnd = view().GetSafeHwnd();
+  // A paint without the panel: no result shown yet.
+  view().InvalidateView(FALSE);
+  ::UpdateWindow(hWnd);
+  const int places[4] = {3, 2, 4, 1};
+  for (int side = 0; side < 4; ++side) app().m_aPlayers[side].nPlace = places[side];
+  doc().m_nSchedule = SCHEDULE_RESULT;
+  view().m_bShowResult = TRUE;
+  s->sounds.calls.Clear();
+  const struct {
+    BOOL bSound;
+    int nPlayed;  // result sounds so far
+  } paints[] = {{FALSE, 0}, {FALSE, 0}, {TRUE, 1}, {TRUE, 1}, {FALSE, 1}, {TRUE, 1}};
+  int nPaint = 0;
+  for (const auto& p : paints) {
+    doc().m_bSound = p.bSound;
+    view().InvalidateView(FALSE);
+    ::UpdateWindow(hWnd);
+    EXPECT_EQ(p.nPlayed, ResultSoundsPlayed()) << "paint " << nPaint;
+    ++nPaint;
+  }
+  doc().m_bSound = FALSE;
+  doc().m_nSchedule = SCHEDULE_READY;
+  view().m_bShowResult = FALSE;
+}
+
+// The fonts a paint selects, as an enhanced metafile records them.
+int CALLBACK RecordFont(HDC, HANDLETABLE*, const ENHMETARECORD* pRecord, int, LPARAM lParam) {
+  if (pRecord->iType == EMR_EXTCREATEFONTINDIRECTW)
+    reinterpret_cast<std::vector<LOGFONTW>*>(lParam)->push_back(
+        reinterpret_cast<const EMREXTCREATEFONTINDIRECTW*>(pRecord)->elfw.elfLogFont);
+  return 1;
+}
+std::vector<LOGFONTW> FontsOfAPaint() {
+  std::vector<LOGFONTW> fonts;
+  HDC hDC = ::CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+  GameView::view().OnDraw(hDC);
+  HENHMETAFILE hEmf = ::CloseEnhMetaFile(hDC);
+  ::EnumEnhMetaFile(nullptr, hEmf, RecordFont, &fonts, nullptr);
+  ::DeleteEnhMetaFile(hEmf);
+  return fonts;
+}
+
+// The mapper here gives a sans-serif face for a missing one whatever family is
+// asked for: what the paint asks for is what shows the fallback.
+TEST_F(GameView, CentreMessage_AsksForHeiBold18OrElseTheSansSerifFamily) {
+  view().m_strGameMsg = "您的牌型选择错误，请重新选择";
+  const std::vector<LOGFONTW> fonts = FontsOfAPaint();
+  view().m_strGameMsg.Empty();
+  const wchar_t kHeiW[] = L"\u9ed1\u4f53";  // 黑体
+  int nFound = 0;
+  for (const LOGFONTW& lf : fonts) {
+    if (std::wcscmp(lf.lfFaceName, kHeiW) != 0 || lf.lfHeight != -18) continue;
+    ++nFound;
+    EXPECT_EQ(FW_BOLD, lf.lfWeight);
+    EXPECT_EQ(FF_SWISS, lf.lfPitchAndFamily & 0xF0) << int(lf.lfPitchAndFamily);
+  }
+  EXPECT_EQ(1, nFound) << fonts.size() << " fonts";
 }
 
 // A click on the own card of that face, where the layout shows it.
