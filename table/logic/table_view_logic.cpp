@@ -150,9 +150,9 @@ void CTableViewLogic::EnableSearchButton(BOOL bEnable) {
 }
 
 void CTableViewLogic::SetCurrentSide(int nSide) {
-  (void)nSide;
-  PlaceClock();
   CZendralDoc& doc = *m_pDoc;
+  for (int side = 0; side < kSideCount; ++side) doc.Player(side).bCurrent = side == nSide;
+  PlaceClock();
   if (doc.m_nSchedule != SCHEDULE_PLAY) return;
   StopTimer(ZQTIMER_CLOCK);
   // Cut as the countdown is, so that the painted clock reaches 0 with the time-out.
