@@ -135,6 +135,10 @@ class CRecordedViewCalls : public Base {
     calls.Addf("InvalidateRobotMark %d", n);
     Base::InvalidateRobotMark(n);
   }
+  void InvalidateHandArea() override {
+    calls.Addf("InvalidateHandArea");
+    Base::InvalidateHandArea();
+  }
   void InvalidateDoubleScore(int n) override {
     calls.Addf("InvalidateDoubleScore %d", n);
     Base::InvalidateDoubleScore(n);
