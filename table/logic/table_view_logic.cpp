@@ -366,10 +366,8 @@ void CTableViewLogic::InvalidateCardCount(int nSide) {
 void CTableViewLogic::InvalidateRobotMark(int nSide) {
   if (nSide < 0 || nSide >= kSideCount) return;
   const TableLayout& l = Layout();
-  InvalidateRect(m_hot.rcInfoBox[l.Slot(nSide)]
-                     .Inflated(kSeatAreaTop)
-                     .Union(l.InvalidRect(TableElement::kSeat, nSide)),
-                 TRUE);
+  const int k = l.Slot(nSide);
+  InvalidateRect(l.RobotMarkRect(k, m_hot.rcInfoBox[k]), TRUE);
 }
 
 void CTableViewLogic::InvalidateDoubleScore(int nSide) {

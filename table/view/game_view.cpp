@@ -262,6 +262,8 @@ void CGameView::LoadThemeImages(const std::string& strSkinFolder, const std::str
   m_images.readyMark = m_pictures.Size(TableImage::kReady);
   m_images.flushBar = m_pictures.Size(TableImage::kFlushBk);
   m_images.counterPanel = m_pictures.Size(TableImage::kJipai);
+  m_images.scoreIcon = m_pictures.Size(TableImage::kScore);
+  m_images.robotMark = m_pictures.Size(TableImage::kRobot);
   m_bReDraw = TRUE;
 }
 
