@@ -370,6 +370,13 @@ void CTableViewLogic::InvalidateRobotMark(int nSide) {
   InvalidateRect(l.RobotMarkRect(k, m_hot.rcInfoBox[k]), TRUE);
 }
 
+void CTableViewLogic::InvalidateTrustPicture() {
+  // Where the painter last drew it; nothing before the first paint.
+  if (m_hot.rcTrust.IsEmpty()) return;
+  m_bReDraw = TRUE;
+  InvalidateRect(m_hot.rcTrust, TRUE);
+}
+
 void CTableViewLogic::InvalidateDoubleScore(int nSide) {
   if (nSide < 0 || nSide >= kSideCount) return;
   // The painter records the boxes by slot.

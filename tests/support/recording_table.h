@@ -135,6 +135,10 @@ class CRecordedViewCalls : public Base {
     calls.Addf("InvalidateRobotMark %d", n);
     Base::InvalidateRobotMark(n);
   }
+  void InvalidateTrustPicture() override {
+    calls.Addf("InvalidateTrustPicture");
+    Base::InvalidateTrustPicture();
+  }
   void InvalidateHandArea() override {
     calls.Addf("InvalidateHandArea");
     Base::InvalidateHandArea();

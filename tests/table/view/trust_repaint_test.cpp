@@ -1,5 +1,6 @@
 // Trust play on the table: what a change of it invalidates holds what the next
-// rebuild of the back buffer changes, the robot mark at every seat.
+// rebuild of the back buffer changes, the robot mark at every seat and the trust
+// picture in the top-right corner.
 #include "framework/services/zq_test_records.h"
 #include "game/player_info.h"
 #include "tests/table/view/game_view_fixture.h"
@@ -90,6 +91,53 @@ TEST_F(TableViewWindow, RobotMark_AtEverySeat_LiesInsideWhatItsInvalidationRepai
     }
   }
   ZQSetTestRecords(false);
+}
+
+MsgBuilder OwnTrustAnswer(int nType) {
+  return MsgBuilder(0x8000021Bu, 1).Put16(12, uint32_t(nType)).PutText(16, "bob").Size(36);
+}
+
+// The trust picture shows whether the own player is on trust: each change of
+// that repaints it, far as it lies from the hand.
+TEST_F(TableViewWindow, OwnTrustChange_RepaintsTheTrustPicture) {
+  struct Case {
+    const char* pszName;
+    void (*run)();
+  };
+  const Case cases[] = {
+      {"trust granted",
+       [] {
+         ZQMsgPtr p = ExactCopy(OwnTrustAnswer(1).Bytes());
+         doc().OnTrustPlay(p.get());
+       }},
+      {"trust cancelled",
+       [] {
+         ZQMsgPtr p = ExactCopy(OwnTrustAnswer(0).Bytes());
+         doc().OnTrustPlay(p.get());
+       }},
+      {"player states",
+       [] {
+         Deliver(MsgBuilder(ZQID_PLAYER_STATES, 1)
+                     .Put32(16, 1)
+                     .PutText(20, "bob")
+                     .Put32(40, ZQPS_TRUST));
+       }},
+  };
+  ZQSetTestRecords(true);
+  view().RebuildBackBuffer();
+  const ZQRect rcTrust = view().m_hot.rcTrust;
+  ASSERT_FALSE(rcTrust.IsEmpty());
+  for (const Case& c : cases) {
+    const Change change = ChangeOf(c.run, rcTrust);
+    EXPECT_GT(change.nChanged, 0) << c.pszName << ": the picture stays";
+    EXPECT_EQ(0, change.nOutside) << c.pszName << ": first changed pixel outside at ("
+                                  << change.ptFirstOutside.x << ", " << change.ptFirstOutside.y
+                                  << ")";
+  }
+  ZQSetTestRecords(false);
+  doc().m_bTrustPlay = FALSE;
+  app().m_aPlayers[kOwnSide].dwStatus = 0;
+  view().InvalidateView(TRUE);
 }
 
 }  // namespace
