@@ -112,6 +112,8 @@ class CZQTableView {
   virtual void InvalidateReadyMarks() = 0;
   virtual void InvalidateCardCount(int nSide) = 0;
   virtual void InvalidateRobotMark(int nSide) = 0;
+  // The trust button's picture, which shows whether the own player is on trust.
+  virtual void InvalidateTrustPicture() = 0;
   virtual void InvalidateDoubleScore(int nSide) = 0;
   virtual void InvalidateCardCounter() = 0;
   virtual void UpdateAvatarStatus(int nSide) = 0;

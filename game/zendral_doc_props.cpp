@@ -243,6 +243,7 @@ void CZendralDoc::OnWatchCards(const ZQMsgHeader* pMsg) {
   if (nSide != kOwnSide) return;
   if (d.nCount) std::memcpy(m_aHands[kOwnSide], d.aCards, size_t(d.nCount) * sizeof(CardRecord));
   View().SetHandCards(m_aHands[kOwnSide], d.nCount);
+  View().InvalidateHandArea();
 }
 
 void CZendralDoc::OnDiyCards(const ZQMsgHeader* pMsg) {

@@ -55,6 +55,7 @@ class CSilentView : public CZQTableView {
   void InvalidateReadyMarks() override {}
   void InvalidateCardCount(int) override {}
   void InvalidateRobotMark(int) override {}
+  void InvalidateTrustPicture() override {}
   void InvalidateDoubleScore(int) override {}
   void InvalidateCardCounter() override {}
   void UpdateAvatarStatus(int) override {}

@@ -72,6 +72,9 @@ void CZendralDoc::OnTrustPlay(const ZQMsgHeader* pMsg) {
   if (nSide == kOwnSide) {
     view.RedrawHand(kOwnSide);
     view.InvalidateRobotMark(kOwnSide);
+    // The trust button in the top-right corner shows the own trust play too, far
+    // from the hand.
+    view.InvalidateTrustPicture();
   } else {
     view.InvalidateRobotMark(nSide);
   }
@@ -165,6 +168,8 @@ void CZendralDoc::OnPlayerStates(const ZQMsgHeader* pMsg) {
 void CZendralDoc::RefreshTrustState() {
   if (!(Player(kOwnSide).dwStatus & (ZQPS_TRUST | ZQPS_TRUST_EXIT))) return;
   m_bTrustPlay = TRUE;
+  // The trust button shows it; the callers repaint only the hand.
+  View().InvalidateTrustPicture();
   Log("【RefreshTrustState】 szUserName:%s ,m_bTrustPlay:%d", GetOwnUserName(), m_bTrustPlay);
 }
 

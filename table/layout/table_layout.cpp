@@ -370,6 +370,14 @@ ZQRect TableLayout::ClockRect(int nSide) const {
   return ZQRect::At(p.x, p.y, kClockBox.cx, kClockBox.cy);
 }
 
+ZQRect TableLayout::RobotMarkRect(int nSlot, const ZQRect& rcInfoBox) const {
+  // Left of the box at the right seat, past the score elsewhere; 5 above the box.
+  const ZQSize m = state.images.robotMark;
+  const int x =
+      nSlot == kSlotRight ? rcInfoBox.left - 43 : rcInfoBox.left + state.images.scoreIcon.cx + 90;
+  return ZQRect::At(x, rcInfoBox.top - 5, m.cx, m.cy);
+}
+
 ZQRect TableLayout::ElementRect(TableElement e, int i) const {
   const bool bSide = i >= 0 && i < kSideCount;
   switch (e) {

@@ -129,6 +129,10 @@ class TableLayout {
   ZQRect PassMarkRect(int nSide) const;
   ZQRect ReadyMarkRect(int nSide) const;
   ZQRect ClockRect(int nSide) const;
+  // The robot mark of a slot's player on trust, placed by the seat's info box as
+  // the seat painter recorded it: the painter draws it there and its
+  // invalidation covers it.
+  ZQRect RobotMarkRect(int nSlot, const ZQRect& rcInfoBox) const;
   // Where a side's first played card is painted.
   ZQPt TableCardsOrigin(int nSide) const;
   // Where the animations of a side's play are placed: the painted origin, four

@@ -44,6 +44,8 @@ struct TableImageSizes {
   ZQSize readyMark;     // "ready.png"
   ZQSize counterPanel;  // "jipai.png"
   ZQSize flushBar;      // "flushbk.png"
+  ZQSize scoreIcon;     // "score.png", in a seat's info box before the score
+  ZQSize robotMark;     // "Robot.png", beside the info box of a player on trust
 };
 
 struct TableSeatState {

@@ -150,9 +150,9 @@ void CTableViewLogic::EnableSearchButton(BOOL bEnable) {
 }
 
 void CTableViewLogic::SetCurrentSide(int nSide) {
-  (void)nSide;
-  PlaceClock();
   CZendralDoc& doc = *m_pDoc;
+  for (int side = 0; side < kSideCount; ++side) doc.Player(side).bCurrent = side == nSide;
+  PlaceClock();
   if (doc.m_nSchedule != SCHEDULE_PLAY) return;
   StopTimer(ZQTIMER_CLOCK);
   // Cut as the countdown is, so that the painted clock reaches 0 with the time-out.
@@ -366,10 +366,15 @@ void CTableViewLogic::InvalidateCardCount(int nSide) {
 void CTableViewLogic::InvalidateRobotMark(int nSide) {
   if (nSide < 0 || nSide >= kSideCount) return;
   const TableLayout& l = Layout();
-  InvalidateRect(m_hot.rcInfoBox[l.Slot(nSide)]
-                     .Inflated(kSeatAreaTop)
-                     .Union(l.InvalidRect(TableElement::kSeat, nSide)),
-                 TRUE);
+  const int k = l.Slot(nSide);
+  InvalidateRect(l.RobotMarkRect(k, m_hot.rcInfoBox[k]), TRUE);
+}
+
+void CTableViewLogic::InvalidateTrustPicture() {
+  // Where the painter last drew it; nothing before the first paint.
+  if (m_hot.rcTrust.IsEmpty()) return;
+  m_bReDraw = TRUE;
+  InvalidateRect(m_hot.rcTrust, TRUE);
 }
 
 void CTableViewLogic::InvalidateDoubleScore(int nSide) {

@@ -109,6 +109,7 @@ class CTableViewLogic : public CZQTableView {
   void InvalidateReadyMarks() override;
   void InvalidateCardCount(int nSide) override;
   void InvalidateRobotMark(int nSide) override;
+  void InvalidateTrustPicture() override;
   void InvalidateDoubleScore(int nSide) override;
   void InvalidateCardCounter() override;
   int GetClientWidth() override { return m_client.cx; }

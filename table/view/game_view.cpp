@@ -262,6 +262,8 @@ void CGameView::LoadThemeImages(const std::string& strSkinFolder, const std::str
   m_images.readyMark = m_pictures.Size(TableImage::kReady);
   m_images.flushBar = m_pictures.Size(TableImage::kFlushBk);
   m_images.counterPanel = m_pictures.Size(TableImage::kJipai);
+  m_images.scoreIcon = m_pictures.Size(TableImage::kScore);
+  m_images.robotMark = m_pictures.Size(TableImage::kRobot);
   m_bReDraw = TRUE;
 }
 
@@ -693,24 +695,48 @@ ZQPt CGameView::ClientToScreen(ZQPt pt) {
 }
 
 void CGameView::AnimateCardTransfer(const CardRecord& card, int nFromSide, int nToSide) {
-  if (!m_wnd.GetSafeHwnd() || !m_hBackDC) return;
+  if (!m_wnd.GetSafeHwnd()) return;
   const TableLayout& l = Layout();
   const ZQPt from = l.ptPlayedCards[l.Slot(nFromSide)];
   const ZQPt to = l.ptPlayedCards[l.Slot(nToSide)];
-  HDC hDC = ::GetDC(m_wnd);
+  CClientDC dc(m_wnd.GetSafeHwnd());
+  AnimateCards(dc, &card, 1, from, to, kTransferStep, kTransferPauseMs);
+}
+
+void CGameView::AnimateCards(HDC hDC, const CardRecord* pCards, int nCount, ZQPt from, ZQPt to,
+                             int nStep, int nPauseMs) {
+  if (!hDC || !pCards || nCount <= 0) return;
+  const int nColStep = Layout().nColStep;
+  const ZQRect rcStart = ZQRect::At(from.x, from.y, CardStripWidth(nCount, nColStep), kCardHeight);
+  const ZQRect rcWork = rcStart.Union(ZQRect::At(to.x, to.y, rcStart.Width(), rcStart.Height()));
+  const RECT rw = ToRect(rcWork);
+  if (!::RectVisible(hDC, &rw)) return;
+  const int cx = rcWork.Width(), cy = rcWork.Height();
+  CDC dcSaved, dcFrame;
+  CBitmap bmSaved, bmFrame;
+  if (!dcSaved.CreateCompatibleDC(hDC) || !dcFrame.CreateCompatibleDC(hDC) ||
+      !bmSaved.CreateCompatibleBitmap(hDC, cx, cy) || !bmFrame.CreateCompatibleBitmap(hDC, cx, cy))
+    return;
+  CSelectScope saved(dcSaved), frame(dcFrame);
+  if (!saved.Select(bmSaved) || !frame.Select(bmFrame)) return;
+  // The screen as it stands, not the back buffer: the centre message and the
+  // floating text live only there.
+  ::BitBlt(dcSaved, 0, 0, cx, cy, hDC, rcWork.left, rcWork.top, SRCCOPY);
   ZQRect rcLast;
-  for (const ZQRect& r :
-       CardMotionFrames(ZQRect::At(from.x, from.y, kCardWidth, kCardHeight), to, 10)) {
-    // Each frame over a clean table: the back buffer where the card was, then the card.
-    if (!rcLast.IsEmpty())
-      ::BitBlt(hDC, rcLast.left, rcLast.top, rcLast.Width(), rcLast.Height(), m_hBackDC,
-               rcLast.left, rcLast.top, SRCCOPY);
-    DrawCard(hDC, card, r.left, r.top, FALSE, FALSE);
+  for (const ZQRect& r : CardMotionFrames(rcStart, to, nStep)) {
+    // Each step composed off screen and copied once: the card never flickers.
+    const ZQRect rcDirty = rcLast.Union(r);
+    const int x = rcDirty.left - rcWork.left, y = rcDirty.top - rcWork.top;
+    ::BitBlt(dcFrame, x, y, rcDirty.Width(), rcDirty.Height(), dcSaved, x, y, SRCCOPY);
+    for (int k = 0; k < nCount; ++k)
+      DrawCard(dcFrame, pCards[k], r.left - rcWork.left + k * nColStep, r.top - rcWork.top, FALSE,
+               FALSE);
+    ::BitBlt(hDC, rcDirty.left, rcDirty.top, rcDirty.Width(), rcDirty.Height(), dcFrame, x, y,
+             SRCCOPY);
+    ++m_nAnimationFrames;
     rcLast = r;
-    ::Sleep(5);
+    ::Sleep(DWORD(nPauseMs));
   }
-  ::ReleaseDC(m_wnd, hDC);
-  InvalidateView(FALSE);
 }
 
 BOOL CGameView::IsBubbleTipVisible() {

@@ -58,6 +58,9 @@ constexpr UINT IDS_ZQ_TABLE_FONT_FACE = 29931;
 constexpr UINT IDB_ZQ_CLOCK_DIGITS = 176;
 constexpr UINT IDW_ZQ_CLOCK_WARN = 173;
 constexpr UINT IDW_ZQ_CLOCK_END = 177;
+// A tribute card's flight across the table: pixels and milliseconds a step.
+constexpr int kTransferStep = 10;
+constexpr int kTransferPauseMs = 5;
 
 // The view's window: every message goes to its CGameView.
 class CGameViewWnd : public CWnd {
@@ -120,6 +123,7 @@ class CGameView : public CTableViewLogic {
   BOOL m_bLevelAnnounceEffect = FALSE;  // the announcement's animation was asked for
   BOOL m_bResultSoundPlayed = FALSE;    // once per shown result
   int m_nRebuilds = 0;                  // back-buffer rebuilds, for tests and benchmarks
+  int m_nAnimationFrames = 0;           // steps the card animations put on the screen, for tests
 
   // ---- creation ------------------------------------------------------------------------
   // A child (or, without a parent, a top-level window) of the given client size;
@@ -136,6 +140,11 @@ class CGameView : public CTableViewLogic {
   void OnDraw(HDC hDC);
   // Rebuilds the back buffer now.
   void RebuildBackBuffer();
+  // Moves a strip of cards from one top-left corner to another on hDC (a DC of
+  // the window), nStep pixels and a pause of nPauseMs each step, over what the
+  // screen showed; blocks until done. The cards stay there until the next paint.
+  void AnimateCards(HDC hDC, const CardRecord* pCards, int nCount, ZQPt from, ZQPt to, int nStep,
+                    int nPauseMs);
   HDC GetBackDC() const { return m_hBackDC; }
   HBITMAP GetBackBitmap() const { return m_hBackBitmap; }
   // The client area as the window shows it (back buffer and overlays), the caller's.

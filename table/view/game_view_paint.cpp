@@ -929,9 +929,8 @@ void CGameView::DrawClock(HDC hDC, int nSlot) {
 }
 
 void CGameView::DrawRobotMark(HDC hDC, int nSlot) {
-  const ZQRect& box = m_hot.rcInfoBox[nSlot];
-  const int x = nSlot == kSlotRight ? box.left - 43 : box.left + m_pictures.W(TI::kScore) + 90;
-  m_pictures.Draw(hDC, TI::kRobot, x, box.top - 5);
+  const ZQRect r = Layout().RobotMarkRect(nSlot, m_hot.rcInfoBox[nSlot]);
+  m_pictures.Draw(hDC, TI::kRobot, r.left, r.top);
 }
 
 void CGameView::DrawKangGongMark(HDC hDC, int nSlot) {

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <ctime>
+#include <string>
 #include <vector>
 
 namespace {
@@ -262,6 +264,28 @@ TEST_F(DocTrustProps, WatchSwitch_RepaintsTheWatchedHandOnlyForASpectatorOfThatS
     EXPECT_EQ(c.bRepaint, view->calls.Has("InvalidateTableCards 3 1"))
         << "seat " << c.nSeat << ", spectator " << c.bSpectator;
   }
+}
+
+// A spectator's watched hand is shown as it comes: the handler replaces the
+// view's hand, then asks for the hand area's repaint.
+TEST_F(DocTrustProps, WatchedHand_ReplacesTheViewsHandThenRepaintsItsArea) {
+  app->m_bTrueWatch = app->m_bWatch = TRUE;
+  Start();
+  const std::vector<CardRecord> cards = Cards("c3 BJ s7");
+  Deliver(MsgBuilder(ZQID_WATCH_CARDS)
+              .Put8(8, kOwnSeat)
+              .Put8(9, uint32_t(cards.size()))
+              .Size(12)
+              .PutBytes(12, cards.data(), cards.size() * sizeof(CardRecord)));
+  const std::vector<std::string>& lines = view->calls.lines;
+  const auto set = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.compare(0, 15, "SetHandCards 3 ") == 0;
+  });
+  ASSERT_NE(lines.end(), set) << "the hand is not replaced";
+  EXPECT_NE(lines.end(), std::find(set, lines.end(), "InvalidateHandArea"))
+      << "no repaint of the hand area after the hand was replaced";
+  ASSERT_FALSE(view->invalidated.empty());
+  EXPECT_TRUE(view->invalidated.back().Contains(view->Layout().HandRect()));
 }
 
 }  // namespace

@@ -135,6 +135,14 @@ class CRecordedViewCalls : public Base {
     calls.Addf("InvalidateRobotMark %d", n);
     Base::InvalidateRobotMark(n);
   }
+  void InvalidateTrustPicture() override {
+    calls.Addf("InvalidateTrustPicture");
+    Base::InvalidateTrustPicture();
+  }
+  void InvalidateHandArea() override {
+    calls.Addf("InvalidateHandArea");
+    Base::InvalidateHandArea();
+  }
   void InvalidateDoubleScore(int n) override {
     calls.Addf("InvalidateDoubleScore %d", n);
     Base::InvalidateDoubleScore(n);

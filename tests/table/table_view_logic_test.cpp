@@ -92,6 +92,19 @@ TEST_F(ViewLogic, SideThatIsOffline_GetsNoTurnMarker) {
   EXPECT_EQ(0, view->calls.Count("TurnMarker 0"));
 }
 
+// The side to play is the one marked current in the player records, the other
+// three not; with no side to play none is.
+TEST_F(ViewLogic, CurrentSide_IsTheOnlyOneMarkedInThePlayerRecords) {
+  Start();
+  for (PlayerInfo& p : app->m_aPlayers) p.bCurrent = 1;
+  for (int nSide : {2, 0, 3, 1, -1}) {
+    view->SetCurrentSide(nSide);
+    for (int side = 0; side < 4; ++side)
+      EXPECT_EQ(side == nSide ? 1 : 0, app->m_aPlayers[side].bCurrent)
+          << "current " << nSide << ", side " << side;
+  }
+}
+
 TEST_F(ViewLogic, DirectionFlagOff_SwapsTheMarkersOfTheOpponents) {
   Start();
   Deal("c3 c4");
