@@ -247,7 +247,7 @@ class ControlsWinTest : public ::testing::Test {
     ::RedrawWindow(wnd->GetSafeHwnd(), nullptr, nullptr,
                    RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   }
-  // Writes the window's client area as a PNG beside the program.
+  // Writes the window's client area as a PNG into the build's shots folder.
   static void SaveShot(CWnd* wnd, const std::string& strName) {
     RECT rc;
     ::GetClientRect(wnd->GetSafeHwnd(), &rc);

@@ -19,7 +19,7 @@ sys.path.insert(0, os.path.join(ROOT, "tests", "peer"))
 sys.path.insert(0, os.path.join(ROOT, "tools"))
 sys.path.insert(0, os.path.join(ROOT, "tools", "art"))
 
-from failed_run import keep_failure  # noqa: E402
+from failed_run import END_PICTURE, keep_failure, shoot_display  # noqa: E402
 from run_game import stop, wine_path  # noqa: E402
 from table_theme_art import PICTURES, colour  # noqa: E402
 from zqpeer.practice import (PracticeTable, RulesProbe, color_what, face, is_wild,  # noqa: E402
@@ -201,6 +201,8 @@ class ProgramRun:
         self.procs: List[subprocess.Popen] = []
         self.client: Optional[subprocess.Popen] = None
         self.driver: Optional[ClientDriver] = None
+        self.rules: Optional[RulesProbe] = None
+        self.peer: Optional[GamePeer] = None
         self.sample = os.path.join(work, "sample")
         self.log = os.path.join(self.sample, "zendral", "CZQZendrallog.txt")
         # Wine's output of each program, kept for a failed run.
@@ -270,16 +272,22 @@ class ProgramRun:
     def __exit__(self, exc_type, exc, tb):
         if exc_type is not None:
             self.keep_failure("%s: %s" % (exc_type.__name__, exc))
+        shoot_display(os.path.join(self.work, END_PICTURE))
         if self.driver:
             try:
                 self.driver.write_line("quit")
             except OSError:
                 pass
             self.driver.__exit__(exc_type, exc, tb)
+            # The driver's questions and answers, for a case that fails after the run.
+            with open(os.path.join(self.work, "driver.txt"), "w", encoding="utf-8") as f:
+                f.write("\n".join(self.driver.transcript) + "\n")
         for p in reversed(self.procs):
             stop(p)
-        self.peer.stop()
-        self.rules.close()
+        if self.peer:
+            self.peer.stop()
+        if self.rules:
+            self.rules.close()
         if self.controls:
             # The prefix is the other tests' too: they expect the controls unregistered.
             subprocess.check_call([WINE_RUN, "regedit", "/S", wine_path(

@@ -18,9 +18,12 @@ import unittest
 from typing import Callable, Dict, Optional
 
 KEPT_LINE = "failed run kept in "
+# The display as a run left it, before its programs were stopped: the cases
+# that fail afterwards are judged on what it showed.
+END_PICTURE = "display-at-end.png"
 
 
-def _shoot_display(path: str) -> str:
+def shoot_display(path: str) -> str:
     """The whole display as a PNG; what went wrong when it could not be taken."""
     if not os.environ.get("DISPLAY"):
         return "no display"
@@ -51,7 +54,7 @@ def keep_failure(work: str, reason: str, files: Optional[Dict[str, str]] = None,
     folder = os.path.join(work, "failed-" + stamp)
     os.makedirs(folder, exist_ok=True)
     notes = ["reason: " + reason]
-    problem = _shoot_display(os.path.join(folder, "display.png"))
+    problem = shoot_display(os.path.join(folder, "display.png"))
     if problem:
         notes.append("display.png: " + problem.strip())
     for name, path in (files or {}).items():
@@ -93,7 +96,7 @@ def run(work: str, files: Callable[[], Dict[str, str]], suite=None, argv=None) -
     if not result.wasSuccessful():
         failed = [str(test) for test, _ in result.failures + result.errors]
         kept = {name: os.path.join(work, name) for name in sorted(os.listdir(work))
-                if name.endswith("-wine.txt")} if os.path.isdir(work) else {}
+                if name.endswith("-wine.txt") or name == END_PICTURE} if os.path.isdir(work) else {}
         kept.update(files())
         keep_failure(work, "failed: " + ", ".join(failed), files=kept)
     sys.exit(0 if result.wasSuccessful() else 1)

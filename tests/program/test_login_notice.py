@@ -22,7 +22,7 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(ROOT, "tests", "peer"))
 sys.path.insert(0, os.path.join(ROOT, "tools"))
 
-from failed_run import WINE_ERRORS, run, wine_output  # noqa: E402
+from failed_run import END_PICTURE, WINE_ERRORS, run, shoot_display, wine_output  # noqa: E402
 from run_game import stop, wine_path  # noqa: E402
 from top_windows import WindowProbe, shown_with_text  # noqa: E402
 from zqpeer import framework, wine  # noqa: E402
@@ -159,6 +159,7 @@ class LoginNotice(unittest.TestCase):
                     if name in holds:
                         holds[name].release()
             finally:
+                shoot_display(os.path.join(WORK, END_PICTURE))
                 for hold in holds.values():
                     hold.release()
                 end_program(cls.client)

@@ -19,7 +19,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from failed_run import WINE_ERRORS, run, wine_output  # noqa: E402
+from failed_run import END_PICTURE, WINE_ERRORS, run, shoot_display, wine_output  # noqa: E402
 from top_windows import WindowProbe, read_shows  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -141,6 +141,7 @@ class SpectatorStart(unittest.TestCase):
                 v and t.endswith(SPECTATOR_MARK) for _, v, t, _ in ws), 60)
             cls.shows_after = read_shows(cls.record)
         finally:
+            shoot_display(os.path.join(WORK, END_PICTURE))
             cls.probe.__exit__(None, None, None)
             cls.server.close()
             for p in reversed(cls.procs):

@@ -1138,18 +1138,17 @@ void SendWatchedHand(const std::vector<CardRecord>& cards) {
 }
 
 // A hand handed over in the server's order is painted in the hand order: jokers,
-// the level's cards, then by rank; one column per rank. Where its handler asks
-// for the hand's repaint, that covers the hand as painted.
+// the level's cards, then by rank; one column per rank. The repaint its handler
+// asks for covers the hand as painted.
 TEST_F(GameView, HandShownInTheServersOrder_IsPaintedInTheHandOrder) {
   struct Case {
     const char* pszName;
     void (*prepare)();
     void (*send)(const std::vector<CardRecord>&);
-    bool bRepaints;  // the handler invalidates the hand itself
   };
   const Case cases[] = {
-      {"partner's hand", OwnHandOut, SendPartnersHand, true},
-      {"watched hand", Spectating, SendWatchedHand, false},
+      {"partner's hand", OwnHandOut, SendPartnersHand},
+      {"watched hand", Spectating, SendWatchedHand},
   };
   const int nOwnLevel = doc().m_nOwnLevel, nOppLevel = doc().m_nOppLevel;
   doc().m_nOwnLevel = doc().m_nOppLevel = 5;  // the "7": hearts 7 is wild
@@ -1169,21 +1168,18 @@ TEST_F(GameView, HandShownInTheServersOrder_IsPaintedInTheHandOrder) {
     EXPECT_EQ("BJ SJ s7 h7 sA cA s3 d3 c3",
               FormatCards(view().m_hand.m_aMid, view().m_hand.m_nMidCount))
         << c.pszName;
-    if (c.bRepaints) {
-      // Within the painted hand: the seat's label moves with the hand count, which
-      // is the handler's business, not the hand's order.
-      const ZQRect hand = view().Layout().HandRect();
-      EXPECT_FALSE(hand.IsEmpty()) << c.pszName;
-      const std::vector<uint32_t> after = BackPixels(&cx, &cy);
-      int nOutside = 0;
-      for (int y = std::max(0, hand.top); y < std::min(cy, hand.bottom); ++y)
-        for (int x = std::max(0, hand.left); x < std::min(cx, hand.right); ++x) {
-          const size_t i = size_t(y) * size_t(cx) + size_t(x);
-          nOutside += before[i] != after[i] && !(hInvalid && ::PtInRegion(hInvalid, x, y));
-        }
-      EXPECT_EQ(0, nOutside) << c.pszName
-                             << ": changed pixels of the hand outside the invalidation";
-    }
+    // Within the painted hand: the seat's label moves with the hand count, which
+    // is the handler's business, not the hand's order.
+    const ZQRect hand = view().Layout().HandRect();
+    EXPECT_FALSE(hand.IsEmpty()) << c.pszName;
+    const std::vector<uint32_t> after = BackPixels(&cx, &cy);
+    int nOutside = 0;
+    for (int y = std::max(0, hand.top); y < std::min(cy, hand.bottom); ++y)
+      for (int x = std::max(0, hand.left); x < std::min(cx, hand.right); ++x) {
+        const size_t i = size_t(y) * size_t(cx) + size_t(x);
+        nOutside += before[i] != after[i] && !(hInvalid && ::PtInRegion(hInvalid, x, y));
+      }
+    EXPECT_EQ(0, nOutside) << c.pszName << ": changed pixels of the hand outside the invalidation";
     if (hInvalid) ::DeleteObject(hInvalid);
     app().m_bTrueWatch = FALSE;
     doc().m_nPartnerMode = 0;
