@@ -28,31 +28,6 @@ using GameView = GameViewFixture;
 // 8 + 2 x its load index.
 COLORREF ThemeColour(int r, int g, TableImage i) { return RGB(r, g, 8 + 2 * int(i)); }
 
-// The back buffer's pixels, top row first (copied into a DIB section of our own).
-std::vector<uint32_t> BackPixels(int* pcx, int* pcy) {
-  BITMAP bm = {};
-  ::GetObjectA(GameViewFixture::view().GetBackBitmap(), sizeof bm, &bm);
-  BITMAPINFO bi = {};
-  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-  bi.bmiHeader.biWidth = bm.bmWidth;
-  bi.bmiHeader.biHeight = -bm.bmHeight;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  void* pBits = nullptr;
-  HBITMAP hDib = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &pBits, nullptr, 0);
-  HDC hDC = ::CreateCompatibleDC(nullptr);
-  const HGDIOBJ hOld = ::SelectObject(hDC, hDib);
-  ::BitBlt(hDC, 0, 0, bm.bmWidth, bm.bmHeight, GameViewFixture::view().GetBackDC(), 0, 0, SRCCOPY);
-  const uint32_t* p = static_cast<const uint32_t*>(pBits);
-  std::vector<uint32_t> px(p, p + size_t(bm.bmWidth) * size_t(bm.bmHeight));
-  ::SelectObject(hDC, hOld);
-  ::DeleteDC(hDC);
-  ::DeleteObject(hDib);
-  *pcx = bm.bmWidth;
-  *pcy = bm.bmHeight;
-  return px;
-}
-
 TEST(TablePictures, AllNinetySevenLoadFromTheFallbackFolder) {
   CTableImages images;
   EXPECT_EQ(97, images.Load(std::string(), ZQGetProgramFolder()));

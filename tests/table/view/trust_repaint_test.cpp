@@ -12,30 +12,6 @@ namespace {
 
 using TableViewWindow = GameViewFixture;
 
-std::vector<uint32_t> BackPixels(int* pcx, int* pcy) {
-  BITMAP bm = {};
-  ::GetObjectA(GameViewFixture::view().GetBackBitmap(), sizeof bm, &bm);
-  BITMAPINFO bi = {};
-  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-  bi.bmiHeader.biWidth = bm.bmWidth;
-  bi.bmiHeader.biHeight = -bm.bmHeight;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  void* pBits = nullptr;
-  HBITMAP hDib = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &pBits, nullptr, 0);
-  HDC hDC = ::CreateCompatibleDC(nullptr);
-  const HGDIOBJ hOld = ::SelectObject(hDC, hDib);
-  ::BitBlt(hDC, 0, 0, bm.bmWidth, bm.bmHeight, GameViewFixture::view().GetBackDC(), 0, 0, SRCCOPY);
-  const uint32_t* p = static_cast<const uint32_t*>(pBits);
-  std::vector<uint32_t> px(p, p + size_t(bm.bmWidth) * size_t(bm.bmHeight));
-  ::SelectObject(hDC, hOld);
-  ::DeleteDC(hDC);
-  ::DeleteObject(hDib);
-  *pcx = bm.bmWidth;
-  *pcy = bm.bmHeight;
-  return px;
-}
-
 // What a step changes at the next rebuild, within rcWithin (all of the client
 // when empty): the changed pixels, and those of them the step did not invalidate.
 struct Change {
@@ -49,12 +25,12 @@ Change ChangeOf(Step step, ZQRect rcWithin = ZQRect()) {
   CGameView& view = GameViewFixture::view();
   if (view.m_bReDraw) view.RebuildBackBuffer();
   int cx = 0, cy = 0;
-  const std::vector<uint32_t> before = BackPixels(&cx, &cy);
+  const std::vector<uint32_t> before = GameViewFixture::BackPixels(&cx, &cy);
   if (HRGN h = view.TakeInvalidRegion()) ::DeleteObject(h);
   step();
   HRGN hInvalid = view.TakeInvalidRegion();
   view.RebuildBackBuffer();
-  const std::vector<uint32_t> after = BackPixels(&cx, &cy);
+  const std::vector<uint32_t> after = GameViewFixture::BackPixels(&cx, &cy);
   if (rcWithin.IsEmpty()) rcWithin = ZQRect{0, 0, cx, cy};
   Change c;
   for (int y = std::max(0, rcWithin.top); y < std::min(cy, rcWithin.bottom); ++y)
