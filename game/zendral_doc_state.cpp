@@ -25,7 +25,8 @@ END_MESSAGE_MAP()
 
 namespace {
 
-// Until the windows exist the document talks to these.
+// Until the windows exist the document talks to these: there is no table yet
+// to paint or invalidate, so every operation does nothing.
 class CSilentView : public CZQTableView {
  public:
   void SetSchedule(int) override {}
